@@ -20,7 +20,6 @@ namespace qz {
 
 namespace {
 
-constexpr int kLevelUpFx = 10012;
 constexpr int kLifeFx = 10013;
 constexpr int kManaFx = 10014;
 constexpr std::uint32_t kOutlineColor = 0xff132228u;  // red 40, green 34, blue 19

@@ -22,6 +22,9 @@ class ElementDocument;
 
 namespace qz {
 
+// The effect a character shows when it gains a level.
+inline constexpr int kLevelUpFx = 10012;
+
 struct CharacterState : CharWindowState, StarsState {
     using json = nlohmann::json;
     using Action = std::function<void(const std::string&, const std::string&)>;

@@ -30,7 +30,6 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr int kLevelUpFx = 10012;
 constexpr double kBlinkHalfPeriod = 0.8;
 
 float ownLevel(Game& game) {

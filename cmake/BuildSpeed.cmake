@@ -92,8 +92,14 @@ if(QZ_PCH)
   qz_pch_checksum("${CMAKE_BINARY_DIR}/CMakeFiles/qz_pch.dir/cmake_pch.hxx.pch" "${QZ_PCH_HEADERS}")
 endif()
 
-# Files per unity batch of a feature folder, as in the lower layers.
-set(QZ_FEATURE_UNITY_BATCH 8 CACHE STRING "Files per unity batch of a feature folder (a large number puts each folder in one batch, which shows every clash of file-local names)")
+# Files per unity batch of a feature folder. Sixteen, not the lower layers'
+# eight: the feature library's 102 compiles became 66 and its cold compile
+# took 1177 CPU-s against 1340 (and 1338 against 1569 in a busier hour),
+# side by side in the same tree; its largest compile grew from 0.45 to
+# 0.55 GB. Touching one file recompiles its batch: 20-32 CPU-s instead of
+# 9-19 for the files tried. A batch's files must keep distinct file-local
+# names (see QZ_UNITY_SKIP_FOLDERS above).
+set(QZ_FEATURE_UNITY_BATCH 16 CACHE STRING "Files per unity batch of a feature folder (a large number puts each folder in one batch, which shows every clash of file-local names)")
 
 # Puts the sources of a feature library into unity batches that never span
 # two folders: the sorted files of each folder, QZ_FEATURE_UNITY_BATCH at a

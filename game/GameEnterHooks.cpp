@@ -25,8 +25,6 @@ namespace {
 
 std::int64_t decimal(const char* text) { return std::strtoll(text, nullptr, 10); }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 }  // namespace
 
 void Game::resetWindowStateOnEnter() {
@@ -161,10 +159,10 @@ void Game::runEnterHooks() {
         openHudEditor();
         const std::string v = edit;
         if (v == "sel") hud->hudEditSelected = 9;
-        if (startsWith(v, "side")) hud->hudEditSelected = 5;
+        if (v.starts_with("side")) hud->hudEditSelected = 5;
         if (v == "sidehz") editorAction("rotate", "");
         if (v == "mirror") editorAction("mirror-all", "");
-        if (startsWith(v, "battle")) editorAction("tab", "1");
+        if (v.starts_with("battle")) editorAction("tab", "1");
         if (v == "battlesel") hud->hudEditSelected = 100;
     }
 }

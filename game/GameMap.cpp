@@ -39,8 +39,6 @@ namespace {
 
 using json = nlohmann::json;
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 bool near40(float x, float y, float px, float py) { return std::fabs(x - px) < 40.0f && std::fabs(y - py) < 40.0f; }
 
 // A number field of the scene or of a state report, as a world coordinate.
@@ -167,7 +165,7 @@ bool Game::handleWorldEvent(const std::string& name, const json& data) {
     const auto it = kWorldEvents.find(name);
     if (it != kWorldEvents.end()) return it->second(*this, name, data);
     // Frame counts of decorations, one event per decoration.
-    if (startsWith(name, "qz:decometa:")) {
+    if (name.starts_with("qz:decometa:")) {
         storeDecoFrameCount(name.substr(12), data);
         return true;
     }
@@ -338,9 +336,9 @@ void Game::loadMapScene(const json& scene) {
             rec.y = oy;
             if (res == "seasonal-natal_boneco_grande") rec.x = 117, rec.y = 1237;
             rec.mirrored = jsonInt(o, "dir", 0, kJsonDecimalText) == 1;
-            rec.ground = startsWith(res, "2020040");
+            rec.ground = res.starts_with("2020040");
             rec.nightGlow = res == "2020120000000" || res == "2020020000000" || res == "2020030000013" ||
-                         startsWith(res, "20200202900");
+                         res.starts_with("20200202900");
             if (const json& alpha = jsonMember(o, "alpha"); alpha.is_number())
                 rec.alpha = std::clamp(jsonAsFloat(alpha, rec.alpha), 0.0f, 1.0f);
             if (o.contains("fx") && o["fx"].is_object() && jsonString(o["fx"], "type") == "natal-star") {

@@ -113,7 +113,7 @@ void toggleAndSave(Game& game, bool& flag) {
 }
 
 // The pointer in window pixels (SDL's mouse position times the pixel density).
-void pointerPixels(Game& game, float& x, float& y) {
+void windowPointerPixels(Game& game, float& x, float& y) {
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
     float density = game.ui ? pixelDensity(game.ui->window()) : 1.0f;
@@ -131,7 +131,7 @@ void linkClick(Game& game, const std::string& act, const std::string& id) {
     if (index < 0 || index >= static_cast<std::int64_t>(table.size())) return;
     const std::string& entry = table[static_cast<std::size_t>(index)];
     float x = 0.0f, y = 0.0f;
-    pointerPixels(game, x, y);
+    windowPointerPixels(game, x, y);
     if (!entry.empty() && entry[0] == '@') {
         const std::size_t bar = entry.find('|');
         const std::int64_t playerId = hudActId(entry.substr(1, bar == std::string::npos ? std::string::npos : bar - 1));

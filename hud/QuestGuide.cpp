@@ -158,7 +158,7 @@ void showRequirementBox(Game& game, const GuideLink& link) {
                    [&game](const std::string&, const std::string&) { game.modalClose(); }, 214.0f, 11.0f, false, "close");
 }
 
-std::pair<float, float> pointerPixels() {
+std::pair<float, float> focusPointerPixels() {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     float density = pixelDensity(SDL_GetMouseFocus());
@@ -237,7 +237,7 @@ void guideLinkClick(Game& game, std::size_t index) {
         case GuideLink::Quest: {
             for (const json* quest : collectQuestRecords(game.hud->questGuide)) {
                 if (questIdOf(*quest) != link.questId) continue;
-                const auto [x, y] = pointerPixels();
+                const auto [x, y] = focusPointerPixels();
                 questTipOpen(game, *quest, x, y);
                 return;
             }

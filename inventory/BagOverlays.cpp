@@ -35,7 +35,7 @@ bool isQuantityKind(int kind) { return kind == 2 || kind == 7; }
 bool isPasswordKind(int kind) { return kind == 3 || kind == 4 || kind == 9; }
 bool isInputKind(int kind) { return isQuantityKind(kind) || isPasswordKind(kind); }
 
-std::int64_t idOf(const json& item) { return clampToInt<std::int64_t>(jsonNumOr(item, "instanceId", 0.0)); }
+std::int64_t overlayItemId(const json& item) { return clampToInt<std::int64_t>(jsonNumOr(item, "instanceId", 0.0)); }
 
 // The item of the tooltip, searched in the bag, the quest items and the pet items.
 const json* tipItemOf(const json& inventory, std::int64_t id) {
@@ -44,7 +44,7 @@ const json* tipItemOf(const json& inventory, std::int64_t id) {
         const json* items = jsonFind(inventory, list);
         if (!items || !items->is_array()) continue;
         for (const json& item : *items)
-            if (idOf(item) == id) return &item;
+            if (overlayItemId(item) == id) return &item;
     }
     return nullptr;
 }

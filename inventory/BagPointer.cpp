@@ -52,7 +52,7 @@ constexpr float kGhostHalf = 14.5f;
 constexpr double kDoubleTap = 0.4;
 constexpr double kChatLinkDelay = 0.3;
 
-std::int64_t idOf(const json* item) { return item ? jsonId(*item, "instanceId") : 0; }
+std::int64_t pointedItemId(const json* item) { return item ? jsonId(*item, "instanceId") : 0; }
 
 // The drag image of an item: its icon path with the colour-filter suffix,
 // or nothing when it has no icon path.
@@ -128,7 +128,7 @@ void press(Game& game, float x, float y) {
     const StartState& mouse = *game.start;
     if (!game.mobile && bag.bagToolMode == kBagToolNone && bag.bagMenuItem == 0) {
         const int c = game.bagCellAt(x, y);
-        const std::int64_t id = c >= 0 ? idOf(game.bagCellItem(c)) : 0;
+        const std::int64_t id = c >= 0 ? pointedItemId(game.bagCellItem(c)) : 0;
         if (id != 0) {
             if (mouse.lastMouseButton == 3) {
                 game.bagUse(id, false);
@@ -174,7 +174,7 @@ void press(Game& game, float x, float y) {
     int slot = 0;
     const json* item = c >= 0 ? game.bagCellItem(c, &slot) : nullptr;
     bag.bagPressSlot = c >= 0 ? slot : 0;
-    bag.bagPressItem = idOf(item);
+    bag.bagPressItem = pointedItemId(item);
     if (c >= 0 || hadMenu) bag.bagDirty = true;
 }
 
@@ -184,7 +184,7 @@ void hover(Game& game, float x, float y) {
     game.moveSplitGhost(x, y);
     const bool menu = bag.bagMenuItem != 0;
     const int c = menu ? -1 : game.bagCellAt(x, y);
-    const std::int64_t id = c >= 0 ? idOf(game.bagCellItem(c)) : 0;
+    const std::int64_t id = c >= 0 ? pointedItemId(game.bagCellItem(c)) : 0;
     const int hoverCell = id != 0 ? c : -1;
     if (id != bag.bagTipItem || hoverCell != bag.bagHoverCell) {
         bag.bagTipItem = id;
@@ -275,7 +275,7 @@ void drop(Game& game, float x, float y) {
                               jsonNumberOr(*dragged, "binded", 0.0) == 0.0 && itemStackCount(*dragged) >= 2;
     if (bag.bagToolMode == kBagToolSplit || splitByShift) {
         if (c == -1 || !game.beginSplitPick(bag.bagPressItem)) bag.splitItem = 0;
-        else game.splitDrop(g, idOf(h));
+        else game.splitDrop(g, pointedItemId(h));
         return;
     }
     if (g > 0 && bag.bagPressSlot > 0 && g != bag.bagPressSlot) {
@@ -615,7 +615,7 @@ void Game::bagTapTest(int cell) {
     bagPointer(0, x, y);
     bagPointer(2, x, y);
     const json* item = bagCellItem(c);
-    SDL_Log("BTAP casa=%d inst=%.0f binded=%.0f modo=%d", c, static_cast<double>(idOf(item)),
+    SDL_Log("BTAP casa=%d inst=%.0f binded=%.0f modo=%d", c, static_cast<double>(pointedItemId(item)),
             item ? jsonNumberOr(*item, "binded", 0.0) : -1.0, inventoryState->bagToolMode);
 }
 

@@ -66,7 +66,7 @@ std::int64_t countValue(const json* v) {
     return 0;
 }
 
-json& arrayMember(json& object, const char* key) {
+json& arrayMemberFor(json& object, const char* key) {
     json& member = object[key];
     if (!member.is_array()) member = json::array();
     return member;
@@ -153,11 +153,11 @@ std::string firstCharacter(const std::string& text) {
 std::int32_t moveBagItemToBank(json& inventory, std::int32_t bagSlot, std::int32_t preferredBankSlot) {
     if (!inventory.is_object() || bagSlot <= 0) return 0;
     const std::int32_t first = clampInt32(jsonInt64(inventory, "bankFirstSlot", 300, kJsonNumbersOnly));
-    json& bank = arrayMember(inventory, "bankItems");
+    json& bank = arrayMemberFor(inventory, "bankItems");
     if (static_cast<std::int64_t>(bank.size()) >= bankCapacity) return 0;
     const std::int32_t target = freeSlot(bank, first, std::max(bankCapacity, 0), preferredBankSlot);
     if (target == 0) return 0;
-    json item = takeItemBySlot(arrayMember(inventory, "items"), bagSlot);
+    json item = takeItemBySlot(arrayMemberFor(inventory, "items"), bagSlot);
     if (item.is_null()) return 0;
     item["slotId"] = target;
     bank.push_back(std::move(item));
@@ -170,10 +170,10 @@ std::int32_t moveBankItemToBag(json& inventory, std::int32_t bankSlot, std::int3
     std::int64_t count = jsonInt64(inventory, "openSlotCapacity", 0, kJsonNumbersOnly);
     if (!jsonFind(inventory, "openSlotCapacity")) count = jsonInt64(inventory, "slotCapacity", 49, kJsonNumbersOnly);
     if (!jsonFind(inventory, "openSlotCapacity") && !jsonFind(inventory, "slotCapacity")) count = 49;
-    json& items = arrayMember(inventory, "items");
+    json& items = arrayMemberFor(inventory, "items");
     const std::int32_t target = freeSlot(items, first, clampInt32(std::max<std::int64_t>(count, 0)), preferredBagSlot);
     if (target == 0) return 0;
-    json item = takeItemBySlot(arrayMember(inventory, "bankItems"), bankSlot);
+    json item = takeItemBySlot(arrayMemberFor(inventory, "bankItems"), bankSlot);
     if (item.is_null()) return 0;
     item["slotId"] = target;
     items.push_back(std::move(item));
@@ -315,7 +315,7 @@ void Bank::bankToBag(std::int32_t slot) {
 }
 
 void Bank::bankMove(std::int32_t from, std::int32_t to) {
-    json& items = arrayMember(game->inventory, "bankItems");
+    json& items = arrayMemberFor(game->inventory, "bankItems");
     for (json& item : items) {
         const std::int32_t s = slotOf(item);
         if (s == from)

@@ -26,7 +26,7 @@ namespace {
 
 using json = nlohmann::json;
 
-int intOf(const json& item, const char* key, int fallback) {
+int tipInt(const json& item, const char* key, int fallback) {
     return clampToInt<int>(jsonNumOr(item, key, fallback), fallback);
 }
 
@@ -54,9 +54,9 @@ bool isNumericStatLine(const std::string& piece) {
 
 // The quality word put before an equipment name, or "".
 std::string qualityPrefix(const json& item, int quality) {
-    int index = intOf(item, "preNameType", 0);
+    int index = tipInt(item, "preNameType", 0);
     if (index < 1) {
-        const int q = intOf(item, "q", 0);
+        const int q = tipInt(item, "q", 0);
         if (q < 1) return {};
         if (quality > 0 && (q / 5 + (q % 5 != 0 ? 1 : 0)) != quality) return {};
         index = q % 5 == 0 ? 5 : q % 5;
@@ -114,15 +114,15 @@ std::string toLowerAscii(std::string text) {
 std::string Game::itemTooltipRml(const json& item) {
     const bool equipment = isEquipmentItem(item);
     const int quality = itemQuality(item);
-    const int kind = intOf(item, "kind", 0);
-    const int position = intOf(item, "position", 0);
+    const int kind = tipInt(item, "kind", 0);
+    const int position = tipInt(item, "position", 0);
     const bool plain = position == 22 || kind == 13;
     const std::string plainName = itemDisplayName(item);
     const std::string name = (equipment ? qualityPrefix(item, quality) : std::string()) + plainName;
     const int stars = clampToInt<int>(std::max(jsonNumOr(item, "upgradeNum", 0.0), jsonNumOr(item, "starLevel", 0.0)));
     const bool celestial = position == 15 || jsonFieldText(item, "celestialWeapon") == "1";
     const std::int64_t stack = itemStackCount(item);
-    const int reqLevel = intOf(item, "reqLevel", 0);
+    const int reqLevel = tipInt(item, "reqLevel", 0);
     const std::string color = qualityTextColor(quality);
     const std::vector<std::string> effects = itemEffectLines(item);
 
@@ -137,7 +137,7 @@ std::string Game::itemTooltipRml(const json& item) {
     }
     out += "</div>" + escapeRml(name);
     if (equipment) {
-        if (const int sublime = intOf(item, "sublimeId", 0); sublime > 0)
+        if (const int sublime = tipInt(item, "sublimeId", 0); sublime > 0)
             out += "<span style=\"color: #ffcf5a;\"> +" + std::to_string(sublime) + "</span>";
         if (const int aura = auraGradeOf(item); aura > 0)
             out += std::string("<span style=\"color: ") + auraGradeColor(aura) + ";\"> Aura " + auraGradeRoman(aura) +
@@ -152,7 +152,7 @@ std::string Game::itemTooltipRml(const json& item) {
     out += "</div>";
 
     if (equipment && stars > 0 && !celestial) {
-        const int most = std::max(std::max(intOf(item, "starMax", 10), 1), stars);
+        const int most = std::max(std::max(tipInt(item, "starMax", 10), 1), stars);
         out += "<div class=\"stars\">";
         for (int i = 0; i < most && i < 15; ++i)
             out += i < stars ? "<img class=\"f\" src=\"img/star.png\"/>" : "<img src=\"img/star.png\"/>";
@@ -172,9 +172,9 @@ std::string Game::itemTooltipRml(const json& item) {
         if (position == 15) {
             out += "<div class=\"ln\" style=\"color: #ffcf66; font-weight: bold;\">Crescimento " +
                    std::to_string(stars) + "/20";
-            if (const int stageMax = intOf(item, "mwStageMax", 0); stageMax > 0)
-                out += "  ·  Estágio " + std::to_string(intOf(item, "mwStage", 0)) + "/" + std::to_string(stageMax);
-            if (const int order = intOf(item, "mwOrder", 0); order > 0) out += "  ·  Ordem " + std::to_string(order);
+            if (const int stageMax = tipInt(item, "mwStageMax", 0); stageMax > 0)
+                out += "  ·  Estágio " + std::to_string(tipInt(item, "mwStage", 0)) + "/" + std::to_string(stageMax);
+            if (const int order = tipInt(item, "mwOrder", 0); order > 0) out += "  ·  Ordem " + std::to_string(order);
             out += "</div>";
         }
     }
@@ -212,9 +212,9 @@ std::string Game::itemTooltipRml(const json& item) {
             out += tooltipLine(level < reqLevel ? "danger" : "", "Nivel Exigido: " + std::to_string(reqLevel));
         if (const std::string cls = jsonFieldText(item, "reqClassLabel"); !cls.empty())
             out += tooltipLine("", "Usar em: " + cls);
-        const int endureMax = intOf(item, "endureMax", 0);
+        const int endureMax = tipInt(item, "endureMax", 0);
         if (endureMax > 0 && kind != 11) {
-            const int left = intOf(item, "endureLeft", endureMax);
+            const int left = tipInt(item, "endureLeft", endureMax);
             out += tooltipLine(left < 1 ? "danger" : "", "Resistência do Equipamento: " + std::to_string(left) + "/" +
                                                              std::to_string(endureMax));
         }
@@ -222,7 +222,7 @@ std::string Game::itemTooltipRml(const json& item) {
     } else if (stack >= 2) {
         out += tooltipLine("", "Na mochila: " + std::to_string(stack));
     }
-    if (const int endureMax = intOf(item, "endureMax", 0); endureMax > 0 && !plain && !equipment)
+    if (const int endureMax = tipInt(item, "endureMax", 0); endureMax > 0 && !plain && !equipment)
         out += tooltipLine("", "Resistencia Maxima: " + std::to_string(endureMax));
     if (const std::string duration = jsonFieldText(item, "effectDurationText"); !duration.empty())
         out += tooltipLine("", "Duracao do efeito: " + duration);

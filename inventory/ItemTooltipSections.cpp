@@ -22,30 +22,30 @@ namespace {
 
 using json = nlohmann::json;
 
-const json* arrayMember(const json& value, const char* key) {
+const json* sectionList(const json& value, const char* key) {
     const json* found = jsonFind(value, key);
     return found && found->is_array() ? found : nullptr;
 }
 
 std::string extraSections(const json& item) {
-    const json* sections = arrayMember(item, "extraSections");
+    const json* sections = sectionList(item, "extraSections");
     if (!sections) return {};
     std::string out;
     for (const json& section : *sections) {
-        const json* lines = arrayMember(section, "lines");
+        const json* lines = sectionList(section, "lines");
         if (!lines) continue;
         out += "<div class=\"sec\"><div class=\"stl\" style=\"color: " + escapeRml(jsonFieldText(section, "color")) +
                ";\">" + escapeRml(jsonFieldText(section, "title")) + "</div>";
         for (const json& line : *lines)
             if (line.is_string()) out += tooltipLine("", line.get<std::string>());
-        if (const json* slots = arrayMember(section, "slots"); slots && !slots->empty()) {
+        if (const json* slots = sectionList(section, "slots"); slots && !slots->empty()) {
             out += "<div class=\"jw\">";
             for (const json& slot : *slots)
                 if (slot.is_number())
                     out += "<img src=\"img/jewel_" + std::to_string(std::clamp(jsonAsInt(slot), 0, 14)) + ".png\"/>";
             out += "</div>";
         }
-        if (const json* wings = arrayMember(section, "wingSlots"); wings && !wings->empty()) {
+        if (const json* wings = sectionList(section, "wingSlots"); wings && !wings->empty()) {
             out += "<div class=\"jw wf\">";
             for (const json& slot : *wings)
                 if (slot.is_number())
@@ -80,7 +80,7 @@ std::string celestialSection(const json& item, const json& main) {
     if (const std::string effect = jsonFieldText(main, "effect"); mainOpen && !effect.empty())
         lines += tipLineDiv("opacity: 0.7; font-size: 9.5dp; margin-left: 10dp;", escapeRml(effect));
     lines += tooltipGrowthLines(main);
-    if (const json* growing = arrayMember(skill, "growing"); growing && !growing->empty()) {
+    if (const json* growing = sectionList(skill, "growing"); growing && !growing->empty()) {
         lines += tipLineDiv("font-weight: bold; color: #cfe0f0; margin-top: 3dp;", "Habilidade crescente:");
         for (const json& entry : *growing) {
             if (!entry.is_object()) continue;
@@ -102,7 +102,7 @@ std::string celestialSection(const json& item, const json& main) {
 }
 
 std::string blessingSection(const json& item) {
-    const json* blessing = arrayMember(item, "blessing");
+    const json* blessing = sectionList(item, "blessing");
     if (!blessing || blessing->empty()) return {};
     std::string out = "<div class=\"ln\" style=\"color: #ffff00;\">Propriedade Anexada:</div>";
     for (const json& entry : *blessing) {
@@ -123,7 +123,7 @@ std::string setAndNetworkSection(const json& item) {
         lines += tooltipLine("", "Ressonancia Elemental: Critico +" + numberText(pct) + "%");
     if (const double pct = jsonNumOr(item, "elementSpeedPct", 0.0); pct > 0.0)
         lines += tooltipLine("", "Ressonancia Elemental: Velocidade +" + numberText(pct) + "%");
-    if (const json* bonus = arrayMember(item, "suitBonusLines")) {
+    if (const json* bonus = sectionList(item, "suitBonusLines")) {
         for (const json& entry : *bonus) {
             const std::string label = jsonFieldText(entry, "label");
             if (!entry.is_object() || label.empty()) continue;

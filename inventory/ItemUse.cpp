@@ -54,7 +54,7 @@ bool offersWholeStack(int templateId) {
     return false;
 }
 
-int intOf(const json& value, const char* key) { return clampToInt<int>(jsonNumOr(value, key, 0.0)); }
+int useInt(const json& value, const char* key) { return clampToInt<int>(jsonNumOr(value, key, 0.0)); }
 
 // The pet that pet equipment goes on: the pet window's current pet, else
 // the first pet of the list.
@@ -91,7 +91,7 @@ void Game::bagUse(std::int64_t instanceId, bool onPet) {
         battleUseItem(instanceId);
         return;
     }
-    if (intOf(item, "itemType") == 517) {
+    if (useInt(item, "itemType") == 517) {
         useExpansionBag(instanceId);
         return;
     }
@@ -113,7 +113,7 @@ void Game::bagUse(std::int64_t instanceId, bool onPet) {
         scheduleInventoryReload(kInventoryReloadDelay);
         return;
     }
-    const int templateId = intOf(item, "templateId");
+    const int templateId = useInt(item, "templateId");
     for (const ConfirmedUse& confirm : kConfirmedUses) {
         if (confirm.templateId != templateId) continue;
         bag.bagMenuItem = 0;
@@ -137,7 +137,7 @@ void Game::bagUse(std::int64_t instanceId, bool onPet) {
     const int stack = clampToInt<int>(static_cast<double>(itemStackCount(item)));
     if (bag.bagOpen && stack > 1 && !isTransferScroll(item) && !usedOneAtATime(templateId)) {
         int most = stack;
-        const int perUse = intOf(item, "petsPerUse");
+        const int perUse = useInt(item, "petsPerUse");
         const int places = petsState->petSlotCount;
         if (perUse > 0 && places > 0) {
             const json& list = petsState->pets;

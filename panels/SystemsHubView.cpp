@@ -81,7 +81,7 @@ struct HookState {
 };
 
 // Window pixels -> SDL's event coordinates (points).
-float pixelDensity(Game& game) { return game.ui && game.ui->window() ? qz::pixelDensity(game.ui->window()) : 1.0f; }
+float hubDensity(Game& game) { return game.ui && game.ui->window() ? qz::pixelDensity(game.ui->window()) : 1.0f; }
 
 void pushMouse(Uint32 window, Uint32 type, float x, float y, bool held = false) {
     SDL_Event e{};
@@ -130,7 +130,7 @@ void runWindowDrag(Game& game, HookState& hooks, bool mapReady) {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     const std::string& segment = hooks.dragSegments[hooks.nextDrag++];
     if (std::sscanf(segment.c_str(), "%f,%f,%f,%f", &x0, &y0, &x1, &y1) != 4) return;
-    const float d = pixelDensity(game);
+    const float d = hubDensity(game);
     const Uint32 window = game.ui && game.ui->window() ? SDL_GetWindowID(game.ui->window()) : 0;
     pushMouse(window, SDL_MOUSEMOTION, x0 / d, y0 / d);
     pushMouse(window, SDL_MOUSEBUTTONDOWN, x0 / d, y0 / d);

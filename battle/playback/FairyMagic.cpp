@@ -73,7 +73,7 @@ int& shotCounter() {
 }
 
 // A position read from a step value: a number within the battle's range.
-bool positionOf(const nlohmann::json& v, int& out) {
+bool readPosition(const nlohmann::json& v, int& out) {
     if (!v.is_number()) return false;
     const double d = v.get<double>();
     if (!(d >= 0.0) || d > 1.0e6) return false;
@@ -181,7 +181,7 @@ std::vector<ElfTarget> Game::elfTargets(int caster, int target, const json& valu
     if (bullets.is_array())
         for (const json& v : bullets) {
             int p = -1;
-            if (positionOf(v, p) && p != caster && std::find(candidates.begin(), candidates.end(), p) == candidates.end())
+            if (readPosition(v, p) && p != caster && std::find(candidates.begin(), candidates.end(), p) == candidates.end())
                 candidates.push_back(p);
         }
     if (candidates.empty() && target >= 0 && target != caster) candidates.push_back(target);
@@ -191,7 +191,7 @@ std::vector<ElfTarget> Game::elfTargets(int caster, int target, const json& valu
     if (marks.is_array())
         for (const json& v : marks) {
             int p = -1;
-            if (positionOf(v, p)) debuffed.insert(p);
+            if (readPosition(v, p)) debuffed.insert(p);
         }
 
     const int mainTarget = std::find(candidates.begin(), candidates.end(), target) != candidates.end()

@@ -24,7 +24,7 @@ namespace {
 // Both on the field and on different sides (0..9 against 10 and above).
 bool opposite(int a, int b) { return a >= 0 && b >= 0 && (a < 10) != (b < 10); }
 
-int stepInt(const nlohmann::json& step, const char* key) {
+int petStepInt(const nlohmann::json& step, const char* key) {
     return static_cast<int>(std::clamp(fxNumOr(step, key, -1.0), -1.0, 1.0e6));
 }
 
@@ -87,7 +87,7 @@ bool Game::isPetFxAttacker(int id) const { return id >= 0 && id == battle->speci
 
 double Game::petAttackStepDelay(const json& step) const {
     if (prefEnabled("noSkillFx")) return 0.0;
-    const int sid = stepInt(step, "sid");
+    const int sid = petStepInt(step, "sid");
     if (!isPetFxCombatant(sid) || battle->specialFx.petMelee.count(sid) || !isMagicStep(step)) return 0.0;
     const double f = animSpeedFactor(*this);
     return std::max(0.26 / f + 0.24, 0.72 / f);
@@ -115,7 +115,7 @@ void Game::addPetFx(const PetFxSheet* sheet, int layer, int actor, float dx, flo
 
 void Game::trackPetAttackFx(const json& step) {
     SpecialFxState& sf = battle->specialFx;
-    const int b = stepInt(step, "bid"), s = stepInt(step, "sid"), t = stepInt(step, "tid");
+    const int b = petStepInt(step, "bid"), s = petStepInt(step, "sid"), t = petStepInt(step, "tid");
 
     // 1. A hit of the pending attack lands on one of its victims.
     if ((b == 5 || b == 6) && opposite(s, t) && t == sf.petAttacker &&
@@ -159,7 +159,7 @@ void Game::trackPetAttackFx(const json& step) {
         for (std::size_t g = cursor > 0 ? cursor - 1 : 0; g < groups.size() && !done; ++g) {
             if (!groups[g].is_array()) continue;
             for (const json& other : groups[g]) {
-                const int ob = stepInt(other, "bid"), os = stepInt(other, "sid"), ot = stepInt(other, "tid");
+                const int ob = petStepInt(other, "bid"), os = petStepInt(other, "sid"), ot = petStepInt(other, "tid");
                 if ((ob == 5 || ob == 6) && ot == s && opposite(os, s)) {
                     if (std::find(victims.begin(), victims.end(), os) == victims.end()) victims.push_back(os);
                 } else if (isMagicStep(other) && (os != s || (&other != &step && !victims.empty()))) {

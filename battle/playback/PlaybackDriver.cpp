@@ -30,7 +30,7 @@ constexpr double kTextLife = 1.18;
 // A buff icon never waits longer than this for its effect.
 constexpr double kBuffWaitLimit = 3.0;
 constexpr double kMaxCatchUp = 0.1;
-constexpr int kMaxShots = 60;
+constexpr int kMaxRoundShots = 60;
 
 // N milliseconds shortened by the speed factor, never below F / b.
 double stepTime(double n, double floorMs, double s, double b) {
@@ -272,7 +272,7 @@ void Game::syncBattleBuffs() {
             const char* ms = std::getenv("QZ_BATTLE_SHOTS_MS");
             return ms ? std::atof(ms) / 1000.0 : 0.12;
         }();
-        if (now >= p.nextShotAt && p.shotCount < kMaxShots) {
+        if (now >= p.nextShotAt && p.shotCount < kMaxRoundShots) {
             p.nextShotAt = now + interval;
             std::string path = std::string(shots) + "/s" + (p.shotCount < 10 ? "0" : "") +
                                std::to_string(p.shotCount) + ".bmp";

@@ -37,7 +37,7 @@ constexpr FamilyShots kFamilyShots[20] = {
     {"passo", {0.5, 0.75, 1.1}},       {"dardo", {0.6, 0.97, 1.25}},
 };
 
-constexpr int kMaxShots = 12;
+constexpr int kMaxSkillShots = 12;
 
 // A word of the object: a string member, else the empty string.
 std::string word(const json& obj, const char* key) { return jsonString(obj, key); }
@@ -84,7 +84,7 @@ void Game::startSkillFx(int family, int caster, const std::vector<int>& targets,
     static const char* shotBase = std::getenv("QZ_WK_SHOT");
     if (shotBase && family >= 0 && family < 20) {
         for (double k : kFamilyShots[family].at) {
-            if (k <= 0.0 || st.wkShotCount >= kMaxShots) continue;
+            if (k <= 0.0 || st.wkShotCount >= kMaxSkillShots) continue;
             st.wkShots.emplace_back(fx.start + k * fx.duration, std::string(shotBase) + kFamilyShots[family].word +
                                                                    std::to_string(st.wkShotCount) + ".bmp");
             ++st.wkShotCount;

@@ -34,7 +34,7 @@ constexpr int kChatSystem = 7;
 double scaled(double n, double floorMs, double s) { return std::max(std::round(n / s), floorMs) / 1000.0; }
 
 // A position read from a step: -1 when absent or out of range.
-int positionOf(const nlohmann::json& obj, const char* key) {
+int stepPosition(const nlohmann::json& obj, const char* key) {
     const double v = battleNum(obj, key, -1.0);
     return v >= 0.0 && v < kBattlePositions ? static_cast<int>(v) : -1;
 }
@@ -92,7 +92,7 @@ void playCast(Game& game, int bid, int sid, int tid, const nlohmann::json& value
         motion = true;
         scanRestOfRound(p, [&](const nlohmann::json& later) {
             const int kind = intOf(later, "bid", -1.0);
-            if ((kind == 3 || kind == 7) && positionOf(later, "sid") == sid) {
+            if ((kind == 3 || kind == 7) && stepPosition(later, "sid") == sid) {
                 motion = false;
                 return false;
             }
@@ -106,7 +106,7 @@ void playCast(Game& game, int bid, int sid, int tid, const nlohmann::json& value
         const nlohmann::json* castValues = nullptr;
         scanRestOfRound(p, [&](const nlohmann::json& later) {
             const nlohmann::json* v = jsonFind(later, "sSObj");
-            if (intOf(later, "bid", -1.0) == 7 && positionOf(later, "sid") == sid && v && v->is_object()) {
+            if (intOf(later, "bid", -1.0) == 7 && stepPosition(later, "sid") == sid && v && v->is_object()) {
                 castTarget = intOf(later, "tid", -1.0);
                 castValues = v;
                 return false;
@@ -256,12 +256,12 @@ void Game::playBattleStep(const json& step) {
     if (testHooks().battleLog) SDL_Log("PASSO b=%d sid=%d tid=%d t=%.3f", bid, rawSid, rawTid, now);
     const json* found = jsonFind(step, "sSObj");
     const json values = found && found->is_object() ? *found : json::object();
-    const int sid = positionOf(step, "sid");
+    const int sid = stepPosition(step, "sid");
     if (sid < 0 || !b.combatants.count(sid)) {
         if (!step.is_object() || bid < 0) SDL_Log("[batalha] passo invalido ignorado: %.120s", step.dump().c_str());
         return;
     }
-    const int tid = positionOf(step, "tid");
+    const int tid = stepPosition(step, "tid");
     const int tidOrNone = tid >= 0 ? tid : rawTid;
 
     // 4-8.
@@ -438,7 +438,7 @@ void Game::playBattleStep(const json& step) {
                     if (before == 0 && !p.koFired && tid >= 0 && (tid > 9) != ownSide && bigFoe(sid)) {
                         scanRestOfRound(p, [&](const json& later) {
                             const int kind = intOf(later, "bid", -1.0);
-                            const int who = positionOf(later, "sid");
+                            const int who = stepPosition(later, "sid");
                             if ((kind == 4 || kind == 10120) && who == sid) {
                                 fireKo(tid);
                                 return false;

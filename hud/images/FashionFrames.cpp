@@ -29,8 +29,6 @@ std::string cyclePrefix(const std::string& code, const char* motion, int facing)
     return "/fashion-motions/" + code + "/" + motion + "/" + std::to_string(facing & 7) + "/";
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-
 }  // namespace
 
 std::string fashionSkinUrl(const std::string& code) { return "/fashion-skins/" + code + kFashionVersion; }
@@ -99,7 +97,7 @@ const Sprite* fashionSprite(Game& game, const Actor& actor) {
             last = wanted + suffix;
             return s;
         }
-        if (startsWith(last, outfitPrefix) && last.find(suffix) != std::string::npos &&
+        if (last.starts_with(outfitPrefix) && last.find(suffix) != std::string::npos &&
             (!walking || last.find("/walk/") != std::string::npos) && imageReady(game, last))
             return game.fetchImage(last, false);
     }
@@ -121,7 +119,7 @@ const Sprite* fashionSprite(Game& game, const Actor& actor) {
         }
     }
     // 9. The frame last shown of this outfit.
-    if (startsWith(last, outfitPrefix))
+    if (last.starts_with(outfitPrefix))
         if (const Sprite* s = readySprite(game, last)) return s;
     // 10. An earlier frame of the current cycle.
     for (int b = 1; b < count; ++b)

@@ -21,15 +21,13 @@ namespace qz {
 namespace {
 
 bool contains(const std::string& key, const char* part) { return key.find(part) != std::string::npos; }
-bool startsWith(const std::string& key, const char* prefix) { return key.rfind(prefix, 0) == 0; }
-
 // Keys never enlarged: scene art, icons, interface pictures and effect sheets.
 bool keepsItsSize(const std::string& key) {
     for (const char* part : {"/scene-object/", "/seasonal-object/", "/icon/", "/flash-hud/", "/assets/",
                              "/skill-effect/", "/deco-effects/", "/npc-motions/2060100994101/", "/pet-fx/",
                              "/weapon-bundles/2070470"})
         if (contains(key, part)) return true;
-    return startsWith(key, "ui:");
+    return key.starts_with("ui:");
 }
 
 }  // namespace
@@ -65,7 +63,7 @@ void Game::adjustDecodedImage(AssetResult& result, const std::string& key, bool 
         }
     }
 
-    if (startsWith(key, "ui:img/xmas/cidadela-sem-coluna")) {
+    if (key.starts_with("ui:img/xmas/cidadela-sem-coluna")) {
         if (high) {
             // A festive picture treated like a map background, on straight colour.
             std::vector<std::uint8_t>& px = result.data;
@@ -82,7 +80,7 @@ void Game::adjustDecodedImage(AssetResult& result, const std::string& key, bool 
                 for (int c = 0; c < 3; ++c) px[i * 4 + c] = static_cast<std::uint8_t>(a * px[i * 4 + c] / 255u);
             }
         }
-    } else if (high && !startsWith(key, "ui:img/xmas/estandarte-qz-sombra") && !contains(key, "/flash-hud/") &&
+    } else if (high && !key.starts_with("ui:img/xmas/estandarte-qz-sombra") && !contains(key, "/flash-hud/") &&
                !contains(key, "/icon/")) {
         vividImage(result.data);
     }

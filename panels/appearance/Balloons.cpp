@@ -24,7 +24,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr float kRowStep = 102.6f;
+constexpr float kBalloonRowStep = 102.6f;
 
 std::string box(float x, float y, float w, float h) { return boxStyle(x, y, w, h, 1.0f); }
 
@@ -33,7 +33,7 @@ std::string image(const std::string& src, float x, float y, float w, float h) {
 }
 
 // Labels the player reads are held at 11 dp, the smallest size legible at every window size.
-std::string label(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+std::string balloonLabel(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
                   const char* align, bool bold, const char* extra = "") {
     return textDiv(x, y, w, h, std::max(size, 11.0f), colour, text, align, bold, 1.0f, false, extra);
 }
@@ -156,15 +156,15 @@ void Balloons::render() {
     std::string top;
     if (selected) {
         top += image("web/bal-prev-" + selectedTheme + ".png", 2.1f, 25.1f, 555.8f, 125);
-        top += label(4.1f, 151.3f, 551.8f, 14, 10, "#e2f1f3d1", jsonStr(*selected, "description"), "left", false);
+        top += balloonLabel(4.1f, 151.3f, 551.8f, 14, 10, "#e2f1f3d1", jsonStr(*selected, "description"), "left", false);
     } else {
-        top += label(4.1f, 80, 551.8f, 14, 12, "#cfe6e6", "Catalogo de baloes ainda nao carregado.", "center", false);
+        top += balloonLabel(4.1f, 80, 551.8f, 14, 12, "#cfe6e6", "Catalogo de baloes ainda nao carregado.", "center", false);
     }
     top += hitButton(527, 1, 30, 30, "close", "", 1.0f);
     setRmlById(document, "dyn", top);
 
     const int rows = (static_cast<int>(items.size()) + 2) / 3;
-    const float limit = static_cast<float>(rows) * kRowStep - 5.5f - 235.8f;
+    const float limit = static_cast<float>(rows) * kBalloonRowStep - 5.5f - 235.8f;
     scroll = std::clamp(scroll, 0.0f, std::max(limit, 0.0f));
 
     std::string cards;
@@ -176,19 +176,19 @@ void Balloons::render() {
         const bool equipped = theme == active || jsonNumFlag(item, "equipped");
         const bool isSelected = theme == selectedTheme;
         const float x = static_cast<float>(index % 3) * 185.25f;
-        const float y = static_cast<float>(index / 3) * kRowStep - scroll;
+        const float y = static_cast<float>(index / 3) * kBalloonRowStep - scroll;
         if (y > 240.0f || y + 97.1f < -4.0f) continue;
         const char* state = equipped ? "owned-equipped" : isSelected ? "active" : owned ? "owned" : "normal";
         const std::string price = fmtNumber(jsonNumOr(item, "price", 0.0));
         const std::string name = jsonStr(item, "name");
         cards += image(std::string("web/bal-frame-") + state + ".png", x - 2, y - 2, 183.7f, 101.1f);
         cards += image("web/bal-card-" + theme + ".png", x + 5.7f, y + 5.7f, 168.3f, 37.7f);
-        cards += label(x + 5.7f, y + 44.2f, 168.3f, 14, 12, "#ffe28a", name.empty() ? theme : name, "left", true);
-        cards += label(x + 5.7f, y + 57.1f, 168.3f, 12, 9, "#dcf1f2c7",
+        cards += balloonLabel(x + 5.7f, y + 44.2f, 168.3f, 14, 12, "#ffe28a", name.empty() ? theme : name, "left", true);
+        cards += balloonLabel(x + 5.7f, y + 57.1f, 168.3f, 12, 9, "#dcf1f2c7",
                        std::string(jsonNumFlag(item, "animated") ? "Animado" : "Estatico") + " | " + price + " Ouros",
                        "left", false);
         cards += image(std::string("web/bal-btn") + (equipped ? "-off" : "") + ".png", x + 3.7f, y + 69, 172.3f, 24.4f);
-        cards += label(x + 5.7f, y + 71, 168.3f, 20.4f, 10, "#ffe9a6",
+        cards += balloonLabel(x + 5.7f, y + 71, 168.3f, 20.4f, 10, "#ffe9a6",
                        equipped ? "Equipado" : owned ? "Equipar" : "Comprar " + price + " Ouros", "center", true,
                        equipped ? " opacity:0.55;" : "");
         cards += hitButton(x + 5.7f, y + 5.7f, 168.3f, 61.4f, "sel", theme, 1.0f);
@@ -197,6 +197,6 @@ void Balloons::render() {
     setRmlById(document, "cards", cards);
 }
 
-const PanelRegistrar kRegistrar("dialog-balloons", [] { return std::make_shared<Balloons>(); });
+const PanelRegistrar kBalloonsRegistrar("dialog-balloons", [] { return std::make_shared<Balloons>(); });
 
 }  // namespace qz

@@ -21,7 +21,7 @@ std::string imageDiv(const std::string& path, float x, float y, float w, float h
     return "<div style=\"" + dyeBox(x, y, w, h) + " decorator: image(" + path + " fill);\"></div>";
 }
 
-std::string textDiv(const std::string& cls, const std::string& text, float x, float y, float w, float h) {
+std::string dyeTextDiv(const std::string& cls, const std::string& text, float x, float y, float w, float h) {
     return "<div class=\"t " + cls + "\" style=\"" + dyeBox(x, y, w, h) + "\">" + text + "</div>";
 }
 
@@ -46,24 +46,24 @@ std::string DyePanel::bodyMarkup() const {
     out += imageDiv(withPet ? std::string("web/praca-seg1-") + (petTab ? "on" : "off") + ".png"
                             : std::string("web/praca-seg1-dis.png"),
                     125, 42, 104, 30);
-    out += textDiv(std::string("tab ") + (petTab ? "" : "on"), fashion ? "Moda equipada" : "Personagem", 15, 42, 106,
+    out += dyeTextDiv(std::string("tab ") + (petTab ? "" : "on"), fashion ? "Moda equipada" : "Personagem", 15, 42, 106,
                    30);
-    out += textDiv(std::string("tab ") + (!withPet ? "off" : petTab ? "on" : ""), "Mascote", 125, 42, 104, 30);
+    out += dyeTextDiv(std::string("tab ") + (!withPet ? "off" : petTab ? "on" : ""), "Mascote", 125, 42, 104, 30);
     out += dyeHit("tab", "0", 15, 42, 106, 30);
     out += dyeHit("tab", "1", 125, 42, 104, 30);
 
     // Comparison row.
     out += imageDiv("web/praca-compare.png", 15, 314, 134.1f, 28);
-    out += textDiv("cmp", compare ? "Ver só o resultado" : "Comparar antes / depois", 15, 314, 134.1f, 28);
+    out += dyeTextDiv("cmp", compare ? "Ver só o resultado" : "Comparar antes / depois", 15, 314, 134.1f, 28);
     out += dyeHit("compare", "", 15, 314, 134.1f, 28);
-    out += textDiv("sum", pairName(inks), 152, 315, 77, 26);
+    out += dyeTextDiv("sum", pairName(inks), 152, 315, 77, 26);
     if (compare) {
-        out += textDiv("lbl", "ANTES", 18, 286, 104, 14);
-        out += textDiv("lbl after", "DEPOIS", 122, 286, 104, 14);
+        out += dyeTextDiv("lbl", "ANTES", 18, 286, 104, 14);
+        out += dyeTextDiv("lbl after", "DEPOIS", 122, 286, 104, 14);
     }
     if (!petTab && withPet) {
         out += imageDiv(std::string("web/praca-match-") + (matchPet ? "on" : "off") + ".png", 15, 353, 214, 32);
-        out += textDiv("mt", matchPet ? "Pintar o mascote igual: sim" : "Pintar o mascote igual: não", 15, 353, 214, 32);
+        out += dyeTextDiv("mt", matchPet ? "Pintar o mascote igual: sim" : "Pintar o mascote igual: não", 15, 353, 214, 32);
         out += dyeHit("match", "", 15, 353, 214, 32);
     }
 
@@ -73,14 +73,14 @@ std::string DyePanel::bodyMarkup() const {
         const std::string id = std::to_string(i);
         out += imageDiv("web/praca-ch" + id + (channel == i ? "-on" : "-off") + ".png", xs[i], 42, ws[i], 66);
         if (const std::string sw = dyeSwatchPath(inks[i]); !sw.empty()) out += imageDiv(sw, xs[i] + 9, 63, 24, 24);
-        out += textDiv("chl", i == 0 ? "Principal" : "Detalhe", xs[i] + 9, 45, ws[i] - 18, 15);
-        out += textDiv("chv", escRml(dyeInkName(inks[i])), xs[i] + ws[i] - 74, 64, 66, 22);
+        out += dyeTextDiv("chl", i == 0 ? "Principal" : "Detalhe", xs[i] + 9, 45, ws[i] - 18, 15);
+        out += dyeTextDiv("chv", escRml(dyeInkName(inks[i])), xs[i] + ws[i] - 74, 64, 66, 22);
         out += dyeHit("ch", id, xs[i], 42, ws[i], 66);
     }
-    out += textDiv("nm",
+    out += dyeTextDiv("nm",
                    escRml(std::string(channel == 0 ? "Principal" : "Detalhe") + ": " + dyeInkName(inks[channel])),
                    238, 116, 326, 16);
-    out += textDiv("tg",
+    out += dyeTextDiv("tg",
                    petTab   ? "Pinta o mascote ativo."
                    : fashion ? "Pinta só esta moda. Ao tirar a moda, o personagem volta com a cor dele."
                              : "Pinta o personagem sem moda. Modas têm cor própria: equipe a moda para pintá-la.",
@@ -100,24 +100,24 @@ std::string DyePanel::bodyMarkup() const {
         const float y = 63.0f + 85.0f * static_cast<float>(k);
         const std::string id = std::to_string(k);
         out += imageDiv("web/praca-scheme" + id + (schemeSet[k] ? "-filled" : "-empty") + ".png", 573, y, 172, 77);
-        out += textDiv("sh", "Esquema " + std::to_string(k + 1), 582, y + 8, 110, 14);
+        out += dyeTextDiv("sh", "Esquema " + std::to_string(k + 1), 582, y + 8, 110, 14);
         if (schemeSet[k]) {
             for (int j = 0; j < 2; ++j)
                 if (const std::string sw = dyeSwatchPath(schemes[k][j]); !sw.empty())
                     out += imageDiv(sw, 706.0f + 17.0f * static_cast<float>(j), y + 8.5f, 13, 13);
-            out += textDiv("ss", pairName(schemes[k]), 582, y + 27, 154, 13);
-            out += textDiv("bl", "Usar", 582, y + 45, 76.9f, 24);
+            out += dyeTextDiv("ss", pairName(schemes[k]), 582, y + 27, 154, 13);
+            out += dyeTextDiv("bl", "Usar", 582, y + 45, 76.9f, 24);
             out += dyeHit("load", id, 582, y + 45, 76.9f, 24);
         } else {
-            out += textDiv("ss", "Vazio", 582, y + 27, 154, 13);
+            out += dyeTextDiv("ss", "Vazio", 582, y + 27, 154, 13);
         }
-        out += textDiv("bl", "Salvar", 663.9f, y + 45, 72.1f, 24);
+        out += dyeTextDiv("bl", "Salvar", 663.9f, y + 45, 72.1f, 24);
         out += dyeHit("save", id, 663.9f, y + 45, 72.1f, 24);
     }
 
     // Cost and commands.
     out += imageDiv("web/praca-cost.png", 573, 314, 180, 54);
-    out += textDiv("cost",
+    out += dyeTextDiv("cost",
                    !petTab && matchPet && withPet
                        ? "Custo: 2x Flor de Sete Cores<br/>+ 350 papel de ouro (personagem e mascote)"
                        : std::string("Custo: 1x Flor de Sete Cores<br/>+ ") + (petTab ? "150" : "200") +

@@ -176,6 +176,6 @@ void KoSkins::render() {
     setRmlById(document, "cards", cards);
 }
 
-const PanelRegistrar kRegistrar("ko-skins", [] { return std::make_shared<KoSkins>(); });
+const PanelRegistrar kKoSkinsRegistrar("ko-skins", [] { return std::make_shared<KoSkins>(); });
 
 }  // namespace qz

@@ -51,7 +51,7 @@ std::string motionCodeOf(const json& dress) {
     return safe && code.find("..") == std::string::npos ? code : std::string();
 }
 
-std::string label(float x, float y, float w, float h, const char* colour, const std::string& text, const char* align,
+std::string galleryLabel(float x, float y, float w, float h, const char* colour, const std::string& text, const char* align,
                   bool bold) {
     return textDiv(x, y, w, h, kModasText, colour, text, align, bold, 1.0f, false, "");
 }
@@ -78,7 +78,7 @@ std::string Modas::galleryView() {
     picked[0] = modasSelectionFor(dressList(0), picked[0], listPage[0]);
     const std::string motion = motionCodeOf(findDress(picked[0]));
     if (motion.empty() || motion == "0")
-        out += label(18.9f, 170, 197.1f, 14, "#e7f1ef", "Selecione uma moda", "center", false);
+        out += galleryLabel(18.9f, 170, 197.1f, 14, "#e7f1ef", "Selecione uma moda", "center", false);
     else
         out += imgBox("/npc-motions/" + motion + "/idle/" + std::to_string(((turn % 8) + 8) % 8) + "/0.png", 20.9f,
                       87.7f, 193, 193);
@@ -93,7 +93,7 @@ std::string Modas::galleryView() {
     }
     for (int i = 0; i < 4; ++i) {
         const auto it = bonus.find(kProps[i].prop);
-        out += label(26.9f, 314.6f + static_cast<float>(i) * 18.4f, 185, 18.4f, "#9ff3c9",
+        out += galleryLabel(26.9f, 314.6f + static_cast<float>(i) * 18.4f, 185, 18.4f, "#9ff3c9",
                      kProps[i].line + fmtNumber(it == bonus.end() ? 0.0 : it->second), "left", true);
     }
 
@@ -125,7 +125,7 @@ std::string Modas::galleryView() {
         const float pos = static_cast<float>(std::clamp(at / total, 0.0, 1.0)) * 445.7f + 228.9f;
         out += styledImgBox(std::string("web/qzg-tick") + (jsonTruthy(m, "reached") ? "-on" : "") + ".png", pos - 1,
                             80.8f, 4, 13.9f, "");
-        out += label(pos - 15, 94.2f, 30, 12, "#cdb98a", fmtNumber(at), "center", false);
+        out += galleryLabel(pos - 15, 94.2f, 30, 12, "#cdb98a", fmtNumber(at), "center", false);
     }
 
     // The two lists.
@@ -138,7 +138,7 @@ std::string Modas::galleryView() {
         const int pageCount = static_cast<int>(std::max(1LL, (n + 3) / 4));
         listPage[c] = std::clamp(listPage[c], 0, pageCount - 1);
         picked[c] = modasSelectionFor(list, picked[c], listPage[c]);
-        out += label(228.9f, dy + 110.6f, 445.7f, 16, "#ecd774",
+        out += galleryLabel(228.9f, dy + 110.6f, 445.7f, 16, "#ecd774",
                      std::string(c == 0 ? "Modas" : "Aeronaves") + " (" + std::to_string(owned) + "/" +
                          std::to_string(n) + ")",
                      "center", true);
@@ -153,11 +153,11 @@ std::string Modas::galleryView() {
             out += framedImage("qzg-slot", x + 5, y + 3, 29.8f, 29.8f);
             if (const std::string icon = entryIconPath(e); !icon.empty())
                 out += withTip(styledImgBox(icon, x + 6, y + 4, 27.8f, 27.8f, ""), entryTipJson(e, 1));
-            out += label(x + 40.8f, y + 3, 174.6f, 14, "#dcf3fb", ellipsizeText(jsonStr(e, "name"), 174.6f, kModasText),
+            out += galleryLabel(x + 40.8f, y + 3, 174.6f, 14, "#dcf3fb", ellipsizeText(jsonStr(e, "name"), 174.6f, kModasText),
                          "left", true);
             const bool isOwned = jsonTruthy(e, "owned");
             const bool worn = isOwned && jsonTruthy(e, "active");
-            out += label(x + 40.8f, y + 18.5f, 174.6f, 14, isOwned ? "#00ff00" : "#999999",
+            out += galleryLabel(x + 40.8f, y + 18.5f, 174.6f, 14, isOwned ? "#00ff00" : "#999999",
                          worn ? "Vestida" : isOwned ? "Ativado" : "Não Ativado", "left", false);
             out += hitButton(x, y, 220.3f, 35.8f, "pick", std::to_string(c) + ":" + std::to_string(id), 1.0f);
         }
@@ -169,10 +169,10 @@ std::string Modas::galleryView() {
         const float nextX = 252.8f + textW + 4.0f;
         const bool hasPrev = listPage[c] >= 1, hasNext = listPage[c] < pageCount - 1;
         out += framedImage(hasPrev ? "qzg-chip" : "qzg-chip-off", 228.9f, py, 19.9f, 19.9f);
-        out += label(228.9f, py, 19.9f, 19.9f, "#ffe48a", "<", "center", false);
-        out += label(252.8f, py + 3.4f, textW, 13, "#ffe28a", pageText, "left", true);
+        out += galleryLabel(228.9f, py, 19.9f, 19.9f, "#ffe48a", "<", "center", false);
+        out += galleryLabel(252.8f, py + 3.4f, textW, 13, "#ffe28a", pageText, "left", true);
         out += framedImage(hasNext ? "qzg-chip" : "qzg-chip-off", nextX, py, 19.9f, 19.9f);
-        out += label(nextX, py, 19.9f, 19.9f, "#ffe48a", ">", "center", false);
+        out += galleryLabel(nextX, py, 19.9f, 19.9f, "#ffe48a", ">", "center", false);
         if (hasPrev) out += hitButton(228.9f, py, 19.9f, 19.9f, "page", std::to_string(c) + ":-1", 1.0f);
         if (hasNext) out += hitButton(nextX, py, 19.9f, 19.9f, "page", std::to_string(c) + ":1", 1.0f);
 
@@ -190,7 +190,7 @@ std::string Modas::galleryView() {
             // Wide enough for its label at the panel's 11 dp.
             const float bx = sOwned ? 514.8f : 530.3f, bw = sOwned ? 126.0f : 110.5f;
             out += framedImage("qzg-btn", bx, by, bw, 22.9f);
-            out += label(bx, by, bw, 22.9f, "#2a1800", sOwned ? "Vestir a Ilustração" : "Ativar ilustração", "center",
+            out += galleryLabel(bx, by, bw, 22.9f, "#2a1800", sOwned ? "Vestir a Ilustração" : "Ativar ilustração", "center",
                          false);
             if (sid != 0) out += hitButton(bx, by, bw, 22.9f, sOwned ? "apply" : "goto-activate", id, 1.0f);
         }

@@ -17,7 +17,7 @@ namespace {
 using json = nlohmann::json;
 
 constexpr float kCellStep = 42.0f;
-constexpr float kRowStep = 40.0f;
+constexpr float kRecipeRowStep = 40.0f;
 
 std::string cellClass(const json& item, bool ready) {
     const double colour = jsonNumOr(item, "color", 0.0);
@@ -63,7 +63,7 @@ std::string Modas::bagGrid(const std::vector<json>& list, bool fragments, float 
     for (std::size_t i = 0; i < list.size(); ++i) {
         const json& item = list[i];
         const float cx = kCellStep * static_cast<float>(i % static_cast<std::size_t>(columns));
-        const float cy = kRowStep * static_cast<float>(i / static_cast<std::size_t>(columns));
+        const float cy = kRecipeRowStep * static_cast<float>(i / static_cast<std::size_t>(columns));
         const double count = jsonNumOr(item, "count", 0.0);
         const double needRead = jsonNumOr(item, "need", 0.0);
         const double need = needRead > 0.0 ? needRead : 10.0;
@@ -83,7 +83,7 @@ std::string Modas::bagGrid(const std::vector<json>& list, bool fragments, float 
         if (pick) cells += hitButton(cx, cy, 36, 36, "cpick", fmtNumber(jsonNumOr(item, "recipeId", 0.0)), 1.0f);
     }
     const std::size_t rows = (list.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
-    listScroll = clampScroll(listScroll, static_cast<float>(rows) * kRowStep - h);
+    listScroll = clampScroll(listScroll, static_cast<float>(rows) * kRecipeRowStep - h);
     dragZone[0] = x;
     dragZone[1] = x + w;
     dragZone[2] = y;

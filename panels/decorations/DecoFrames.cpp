@@ -9,6 +9,7 @@
 
 #include "game/Game.h"
 #include "panels/GameLinks.h"
+#include "panels/decorations/DecorationEffects.h"
 #include "panels/decorations/DecorationsState.h"
 #include "util/Json.h"
 
@@ -16,8 +17,6 @@ namespace qz {
 
 namespace {
 
-// Effects without a usable count play this many frames.
-constexpr int kDefaultFrames = 30;
 // A count beyond this is the service's mistake: every frame is queued for
 // download, so it is held here (ten seconds at 24 frames a second).
 constexpr int kMostFrames = 240;
@@ -25,15 +24,15 @@ constexpr int kMostFrames = 240;
 // Numbers and integer text as the service writes them; booleans as 0 or 1.
 constexpr JsonNumberRules kIntLike{JsonText::Integer, false, true};
 
-bool digitsOnly(const std::string& code) {
+}  // namespace
+
+bool isDecoFrameCode(const std::string& code) {
     return !code.empty() && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string framePath(const std::string& code, int frame) {
+std::string decoFramePath(const std::string& code, int frame) {
     return "/deco-effects/" + code + "/" + std::to_string(frame) + ".png";
 }
-
-}  // namespace
 
 void Game::storeDecoFrameCount(const std::string& decoId, const json& meta) {
     const json& record = meta.is_array() && !meta.empty() ? meta.front() : meta;
@@ -42,12 +41,12 @@ void Game::storeDecoFrameCount(const std::string& decoId, const json& meta) {
         SDL_Log("[decoracao] %s: frameCount %d acima de %d, limitado", decoId.c_str(), n, kMostFrames);
         n = kMostFrames;
     }
-    decorationsState->frameCounts[decoId] = n > 0 ? n : kDefaultFrames;
+    decorationsState->frameCounts[decoId] = n > 0 ? n : kDecoDefaultFrames;
 }
 
 const Sprite* Game::decoFrame(const std::string& code, int index, bool wrap) {
     // The code names a download path: only the digits of a resource code.
-    if (!digitsOnly(code)) return nullptr;
+    if (!isDecoFrameCode(code)) return nullptr;
     DecorationsState& st = *decorationsState;
     auto it = st.frameCounts.find(code);
     if (it == st.frameCounts.end()) {
@@ -55,17 +54,17 @@ const Sprite* Game::decoFrame(const std::string& code, int index, bool wrap) {
         requestServicePath(*this, "/deco-effects/" + code + "/meta.json", "qz:decometa:" + code);
     }
     const int stored = it->second;
-    const int count = stored >= 1 ? stored : kDefaultFrames;
+    const int count = stored >= 1 ? stored : kDecoDefaultFrames;
     if (stored >= 1 && st.prefetched.insert(code).second) {
         std::vector<std::string> frames;
         frames.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) frames.push_back(framePath(code, i));
+        for (int i = 0; i < count; ++i) frames.push_back(decoFramePath(code, i));
         prefetchImages(*this, frames.data(), frames.size());
     }
     const int frame = wrap ? (count + index % count) % count : std::clamp(index, 0, count - 1);
-    if (const Sprite* s = fetchImage(framePath(code, frame), false)) return s;
+    if (const Sprite* s = fetchImage(decoFramePath(code, frame), false)) return s;
     for (int back = 1; back < count; ++back)
-        if (const Sprite* s = readyImageOnly(*this, framePath(code, ((frame - back) % count + count) % count)))
+        if (const Sprite* s = readyImageOnly(*this, decoFramePath(code, ((frame - back) % count + count) % count)))
             return s;
     return nullptr;
 }

@@ -22,7 +22,7 @@ constexpr double kFramesPerSecond = 24.0;
 constexpr double kPuffEvery = 0.25;
 constexpr double kPuffLife = 1.25;
 
-const DecoSlotBox kBoxes[4] = {{-43, -130, 86, 68}, {-95, -150, 192, 194}, {-70, -70, 120, 145}, {-113, -99, 225, 181}};
+const DecoSlotBox kSlotBoxes[4] = {{-43, -130, 86, 68}, {-95, -150, 192, 194}, {-70, -70, 120, 145}, {-113, -99, 225, 181}};
 
 struct Shown {
     const DecoDef* row;
@@ -54,7 +54,7 @@ void trail(Game& game, const Actor& actor) {
     st.trail.erase(std::remove_if(st.trail.begin(), st.trail.end(),
                                   [now](const DecoTrailPuff& p) { return now - p.bornAt >= kPuffLife; }),
                    st.trail.end());
-    const DecoSlotBox& box = kBoxes[2];
+    const DecoSlotBox& box = kSlotBoxes[2];
     for (const DecoTrailPuff& p : st.trail) {
         const Sprite* s = game.decoFrame(p.code, static_cast<int>((now - p.bornAt) * kFramesPerSecond), false);
         if (drawable(s)) drawLayer(game, *s, p.x, p.y, kScale * box.w, kScale * box.h);
@@ -92,7 +92,7 @@ const DecoDef* decorationById(int id) {
     return nullptr;
 }
 
-const DecoSlotBox& decoSlotBox(int slot) { return kBoxes[slot >= 1 && slot <= 4 ? slot - 1 : 0]; }
+const DecoSlotBox& decoSlotBox(int slot) { return kSlotBoxes[slot >= 1 && slot <= 4 ? slot - 1 : 0]; }
 
 std::string decoLevelCode(const DecoDef& row, int index) {
     if (index < 1 || index > 6) return {};
@@ -124,7 +124,7 @@ void drawDecorationEffects(Game& game, const Actor& actor, bool behind, float ba
     static const Layer kBehind[] = {{4, false}, {2, true}};
     static const Layer kFront[] = {{2, false}, {1, false}};
     for (const Layer& layer : behind ? kBehind : kFront) {
-        const DecoSlotBox& box = kBoxes[layer.slot - 1];
+        const DecoSlotBox& box = kSlotBoxes[layer.slot - 1];
         const float left = x + kScale * (box.dx + 12.0f);
         const float clipW = kScale * box.w, clipH = kScale * box.h;
         for (std::size_t i = 0; i < n; ++i) {

@@ -35,6 +35,13 @@ const DecoSlotBox& decoSlotBox(int slot);
 // the cell is empty or only zeros.
 std::string decoLevelCode(const DecoDef& row, int index);
 
+// Effects without a usable frame count play this many frames.
+inline constexpr int kDecoDefaultFrames = 30;
+// Whether a layer code names an effect's frames: one or more decimal digits.
+bool isDecoFrameCode(const std::string& code);
+// The image of frame `frame` of the effect `code`.
+std::string decoFramePath(const std::string& code, int frame);
+
 // Draws one pass of the actor's decoration layers: `behind` before the
 // body, else after it. `baseY` is the body's baseline; `headTop` the screen
 // y of the top of the drawn body frame, or at most -1e8 when there is none.

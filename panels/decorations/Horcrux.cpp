@@ -19,20 +19,12 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr double kDragClickGuard = 0.12;
+constexpr double kHorcruxDragClickGuard = 0.12;
 const char* const kNoSlotDeco = "Equipe um Horcrux neste espaco primeiro.";
-const char* const kSlotLabels[4] = {"Alma-Coroa", "Alma-Luz", "Alma-Marca", "Alma-Matriz"};
-
-// A member as an int, truncated (saturating), or the second key's when the
-// first is missing.
-int intEither(const json& record, const char* first, const char* second, int fallback = 0) {
-    if (jsonHas(record, first)) return jsonIntField(record, first, fallback);
-    if (second && jsonHas(record, second)) return jsonIntField(record, second, fallback);
-    return fallback;
-}
+const char* const kSlotNames[4] = {"Alma-Coroa", "Alma-Luz", "Alma-Marca", "Alma-Matriz"};
 
 // Halves away from zero, saturating at the int range.
-int roundedInt(double v) {
+int roundedStat(double v) {
     if (std::isnan(v)) return 0;
     const double r = std::round(v);
     if (r >= 2147483647.0) return 2147483647;
@@ -54,16 +46,12 @@ int idValue(const std::string& id) {
 }
 
 // The elements of a list member: an array's elements, an object's values.
-std::vector<const json*> elementsOf(const json& list) {
+std::vector<const json*> horcruxElements(const json& list) {
     std::vector<const json*> out;
     if (list.is_array() || list.is_object())
         for (const json& e : list) out.push_back(&e);
     return out;
 }
-
-bool usable(const json& record) { return jsonFlagOr(record, "owned", false) || jsonFlagOr(record, "active", false); }
-
-bool isEmptyData(const json& data) { return data.is_null() || (data.is_structured() && data.empty()); }
 
 const std::set<std::string>& listCalls() {
     static const std::set<std::string> kCalls = {
@@ -104,12 +92,27 @@ json readFakeData(const char* path) { return readJsonTestFile(path, "[horcrux]")
 
 // ---- readers ----
 
-int decoSlotOf(const json& record) { return intEither(record, "position", "slotId"); }
+int decoSlotOf(const json& record) { return decoIntEither(record, "position", "slotId"); }
 
-int decoIdOf(const json& record) { return intEither(record, "id", "did"); }
+int decoIdOf(const json& record) { return decoIntEither(record, "id", "did"); }
+
+int decoIntEither(const json& record, const char* first, const char* second, int fallback) {
+    if (jsonHas(record, first)) return jsonIntField(record, first, fallback);
+    if (second && jsonHas(record, second)) return jsonIntField(record, second, fallback);
+    return fallback;
+}
+
+bool decoUsable(const json& record) { return jsonFlagOr(record, "owned", false) || jsonFlagOr(record, "active", false); }
+
+bool decoDataEmpty(const json& data) { return data.is_null() || (data.is_structured() && data.empty()); }
+
+std::string withoutFirstOf(std::string text, const std::string& part) {
+    if (std::size_t at = text.find(part); at != std::string::npos) text.erase(at, part.size());
+    return text;
+}
 
 std::pair<std::string, std::string> decoActionOf(const json& record) {
-    if (usable(record))
+    if (decoUsable(record))
         return jsonFlagOr(record, "equipped", false) ? std::pair<std::string, std::string>{"remove", "Remover"}
                                                       : std::pair<std::string, std::string>{"equip", "Equipar"};
     return {"buy", "Ativar"};
@@ -122,7 +125,7 @@ void Horcrux::opened() {
     levelPickSlot = 0;
 }
 
-bool Horcrux::hasDrawOver() { return tab == 0 && !isEmptyData(data); }
+bool Horcrux::hasDrawOver() { return tab == 0 && !decoDataEmpty(data); }
 
 void Horcrux::loadPanelData(const json& payload) {
     json p = unwrapResultCopy(payload);
@@ -133,14 +136,14 @@ void Horcrux::loadPanelData(const json& payload) {
     data = std::move(p);
     decorations.clear();
     const json& list = data.contains("items") ? data["items"] : data["list"];
-    for (const json* e : elementsOf(list))
+    for (const json* e : horcruxElements(list))
         if (e->is_object() && decoIdOf(*e) > 0) decorations.push_back(*e);
     std::sort(decorations.begin(), decorations.end(), [](const json& a, const json& b) {
         const int sa = decoSlotOf(a), sb = decoSlotOf(b);
         return sa != sb ? sa < sb : decoIdOf(a) < decoIdOf(b);
     });
     slotEntries.clear();
-    for (const json* e : elementsOf(jsonMember(data, "slots")))
+    for (const json* e : horcruxElements(jsonMember(data, "slots")))
         if (e->is_object()) slotEntries.push_back(*e);
     if (slotEntries.empty()) {
         for (int i = 1; i <= 4; ++i) {
@@ -148,7 +151,7 @@ void Horcrux::loadPanelData(const json& payload) {
             for (const json& d : decorations)
                 if (decoSlotOf(d) == i && jsonFlagOr(d, "equipped", false)) equipped = &d;
             slotEntries.push_back(json{{"position", i},
-                                       {"label", kSlotLabels[i - 1]},
+                                       {"label", kSlotNames[i - 1]},
                                        {"did", equipped ? std::to_string(decoIdOf(*equipped)) : std::string("0")},
                                        {"item", equipped ? *equipped : json(nullptr)}});
         }
@@ -176,7 +179,7 @@ std::vector<const json*> Horcrux::listSlotDecos() const {
 
 const json* Horcrux::findSlot(int pos) const {
     for (const json& s : slotEntries)
-        if (intEither(s, "position", "id") == pos) return &s;
+        if (decoIntEither(s, "position", "id") == pos) return &s;
     return nullptr;
 }
 
@@ -211,7 +214,7 @@ json Horcrux::currentDecoration() {
         }
     if (!chosen)
         for (const json* d : slot)
-            if (usable(*d)) {
+            if (decoUsable(*d)) {
                 chosen = d;
                 break;
             }
@@ -223,15 +226,15 @@ json Horcrux::currentDecoration() {
 }
 
 int Horcrux::nextShowLevel(const json& record) {
-    if (!usable(record)) return 0;
+    if (!decoUsable(record)) return 0;
     const double raw = jsonHas(record, "showLvl") ? jsonNumOr(record, "showLvl", 1) : jsonNumOr(record, "showLevel", 1);
-    const int cur = std::max(roundedInt(raw), 1);
-    const int most = roundedInt(jsonNumOr(record, "maxShowLvl", 3));
+    const int cur = std::max(roundedStat(raw), 1);
+    const int most = roundedStat(jsonNumOr(record, "maxShowLvl", 3));
     return cur < most ? cur + 1 : 0;
 }
 
 int Horcrux::getMaxShowLvl() const {
-    const int m = roundedInt(jsonNumOr(data, "maxShowLvl", 3));
+    const int m = roundedStat(jsonNumOr(data, "maxShowLvl", 3));
     return m < 2 ? 1 : m;
 }
 
@@ -259,7 +262,7 @@ void Horcrux::action(const std::string& act, const std::string& id) {
         return;
     }
     const double now = game ? game->gameTime : 0.0;
-    if (now - dragEndTime < kDragClickGuard) return;
+    if (now - dragEndTime < kHorcruxDragClickGuard) return;
     const int pickedSlot = levelPickSlot;
     if (act != "lv" && act != "lvpick") levelPickSlot = 0;
     const int pending = holePayTimes;
@@ -455,7 +458,7 @@ void Horcrux::event(const std::string& name, const json& payload) {
         loadPanelData(payload.is_array() && !payload.empty() ? payload.back() : payload);
     } else if (name.rfind("qz:hxmeta:", 0) == 0) {
         const json& meta = payload.is_array() && !payload.empty() ? payload.front() : payload;
-        const int n = roundedInt(jsonNumOr(meta, "frameCount", 0));
+        const int n = roundedStat(jsonNumOr(meta, "frameCount", 0));
         effectFrameCounts[name.substr(10)] = n > 0 ? std::min(n, 240) : 30;
     }
 }

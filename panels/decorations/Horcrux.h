@@ -24,6 +24,15 @@ struct DecoSlotBox;
 int decoSlotOf(const nlohmann::json& record);
 // The id of a decoration: "id", else "did", else 0, truncated.
 int decoIdOf(const nlohmann::json& record);
+// The member `first` as an integer when present, else `second` (when given
+// and present), else `fallback`.
+int decoIntEither(const nlohmann::json& record, const char* first, const char* second, int fallback = 0);
+// Whether the player can use a decoration: owned or active.
+bool decoUsable(const nlohmann::json& record);
+// Whether the panel's data holds nothing yet: null, or an empty object or array.
+bool decoDataEmpty(const nlohmann::json& data);
+// `text` without the first occurrence of `part`.
+std::string withoutFirstOf(std::string text, const std::string& part);
 // The action a decoration's button performs and its label: remove an equipped
 // usable one, equip a usable one, activate any other.
 std::pair<std::string, std::string> decoActionOf(const nlohmann::json& record);

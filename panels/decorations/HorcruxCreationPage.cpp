@@ -16,7 +16,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr float kRowStep = 21.7f;
+constexpr float kCreationRowStep = 21.7f;
 constexpr float kRight = 308.4f;
 constexpr float kRightW = 209.6f;
 
@@ -47,11 +47,11 @@ std::string Horcrux::mysteryCreationPage(const json& mystre) {
         const int level = jsonIntField(c, "level", 1);
         const bool unlocked = jsonFlagOr(c, "unlocked", false);
         const std::string number = std::to_string(level);
-        out += buildCategoryButton(55.3f, 116.3f + kRowStep * static_cast<float>(k), 86.5f, 19.1f,
+        out += buildCategoryButton(55.3f, 116.3f + kCreationRowStep * static_cast<float>(k), 86.5f, 19.1f,
                                    level == mysteryClass, number + " Classe", unlocked ? "mclass" : "", number,
                                    !unlocked);
     }
-    const float yEnd = 116.3f + kRowStep * static_cast<float>(classes.size());
+    const float yEnd = 116.3f + kCreationRowStep * static_cast<float>(classes.size());
     const bool known = mysteryClass >= 1 && static_cast<std::size_t>(mysteryClass) <= classes.size();
     const json chosen = known ? classes[static_cast<std::size_t>(mysteryClass - 1)] : json::object();
     out += textDiv(55.3f, yEnd, 86.5f, 12.1f, 8.66f, "#dcfbff", "Proficiencia:", "center", false, 1.0f, false, "");
@@ -77,7 +77,7 @@ std::string Horcrux::mysteryCreationPage(const json& mystre) {
                            1.0f, false, "");
             out += hitButton(163.7f, y, 122.9f, 19.1f, "mmake", id, 1.0f);
         }
-        y += kRowStep;
+        y += kCreationRowStep;
     }
 
     out += textDiv(kRight, 97.6f, kRightW, 15, 9.526f, "#ffe28a",

@@ -19,13 +19,6 @@ using json = nlohmann::json;
 constexpr float kS = 0.744f;
 constexpr float kAnchorX = 217.5f, kAnchorY = 228.5f;
 constexpr float kFigureX = 142.4f, kFigureY = 107.5f, kFigureW = 148.8f;
-constexpr int kDefaultFrames = 30;
-
-int intEither(const json& record, const char* first, const char* second) {
-    if (jsonHas(record, first)) return jsonIntField(record, first, 0);
-    if (jsonHas(record, second)) return jsonIntField(record, second, 0);
-    return 0;
-}
 
 // The text of a code field: a string as it stands, a number truncated; a
 // text of zeros only is no code.
@@ -40,15 +33,6 @@ std::string codeText(const json& record, const std::string& key) {
     }
     if (out.find_first_not_of('0') == std::string::npos) out.clear();
     return out;
-}
-
-// Effect codes name download paths: digits only.
-bool digitsOnly(const std::string& code) {
-    return !code.empty() && code.find_first_not_of("0123456789") == std::string::npos;
-}
-
-std::string framePath(const std::string& code, int frame) {
-    return "/deco-effects/" + code + "/" + std::to_string(frame) + ".png";
 }
 
 }  // namespace
@@ -74,10 +58,10 @@ std::vector<DecoPreviewLayer> Horcrux::previewLayers() {
     const int curSlot = decoSlotOf(cur);
     std::vector<json> shown;
     for (const json& entry : slotEntries) {
-        const int pos = intEither(entry, "position", "id");
+        const int pos = decoIntEither(entry, "position", "id");
         if (pos <= 0 || (curId >= 1 && pos == curSlot)) continue;
         const json& item = jsonMember(entry, "item");
-        if (!item.is_object() || intEither(item, "id", "did") <= 0 || !jsonFlagOr(entry, "isShow", false)) continue;
+        if (!item.is_object() || decoIntEither(item, "id", "did") <= 0 || !jsonFlagOr(entry, "isShow", false)) continue;
         json copy = item;
         copy["position"] = pos;
         copy["showLvl"] = jsonHas(entry, "showLvl") ? entry["showLvl"] : jsonHas(item, "showLvl") ? item["showLvl"] : json(1);
@@ -115,16 +99,16 @@ std::vector<DecoPreviewLayer> Horcrux::previewLayers() {
 
 void Horcrux::drawPreviewLayer(const DecoPreviewLayer& layer, double clock, float x, float y, float scale, float lift) {
     if (!game || layer.code.empty() || !layer.box) return;
-    if (!digitsOnly(layer.code)) return;
+    if (!isDecoFrameCode(layer.code)) return;
     if (effectMetaRequested.insert(layer.code).second)
         requestApi("/deco-effects/" + layer.code + "/meta.json", "qz:hxmeta:" + layer.code);
     auto it = effectFrameCounts.find(layer.code);
-    const int count = std::max(it != effectFrameCounts.end() ? it->second : kDefaultFrames, 1);
+    const int count = std::max(it != effectFrameCounts.end() ? it->second : kDecoDefaultFrames, 1);
     const double ticks = std::floor(std::max(clock, 0.0) * 24.0);
     const int frame = static_cast<int>(std::fmod(std::min(ticks, 2.0e9), static_cast<double>(count)));
-    for (int i = 0; i < count; ++i) fetchImage(framePath(layer.code, i));
-    const Sprite* s = fetchImage(framePath(layer.code, frame));
-    for (int back = 1; !s && back < count; ++back) s = fetchImage(framePath(layer.code, ((frame - back) % count + count) % count));
+    for (int i = 0; i < count; ++i) fetchImage(decoFramePath(layer.code, i));
+    const Sprite* s = fetchImage(decoFramePath(layer.code, frame));
+    for (int back = 1; !s && back < count; ++back) s = fetchImage(decoFramePath(layer.code, ((frame - back) % count + count) % count));
     if (!s || s->sourceWidth <= 0 || s->sourceHeight <= 0) return;
     const DecoSlotBox& box = *layer.box;
     const float b = &box == &decoSlotBox(1) ? lift : 0.0f;

@@ -17,7 +17,7 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* const kShadow = " font-effect: shadow(0 1dp #000);";
+const char* const kRuneShadow = " font-effect: shadow(0 1dp #000);";
 const char* const kDimmed = " opacity: 0.5;";
 constexpr float kCellSize = 54.6f;
 constexpr float kCellPitchX = 58.95f, kCellPitchY = 59.0f;
@@ -39,7 +39,7 @@ constexpr RunePage kPages[2] = {
 // above the footer (which starts at 384.6), so neither is cut off.
 constexpr float kResolveRowY = 366.5f, kResolveRowH = 17.3f;
 
-std::string web(const std::string& name, float x, float y, float w, float h) {
+std::string runeWeb(const std::string& name, float x, float y, float w, float h) {
     return styledImgBox("web/" + name + ".png", x, y, w, h, "");
 }
 
@@ -63,13 +63,13 @@ const char* cellLevelColour(const json& rune) {
 std::string Horcrux::buildRuneCell(const json& rune, float x, float y, bool selected, const std::string& frameClass,
                                    const std::string& act, int id) {
     std::string out;
-    if (selected) out += web(frameClass, x, y, kCellSize, kCellSize);
+    if (selected) out += runeWeb(frameClass, x, y, kCellSize, kCellSize);
     if (jsonNumOr(rune, "id", 0) > 0) {
         const std::string src = iconImagePath(jsonStr(rune, "iconCode"));
         if (!src.empty())
             out += withItemLink(styledImgBox(src, x + 10.4f, y + 10.4f, 33.8f, 33.8f, ""), itemLinkFromJson(rune));
         out += textDiv(x, y + 39.4f, 48.5f, 10, 8.66f, cellLevelColour(rune), fmtNumber(jsonNumOr(rune, "level", 1)),
-                       "right", true, 1.0f, false, kShadow);
+                       "right", true, 1.0f, false, kRuneShadow);
     }
     if (!act.empty()) out += hitButton(x, y, kCellSize, kCellSize, act, std::to_string(id), 1.0f);
     return out;
@@ -96,7 +96,7 @@ std::string Horcrux::buildRuneTab() {
     };
     constexpr Box kTabs[2] = {{47.4f, 59.1f, "Atualizar"}, {110.0f, 83.3f, "Decomposicao"}};
     for (int i = 0; i < 2; ++i) {
-        out += web(std::string("hx-t2a-rsub-") + (i == runeTab ? "active" : "normal"), kTabs[i].x, 72.5f, kTabs[i].w,
+        out += runeWeb(std::string("hx-t2a-rsub-") + (i == runeTab ? "active" : "normal"), kTabs[i].x, 72.5f, kTabs[i].w,
                    17.3f);
         out += caption(kTabs[i].x, 72.5f, kTabs[i].w, 17.3f, kTabs[i].text);
         out += hitButton(kTabs[i].x, 72.5f, kTabs[i].w, 17.3f, "rtab", std::to_string(i), 1.0f);
@@ -104,7 +104,7 @@ std::string Horcrux::buildRuneTab() {
     constexpr Box kBags[2] = {{0.0f, 117.7f, "Runas de Personagem"}, {121.2f, 99.5f, "Runas de Mascote"}};
     for (int i = 0; i < 2; ++i) {
         const float x = page.bagX + kBags[i].x;
-        out += web(std::string("hx-t2a-bag-") + (i == runeBag ? "active" : "normal"), x, page.bagY, kBags[i].w, 17.3f);
+        out += runeWeb(std::string("hx-t2a-bag-") + (i == runeBag ? "active" : "normal"), x, page.bagY, kBags[i].w, 17.3f);
         out += caption(x, page.bagY, kBags[i].w, 17.3f, kBags[i].text);
         out += hitButton(x, page.bagY, kBags[i].w, 17.3f, "rbag", std::to_string(i), 1.0f);
     }
@@ -119,16 +119,16 @@ std::string Horcrux::buildRuneTab() {
 
     const float dx = page.pagerDx, y = page.pagerY;
     const bool up = runeBagPage > 0, down = runeBagPage < pages - 1;
-    out += web(std::string("hx-t2a-pg-") + (up ? "on" : "dis"), dx + 299.5f, y, 40.9f, 17.3f);
+    out += runeWeb(std::string("hx-t2a-pg-") + (up ? "on" : "dis"), dx + 299.5f, y, 40.9f, 17.3f);
     out += caption(dx + 299.5f, y, 40.9f, 17.3f, "Subir", !up);
     out += caption(dx + 345.7f, y + 1.6f, 32.9f, 14.1f, std::to_string(runeBagPage + 1) + "/" + std::to_string(pages),
                    false, "#dcfbff");
-    out += web(std::string("hx-t2a-pg-") + (down ? "on" : "dis"), dx + 383.8f, y, 47.8f, 17.3f);
+    out += runeWeb(std::string("hx-t2a-pg-") + (down ? "on" : "dis"), dx + 383.8f, y, 47.8f, 17.3f);
     out += caption(dx + 383.8f, y, 47.8f, 17.3f, "Descer", !down);
     if (up) out += hitButton(dx + 299.5f, y, 40.9f, 17.3f, "rpage", "-1", 1.0f);
     if (down) out += hitButton(dx + 383.8f, y, 47.8f, 17.3f, "rpage", "1", 1.0f);
 
-    out += web("hx-t2a-tidy", dx + 319.9f, page.tidyY, 91.3f, 17.3f);
+    out += runeWeb("hx-t2a-tidy", dx + 319.9f, page.tidyY, 91.3f, 17.3f);
     out += caption(dx + 319.9f, page.tidyY, 91.3f, 17.3f, "Arrumar Mochila");
     out += hitButton(dx + 319.9f, page.tidyY, 91.3f, 17.3f, "rtidy", "", 1.0f);
 
@@ -144,7 +144,7 @@ std::string Horcrux::buildRuneTab() {
                        true, 1.0f, false, "");
         out += textDiv(47.4f, 270.8f, 160.4f, 13, 9.526f, "#8fe9ff", "Experiencia necessaria: " + numberTextOf(need),
                        "center", true, 1.0f, false, "");
-        out += web(std::string("hx-t2a-ract-") + (can ? "on" : "dis"), 78.6f, 293.6f, 97.1f, 20.8f);
+        out += runeWeb(std::string("hx-t2a-ract-") + (can ? "on" : "dis"), 78.6f, 293.6f, 97.1f, 20.8f);
         out += caption(78.6f, 293.6f, 97.1f, 20.8f, "Atualizar Runa", !can);
         if (can) out += hitButton(78.6f, 293.6f, 97.1f, 20.8f, "rup", "", 1.0f);
         return out;
@@ -158,9 +158,9 @@ std::string Horcrux::buildRuneTab() {
     out += caption(49.2f, 354.3f, 473.1f, 11.3f, "Pode receber: " + numberTextOf(gain) + " exp de runa.", false,
                    "#ffe77e");
     const bool any = n > 0, marked = !runeMarked.empty();
-    std::string row = web(std::string("hx-t2b-res0-") + (any ? "on" : "dis"), 120.5f, 0, 140.6f, kResolveRowH) +
+    std::string row = runeWeb(std::string("hx-t2b-res0-") + (any ? "on" : "dis"), 120.5f, 0, 140.6f, kResolveRowH) +
                       caption(120.5f, 0, 140.6f, kResolveRowH, "Selecionar todas as paginas", !any) +
-                      web(std::string("hx-t2b-res1-") + (marked ? "on" : "dis"), 266.3f, 0, 88.3f, kResolveRowH) +
+                      runeWeb(std::string("hx-t2b-res1-") + (marked ? "on" : "dis"), 266.3f, 0, 88.3f, kResolveRowH) +
                       caption(266.3f, 0, 88.3f, kResolveRowH, "Decompor Runa", !marked);
     out += "<div class=\"clip\" style=\"" + boxStyle(48.2f, kResolveRowY, 475.1f, kResolveRowH, 1.0f) + "\">" + row +
            "</div>";

@@ -28,19 +28,15 @@ constexpr float kStripY = 72.5f;
 constexpr float kStripH = 17.3f;
 constexpr float kBarW = 93.6f;
 constexpr float kBarH = 11.3f;
-constexpr float kRowStep = 14.9f;
+constexpr float kSecretRowStep = 14.9f;
 constexpr double kMaxFill = 10.0;
 
-std::string img(const std::string& src, float x, float y, float w, float h, const std::string& extra = "") {
+std::string secretImg(const std::string& src, float x, float y, float w, float h, const std::string& extra = "") {
     return styledImgBox(src, x, y, w, h, extra);
 }
 
 // A member of the given kind, or an empty one of that kind when it is missing
 // or the service sent another kind.
-json objectOf(const json& record, const char* key) {
-    const json& m = jsonMember(record, key);
-    return m.is_object() ? m : json::object();
-}
 json arrayOf(const json& record, const char* key) {
     const json& m = jsonMember(record, key);
     return m.is_array() ? m : json::array();
@@ -58,10 +54,10 @@ std::string Horcrux::buildProgressBar(float x, float y, double owned, double tot
     // absurd count from the service must not write an endless box.
     double f = total > 0 ? std::round(owned / total * 100.0) / 100.0 : 0.0;
     if (!(f <= kMaxFill)) f = f > 0 ? kMaxFill : 0.0;
-    std::string out = img("web/hx-t3a-bar.png", x, y, kBarW, kBarH);
+    std::string out = secretImg("web/hx-t3a-bar.png", x, y, kBarW, kBarH);
     if (f > 0) {
         out += "<div class=\"clip\" style=\"" + boxStyle(x, y, kBarW * static_cast<float>(f), kBarH, 1.0f) + "\">" +
-               img("web/hx-t3a-barfill.png", 0, 0, kBarW, kBarH) + "</div>";
+               secretImg("web/hx-t3a-barfill.png", 0, 0, kBarW, kBarH) + "</div>";
     }
     out += textDiv(x + 1, y + 1, kBarW - 2, kBarH, 7.794f, "#ffe28a", fmtNumber(owned) + "/" + fmtNumber(total), "center",
                    true, 1.0f, false, "");
@@ -70,7 +66,7 @@ std::string Horcrux::buildProgressBar(float x, float y, double owned, double tot
 
 std::string Horcrux::buildCategoryButton(float x, float y, float w, float h, bool active, const std::string& label,
                                          const std::string& act, const std::string& id, bool dim) {
-    std::string out = img(std::string("web/hx-t3a-mcat-") + (active ? "active" : "normal") + ".png", x, y, w, h,
+    std::string out = secretImg(std::string("web/hx-t3a-mcat-") + (active ? "active" : "normal") + ".png", x, y, w, h,
                           dim ? " opacity: 0.6;" : "");
     const char* colour = dim ? "#ff8a7a" : active ? "#fff6d8" : "#dcfbff";
     out += textDiv(x, y, w, h, 8.66f, colour, ellipsizeText(label, w - 6, 8.66f), "center", true, 1.0f, false, "");
@@ -83,7 +79,7 @@ std::string Horcrux::buildSecretTab() {
     std::string out;
     for (int i = 0; i < 4; ++i) {
         const PageButton& b = kSecretPages[i];
-        out += img(std::string("web/hx-t3a-msub") + std::to_string(i) + "-" + (i == mysteryPage ? "active" : "normal") +
+        out += secretImg(std::string("web/hx-t3a-msub") + std::to_string(i) + "-" + (i == mysteryPage ? "active" : "normal") +
                        ".png",
                    b.x, kStripY, b.w, kStripH);
         out += textDiv(b.x, kStripY, b.w, kStripH, 8.66f, "#ffe9a6", b.label, "center", true, 1.0f, false, "");
@@ -99,7 +95,7 @@ std::string Horcrux::buildSecretTab() {
 }
 
 std::string Horcrux::mysteryAlbumPage(const json& mystre) {
-    const json album = objectOf(mystre, "album");
+    const json album = jsonObjectAt(mystre, "album");
     const json categories = arrayOf(album, "categories");
     std::string out = buildCategoryButton(55.3f, 116.3f, 114.2f, 19.1f, mysteryCategory == 0, "Progresso", "mcat", "0", false);
     float y = 116.3f;
@@ -116,14 +112,14 @@ std::string Horcrux::mysteryAlbumPage(const json& mystre) {
     for (std::size_t k = 0; k < categories.size(); ++k) {
         const json& c = categories[k];
         const float cx = 191.4f + 166.7f * static_cast<float>(k % 2);
-        const float cy = 133.8f + kRowStep * static_cast<float>(k / 2);
+        const float cy = 133.8f + kSecretRowStep * static_cast<float>(k / 2);
         const std::string name = jsonStr(c, "name");
         const float w = std::min(4.6f * static_cast<float>(name.size()) + 4.0f, 66.0f);
         out += textDiv(cx, cy, w, 12.3f, 8.66f, "#dcfbff", ellipsizeText(name, w, 8.66f), "left", false, 1.0f, false, "");
         out += buildProgressBar(cx + w, cy + 0.5f, jsonNumOr(c, "owned", 0), jsonNumOr(c, "total", 0));
     }
     const std::size_t n = categories.size();
-    const float y0 = n == 0 ? 140.7f : 140.7f + kRowStep * static_cast<float>((n + 1) / 2) - 2.6f;
+    const float y0 = n == 0 ? 140.7f : 140.7f + kSecretRowStep * static_cast<float>((n + 1) / 2) - 2.6f;
     out += "<div style=\"" + boxStyle(191.4f, y0, 326.6f, 44.8f, 1.0f) +
            " border-width: 0.9dp; border-color: #5cebeb66; border-radius: 5dp; background-color: #0210188c;\"></div>";
     out += textDiv(197.6f, y0 + 6.2f, 314.3f, 13.3f, 8.227f, "#90f2ed", "Bonus de propriedade", "center", true, 1.0f,

@@ -22,7 +22,7 @@ using json = nlohmann::json;
 
 const char* const kHorcruxShadow = " font-effect: shadow(0 1dp #000);";
 const char* const kTabTitles[4] = {"Minha Alma", "Melhoramento da Terra", "Criacao de Runas", "Imagem Secreta"};
-const char* const kSlotLabels[5] = {"", "Alma-Coroa", "Alma-Luz", "Alma-Marca", "Alma-Matriz"};
+const char* const kSlotNamesByPosition[5] = {"", "Alma-Coroa", "Alma-Luz", "Alma-Marca", "Alma-Matriz"};
 
 // The tab-0 image list: its window in the panel and its rows.
 constexpr float kListX = 364.0f, kListY = 93.5f, kListW = 157.5f, kListH = 234.0f;
@@ -44,23 +44,14 @@ std::string horcruxImg(const std::string& name, float x, float y, float w, float
     return styledImgBox("web/" + name + ".png", x, y, w, h, "");
 }
 
-std::string label(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+std::string horcruxLabel(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
                   const char* align, bool bold, bool wrap = false, const char* extra = "") {
     return decoTextDiv(x, y, w, h, size / 0.866f, colour, text, align, bold, 1.0f, wrap, extra);
 }
 
-int roundedInt(double v) {
+int roundedViewInt(double v) {
     if (std::isnan(v)) return 0;
     return static_cast<int>(std::clamp(std::round(v), -2147483648.0, 2147483647.0));
-}
-
-bool isEmptyData(const json& data) { return data.is_null() || (data.is_structured() && data.empty()); }
-
-bool usable(const json& record) { return jsonFlagOr(record, "owned", false) || jsonFlagOr(record, "active", false); }
-
-std::string withoutFirst(std::string text, const std::string& part) {
-    if (std::size_t at = text.find(part); at != std::string::npos) text.erase(at, part.size());
-    return text;
 }
 
 double priceOf(const json& record) {
@@ -109,7 +100,7 @@ void Horcrux::render() {
                      true, 1.0f, false, kHorcruxShadow);
         m += hitButton(x, 27.5f, 121, 36.4f, "tab", std::to_string(f), 1.0f);
     }
-    if (isEmptyData(data)) {
+    if (decoDataEmpty(data)) {
         m += textDiv(60, 190, 454, 20, 10.392f, "#ffe9a6", "Horcrux ainda nao sincronizado.", "center", false, 1.0f,
                      false, "");
     } else {
@@ -181,20 +172,20 @@ std::string Horcrux::soulSlots(const json& current, int maxLevel) {
         const char* sw = !filled ? "dis" : jsonFlagOr(slot, "isShow", false) ? "on" : "off";
         out += horcruxImg(std::string("hx-cb-") + sw, p.switchX, p.switchY, 12.1f, 12.1f);
         if (filled) out += hitButton(p.switchX - 4, p.switchY - 4, 20.1f, 20.1f, "show", std::to_string(i), 1.0f);
-        const int level = std::clamp(roundedInt(jsonNumOr(slot, "showLvl", 1)), 1, maxLevel);
+        const int level = std::clamp(roundedViewInt(jsonNumOr(slot, "showLvl", 1)), 1, maxLevel);
         out += horcruxImg(std::string("hx-sel-") + (filled ? "on" : "dis"), p.levelX, p.levelY, 48.5f, 17.3f);
-        out += label(p.levelX + 6, p.levelY, 30, 17.3f, 8.66f, filled ? "#ffe9a6" : "#8d8a80",
+        out += horcruxLabel(p.levelX + 6, p.levelY, 30, 17.3f, 8.66f, filled ? "#ffe9a6" : "#8d8a80",
                      "Lv" + std::to_string(level), "left", true);
         if (filled) out += hitButton(p.levelX, p.levelY, 48.5f, 17.3f, "lv", std::to_string(i), 1.0f);
     }
     out += hitButton(159.2f, 220.8f, 19.1f, 36.4f, "turn", "-1", 1.0f);
     out += hitButton(228.6f, 220.8f, 19.1f, 36.4f, "turn", "1", 1.0f);
 
-    out += label(54.4f, 258, 292.8f, 15, 9.526f, "#ffe28a", "Bonus do Pacote", "center", true);
+    out += horcruxLabel(54.4f, 258, 292.8f, 15, 9.526f, "#ffe28a", "Bonus do Pacote", "center", true);
     std::string bonus = stripMarkup(jsonStr(current, "bonusText"));
     if (bonus.empty()) bonus = stripMarkup(jsonStr(data, "bonusText"));
     if (bonus.empty()) bonus = "Escolha uma imagem para ver o bonus.";
-    out += label(54.4f, 275.2f, 292.8f, 30, 9.526f, "#ffd98a", bonus, "left", true, true);
+    out += horcruxLabel(54.4f, 275.2f, 292.8f, 30, 9.526f, "#ffd98a", bonus, "left", true, true);
     const int suit = jsonIntField(current, "suitId", 0);
     const json& suits = jsonMember(data, "suits");
     if (suit > 0 && suits.is_array())
@@ -205,23 +196,23 @@ std::string Horcrux::soulSlots(const json& current, int maxLevel) {
             const double declared = jsonNumOr(q, "totalPieces", 0);
             const long long total = declared > 0 ? static_cast<long long>(std::min(declared, 1e15))
                                                  : static_cast<long long>(pieceCount);
-            out += label(54.4f, 296, 292.8f, 13, 8.66f, "#ffe28a",
+            out += horcruxLabel(54.4f, 296, 292.8f, 13, 8.66f, "#ffe28a",
                          "Conjunto " + jsonStr(q, "name") + " (" + fmtNumber(jsonNumOr(q, "ownedPieces", 0)) + "/" +
                              std::to_string(total) + ")",
                          "left", true);
             float x = 54.4f;
             for (std::size_t k = 0; k < pieceCount; ++k, x += 48) {
                 const json& piece = pieces[k];
-                out += label(x, 310, 46, 12, 7.794f, jsonFlagOr(piece, "active", false) ? "#7dffb0" : "#8fa9ad",
-                             withoutFirst(jsonStr(piece, "label"), "Alma-"), "left", true);
+                out += horcruxLabel(x, 310, 46, 12, 7.794f, jsonFlagOr(piece, "active", false) ? "#7dffb0" : "#8fa9ad",
+                             withoutFirstOf(jsonStr(piece, "label"), "Alma-"), "left", true);
             }
             std::string setBonus = stripMarkup(jsonStr(q, "bonusText"));
             if (setBonus.empty()) setBonus = "-";
-            out += label(54.4f, 323, 292.8f, 24, 8.227f, jsonFlagOr(q, "complete", false) ? "#7dffb0" : "#c4d8db", setBonus,
+            out += horcruxLabel(54.4f, 323, 292.8f, 24, 8.227f, jsonFlagOr(q, "complete", false) ? "#7dffb0" : "#c4d8db", setBonus,
                          "left", false, true);
             const std::string linked = jsonStr(q, "linkSuitName");
             if (!linked.empty())
-                out += label(54.4f, 347, 292.8f, 14, 7.794f, jsonFlagOr(q, "linkComplete", false) ? "#7dffb0" : "#c4d8db",
+                out += horcruxLabel(54.4f, 347, 292.8f, 14, 7.794f, jsonFlagOr(q, "linkComplete", false) ? "#7dffb0" : "#c4d8db",
                              "+ " + stripMarkup(jsonStr(q, "linkBonusText")) + " (" + jsonStr(q, "name") + " & " + linked +
                                  ")",
                              "left", false);
@@ -236,12 +227,12 @@ std::string Horcrux::soulList(const json& current) {
         if (j > 0) {
             const json* slot = findSlot(j);
             name = slot ? jsonStr(*slot, "label") : std::string();
-            if (name.empty()) name = kSlotLabels[j];
+            if (name.empty()) name = kSlotNamesByPosition[j];
         }
-        if (name.size() >= 5) name = withoutFirst(name, "Alma-");
+        if (name.size() >= 5) name = withoutFirstOf(name, "Alma-");
         const float x = 363.8f + 31.55f * static_cast<float>(j);
         out += horcruxImg(std::string("hx-ftab-") + (j == selectedSlot ? "active" : "normal"), x, 73.4f, 29.8f, 15.6f);
-        out += label(x, 73.4f, 29.8f, 15.6f, 7.794f, "#ffe9a6", ellipsizeText(name, 33, 7.794f), "center", true);
+        out += horcruxLabel(x, 73.4f, 29.8f, 15.6f, 7.794f, "#ffe9a6", ellipsizeText(name, 33, 7.794f), "center", true);
         out += hitButton(x, 73.4f, 29.8f, 15.6f, "slot", std::to_string(j), 1.0f);
     }
 
@@ -254,7 +245,7 @@ std::string Horcrux::soulList(const json& current) {
         if (y > kListH || y + kRowH < 0) continue;
         const json& d = *rows[k];
         const int id = decoIdOf(d);
-        const bool canUse = usable(d);
+        const bool canUse = decoUsable(d);
         const bool equipped = jsonFlagOr(d, "equipped", false);
         const char* state = id == selectedDecoId ? "active" : equipped ? "equipped" : canUse ? "owned" : "normal";
         inner += horcruxImg(std::string("hx-item-") + state, 4.3f, y, 148.9f, 41.6f);
@@ -288,7 +279,7 @@ std::string Horcrux::soulList(const json& current) {
     out += textDiv(368.4f, 333.7f, 148.6f, 15.5f, 8.66f, "#ffe28a", ellipsizeText(name, 148.6f, 8.66f), "center", true,
                    1.0f, false, "");
     const std::string status =
-        usable(current) ? usableStatus(current) : "Ativar por " + fmtNumber(priceOf(current)) + " ouro";
+        decoUsable(current) ? usableStatus(current) : "Ativar por " + fmtNumber(priceOf(current)) + " ouro";
     out += textDiv(368.4f, 350, 148.6f, 14.5f, 7.794f, "#d7fcff", status, "center", false, 1.0f, false, "");
     return out;
 }
@@ -297,7 +288,7 @@ std::string Horcrux::levelPicker(int maxLevel) {
     const int p = levelPickSlot;
     if (p < 1 || p > 4) return {};
     const json* slot = findSlot(p);
-    const int cap = slot ? roundedInt(jsonNumOr(*slot, "showLvlCap", maxLevel)) : maxLevel;
+    const int cap = slot ? roundedViewInt(jsonNumOr(*slot, "showLvlCap", maxLevel)) : maxLevel;
     const int allowed = maxLevel < cap ? maxLevel : cap > 0 ? cap : 1;
     const SlotPlace& place = kSlots[p - 1];
     std::string out;

@@ -15,14 +15,14 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr double kDragClickGuard = 0.12;
+constexpr double kNucleusDragClickGuard = 0.12;
 constexpr double kDoubleTap = 0.45;
 const char* const kCategoryOrder[4] = {"solar", "aura-farmer", "reaper", "music"};
 const char* const kCategoryTitles[4] = {"Nucleo Solar", "Nucleo Farmador de Aura", "Nucleo Ceifeiro",
                                          "Nucleo Musical"};
 
 // The elements of a container: an array's in order, an object's values.
-std::vector<const json*> elementsOf(const json& list) {
+std::vector<const json*> nucleusElements(const json& list) {
     std::vector<const json*> out;
     if (list.is_array() || list.is_object())
         for (const json& e : list) out.push_back(&e);
@@ -147,7 +147,7 @@ void Nucleus::loadPanelData(const json& doc) {
     if (!d.is_object() || (!d.contains("items") && !d.contains("list"))) return;
     data = std::move(d);
     cores.clear();
-    for (const json* e : elementsOf(data.contains("items") ? data["items"] : data["list"]))
+    for (const json* e : nucleusElements(data.contains("items") ? data["items"] : data["list"]))
         if (e->is_object() && nucleusCoreId(*e) > 0) cores.push_back(*e);
     std::sort(cores.begin(), cores.end(), [](const json& a, const json& b) { return nucleusCoreId(a) < nucleusCoreId(b); });
     ensureSelection();
@@ -221,7 +221,7 @@ void Nucleus::action(const std::string& act, const std::string& id) {
         return;
     }
     const double t = now();
-    if (t - dragEndedAt < kDragClickGuard) return;
+    if (t - dragEndedAt < kNucleusDragClickGuard) return;
     if (act == "back") {
         if (view == 0) {
             open = false;

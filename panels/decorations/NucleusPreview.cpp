@@ -24,15 +24,15 @@ struct CoreBox {
 };
 // The sprite-sheet kinds fill a large box around the figure; the solar
 // core and any other kind sit small at its shoulder (the last row).
-constexpr CoreBox kBoxes[] = {{"super-aura", 200.8f, 232.9f, 261.1f},
+constexpr CoreBox kCoreBoxes[] = {{"super-aura", 200.8f, 232.9f, 261.1f},
                               {"reaper-orbit", 200.8f, 236.8f, 284.2f},
                               {"music-orbit", 200.8f, 244.4f, 265.0f},
                               {"", 239.2f, 218.4f, 126.8f}};
 
 const CoreBox& boxOf(const std::string& kind) {
-    for (const CoreBox& b : kBoxes)
+    for (const CoreBox& b : kCoreBoxes)
         if (kind == b.kind) return b;
-    return kBoxes[3];
+    return kCoreBoxes[3];
 }
 
 // The glow's side: quadratic ease in and out between 0.94 and 1.04 of its

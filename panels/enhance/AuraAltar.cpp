@@ -39,7 +39,7 @@ constexpr const char* kSeal = "4030200990102";
 constexpr const char* kScroll = "4030200990103";
 constexpr const char* kFragment = "4030200990104";
 
-std::string label(float x, float y, float w, float h, float font, const char* colour, const std::string& text,
+std::string altarLabel(float x, float y, float w, float h, float font, const char* colour, const std::string& text,
                   const char* align, bool bold) {
     return textDiv(x, y, w, h, std::max(font, kMinFont), colour, text, align, bold, 1, false, "");
 }
@@ -50,7 +50,7 @@ std::string classDiv(const std::string& classes, float x, float y, float w, floa
 
 // Numbers of the altar document; ids and counts truncated, saturating.
 double num(const json& obj, const char* key, double fallback = 0) { return jsonNumOr(obj, key, fallback); }
-std::int64_t int64Of(const json& obj, const char* key) { return clampToInt<std::int64_t>(std::trunc(num(obj, key))); }
+std::int64_t altarInt64(const json& obj, const char* key) { return clampToInt<std::int64_t>(std::trunc(num(obj, key))); }
 int intOf(const json& obj, const char* key, double fallback = 0) {
     return clampToInt<int>(std::trunc(num(obj, key, fallback)));
 }
@@ -146,11 +146,11 @@ json AuraAltar::selectedItem() {
     const std::vector<json> pieces = armourPieces();
     if (pieces.empty()) return nullptr;
     for (const json& p : pieces)
-        if (int64Of(p, "sid") == pickSlot && int64Of(p, "iid") == pickInstance) return p;
+        if (altarInt64(p, "sid") == pickSlot && altarInt64(p, "iid") == pickInstance) return p;
     auto it = std::find_if(pieces.begin(), pieces.end(), [](const json& p) { return flagOf(p, "eligible"); });
     const json& chosen = it != pieces.end() ? *it : pieces.front();
-    pickSlot = int64Of(chosen, "sid");
-    pickInstance = int64Of(chosen, "iid");
+    pickSlot = altarInt64(chosen, "sid");
+    pickInstance = altarInt64(chosen, "iid");
     return chosen;
 }
 
@@ -183,8 +183,8 @@ void AuraAltar::action(const std::string& act, const std::string& id) {
         say("Escolha uma armadura.");
         return;
     }
-    const std::int64_t slot = int64Of(sel, "sid");
-    const std::int64_t instance = slot > 0 ? 0 : int64Of(sel, "iid");
+    const std::int64_t slot = altarInt64(sel, "sid");
+    const std::int64_t instance = slot > 0 ? 0 : altarInt64(sel, "iid");
     if (act == "go")
         sendRpc("auraAttempt", json::array({nullptr, slot, instance, useSeal, untilUp}));
     else if (act == "rw")
@@ -223,10 +223,10 @@ void AuraAltar::rpc(const std::string& method, bool ok, const json& result) {
 std::string AuraAltar::itemCell(const json& item, float x, float y, float size, bool big) {
     const int grade = intOf(item, "grade");
     const std::string icon = jsonStr(item, "iconCode");
-    json tip = {{"name", jsonStr(item, "name")}, {"iconCode", icon}, {"templateId", int64Of(item, "templateId")}};
+    json tip = {{"name", jsonStr(item, "name")}, {"iconCode", icon}, {"templateId", altarInt64(item, "templateId")}};
     const int colour = intOf(item, "color");
     if (colour >= 1 && colour <= 6) tip["color"] = colour;
-    const std::int64_t iid = int64Of(item, "iid");
+    const std::int64_t iid = altarInt64(item, "iid");
     if (iid > 0) tip["instanceId"] = iid;
     std::string classes = "cell";
     if (big) classes += " big";
@@ -243,21 +243,21 @@ void AuraAltar::armourRow(std::string& out, const json& entry, float& y) {
     if (y + 38 > 352) return;
     if (flagOf(entry, "empty")) {
         out += classDiv("cell na", 44, y + 3, 30, 30, " opacity:0.4;");
-        out += label(80, y + 4, 118, 14, 10, "#6d7891", slotName(int64Of(entry, "sid")), "left", true);
-        out += label(80, y + 18, 118, 12, 8.5f, "#56607a", "sem armadura", "left", false);
+        out += altarLabel(80, y + 4, 118, 14, 10, "#6d7891", slotName(altarInt64(entry, "sid")), "left", true);
+        out += altarLabel(80, y + 18, 118, 12, 8.5f, "#56607a", "sem armadura", "left", false);
     } else {
-        const std::int64_t sid = int64Of(entry, "sid");
-        const std::int64_t iid = int64Of(entry, "iid");
+        const std::int64_t sid = altarInt64(entry, "sid");
+        const std::int64_t iid = altarInt64(entry, "iid");
         if (sid == pickSlot && iid == pickInstance) out += classDiv("row on", 36, y, 168, 38);
         out += itemCell(entry, 44, y + 3, 32, false);
-        out += label(80, y + 4, 120, 14, 10, "#e9e4f4", ellipsizeText(jsonStr(entry, "name"), 120, 10), "left", true);
+        out += altarLabel(80, y + 4, 120, 14, 10, "#e9e4f4", ellipsizeText(jsonStr(entry, "name"), 120, 10), "left", true);
         const int grade = std::clamp(intOf(entry, "grade"), -1, 10);
         const bool eligible = flagOf(entry, "eligible");
         const std::string second =
             eligible ? "+" + std::to_string(intOf(entry, "sublimeId")) + " · " +
                            (grade >= 1 ? "Aura " + numeral(grade) : std::string("sem Aura"))
                      : jsonStr(entry, "reason");
-        out += label(80, y + 19, 120, 12, 8.5f, eligible ? "#9fb0c8" : "#ff9f8f",
+        out += altarLabel(80, y + 19, 120, 12, 8.5f, eligible ? "#9fb0c8" : "#ff9f8f",
                      ellipsizeText(second, 120, std::max(8.5f, kMinFont)), "left", false);
         out += hitButton(36, y, 168, 38, "pick", std::to_string(sid) + "|" + std::to_string(iid), 1);
     }
@@ -292,7 +292,7 @@ std::string AuraAltar::altarMarkup(const json& sel) {
             extra = std::string(" border-color:") + auraGradeColor(j) + ";";
         out += classDiv(j == grade + 1 ? "gem next" : "gem", gx - 9, gy - 9, 18, 18, extra);
         const char* colour = j <= grade ? "#120a1e" : j == grade + 1 ? "#ffffff" : "#7d88a3";
-        out += label(gx - 12, gy - 6, 24, 12, 7.5f, colour, numeral(j), "center", true);
+        out += altarLabel(gx - 12, gy - 6, 24, 12, 7.5f, colour, numeral(j), "center", true);
     }
     if (has) out += itemCell(sel, 347, 154, 68, true);
 
@@ -305,7 +305,7 @@ std::string AuraAltar::altarMarkup(const json& sel) {
     // The two chips share the row above gem I: the title takes the room
     // its longest grade needs ("Aura X · Prismática · máximo"), and the
     // weather wraps the resonance onto a second line.
-    out += classDiv("chip", 222, 76, 194, 24) + label(222, 76, 194, 24, 9, "#ead6ff", title, "center", true);
+    out += classDiv("chip", 222, 76, 194, 24) + altarLabel(222, 76, 194, 24, 9, "#ead6ff", title, "center", true);
 
     const std::string kind = jsonStr(weather, "kind");
     std::string sky = kind == "rain" ? "Chuva" : kind == "snow" ? "Neve" : kind == "sun" ? "Sol" : "Céu limpo";
@@ -316,7 +316,7 @@ std::string AuraAltar::altarMarkup(const json& sel) {
     if (match)
         out += textDiv(422, 76.75f, 116, 22.5f, kMinFont, "#cfeeff", sky, "center", true, 1, true, "");
     else
-        out += label(420, 76, 120, 24, 9, "#cfeeff", sky, "center", true);
+        out += altarLabel(420, 76, 120, 24, 9, "#cfeeff", sky, "center", true);
 
     out += classDiv("gauge", 256, 276, 250, 7);
     if (gauge > 0) out += classDiv("gfill", 256, 276, static_cast<float>(gauge * 250), 7);
@@ -326,44 +326,44 @@ std::string AuraAltar::altarMarkup(const json& sel) {
                   "% · garantia na " + std::to_string(intOf(next, "guaranteeAt")) + "ª tentativa";
     else if (grade >= 10)
         caption = "Aura máxima";
-    out += label(216, 283, 330, 12, 9, "#e6dcff", caption, "center", true);
+    out += altarLabel(216, 283, 330, 12, 9, "#e6dcff", caption, "center", true);
 
     // The enchant box.
     out += classDiv("box", 216, 298, 226, 108);
-    out += label(226, 302, 104, 12, 8.5f, "#9fb0c8", "Chance do grau " + (hasNext ? numeral(grade + 1) : "—"), "left",
+    out += altarLabel(226, 302, 104, 12, 8.5f, "#9fb0c8", "Chance do grau " + (hasNext ? numeral(grade + 1) : "—"), "left",
                  false);
-    out += label(226, 315, 104, 20, 15, "#ffcf5a", hasNext ? fmtDecimalComma(num(next, "rate")) + "%" : "—", "left",
+    out += altarLabel(226, 315, 104, 20, 15, "#ffcf5a", hasNext ? fmtDecimalComma(num(next, "rate")) + "%" : "—", "left",
                  true);
-    out += label(332, 302, 104, 12, 8.5f, "#9fb0c8", "Se falhar", "left", false);
+    out += altarLabel(332, 302, 104, 12, 8.5f, "#9fb0c8", "Se falhar", "left", false);
     const bool crack = hasNext && flagOf(next, "canCrack");
     const std::string risk = !hasNext ? "—"
                              : !crack ? "Grau seguro"
                              : useSeal ? "Selo protege"
                                        : "25%: volta ao " + numeral(std::max(grade - 1, 0));
-    out += label(332, 317, 104, 16, 10.5f, crack && !useSeal ? "#ff9f8f" : "#9dffcf", risk, "left", true);
+    out += altarLabel(332, 317, 104, 16, 10.5f, crack && !useSeal ? "#ff9f8f" : "#9dffcf", risk, "left", true);
     const long long essence = hasNext ? static_cast<long long>(mult) * intOf(next, "essence") : 0;
     const double silver = hasNext ? num(next, "silver") * mult : 0;
     out += withTip(imgBox(iconImagePath(kEssence), 226, 340, 16, 16),
                    materialTipJson(kEssence, "Essência Arcana", num(materials, "essence")));
-    out += label(246, 340, 90, 16, 9, "#e9e4f4",
+    out += altarLabel(246, 340, 90, 16, 9, "#e9e4f4",
                  "Essência " + std::to_string(essence) + " (tem " + countText(materials, "essence") + ")", "left", false);
-    out += label(338, 340, 100, 16, 9, "#e9e4f4", "Prata " + fmtThousands(silver), "left", false);
+    out += altarLabel(338, 340, 100, 16, 9, "#e9e4f4", "Prata " + fmtThousands(silver), "left", false);
 
     out += classDiv(useSeal ? "tg on" : "tg", 226, 364, 11, 11);
     out += withTip(imgBox(iconImagePath(kSeal), 241, 361, 16, 16),
                    materialTipJson(kSeal, "Selo de Preservação", num(materials, "seal")));
-    out += label(260, 362, 176, 14, 8.5f, "#cdd6e6", "Selo de Preservação (" + countText(materials, "seal") + ")",
+    out += altarLabel(260, 362, 176, 14, 8.5f, "#cdd6e6", "Selo de Preservação (" + countText(materials, "seal") + ")",
                  "left", true);
     out += hitButton(222, 358, 216, 20, "seal", "", 1);
     out += classDiv(untilUp ? "tg on" : "tg", 226, 386, 11, 11);
-    out += label(241, 384, 190, 14, 8.5f, "#cdd6e6", "Tentar até subir", "left", true);
+    out += altarLabel(241, 384, 190, 14, 8.5f, "#cdd6e6", "Tentar até subir", "left", true);
     out += hitButton(222, 380, 216, 20, "auto", "", 1);
 
     const bool enabled = has && flagOf(sel, "eligible") && hasNext;
     const bool guaranteed = hasNext && gauge >= 0.9999;
     out += classDiv(enabled ? "go" : "go off", 450, 298, 96, 108);
-    out += label(450, 330, 96, 22, 13, "#2a1603", "ENCANTAR", "center", true);
-    out += label(450, 354, 96, 14, 7.5f, "#4a2c08",
+    out += altarLabel(450, 330, 96, 22, 13, "#2a1603", "ENCANTAR", "center", true);
+    out += altarLabel(450, 354, 96, 14, 7.5f, "#4a2c08",
                  guaranteed ? "garantido" : hasNext ? "Ritual do grau " + numeral(grade + 1) : "Aura máxima", "center",
                  true);
     if (enabled) out += hitButton(450, 298, 96, 108, "go", "", 1);
@@ -373,7 +373,7 @@ std::string AuraAltar::altarMarkup(const json& sel) {
 std::string AuraAltar::inscriptionsMarkup(const json& sel) {
     const json materials = jsonObjectOrEmpty(memberOf(data, "materials"));
     std::string out = classDiv("box", 556, 70, 172, 336);
-    out += label(566, 76, 150, 18, 9.5f, "#f2c14b", "INSCRIÇÕES", "left", true);
+    out += altarLabel(566, 76, 150, 18, 9.5f, "#f2c14b", "INSCRIÇÕES", "left", true);
     bool anyOpen = false;
     if (!sel.is_null()) {
         float y = 96;
@@ -386,20 +386,20 @@ std::string AuraAltar::inscriptionsMarkup(const json& sel) {
                 const bool locked = lockedLine == k;
                 const bool active = flagOf(line, "active");
                 if (locked) out += classDiv("lock", 558, y - 2, 168, 30);
-                out += label(566, y, 150, 11, 7.5f, "#8a95ad",
+                out += altarLabel(566, y, 150, 11, 7.5f, "#8a95ad",
                              std::string(active ? "ABERTA NO " : "ATIVA DE NOVO NO ") + numeral(unlock) +
                                  (locked ? " · TRAVADA" : ""),
                              "left", true);
                 const std::string name = k == "elem_res" && !element.empty()
                                              ? "Resistência a " + element
                                              : ellipsizeText(jsonStr(line, "label"), 112, 9.5f);
-                out += label(566, y + 12, 112, 14, 9.5f, active ? "#e9e4f4" : "#7d88a3", name, "left", true);
-                out += label(676, y + 12, 44, 14, 9.5f, "#9dffcf", "+" + fmtDecimalComma(num(line, "value")) + "%",
+                out += altarLabel(566, y + 12, 112, 14, 9.5f, active ? "#e9e4f4" : "#7d88a3", name, "left", true);
+                out += altarLabel(676, y + 12, 44, 14, 9.5f, "#9dffcf", "+" + fmtDecimalComma(num(line, "value")) + "%",
                              "right", true);
                 out += hitButton(558, y - 2, 168, 30, "lock", k, 1);
             } else {
-                out += label(566, y, 150, 11, 7.5f, "#6d7891", "ABRE NO " + numeral(unlock), "left", true);
-                out += label(566, y + 12, 150, 14, 9.5f, "#6d7891", "Linha trancada", "left", false);
+                out += altarLabel(566, y, 150, 11, 7.5f, "#6d7891", "ABRE NO " + numeral(unlock), "left", true);
+                out += altarLabel(566, y + 12, 150, 14, 9.5f, "#6d7891", "Linha trancada", "left", false);
             }
             y += 32;
         }
@@ -411,18 +411,18 @@ std::string AuraAltar::inscriptionsMarkup(const json& sel) {
     out += classDiv("rw", 566, 232, 152, 40, anyOpen ? "" : " opacity:0.45;");
     out += withTip(imgBox(iconImagePath(kScroll), 574, 238, 18, 18),
                    materialTipJson(kScroll, "Pergaminho de Reescrita", num(materials, "rewrite")));
-    out += label(594, 236, 120, 18, 10, "#ffe7a8", lockedLine.empty() ? "REESCREVER" : "REESCREVER · 1 travada", "left",
+    out += altarLabel(594, 236, 120, 18, 10, "#ffe7a8", lockedLine.empty() ? "REESCREVER" : "REESCREVER · 1 travada", "left",
                  true);
-    out += label(574, 256, 140, 12, 7.5f, "#cdb98a",
+    out += altarLabel(574, 256, 140, 12, 7.5f, "#cdb98a",
                  std::to_string(cost) + " pergaminho(s) · tem " + countText(materials, "rewrite"), "left", false);
     if (anyOpen) out += hitButton(566, 232, 152, 40, "rw", "", 1);
 
-    out += label(566, 282, 150, 16, 9.5f, "#f2c14b", "ÚLTIMAS TENTATIVAS", "left", true);
+    out += altarLabel(566, 282, 150, 16, 9.5f, "#f2c14b", "ÚLTIMAS TENTATIVAS", "left", true);
     if (history.empty()) {
-        out += label(566, 300, 152, 14, 8.5f, "#8a95ad", "Nenhuma tentativa ainda.", "left", false);
+        out += altarLabel(566, 300, 152, 14, 8.5f, "#8a95ad", "Nenhuma tentativa ainda.", "left", false);
     } else {
         for (std::size_t n = 0; n < history.size() && n < 6; ++n)
-            out += label(566, 300 + 16.0f * n, 156, 14, 8, history[n].ok ? "#9dffcf" : "#ff9f8f",
+            out += altarLabel(566, 300 + 16.0f * n, 156, 14, 8, history[n].ok ? "#9dffcf" : "#ff9f8f",
                          ellipsizeText(history[n].text, 156, kMinFont), "left", false);
     }
     return out;
@@ -432,12 +432,12 @@ void AuraAltar::render() {
     if (!dirty || !document) return;
     dirty = false;
     std::string out;
-    out += label(0, 14, 760, 32, 22, "#f2c14b", "ALTAR DA AURA", "center", true);
-    out += label(0, 46, 760, 14, 9, "#9fb0c8", "ARMADURA VERMELHA +50 · GRAUS I–X", "center", true);
-    out += label(708, 18, 26, 26, 14, "#ffe7a8", "×", "center", true);
+    out += altarLabel(0, 14, 760, 32, 22, "#f2c14b", "ALTAR DA AURA", "center", true);
+    out += altarLabel(0, 46, 760, 14, 9, "#9fb0c8", "ARMADURA VERMELHA +50 · GRAUS I–X", "center", true);
+    out += altarLabel(708, 18, 26, 26, 14, "#ffe7a8", "×", "center", true);
     out += hitButton(706, 16, 30, 30, "close", "", 1);
     if (!loaded) {
-        out += label(0, 230, 760, 20, 12, "#d7c9ff", "Acendendo o altar...", "center", false);
+        out += altarLabel(0, 230, 760, 20, 12, "#d7c9ff", "Acendendo o altar...", "center", false);
         setRmlById(document, "dyn", out);
         return;
     }
@@ -445,7 +445,7 @@ void AuraAltar::render() {
     const json sel = selectedItem();
 
     out += classDiv("box", 34, 70, 172, 336);
-    out += label(44, 76, 150, 18, 9.5f, "#f2c14b", "PEÇAS DA ARMADURA", "left", true);
+    out += altarLabel(44, 76, 150, 18, 9.5f, "#f2c14b", "PEÇAS DA ARMADURA", "left", true);
     float y = 96;
     for (const json& e : jsonArrayOrEmpty(memberOf(data, "equipped"))) armourRow(out, e, y);
     for (const json& e : jsonArrayOrEmpty(memberOf(data, "bag"))) armourRow(out, e, y);
@@ -462,12 +462,12 @@ void AuraAltar::render() {
 
     out += withTip(imgBox(iconImagePath(kEssence), 44, 416, 16, 16),
                    materialTipJson(kEssence, "Essência Arcana", num(materials, "essence")));
-    out += label(64, 416, 150, 16, 9, "#cdd6e6", "Essência Arcana " + countText(materials, "essence"), "left", false);
+    out += altarLabel(64, 416, 150, 16, 9, "#cdd6e6", "Essência Arcana " + countText(materials, "essence"), "left", false);
     out += withTip(imgBox(iconImagePath(kFragment), 214, 416, 16, 16),
                    materialTipJson(kFragment, "Fragmento de Aura", num(materials, "fragment")));
-    out += label(234, 416, 160, 16, 9, "#cdd6e6", "Fragmentos de Aura " + countText(materials, "fragment"), "left",
+    out += altarLabel(234, 416, 160, 16, 9, "#cdd6e6", "Fragmentos de Aura " + countText(materials, "fragment"), "left",
                  false);
-    out += label(520, 416, 206, 16, 9, "#cdd6e6", "Prata " + fmtThousands(num(data, "money")), "right", false);
+    out += altarLabel(520, 416, 206, 16, 9, "#cdd6e6", "Prata " + fmtThousands(num(data, "money")), "right", false);
     setRmlById(document, "dyn", out);
 }
 

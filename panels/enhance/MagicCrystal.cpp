@@ -51,7 +51,7 @@ int bonusTable(int index, int k) {
     }
 }
 
-constexpr const char* kRules =
+constexpr const char* kCrystalRules =
     "Descrição das Regras: 1.A Ativação do conjunto energético é escolhida entre Carregamento de Cristal e Poeira "
     "Mágica. 2.Com poeira da fantasia pode expandir a capacidade do conjunto de energia; 3.Com diferentes cristais o "
     "jogador pode adicionar pontos permanentes ou temporários. 4.Com ambos os cristais os pontos podem ser retirados e "
@@ -149,7 +149,7 @@ void MagicCrystal::action(const std::string& act, const std::string& id) {
         page = static_cast<int>(std::clamp<long long>(page + std::clamp<long long>(n, -4, 4), 0, 3));
         dirty = true;
     } else if (act == "rules") {
-        say(kRules);
+        say(kCrystalRules);
     } else if (act == "point") {
         pointKind = id == "2" ? "2" : "1";
         amount = std::clamp(amount, 1, maxAmount());

@@ -33,7 +33,7 @@ constexpr const char* kStoneIcon = "4030200200887";
 constexpr float kSmallFont = 9.0f;
 constexpr float kLabelFont = 10.5f;
 
-constexpr const char* kRules =
+constexpr const char* kQiLingRules =
     "1.Apenas equipamentos com nivel 150+ podem Orar.\n"
     "2.Cada vez que o espírito de oração extrai aleatoriamente 3 atributos do atributo de oração, substituindo os "
     "atributos do equipamento que foram orados (o primeiro espírito de oração dá diretamente ao equipamento três "
@@ -62,7 +62,7 @@ double numOr(const json& obj, const char* key, double fallback) {
     return jsonNumOr(obj, key, fallback);
 }
 
-std::int64_t int64Of(const json& obj, const char* key) { return clampToInt<long long>(numOr(obj, key, 0)); }
+std::int64_t qiLingInt64(const json& obj, const char* key) { return clampToInt<long long>(numOr(obj, key, 0)); }
 
 const json& arrayMember(const json& doc, const char* key) {
     static const json kEmpty = json::array();
@@ -74,7 +74,7 @@ const json& arrayMember(const json& doc, const char* key) {
 // The payload of a push: its first element when it is a non-empty array.
 const json& pushBody(const json& data) { return data.is_array() && !data.empty() ? data.front() : data; }
 
-std::string label(float x, float y, float w, float h, float font, const char* colour, const std::string& text,
+std::string qiLingLabel(float x, float y, float w, float h, float font, const char* colour, const std::string& text,
                   const char* align) {
     return shadowTextDiv(x, y, w, h, font, colour, text, align);
 }
@@ -110,7 +110,7 @@ std::string prayerAttrRows(float x, float y, const PrayerTab& record, const std:
         if (i < list.size())
             out += prayerAttrRow(x + 12, y + kOffsets[i], 244, list[i]);
         else if (placeholder && record.loaded)
-            out += label(x + 19, y + kOffsets[i], 231, 16, kLabelFont, "#ffffff", "Não", "left");
+            out += qiLingLabel(x + 19, y + kOffsets[i], 231, 16, kLabelFont, "#ffffff", "Não", "left");
     }
     return out;
 }
@@ -267,7 +267,7 @@ void forEachCandidate(const Game* game, Fn&& fn) {
         for (const json& item : list) {
             if (!item.is_object() || (!worn && !isEquipmentType(item))) continue;
             const int kind = clampToInt<int>(numOr(item, "kind", 0));
-            if (kind < 1 || kind > 4 || int64Of(item, "instanceId") <= 0) continue;
+            if (kind < 1 || kind > 4 || qiLingInt64(item, "instanceId") <= 0) continue;
             fn(worn, item);
         }
     };
@@ -328,7 +328,7 @@ void QiLing::action(const std::string& act, const std::string& id) {
         requestProps();
         dirty = true;
     } else if (act == "help") {
-        info("Descrição das Regras", kRules);
+        info("Descrição das Regras", kQiLingRules);
     } else if (act == "bag") {
         bagShown = !bagShown;
         bagScroll = 0;
@@ -346,7 +346,7 @@ void QiLing::action(const std::string& act, const std::string& id) {
         if (drag.moved) return;
         const std::int64_t wanted = std::strtoll(id.c_str(), nullptr, 10);
         for (const auto& [worn, item] : collectEquipment()) {
-            if (int64Of(item, "instanceId") != wanted) continue;
+            if (qiLingInt64(item, "instanceId") != wanted) continue;
             tabs[tab] = PrayerTab{};
             tabs[tab].instanceId = wanted;
             tabs[tab].item = item;
@@ -426,7 +426,7 @@ void QiLing::rpc(const std::string& method, bool ok, const json& result) {
     const json& r = unwrapResult(result);
     if (method == "getQiLingProp" || method == "getChongZhuProp") {
         PrayerTab& record = tabs[method == "getChongZhuProp" ? 1 : 0];
-        if (!ok || !r.is_object() || int64Of(r, "iid") != record.instanceId) return;
+        if (!ok || !r.is_object() || qiLingInt64(r, "iid") != record.instanceId) return;
         record.group = clampToInt<int>(jsonNumOr(r, "group", -1), -1);
         if (record.group < 0) {
             const std::string message = jsonStr(r, "message");
@@ -519,19 +519,19 @@ std::string QiLing::slotMarkup(float x, float y, const PrayerTab& record) {
 
 std::string QiLing::prayTabMarkup() {
     const PrayerTab& r = tabs[0];
-    std::string out = prayerBox(30, 83, 260, 100) + label(30, 93, 260, 16, 11, "#ffe9a6", "Propriedades", "center") +
+    std::string out = prayerBox(30, 83, 260, 100) + qiLingLabel(30, 93, 260, 16, 11, "#ffe9a6", "Propriedades", "center") +
                       prayerAttrRows(30, 83, r, r.props, true);
-    out += prayerBox(30, 213, 260, 124) + label(30, 223, 260, 16, 11, "#ffe9a6", "Propriedade orando", "center");
+    out += prayerBox(30, 213, 260, 124) + qiLingLabel(30, 223, 260, 16, 11, "#ffe9a6", "Propriedade orando", "center");
     const std::vector<int>& pool = prayerGroupAttrs(r.instanceId >= 1 ? r.group : -1);
     static constexpr float kColumns[3] = {10, 94, 178};
     static constexpr float kRows[4] = {26, 50, 74, 98};
     for (std::size_t i = 0; i < std::min<std::size_t>(12, pool.size()); ++i)
         out += prayerWrapText(30 + kColumns[i % 3], 213 + kRows[i / 3], 80, 24, kSmallFont, "#ffffff",
                               prayerAttrName(pool[i]), "left");
-    out += prayerBox(305, 70, 260, 265) + label(305, 104, 260, 16, 12, "#f9fa00", "Orando equipamentos", "center");
+    out += prayerBox(305, 70, 260, 265) + qiLingLabel(305, 104, 260, 16, 12, "#f9fa00", "Orando equipamentos", "center");
     out += slotMarkup(415, 133, r);
-    out += label(320, 183, 230, 18, 11, "#ffffff", stonesText(), "center");
-    out += label(320, 209, 230, 18, 11, "#ffffff", "Precisa rezar: 4", "center");
+    out += qiLingLabel(320, 183, 230, 18, 11, "#ffffff", stonesText(), "center");
+    out += qiLingLabel(320, 209, 230, 18, 11, "#ffffff", "Precisa rezar: 4", "center");
     out += prayerGoButton(370, 252, 124, "Espírito de oração",
                           r.instanceId >= 1 && r.loaded && !rpcPending("updateQiLingProp"));
     out += autoBuyRow(346, 283, 209);
@@ -541,15 +541,15 @@ std::string QiLing::prayTabMarkup() {
 std::string QiLing::reforgeTabMarkup() {
     const PrayerTab& r = tabs[1];
     std::string out = prayerBox(30, 83, 260, 100) +
-                      label(30, 93, 260, 16, 11, "#ffe9a6", "Propriedade reformulada", "center") +
+                      qiLingLabel(30, 93, 260, 16, 11, "#ffe9a6", "Propriedade reformulada", "center") +
                       prayerAttrRows(30, 83, r, r.reformed, false);
-    out += prayerBox(30, 213, 260, 100) + label(30, 223, 260, 16, 11, "#ffe9a6", "Atributo atual", "center");
+    out += prayerBox(30, 213, 260, 100) + qiLingLabel(30, 223, 260, 16, 11, "#ffe9a6", "Atributo atual", "center");
     static constexpr float kOffsets[3] = {34, 51, 67};
     for (std::size_t i = 0; i < 3; ++i) {
         if (i < r.props.size())
             out += prayerAttrRow(36, 213 + kOffsets[i], 218, r.props[i]);
         else if (r.loaded)
-            out += label(49, 213 + kOffsets[i], 200, 16, kLabelFont, "#ffffff", "Não", "left");
+            out += qiLingLabel(49, 213 + kOffsets[i], 200, 16, kLabelFont, "#ffffff", "Não", "left");
         out += prayerTick(262, 215 + kOffsets[i], locks[i]) +
                hitButton(256, 212 + kOffsets[i], 28, 17, "lock", std::to_string(i), 1);
     }
@@ -558,11 +558,11 @@ std::string QiLing::reforgeTabMarkup() {
                           "O número de equipamentos de estrela completa trará todo o equipamento para orar", "left");
     // One column: two columns of 128 dp cut the lines at a legible size.
     for (int j = 0; j < 6; ++j)
-        out += label(317, 101 + 11.5f * static_cast<float>(j), 240, 11.5f, kSmallFont, "#ffffff", kBonusLines[j], "left");
-    out += label(305, 172, 260, 16, 12, "#f9fa00", "Equipamento de reformulação", "center");
+        out += qiLingLabel(317, 101 + 11.5f * static_cast<float>(j), 240, 11.5f, kSmallFont, "#ffffff", kBonusLines[j], "left");
+    out += qiLingLabel(305, 172, 260, 16, 12, "#f9fa00", "Equipamento de reformulação", "center");
     out += slotMarkup(416, 191, r);
-    out += label(320, 231, 230, 18, 11, "#ffffff", stonesText(), "center");
-    out += label(320, 252, 230, 18, 11, "#ffffff", "Precisa rezar: " + std::to_string(needForReforge(locks)), "center");
+    out += qiLingLabel(320, 231, 230, 18, 11, "#ffffff", stonesText(), "center");
+    out += qiLingLabel(320, 252, 230, 18, 11, "#ffffff", "Precisa rezar: " + std::to_string(needForReforge(locks)), "center");
     out += prayerGoButton(373, 275, 124, "Reformulação", r.instanceId > 0 && r.loaded && !rpcPending("updateChongZhu"));
     out += autoBuyRow(345, 302, 209);
     return out;
@@ -578,7 +578,7 @@ std::string QiLing::bagMarkup() {
             y += 38;
             col = 0;
         }
-        content += label(4, y, 220, 16, kLabelFont, "#9fb0c8", text, "left");
+        content += qiLingLabel(4, y, 220, 16, kLabelFont, "#9fb0c8", text, "left");
         y += 18;
     };
     const auto candidates = collectEquipment();
@@ -591,7 +591,7 @@ std::string QiLing::bagMarkup() {
             section("Bolsa");
         }
         const float x = static_cast<float>(col) * 38 + 2;
-        const std::int64_t iid = int64Of(item, "instanceId");
+        const std::int64_t iid = qiLingInt64(item, "instanceId");
         const std::string icon = jsonStr(item, "iconCode");
         const std::string src = icon.empty() ? std::string() : iconImagePath(icon);
         content += std::string("<div class=\"slot eq") + (iid == tabs[tab].instanceId ? " sel" : "") +
@@ -605,11 +605,11 @@ std::string QiLing::bagMarkup() {
         }
     }
     if (col != 0) y += 38;
-    if (candidates.empty()) content = label(4, 6, 220, 16, kLabelFont, "#9fb0c8", "Nenhum equipamento.", "left");
+    if (candidates.empty()) content = qiLingLabel(4, 6, 220, 16, kLabelFont, "#9fb0c8", "Nenhum equipamento.", "left");
     bagScrollMax = y - 250 > 0 ? y - 250 : 0;
     bagScroll = std::clamp(bagScroll, 0.0f, bagScrollMax);
 
-    std::string out = prayerBox(605, 34, 240, 308) + label(605, 40, 240, 16, 11, "#ffe9a6", "Equipamentos", "center");
+    std::string out = prayerBox(605, 34, 240, 308) + qiLingLabel(605, 40, 240, 16, 11, "#ffe9a6", "Equipamentos", "center");
     out += "<div class=\"clip\" style=\"" + boxStyle(611, 60, 230, 250, 1) + "\"><div style=\"" +
            boxStyle(0, bagScroll > 0 ? -bagScroll : 0.0f, 230, std::max(250.0f, y), 1) + "\">" + content + "</div></div>";
     const json stone = {{"name", "Pedra de Oração"}, {"iconCode", kStoneIcon}, {"templateId", kStoneTemplate},
@@ -617,7 +617,7 @@ std::string QiLing::bagMarkup() {
     out += withTip("<img src=\"" + escRml(iconImagePath(kStoneIcon)) + "\" style=\"" + boxStyle(613, 316, 20, 20, 1) +
                        "\"/>",
                    stone);
-    out += label(638, 317, 200, 18, kLabelFont, "#ffffff",
+    out += qiLingLabel(638, 317, 200, 18, kLabelFont, "#ffffff",
                  "Pedra de Oração: " + (stones >= 0 ? std::to_string(stones) : std::string("-")), "left");
     return out;
 }

@@ -32,26 +32,19 @@ constexpr int kPageTiers = 5;
 // The leading decimal integer of an action id, with an optional sign; text
 // that does not start with a number reads 0, and a long number is held to
 // the int range.
-int idNumber(const std::string& id) {
+int tabNumber(const std::string& id) {
     const long long n = std::strtoll(id.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(n, -1000000, 1000000));
 }
 
 // A service number's integer part, held inside [lo, hi] before it becomes an
 // int (NaN and infinities included).
-int clampedInt(double value, int lo, int hi) {
+int clampedTier(double value, int lo, int hi) {
     if (std::isnan(value)) return lo;
     return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));
 }
 
 bool nonZero(const json& object, const char* key) { return jsonNumOr(object, key, 0.0) != 0.0; }
-
-const json& member(const json& object, const char* key) {
-    static const json kNull;
-    if (!object.is_object()) return kNull;
-    auto it = object.find(key);
-    return it == object.end() ? kNull : *it;
-}
 
 bool isPassDocument(const json& value) {
     return value.is_object() && (jsonStr(value, "key") == "battle-pass" || value.contains("tiers"));
@@ -62,8 +55,8 @@ bool isPassDocument(const json& value) {
 BattlePass::~BattlePass() = default;
 
 int BattlePass::maxTier() const {
-    const double season = jsonNumOr(member(data, "season"), "maxTier", 50.0);
-    return std::max(50, clampedInt(season, 50, kTierCap));
+    const double season = jsonNumOr(jsonMember(data, "season"), "maxTier", 50.0);
+    return std::max(50, clampedTier(season, 50, kTierCap));
 }
 
 float BattlePass::maxTrackScroll() const {
@@ -76,19 +69,19 @@ float BattlePass::maxListScroll() const {
 
 json BattlePass::tabMissions() const {
     static const char* const kGroups[] = {"daily", "weekly", "season"};
-    const json& groups = member(data, "missions");
-    const json& list = member(groups, kGroups[std::clamp(tab, 0, 2)]);
+    const json& groups = jsonMember(data, "missions");
+    const json& list = jsonMember(groups, kGroups[std::clamp(tab, 0, 2)]);
     return list.is_array() ? list : json::array();
 }
 
 int BattlePass::currentTier() const {
-    const json& progress = member(data, "progress");
+    const json& progress = jsonMember(data, "progress");
     const json* tier = progress.is_object() && progress.contains("tier") ? &progress["tier"] : nullptr;
     double value = tier ? jsonAsNumber(*tier, 1.0) : jsonNumOr(progress, "level", 1.0);
-    return clampedInt(value, 1, maxTier());
+    return clampedTier(value, 1, maxTier());
 }
 
-bool BattlePass::premiumOwned() const { return nonZero(member(data, "progress"), "premium"); }
+bool BattlePass::premiumOwned() const { return nonZero(jsonMember(data, "progress"), "premium"); }
 
 void BattlePass::applyData(const json& value) {
     const json& doc = unwrapResult(value);
@@ -99,17 +92,17 @@ void BattlePass::applyData(const json& value) {
     data = doc;
     firstEntryOfTier.clear();
     trackEntryOfTier.clear();
-    const json& tiers = member(data, "tiers");
+    const json& tiers = jsonMember(data, "tiers");
     if (tiers.is_array())
         for (std::size_t i = 0; i < tiers.size(); ++i) {
             const json& entry = tiers[i];
             const bool numbered = entry.is_object() && (entry.contains("tier") || entry.contains("level"));
-            const json& number = entry.is_object() && entry.contains("tier") ? entry["tier"] : member(entry, "level");
-            const int n = clampedInt(jsonAsNumber(number, 0.0), -1, kTierCap + 1);
+            const json& number = entry.is_object() && entry.contains("tier") ? entry["tier"] : jsonMember(entry, "level");
+            const int n = clampedTier(jsonAsNumber(number, 0.0), -1, kTierCap + 1);
             firstEntryOfTier.emplace(n, i);  // the first of a number stays
             // An entry without a number stands at its own position; a later
             // entry of the same number replaces an earlier one.
-            const int column = numbered ? std::max(n, 1) : clampedInt(static_cast<double>(i + 1), 1, kTierCap + 1);
+            const int column = numbered ? std::max(n, 1) : clampedTier(static_cast<double>(i + 1), 1, kTierCap + 1);
             trackEntryOfTier[column] = i;
         }
     // A shorter season or mission list leaves no offset past its end.
@@ -139,7 +132,7 @@ void BattlePass::opened() {
 }
 
 void BattlePass::buyPremium() {
-    const json& shop = member(data, "premiumShop");
+    const json& shop = jsonMember(data, "premiumShop");
     if (!nonZero(shop, "open")) {
         say("Passe Premium: a venda ainda não abriu. Fique de olho nos avisos!");
         return;
@@ -151,17 +144,17 @@ void BattlePass::action(const std::string& act, const std::string& id) {
     if (act == "close") {
         open = false;
     } else if (act == "view") {
-        view = std::clamp(idNumber(id), 0, 1);
+        view = std::clamp(tabNumber(id), 0, 1);
         listScroll = 0.0f;
         dirty = true;
     } else if (act == "tab") {
-        tab = std::clamp(idNumber(id), 0, 2);
+        tab = std::clamp(tabNumber(id), 0, 2);
         listScroll = 0.0f;
         dirty = true;
     } else if (act == "page") {
         // From the target still eased towards, so that quick clicks add up.
         const float base = trackScrollTarget >= 0.0f ? trackScrollTarget : trackScroll;
-        const float step = static_cast<float>(std::clamp(idNumber(id), -kTierCap, kTierCap)) * kColumnWidth * kPageTiers;
+        const float step = static_cast<float>(std::clamp(tabNumber(id), -kTierCap, kTierCap)) * kColumnWidth * kPageTiers;
         trackScrollTarget = std::clamp(step + base, 0.0f, maxTrackScroll());
     } else if (act == "claim") {
         // The press that ends on the button may have been a drag of the list.

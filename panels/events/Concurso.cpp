@@ -21,7 +21,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr const char* kMethod = "concursoPerguntas";
+constexpr const char* kConcursoMethod = "concursoPerguntas";
 // Longer than any contest schedule: a service figure past it is held there
 // before it lands on the game clock.
 constexpr double kMaxSeconds = 30.0 * 24 * 3600;
@@ -48,12 +48,12 @@ void Concurso::sendAct(json args) {
     // reply instead and goes out then. A state request behind any request
     // adds nothing and is dropped.
     const std::string act = jsonStr(args, "act");
-    if (rpcPending(kMethod)) {
+    if (rpcPending(kConcursoMethod)) {
         if (inFlight == "state" && act != "state") queued = std::move(args);
         return;
     }
     inFlight = act;
-    sendRpc(kMethod, json::array({std::move(args)}));
+    sendRpc(kConcursoMethod, json::array({std::move(args)}));
 }
 
 void Concurso::showNotice(const std::string& text) {
@@ -98,14 +98,14 @@ void Concurso::action(const std::string& act, const std::string& id) {
 }
 
 void Concurso::rpc(const std::string& method, bool ok, const json& result) {
-    if (method != kMethod) return;
+    if (method != kConcursoMethod) return;
     if (!ok) {
         showNotice("O concurso não respondeu. Tente de novo.");
     } else if (const json& reply = unwrapResult(result); reply.is_object()) {
         if (jsonBool(reply, "ok", true) && reply.contains("phase")) applyState(reply);
         showNotice(jsonStr(reply, "msg"));
     }
-    if (!queued.is_null() && !rpcPending(kMethod)) {
+    if (!queued.is_null() && !rpcPending(kConcursoMethod)) {
         json request = std::move(queued);
         queued = nullptr;
         sendAct(std::move(request));

@@ -29,7 +29,7 @@ const char* const kRules =
     "No fim, quem fez pontos ganha EXP = 0,1 × EXP base do nível × pontos. O primeiro acerto do dia dá 1 Pacote "
     "de participação.";
 
-std::string label(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+std::string concursoLabel(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
                   const char* align, bool bold, bool wrap = false) {
     return textDiv(x, y, w, h, size, colour, text, align, bold, 1.0f, wrap, "");
 }
@@ -66,7 +66,7 @@ std::string Concurso::actionButton(float x, float y, float w, float h, const std
     // Two lines share the height of the button, so the label stays readable
     // where one line would be cut.
     const float lineY = twoLines ? y + (h - 2.5f * fontSize) / 2 : y;
-    out += label(x, lineY, w, twoLines ? h - (lineY - y) : h, fontSize, enabled ? "#ffe9a6" : "#8a8a8a", text,
+    out += concursoLabel(x, lineY, w, twoLines ? h - (lineY - y) : h, fontSize, enabled ? "#ffe9a6" : "#8a8a8a", text,
                  "center", true, twoLines);
     if (enabled) out += hitButton(x, y, w, h, act, id, 1.0f);
     return out;
@@ -84,9 +84,9 @@ std::string Concurso::questionScreen(double now) const {
         status = "Responda: " + countdownText(left);
         colour = left <= 3.0 ? "#ff6a5a" : left <= 8.0 ? "#7dff8a" : "#ffffff";
     }
-    std::string out = label(20, 42, 200, 18, 11.5f, colour, status, "left", true);
+    std::string out = concursoLabel(20, 42, 200, 18, 11.5f, colour, status, "left", true);
     const std::int64_t remaining = total > n ? total - n : 0;
-    out += label(200, 42, 160, 18, 11, "#c9d6ea", "Perguntas restantes: " + std::to_string(remaining), "right",
+    out += concursoLabel(200, 42, 160, 18, 11, "#c9d6ea", "Perguntas restantes: " + std::to_string(remaining), "right",
                  false);
     out += scrollText(20, 64, 340, 86, nlToHtmlBr(std::to_string(n) + ". " + jsonStr(question, "text")));
     if (const json* opts = jsonFind(question, "opts"); opts && opts->is_array()) {
@@ -97,7 +97,7 @@ std::string Concurso::questionScreen(double now) const {
             const bool correct = stage == "result" && key == right;
             const bool off = jsonBool(o, "off", false);
             out += concursoDiv(off ? "btnoff" : correct ? "btnok" : mine ? "btnsel" : "btn", 20, y, 340, 32);
-            out += label(28, y, 326, 32, 11, off ? "#777777" : "#f6f1e0", jsonStr(o, "slot") + ". " + jsonStr(o, "text"),
+            out += concursoLabel(28, y, 326, 32, 11, off ? "#777777" : "#f6f1e0", jsonStr(o, "slot") + ". " + jsonStr(o, "text"),
                          "left", mine || correct);
             if (stage == "write" && answer.empty() && !off && joined && !dropped)
                 out += hitButton(20, y, 340, 32, "ans", key, 1.0f);
@@ -105,23 +105,23 @@ std::string Concurso::questionScreen(double now) const {
         }
     }
     if (!joined)
-        out += label(20, 306, 340, 28, 11, "#ff9a7a", "Você não se inscreveu: não recebe as perguntas desta noite.",
+        out += concursoLabel(20, 306, 340, 28, 11, "#ff9a7a", "Você não se inscreveu: não recebe as perguntas desta noite.",
                      "center", false, true);
     else if (dropped)
-        out += label(20, 306, 340, 28, 11, "#ff9a7a", "Você desistiu. Os pontos já feitos viram EXP no fim.",
+        out += concursoLabel(20, 306, 340, 28, 11, "#ff9a7a", "Você desistiu. Os pontos já feitos viram EXP no fim.",
                      "center", false, true);
     else if (star && stage != "result")
-        out += label(20, 306, 340, 28, 11, "#ffd45a", "Estrela da Sorte ativa: acerto vale o dobro.", "center",
+        out += concursoLabel(20, 306, 340, 28, 11, "#ffd45a", "Estrela da Sorte ativa: acerto vale o dobro.", "center",
                      true, true);
     return out;
 }
 
 std::string Concurso::registrationScreen(double now) const {
-    std::string out = label(20, 60, 340, 22, 13, "#ffe28a",
+    std::string out = concursoLabel(20, 60, 340, 22, 13, "#ffe28a",
                             phase == "reg" ? "Inscrições abertas" : "Inscrições abrem às 20:05", "center", true);
-    out += label(20, 86, 340, 20, 11.5f, "#c9d6ea", "Começa em " + countdownText(startAt - now), "center", false);
+    out += concursoLabel(20, 86, 340, 20, 11.5f, "#c9d6ea", "Começa em " + countdownText(startAt - now), "center", false);
     if (joined)
-        out += label(20, 130, 340, 20, 12, "#7dff8a", "Inscrição concluída. Aguarde a próxima pergunta.", "center",
+        out += concursoLabel(20, 130, 340, 20, 12, "#7dff8a", "Inscrição concluída. Aguarde a próxima pergunta.", "center",
                      true);
     else
         out += actionButton(120, 130, 140, 30, "Inscrever-se", "apply", "", phase == "reg", "btn", 12);
@@ -130,10 +130,10 @@ std::string Concurso::registrationScreen(double now) const {
 }
 
 std::string Concurso::idleScreen(double now) const {
-    std::string out = label(20, 50, 340, 22, 13, "#ffe28a", "Sem concurso agora", "center", true);
+    std::string out = concursoLabel(20, 50, 340, 22, 13, "#ffe28a", "Sem concurso agora", "center", true);
     const double nextIn = jsonDouble(data, "nextIn", 0.0);
     if (nextIn > 0.0)
-        out += label(20, 76, 340, 20, 11.5f, "#c9d6ea",
+        out += concursoLabel(20, 76, 340, 20, 11.5f, "#c9d6ea",
                      "Próximo concurso em " + countdownText(nextIn - (now - lastSync)), "center", false);
     out += scrollText(20, 106, 340, 220, nlToHtmlBr(kRules));
     return out;
@@ -141,7 +141,7 @@ std::string Concurso::idleScreen(double now) const {
 
 std::string Concurso::rankingAndHelps() const {
     std::string out = concursoDiv("box", 378, 36, 172, 300);
-    out += label(384, 40, 160, 18, 11.5f, "#ffe28a", "Top 10", "left", true);
+    out += concursoLabel(384, 40, 160, 18, 11.5f, "#ffe28a", "Top 10", "left", true);
     const std::int64_t own = game ? game->player.id : 0;
     if (top.is_array()) {
         float y = 62;
@@ -149,10 +149,10 @@ std::string Concurso::rankingAndHelps() const {
             const std::int64_t cid = jsonInt64(row, "cid", 0);
             const bool picked = cid == pickedCid;
             if (picked) out += concursoDiv("btnsel", 382, y - 1, 164, 24);
-            out += label(386, y, 18, 22, 11, "#c9d6ea", whole(row, "pos"), "left", false);
-            out += label(404, y, 100, 22, 11, jsonBool(row, "done", false) ? "#7dff8a" : "#f6f1e0",
+            out += concursoLabel(386, y, 18, 22, 11, "#c9d6ea", whole(row, "pos"), "left", false);
+            out += concursoLabel(404, y, 100, 22, 11, jsonBool(row, "done", false) ? "#7dff8a" : "#f6f1e0",
                          ellipsizeText(jsonStr(row, "name"), 94, 11), "left", picked);
-            out += label(500, y, 42, 22, 11, "#ffe9a6", whole(row, "pnt"), "right", true);
+            out += concursoLabel(500, y, 42, 22, 11, "#ffe9a6", whole(row, "pnt"), "right", true);
             if (cid != own) out += hitButton(382, y, 164, 22, "pick", std::to_string(cid), 1.0f);
             y += 26;
         }
@@ -170,15 +170,15 @@ std::string Concurso::rankingAndHelps() const {
                         usable && estrela >= 1 && !star, "btn", 11, true);
     // The helps are narrower than three equal thirds of the left box, so the
     // score fits between them and the withdraw button without touching it.
-    out += label(350, 344, 116, 16, 11, "#c9d6ea", "Pontos: " + whole(self, "pnt"), "left", true);
-    out += label(350, 360, 116, 16, 11, "#c9d6ea", "Classificação: " + whole(self, "pos"), "left", true);
+    out += concursoLabel(350, 344, 116, 16, 11, "#c9d6ea", "Pontos: " + whole(self, "pnt"), "left", true);
+    out += concursoLabel(350, 360, 116, 16, 11, "#c9d6ea", "Classificação: " + whole(self, "pos"), "left", true);
     out += actionButton(470, 346, 80, 28, "Desistir", "drop", "", phase == "run" && joined && !dropped, "btn", 11);
     return out;
 }
 
 std::string Concurso::buildView() {
     const double now = clock();
-    std::string out = label(0, 8, 560, 22, 15, "#ffd45a", "Concurso de Respostas", "center", true);
+    std::string out = concursoLabel(0, 8, 560, 22, 15, "#ffd45a", "Concurso de Respostas", "center", true);
     out += actionButton(528, 6, 24, 20, "X", "close", "", true, "btn", 12);
     out += concursoDiv("box", 10, 36, 360, 300);
     if (phase == "run" && question.is_object()) out += questionScreen(now);
@@ -188,7 +188,7 @@ std::string Concurso::buildView() {
     if (noticeUntil > now && !notice.empty()) {
         out += concursoDiv("box", 10, 384, 540, 46);
         // Two wrapped lines, centred in the box.
-        out += label(16, 393, 528, 28, 11, "#fff3c4", notice, "center", false, true);
+        out += concursoLabel(16, 393, 528, 28, 11, "#fff3c4", notice, "center", false, true);
     }
     return out;
 }

@@ -43,16 +43,16 @@ std::string numberCell(float x, float y, float w, float h, float size, const cha
 
 // A finite service number; anything else counts as 0, so that no "nan" or
 // "inf" reaches the player.
-double number(const json& object, const char* key) {
+double eclipseNumber(const json& object, const char* key) {
     const double v = jsonNumOr(object, key, 0.0);
     return std::isfinite(v) ? v : 0.0;
 }
 
-std::string numberText(const json& object, const char* key) { return fmtNumber(number(object, key)); }
+std::string numberText(const json& object, const char* key) { return fmtNumber(eclipseNumber(object, key)); }
 
 // A record position, held to a range before it becomes an integer.
 std::int64_t positionOf(const json& row) {
-    const double v = number(row, "pos");
+    const double v = eclipseNumber(row, "pos");
     return static_cast<std::int64_t>(v < -1e9 ? -1e9 : v > 1e9 ? 1e9 : v);
 }
 
@@ -108,19 +108,19 @@ std::string Eclipse::shop(bool active) {
     out += eclipseLabel(380, 138, 116, 16, 11, "#b8a0d8", active ? "(some à meia-noite)" : "(só na noite)", false, "right");
     const json* entries = jsonFind(data, "shop");
     if (!entries || !entries->is_array()) return out;
-    const double frag = number(data, "frag");
+    const double frag = eclipseNumber(data, "frag");
     int n = 0;
     for (const json& entry : *entries) {
         const float x = 274.0f + 112.0f * static_cast<float>(n % 2);
         const float y = 158.0f + 62.0f * static_cast<float>(n / 2);
         ++n;
-        const double price = number(entry, "price");
+        const double price = eclipseNumber(entry, "price");
         const bool affordable = active && price <= frag;
         out += cardFrame(x, y, 108, 58);
         out += classBoxDiv(x + 5, y + 5, 30, 30, "ico");
         const std::string icon = jsonStr(entry, "icon");
         out += withTip(imgBoxStyle(icon.empty() ? kFragIcon : iconImagePath(icon), x + 6, y + 6, 28, 28, ""),
-                       json{{"templateId", number(entry, "id")}, {"name", jsonStr(entry, "name")}});
+                       json{{"templateId", eclipseNumber(entry, "id")}, {"name", jsonStr(entry, "name")}});
         out += eclipseLabel(x + 38, y + 3, 68, 29, 11, "#fff2ff", jsonStr(entry, "name"), true, "left", true);
         // "Comprar" takes 53 dp at 11 dp: the price gives way to it.
         out += imgBoxStyle(kFragIcon, x + 4, y + 39, 12, 12, "");

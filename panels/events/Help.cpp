@@ -46,7 +46,7 @@ const json* pushedState(const json& payload) {
 
 // A service number as an int: truncated, and held inside the int range
 // (NaN counts as 0), so no conversion is undefined.
-int clampedInt(double value) {
+int clampedHelpInt(double value) {
     if (std::isnan(value)) return 0;
     return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
@@ -63,8 +63,8 @@ float clampedFloat(double value) {
 
 // The number of a click's id as atoi reads it (leading digits, 0 for none),
 // held inside the int range instead of overflowing.
-int idNumber(const std::string& id) {
-    return clampedInt(std::strtod(id.c_str(), nullptr));
+int taskNumber(const std::string& id) {
+    return clampedHelpInt(std::strtod(id.c_str(), nullptr));
 }
 
 }  // namespace
@@ -144,12 +144,12 @@ void Help::action(const std::string& act, const std::string& id) {
     // The release that ends a drag of the content is not a click.
     if (drag.moved) return;
     if (act == "claim") {
-        askChest(idNumber(id));
+        askChest(taskNumber(id));
     } else if (act == "cat") {
         category = id;
         scroll = 0.0f;
     } else if (act == "task") {
-        goToTask(idNumber(id));
+        goToTask(taskNumber(id));
     } else if (act == "go") {
         if (!id.empty()) openOrSay(id);
     } else if (act == "card" || act == "foot") {
@@ -186,7 +186,7 @@ void Help::askChest(int index) {
 void Help::goToTask(int id) {
     const json tasks = jsonArrayOrEmpty(jsonMember(daily, "tasks"));
     for (const json& task : tasks) {
-        if (clampedInt(jsonNumOr(task, "id", 0.0)) != id) continue;
+        if (clampedHelpInt(jsonNumOr(task, "id", 0.0)) != id) continue;
         const json& go = jsonObjectAt(task, "go");
         const std::string panel = jsonStr(go, "panel");
         if (!panel.empty()) {
@@ -194,7 +194,7 @@ void Help::goToTask(int id) {
         } else if (jsonNumOr(go, "mapId", 0.0) > 0.0) {
             open = false;
             if (game)
-                game->questGoToNpc(clampedInt(jsonNumOr(go, "mapId", 0.0)), clampedInt64(jsonNumOr(go, "npcId", 0.0)),
+                game->questGoToNpc(clampedHelpInt(jsonNumOr(go, "mapId", 0.0)), clampedInt64(jsonNumOr(go, "npcId", 0.0)),
                                    clampedFloat(jsonNumOr(go, "x", 0.0)), clampedFloat(jsonNumOr(go, "y", 0.0)));
         }
         return;

@@ -22,7 +22,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr const char* kMethod = "natalAdvento";
+constexpr const char* kNatalMethod = "natalAdvento";
 
 // A day in an action id: atoi's leading decimal number, held to the int range.
 int dayOf(const std::string& id) {
@@ -36,17 +36,17 @@ Natal::~Natal() = default;
 
 double Natal::clock() const { return game ? game->gameTime : 0.0; }
 
-void Natal::requestInfo() { sendRpc(kMethod, json::array({json{{"act", "info"}}})); }
+void Natal::requestInfo() { sendRpc(kNatalMethod, json::array({json{{"act", "info"}}})); }
 
 void Natal::send(json request) {
     // Every request of the calendar shares one method, so the player's door
     // would be dropped behind the panel's own state poll: it waits for that
     // reply instead and goes out then.
-    if (rpcPending(kMethod)) {
+    if (rpcPending(kNatalMethod)) {
         queued = std::move(request);
         return;
     }
-    sendRpc(kMethod, json::array({std::move(request)}));
+    sendRpc(kNatalMethod, json::array({std::move(request)}));
 }
 
 void Natal::opened() {
@@ -76,13 +76,13 @@ void Natal::action(const std::string& act, const std::string& id) {
 }
 
 void Natal::rpc(const std::string& method, bool ok, const json& result) {
-    if (method != kMethod) return;
+    if (method != kNatalMethod) return;
     if (ok) applyResult(result, true);
     else say("O Calendário do Advento não respondeu. Tente de novo.");
-    if (!queued.is_null() && !rpcPending(kMethod)) {
+    if (!queued.is_null() && !rpcPending(kNatalMethod)) {
         json request = std::move(queued);
         queued = nullptr;
-        sendRpc(kMethod, json::array({std::move(request)}));
+        sendRpc(kNatalMethod, json::array({std::move(request)}));
     }
 }
 

@@ -47,13 +47,6 @@ std::string box(const char* cls, float x, float y, float w, float h, const std::
     return boxDivStyled(cls, x, y, w, h, extra);
 }
 
-const json& member(const json& object, const char* key) {
-    static const json kNull;
-    if (!object.is_object()) return kNull;
-    auto it = object.find(key);
-    return it == object.end() ? kNull : *it;
-}
-
 }  // namespace
 
 std::string Natal::itemIcon(const json& item) {
@@ -63,7 +56,7 @@ std::string Natal::itemIcon(const json& item) {
 
 std::string Natal::rewardMarkup(const json& reward, float x, float y, float w, int maxRows) {
     const double silver = natalNumber(reward, "prata");
-    const json& items = member(reward, "items");
+    const json& items = jsonMember(reward, "items");
     const json list = items.is_array() ? items : json::array();
     const std::string title = jsonStr(reward, "title");
     const std::size_t entries = (title.empty() ? 0 : 1) + (silver > 0 ? 1 : 0) + list.size();
@@ -120,7 +113,7 @@ std::string Natal::buildView() {
                      "center", false, true);
         return out;
     }
-    const json& doorsValue = member(data, "doors");
+    const json& doorsValue = jsonMember(data, "doors");
     const json doors = doorsValue.is_array() ? doorsValue : json::array();
     if (selDay < 1 || selDay > 25) selDay = std::clamp(intPart(natalNumber(data, "today"), -1, 1000), 1, 25);
 
@@ -142,7 +135,7 @@ std::string Natal::buildView() {
         else
             out += imgBoxStyle("img/eventos/porta-" + picture + ".png", x, y, 82, 62, "");
         if (s == "open") {
-            const json& items = member(member(door, "reward"), "items");
+            const json& items = jsonMember(jsonMember(door, "reward"), "items");
             const std::string icon =
                 items.is_array() && !items.empty() ? itemIcon(items[0]) : "img/eventos/icon-natal.png";
             out += imgBoxStyle(icon, x + 26, y + 12, 30, 30, "");
@@ -185,7 +178,7 @@ std::string Natal::buildView() {
             out += natalLabel(514, 140, 212, 14, kSmall, "#ffffff", fmtNumber(prog) + " / " + fmtNumber(need), "center", true);
         }
         out += natalLabel(514, 158, 212, 15, kSmall, "#e8c87a", "PRÊMIO", "left", true);
-        const json& reward = member(door, "reward");
+        const json& reward = jsonMember(door, "reward");
         out += rewardMarkup(reward.is_object() ? reward : json::object(), 516, 176, 208, 4);
 
         const double left = natalNumber(data, "recoverLeft");
@@ -223,7 +216,7 @@ std::string Natal::buildView() {
     const double alive = natalNumber(data, "giftsAlive");
     if (alive > 0) {
         gifts = fmtNumber(alive) + " no mundo: ";
-        const json& maps = member(data, "giftMaps");
+        const json& maps = jsonMember(data, "giftMaps");
         bool first = true;
         if (maps.is_array())
             for (const json& m : maps) {

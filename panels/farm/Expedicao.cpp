@@ -30,7 +30,7 @@ using json = nlohmann::json;
 
 namespace {
 
-const PanelRegistrar kRegistrar("expedicao", [] { return std::make_shared<Expedicao>(); });
+const PanelRegistrar kExpedicaoRegistrar("expedicao", [] { return std::make_shared<Expedicao>(); });
 
 constexpr double kInfoSeconds = 60.0;
 constexpr double kToastSeconds = 7.0;

@@ -50,7 +50,7 @@ struct GatherFxKind {
 constexpr GatherFxKind kHerbFx{"/skill-effect/herb_state_f", 23, 70.0f, 104.0f};
 constexpr GatherFxKind kFishingFx{"/skill-effect/fishing_state_f", 24, 87.0f, 62.0f};
 
-const json& payloadOf(const json& data) { return data.is_array() && !data.empty() ? data.front() : data; }
+const json& gatherPayload(const json& data) { return data.is_array() && !data.empty() ? data.front() : data; }
 
 std::string framePath(const GatherFxKind& kind, int n) { return kind.prefix + std::to_string(n) + ".png"; }
 
@@ -93,7 +93,7 @@ double GatherBar::clock() const { return game ? game->gameTime : 0.0; }
 
 void GatherBar::event(const std::string& name, const json& payload) {
     if (name == "onGathering") {
-        const json& p = payloadOf(payload);
+        const json& p = gatherPayload(payload);
         if (!p.is_object()) {
             SDL_Log("[coleta] onGathering sem objeto ignorado");
             return;

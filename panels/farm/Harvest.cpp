@@ -23,11 +23,11 @@ using json = nlohmann::json;
 
 namespace {
 
-const PanelRegistrar kRegistrar("harvest", [] { return std::make_shared<Harvest>(); });
+const PanelRegistrar kHarvestRegistrar("harvest", [] { return std::make_shared<Harvest>(); });
 
-constexpr float kTrackWidth = 194.0f;
-constexpr int kIconFrames = 36;
-constexpr double kViewStep = 1.0 / 30.0;
+constexpr float kHarvestTrackWidth = 194.0f;
+constexpr int kHarvestIconFrames = 36;
+constexpr double kHarvestViewStep = 1.0 / 30.0;
 constexpr double kCloseAfter = 4.0;    // seconds the completed harvest stays shown
 constexpr float kLeaveDistance = 30.0f;  // world units the player may move
 
@@ -99,7 +99,7 @@ void Harvest::render() {
         open = false;
         return;
     }
-    if (now - lastView >= kViewStep || lastView < 0.0) {
+    if (now - lastView >= kHarvestViewStep || lastView < 0.0) {
         lastView = now;
         updateView(f);
     }
@@ -107,14 +107,14 @@ void Harvest::render() {
 
 void Harvest::updateView(double f) {
     setTextById(document, "title", (done ? "Colhido! " : "Colhendo ") + (name.empty() ? std::string("...") : name));
-    const float w = static_cast<float>(f) * kTrackWidth;
+    const float w = static_cast<float>(f) * kHarvestTrackWidth;
     setPropertyById(document, "fill", "width", fmtFloat2(w) + "dp");
     setPropertyById(document, "gloss", "width", fmtFloat2(std::max(w - 4.0f, 0.0f)) + "dp");
     setTextById(document, "pct", std::to_string(static_cast<int>(f * 100.0 + 0.5)) + "%");
     const double left = std::max(duration - (clock() - startClock), 0.0);
     setTextById(document, "secs", done ? std::string("pronto") : std::to_string(static_cast<long long>(std::ceil(left))) + " s");
-    const int n = std::clamp(static_cast<int>(f * 35.0 + 0.5), 0, kIconFrames - 1);
-    const std::string path = readyFramePath("img/harvest/c", n, kIconFrames, ".png", iconPath);
+    const int n = std::clamp(static_cast<int>(f * 35.0 + 0.5), 0, kHarvestIconFrames - 1);
+    const std::string path = readyFramePath("img/harvest/c", n, kHarvestIconFrames, ".png", iconPath);
     if (path != iconPath) {
         iconPath = path;
         if (document)

@@ -43,7 +43,7 @@ constexpr float kPickaxeBox = 53.0f;
 const char* const kQualityNames[] = {"Branco", "Verde", "Azul", "Roxo", "Laranja", "Vermelho"};
 const char* const kQualityColours[] = {"#e6e6e6", "#48d66a", "#3f9bff", "#c05bff", "#ff9a3c", "#ff4b4b"};
 
-const json& payloadOf(const json& data) { return data.is_array() && !data.empty() ? data.front() : data; }
+const json& miningPayload(const json& data) { return data.is_array() && !data.empty() ? data.front() : data; }
 
 // An icon code may only name a picture: letters, digits, "-" and "_".
 bool codeIsPlain(const std::string& code) {
@@ -209,7 +209,7 @@ void Mining::rpc(const std::string& method, bool ok, const json& result) {
 
 void Mining::event(const std::string& name, const json& data) {
     if (name == "productInit") {
-        const json& p = payloadOf(data);
+        const json& p = miningPayload(data);
         if (!p.is_object()) {
             SDL_Log("[mineracao] productInit sem objeto ignorado");
             return;
@@ -253,7 +253,7 @@ void Mining::event(const std::string& name, const json& data) {
         }
         dirty = true;
     } else if (name == "onMineRemaining") {
-        const json& p = payloadOf(data);
+        const json& p = miningPayload(data);
         if (!p.is_object() || jsonInt64(p, "npcId", 0, kJsonLoose) != npcId) return;
         remaining = jsonIntField(p, "remaining", remaining);
         dirty = true;

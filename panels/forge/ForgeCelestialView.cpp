@@ -47,7 +47,7 @@ int materialTemplate(const std::string& side) {
     return 0;
 }
 
-double num(const json* item, const char* key, double fallback) { return item ? jsonNumOr(*item, key, fallback) : fallback; }
+double celestialNum(const json* item, const char* key, double fallback) { return item ? jsonNumOr(*item, key, fallback) : fallback; }
 
 }  // namespace
 
@@ -171,14 +171,14 @@ std::string Forge::celWeaponPage(const CelPage& p) {
 
 std::string Forge::celAdvancePage(const CelPage& p) {
     const json* w = p.pick;
-    double stage = num(w, "mwStage", NAN);
-    if (std::isnan(stage)) stage = num(w, "artifactStage", 0);
-    const double max = num(w, "mwStageMax", 0);
+    double stage = celestialNum(w, "mwStage", NAN);
+    if (std::isnan(stage)) stage = celestialNum(w, "artifactStage", 0);
+    const double max = celestialNum(w, "mwStageMax", 0);
     const bool atMax = max >= 1 && stage >= max;
-    const double need = num(w, "mwStageNeedGrow", 20);
+    const double need = celestialNum(w, "mwStageNeedGrow", 20);
     const bool grown = w && p.upg >= need;
-    const double spCost = atMax ? 0 : num(w, "mwStageSpirit", 0);
-    const double crystals = num(w, "mwStageItemNum", 0), rate = num(w, "mwStageRate", 0);
+    const double spCost = atMax ? 0 : celestialNum(w, "mwStageSpirit", 0);
+    const double crystals = celestialNum(w, "mwStageItemNum", 0), rate = celestialNum(w, "mwStageRate", 0);
     std::string m = caption(95, 115, "Artefato Pendente");
     m += celPickSlot(w, 116, 133, p.pickAct, p.next);
     m += caption(200, 115, "Cristal dos Deuses");
@@ -237,13 +237,13 @@ std::string Forge::celDismantlePage(const CelPage& p) {
 
 std::string Forge::celRepairPage(const CelPage& p) {
     const json* w = p.pick;
-    double max = num(w, "endureMax", NAN);
-    if (std::isnan(max)) max = num(w, "endureNum", 0);
+    double max = celestialNum(w, "endureMax", NAN);
+    if (std::isnan(max)) max = celestialNum(w, "endureNum", 0);
     double left = max;
     if (w && w->contains("endureLeft"))
-        left = num(w, "endureLeft", max);
+        left = celestialNum(w, "endureLeft", max);
     else if (w && w->contains("endure"))
-        left = num(w, "endure", max);
+        left = celestialNum(w, "endure", max);
     const bool worn = max > 0 && max > left;
     const int stars = max > 0 ? std::max(1, wholeInt(std::floor((max - left + 499) / 500))) : 1;
     const int have = bagCountOf(2330);

@@ -31,7 +31,7 @@ constexpr double kWaitSpeed = 16.0;  // slot steps per second while the result i
 // Labels are never drawn below the smallest size a player reads at 1280 x 720.
 constexpr float kLegibleFont = 11.0f;
 
-bool holds(const json& value, const char* key) { return value.is_object() && value.contains(key); }
+bool alchemyHolds(const json& value, const char* key) { return value.is_object() && value.contains(key); }
 
 int intOf(const json& object, const char* key, double fallback) {
     return clampToInt<int>(jsonNumOr(object, key, fallback));
@@ -39,21 +39,21 @@ int intOf(const json& object, const char* key, double fallback) {
 
 // "roundIndex", else "round", else the record's 1-based position.
 int roundNumberOf(const json& record, int position) {
-    if (holds(record, "roundIndex")) return intOf(record, "roundIndex", position);
+    if (alchemyHolds(record, "roundIndex")) return intOf(record, "roundIndex", position);
     return intOf(record, "round", position);
 }
 
 const json& membersOf(const json& object, const char* key) {
     static const json kNone = json::array();
-    return holds(object, key) && object[key].is_array() ? object[key] : kNone;
+    return alchemyHolds(object, key) && object[key].is_array() ? object[key] : kNone;
 }
 
 const json& alchemyObjectAt(const json& object, const char* key) {
     static const json kNone = json::object();
-    return holds(object, key) && object[key].is_object() ? object[key] : kNone;
+    return alchemyHolds(object, key) && object[key].is_object() ? object[key] : kNone;
 }
 
-std::string label(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text,
+std::string alchemyLabel(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text,
                   const char* align, bool bold, bool wrap = false, const char* extra = "") {
     return textDiv(x, y, w, h, std::max(fontSize, kLegibleFont), colour, text, align, bold, 1.0f, wrap, extra);
 }
@@ -140,7 +140,7 @@ void Alchemy::rpc(const std::string& method, bool ok, const json& reply) {
     }
     if (method == "stopAlchemyRun") {
         const json& value = unwrapResult(reply);
-        if (holds(value, "panel"))
+        if (alchemyHolds(value, "panel"))
             applyPanelData(value["panel"]);
         else
             loadPanelData();
@@ -158,7 +158,7 @@ void Alchemy::rpc(const std::string& method, bool ok, const json& reply) {
         return;
     }
     running = false;
-    if (holds(value, "panel"))
+    if (alchemyHolds(value, "panel"))
         applyPanelData(value["panel"]);
     else
         loadPanelData();
@@ -210,7 +210,7 @@ void Alchemy::startSpin(const json& result) {
     const auto slots = slotsOfRound(round);
     slotCount = std::max<int>(1, static_cast<int>(slots.size()));
     lost = jsonNumOr(result, "win", 0) == 0;
-    const json& reward = holds(result, "reward") ? result["reward"] : json::object();
+    const json& reward = alchemyHolds(result, "reward") ? result["reward"] : json::object();
     std::vector<int> candidates;
     if (reward.is_object() && reward.contains("templateId"))
         for (std::size_t i = 0; i < slots.size(); ++i)
@@ -249,8 +249,8 @@ void Alchemy::finishRun() {
 }
 
 void Alchemy::showPrize(const json& prize, const std::string& text) {
-    const double roundNo = holds(prize, "roundIndex") ? jsonNumOr(prize, "roundIndex", 0) : jsonNumOr(prize, "round", 0);
-    const double quantity = holds(prize, "quantity") ? jsonNumOr(prize, "quantity", 1) : jsonNumOr(prize, "count", 1);
+    const double roundNo = alchemyHolds(prize, "roundIndex") ? jsonNumOr(prize, "roundIndex", 0) : jsonNumOr(prize, "round", 0);
+    const double quantity = alchemyHolds(prize, "quantity") ? jsonNumOr(prize, "quantity", 1) : jsonNumOr(prize, "count", 1);
     std::string item = jsonStr(prize, "itemName");
     if (item.empty()) item = jsonStr(prize, "name");
     if (item.empty()) item = "item raro";
@@ -308,7 +308,7 @@ void Alchemy::buildRows() {
         int filled = 0;
         for (const auto& [number, slot] : slotMap)
             if (jsonNumOr(*slot, "templateId", 0) > 0) ++filled;
-        if (holds(row, "configured")) filled = intOf(row, "configured", 0);
+        if (alchemyHolds(row, "configured")) filled = intOf(row, "configured", 0);
         if (i == currentRow) currentFilled = filled;
         const char* state = runFailed && i == lastRow ? "failed"
                             : i == currentRow         ? "current"
@@ -341,17 +341,17 @@ void Alchemy::buildRows() {
                                   "\"/>";
                 img = withItemLink(std::move(img), itemLinkFromJson(slot));
                 const json tip = {{"templateId", templateId},
-                                  {"templateType", holds(slot, "templateType") ? slot["templateType"] : json()},
+                                  {"templateType", alchemyHolds(slot, "templateType") ? slot["templateType"] : json()},
                                   {"name", jsonStr(slot, "itemName")},
                                   {"itemName", jsonStr(slot, "itemName")},
-                                  {"iconCode", holds(slot, "iconCode") ? slot["iconCode"] : json()},
+                                  {"iconCode", alchemyHolds(slot, "iconCode") ? slot["iconCode"] : json()},
                                   {"description", jsonStr(slot, "description")},
                                   {"stackNum", jsonNumOr(slot, "quantity", 1)}};
                 piece.icon = withTip(std::move(img), tip);
             }
             const double quantity = jsonNumOr(slot, "quantity", 1);
             if (quantity > 1)
-                piece.icon += label(x + 2, y + 1, 44, 14, 11, "#ffffff", fmtNumber(quantity), "right", true, false,
+                piece.icon += alchemyLabel(x + 2, y + 1, 44, 14, 11, "#ffffff", fmtNumber(quantity), "right", true, false,
                                     " font-effect: shadow(0 1dp #000000);");
             rowPieces.push_back(std::move(piece));
         }
@@ -367,7 +367,7 @@ std::string Alchemy::buildView() {
     std::string currencyLabel = jsonStr(data, "currencyName");
     if (currencyLabel.empty()) currencyLabel = "Orvel Alchemy";
     const json& pending = alchemyObjectAt(run, "pending");
-    const bool hasPending = holds(run, "pending") && run["pending"].is_object();
+    const bool hasPending = alchemyHolds(run, "pending") && run["pending"].is_object();
     const int pendingRound = hasPending ? intOf(pending, "roundIndex", 0) : 0;
     const double pendingTemplate = hasPending ? jsonNumOr(pending, "templateId", 0) : 0;
     const bool held = runActive && hasPending && pendingTemplate > 0;
@@ -376,7 +376,7 @@ std::string Alchemy::buildView() {
 
     std::string out;
     out.reserve(24576);
-    out += label(0, 22, 660, 26, 18, "#ffd25a", "Alquimia", "center", true, false,
+    out += alchemyLabel(0, 22, 660, 26, 18, "#ffd25a", "Alquimia", "center", true, false,
                  " font-effect: shadow(0 1dp #000000);");
     for (const RowPiece& piece : rowPieces) {
         out += piece.frame;
@@ -405,28 +405,28 @@ std::string Alchemy::buildView() {
         }
     }
     if (held)
-        out += label(40, 342, 580, 18, 11, "#ffd25a",
+        out += alchemyLabel(40, 342, 580, 18, 11, "#ffd25a",
                      "Guardado: x" + numberText(pending, "quantity", 1) + " " + jsonStr(pending, "itemName") +
                          " (RODADA " + numberText(pending, "roundIndex", 1) + ")",
                      "center", true);
     else
-        out += label(40, 342, 580, 18, 11, "#cfe6ff", currencyLabel + ": " + fmtNumber(currency) + " disponivel(is)",
+        out += alchemyLabel(40, 342, 580, 18, 11, "#cfe6ff", currencyLabel + ": " + fmtNumber(currency) + " disponivel(is)",
                      "center", true);
     const bool disabled = running || currentFilled <= 0 || (!runActive && currency <= 0);
     out += "<div class=\"bt" + std::string(disabled ? " off" : "") + "\" style=\"" +
            boxStyle(172, 364, 150, 40, 1.0f) + "\"></div>";
-    out += label(172, 364, 150, 40, 15, disabled ? "#e8ecf0" : "#3a1600",
+    out += alchemyLabel(172, 364, 150, 40, 15, disabled ? "#e8ecf0" : "#3a1600",
                  runActive ? "CONTINUAR R" + std::to_string(currentRow) : std::string("JOGAR"), "center", true);
     if (!disabled) out += hitButton(172, 364, 150, 40, "play", std::to_string(currentRow), 1.0f);
     out += "<div class=\"bt " + std::string(held ? "stop" : "off") + "\" style=\"" +
            boxStyle(338, 364, 150, 40, 1.0f) + "\"></div>";
-    out += label(338, 364, 150, 40, 15, "#ffffff", "PEGAR", "center", true);
+    out += alchemyLabel(338, 364, 150, 40, 15, "#ffffff", "PEGAR", "center", true);
     if (held && !running) out += hitButton(338, 364, 150, 40, "stop", "", 1.0f);
     out += "<div class=\"xb\" style=\"" + boxStyle(604, 20, 28, 28, 1.0f) + "\">X</div>";
     out += hitButton(600, 16, 36, 36, "close", "", 1.0f);
     out += "<div id=\"pb\" style=\"" + boxStyle(56, 70, 548, 92, 1.0f) + " display:none;\"><img src=\"web/alch-prize.png\" style=\"" +
            boxStyle(0, 0, 548, 92, 1.0f) + "\"/>";
-    out += label(36, 18, 476, 56, 18, "#ff9f22", bannerText, "center", true, true,
+    out += alchemyLabel(36, 18, 476, 56, 18, "#ff9f22", bannerText, "center", true, true,
                  " padding-top:16dp; font-effect: shadow(0 1dp #000000);");
     out += "</div>";
     return out;

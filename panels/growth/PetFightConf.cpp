@@ -22,7 +22,7 @@ using json = nlohmann::json;
 constexpr std::int64_t kAttack = 1000;
 constexpr std::int64_t kDefence = 1001;
 constexpr int kRounds = 24;
-constexpr float kRulesClipHeight = 118.0f;
+constexpr float kFightRulesClipHeight = 118.0f;
 constexpr float kBodyOffset = 10.0f;
 constexpr double kDoubleClick = 0.5;
 // Labels are never drawn below the smallest size a player reads at 1280 x 720.
@@ -389,8 +389,8 @@ void HmtConf::render() {
     if (!clip || !text) return;
     setPropertyById(document, "rulesclip", "display", aiOpen ? "none" : "block");
     if (clip->GetOffsetHeight() <= 0) return;
-    const float limit = std::max(0.0f, text->GetOffsetHeight() / clip->GetOffsetHeight() * kRulesClipHeight -
-                                           kRulesClipHeight);
+    const float limit = std::max(0.0f, text->GetOffsetHeight() / clip->GetOffsetHeight() * kFightRulesClipHeight -
+                                           kFightRulesClipHeight);
     rulesScroll = std::clamp(rulesScroll, 0.0f, limit);
     setPropertyById(document, "rules", "top", fmtFloat2(-rulesScroll) + "dp");
 }

@@ -27,11 +27,11 @@ const char* const kOutline = " font-effect: outline(1dp #10222c);";
 // heights; a drag begins inside their areas of the content frame, which lies
 // 10 dp right of and below the panel's pointer origin.
 constexpr float kLogClipHeight = 250.0f;
-constexpr float kRulesClipHeight = 118.0f;
+constexpr float kTrainingRulesClipHeight = 118.0f;
 constexpr float kFrameOffset = 10.0f;
 constexpr float kDragThreshold = 3.0f;
 
-bool holds(const json& object, const char* key) { return object.is_object() && object.contains(key); }
+bool trainingHolds(const json& object, const char* key) { return object.is_object() && object.contains(key); }
 
 // The text with the first occurrence of the placeholder replaced.
 std::string replaceFirst(std::string text, const std::string& placeholder, const std::string& value) {
@@ -59,7 +59,7 @@ std::string outlinedText(float x, float y, float w, const std::string& text, con
     return textDiv(x, y, w, 16, fontSize, colour, text, align, false, 1.0f, false, kOutline);
 }
 
-std::string label(float x, float y, float w, const std::string& text, const char* align = "left") {
+std::string trainingLabel(float x, float y, float w, const std::string& text, const char* align = "left") {
     return outlinedText(x, y, w, text, align, 12, "#ffffff");
 }
 
@@ -119,7 +119,7 @@ std::string trainingRoomHeader(const json& data) {
     if (jsonBool(data, "maint", false))
         return "Das 3 às 8 horas, a sala de treinamento da torre fantasma está sendo arrumada, não sendo possível "
                "praticar";
-    if (holds(data, "lev")) {
+    if (trainingHolds(data, "lev")) {
         // Wide arithmetic: a band from the service never overflows the floors.
         const long long n = clampToInt<int>(jsonNumOr(data, "lev", 0));
         const std::string start = std::to_string(n == 0 ? 1 : n * 100);
@@ -159,7 +159,7 @@ void Hmtxls::characterCheck() {
 
 void Hmtxls::applyData(const json& reply) {
     const json& doc = unwrapResult(reply);
-    if (!holds(doc, "pubdata")) return;
+    if (!trainingHolds(doc, "pubdata")) return;
     data = doc;
     dataTime = game ? game->gameTime : 0.0;
     dirty = true;
@@ -175,7 +175,7 @@ void Hmtxls::addMessage(const std::string& text) {
 }
 
 void Hmtxls::addFightMessage(const json& payload) {
-    if (!holds(payload, "rsltObj")) return;
+    if (!trainingHolds(payload, "rsltObj")) return;
     const json& rs = payload["rsltObj"];
     const bool win = jsonNumOr(rs, "result", 0) == 1;
     const bool guest = jsonBool(payload, "guest", false);
@@ -205,11 +205,11 @@ void Hmtxls::addFightMessage(const json& payload) {
 }
 
 json Hmtxls::advRoomEntry(int room) const {
-    const json& pub = holds(data, "pubdata") ? data["pubdata"] : json::object();
-    if (!holds(pub, "plistadv")) return nullptr;
+    const json& pub = trainingHolds(data, "pubdata") ? data["pubdata"] : json::object();
+    if (!trainingHolds(pub, "plistadv")) return nullptr;
     const json& rooms = pub["plistadv"];
     const std::string key = std::to_string(room);
-    return holds(rooms, key.c_str()) ? rooms[key] : json(nullptr);
+    return trainingHolds(rooms, key.c_str()) ? rooms[key] : json(nullptr);
 }
 
 RoomButton Hmtxls::advRoomButton(int room) const {
@@ -221,18 +221,18 @@ RoomButton Hmtxls::advRoomButton(int room) const {
         else
             button = {"Praticando", false};
     }
-    if (holds(data, "advdata")) {
+    if (trainingHolds(data, "advdata")) {
         button.enabled = false;
         if (entry.is_object() && jsonNumOr(entry, "cid", 0) == jsonNumOr(data["advdata"], "cid", 0))
             button.label = "Praticando";
     }
-    if (holds(data, "nmldata")) button.enabled = false;
+    if (trainingHolds(data, "nmldata")) button.enabled = false;
     return button;
 }
 
 RoomButton Hmtxls::pubButton() const {
-    if (holds(data, "nmldata")) return {"Cancelar prática", true};
-    return {"Iniciar", !holds(data, "advdata")};
+    if (trainingHolds(data, "nmldata")) return {"Cancelar prática", true};
+    return {"Iniciar", !trainingHolds(data, "advdata")};
 }
 
 std::string Hmtxls::portraitPath(const std::string& iconCode) {
@@ -266,7 +266,7 @@ void Hmtxls::action(const std::string& act, const std::string& id) {
             alert("Você ainda não tem um animal de estimação, então você não pode configurar um animal de estimação "
                   "guardando a sala de treinamento avançado, então corra e procure seu animal de estimação.");
     } else if (act == "award") {
-        if (!holds(data, "awd")) return;
+        if (!trainingHolds(data, "awd")) return;
         ask("1.Receba a recompensa da prática de uma vez, certifique-se de que haja espaço suficiente para o pacote. "
             "2. Após receber a recompensa, você pode iniciar uma nova prática. Tem certeza de que receberá a "
             "recompensa??",
@@ -288,7 +288,7 @@ void Hmtxls::action(const std::string& act, const std::string& id) {
         sendRpc("replayPetFight", json::array({nullptr, static_cast<std::int64_t>(std::strtoll(id.c_str(), nullptr, 10))}));
     } else if (act == "pub") {
         if (!pubButton().enabled) return;
-        if (holds(data, "nmldata"))
+        if (trainingHolds(data, "nmldata"))
             ask("As recompensas são acumuladas a cada 10 minutos de prática. O cancelamento da prática pode resultar "
                 "em perdas. Tem certeza que deseja cancelar??",
                 [this] { sendRpc("endHMTXLRoom", json::array({nullptr, 1})); });
@@ -375,7 +375,7 @@ void Hmtxls::render() {
         setRmlById(document, "dyn", buildView());
     }
     applyClipScroll("logclip", "log", kLogClipHeight, logScroll, logFollow);
-    applyClipScroll("rulesclip", "rules", kRulesClipHeight, rulesScroll, false);
+    applyClipScroll("rulesclip", "rules", kTrainingRulesClipHeight, rulesScroll, false);
 }
 
 void Hmtxls::applyClipScroll(const char* clipId, const char* contentId, float clipHeight, float& scroll, bool follow) {
@@ -425,14 +425,14 @@ std::string Hmtxls::seatMarkup(const json& entry, float portraitX, float nameX) 
     const std::string portrait = portraitPath(jsonStr(entry, "iconCode"));
     if (!portrait.empty())
         out += "<img src=\"" + escRml(portrait) + "\" style=\"" + boxStyle(portraitX, 351, 34, 34, 1.0f) + "\"/>";
-    out += label(nameX, 394, 70, ellipsizeText(jsonStr(entry, "name"), 70, 12), "center");
+    out += trainingLabel(nameX, 394, 70, ellipsizeText(jsonStr(entry, "name"), 70, 12), "center");
     return out;
 }
 
 std::string Hmtxls::buildView() {
     const double clock = game ? game->gameTime : 0.0;
     const double nowMs = jsonNumOr(data, "now", 0) + (clock - dataTime) * 1000.0;
-    const json& pub = holds(data, "pubdata") && data["pubdata"].is_object() ? data["pubdata"] : json::object();
+    const json& pub = trainingHolds(data, "pubdata") && data["pubdata"].is_object() ? data["pubdata"] : json::object();
     const auto elapsed = [&](const json& entry) { return formatDuration((nowMs - jsonNumOr(entry, "st", 0)) / 1000.0); };
 
     std::string out;
@@ -443,8 +443,8 @@ std::string Hmtxls::buildView() {
     const std::string header = trainingRoomHeader(data);
     out += textDiv(10, 39, 710, 16, header.size() <= 60 ? 14.0f : 11.0f, "#ffffff", header, "center", false, 1.0f,
                    false, kOutline);
-    out += label(23, 69, 120, "Sala Avançada");
-    if (holds(pub, "flagat"))
+    out += trainingLabel(23, 69, 120, "Sala Avançada");
+    if (trainingHolds(pub, "flagat"))
         out += outlinedText(160, 69, 241,
                             replaceFirst("Práticas de Alto nível hoje: {num}", "{num}", fmtNumber(jsonNumOr(pub, "flagat", 0))),
                             "right", 12, "#ffffff");
@@ -465,13 +465,13 @@ std::string Hmtxls::buildView() {
         out += stateButton(box.buttonX, 195, 58, 21, button.label, button.enabled, "adv", std::to_string(k));
     }
 
-    out += label(25, 246, 240, "*Configure seus Mascotes");
+    out += trainingLabel(25, 246, 240, "*Configure seus Mascotes");
     out += stateButton(284, 242, 120, 23, "Configurar Mascote", true, "cfg", "");
-    out += label(23, 289, 160, "Sala Pública");
+    out += trainingLabel(23, 289, 160, "Sala Pública");
 
-    const bool practising = holds(data, "nmldata");
+    const bool practising = trainingHolds(data, "nmldata");
     const std::string myName = practising ? jsonStr(data["nmldata"], "name") : std::string();
-    if (holds(pub, "plist") && pub["plist"].is_array()) {
+    if (trainingHolds(pub, "plist") && pub["plist"].is_array()) {
         int seat = 0;
         for (const json& entry : pub["plist"]) {
             if (seat >= 4) break;
@@ -482,12 +482,12 @@ std::string Hmtxls::buildView() {
     }
     if (practising) {
         out += seatMarkup(data["nmldata"], kSeatPortraitX[4], kSeatNameX[4]);
-        out += label(325, 321, 70, elapsed(data["nmldata"]), "center");
+        out += trainingLabel(325, 321, 70, elapsed(data["nmldata"]), "center");
     }
     const float pubWidth = practising ? 96.0f : 58.0f;
     const RoomButton pubState = pubButton();
     out += stateButton(359 - pubWidth / 2, 424, pubWidth, 21, pubState.label, pubState.enabled, "pub", "");
-    out += stateButton(512, 457, 120, 23, "Receber Recompensa", holds(data, "awd"), "award", "");
+    out += stateButton(512, 457, 120, 23, "Receber Recompensa", trainingHolds(data, "awd"), "award", "");
     return out;
 }
 

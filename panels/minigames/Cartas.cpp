@@ -33,13 +33,6 @@ constexpr float kTextFloorDp = 8.85f;
 
 // A member, or one shared null when the value is not an object or lacks it
 // (never inserts, so reading a state leaves it as the service sent it).
-const json& member(const json& obj, const char* key) {
-    static const json kNull;
-    if (!obj.is_object()) return kNull;
-    const auto it = obj.find(key);
-    return it == obj.end() ? kNull : *it;
-}
-
 // A number truncated toward zero into the 64-bit range; 0 for NaN.
 long long truncated(double v) {
     if (!(v == v)) return 0;
@@ -84,7 +77,7 @@ std::string rewardText(const json& reward) {
     const auto add = [&out](const std::string& part) { out += (out.empty() ? "" : ", ") + part; };
     const double silver = jsonNumOr(reward, "prata", 0);
     if (silver > 0) add(fmtThousands(silver) + " Prata");
-    const json& items = member(reward, "items");
+    const json& items = jsonMember(reward, "items");
     if (items.is_array())
         for (const json& it : items) add(jsonStr(it, "name") + " x" + num(it, "n"));
     return out;
@@ -189,8 +182,8 @@ void Cartas::rpc(const std::string& method, bool ok, const json& result) {
     const json& state = unwrapResult(result);
     if (!state.is_object() || !state.contains("albums")) return;
     data = state;
-    if (const json& album = member(data, "album"); album.is_object()) selAlbum = jsonIntField(album, "map", 0);
-    if (member(data, "duel").is_object()) tab = "duel";
+    if (const json& album = jsonMember(data, "album"); album.is_object()) selAlbum = jsonIntField(album, "map", 0);
+    if (jsonMember(data, "duel").is_object()) tab = "duel";
     const std::string msg = jsonStr(data, "msg");
     if (!msg.empty()) {
         lastMsg = msg;
@@ -205,7 +198,7 @@ void Cartas::rpc(const std::string& method, bool ok, const json& result) {
 
 void Cartas::render() {
     const double now = game ? game->gameTime : 0.0;
-    if (now - lastRefresh > kRefreshSeconds && !member(data, "duel").is_object()) {
+    if (now - lastRefresh > kRefreshSeconds && !jsonMember(data, "duel").is_object()) {
         lastRefresh = now;
         send({{"act", "info"}});
     }
@@ -233,7 +226,7 @@ std::string Cartas::renderBody() {
     else if (tab == "deck")
         out += renderDeck();
     else if (tab == "duel")
-        out += member(data, "duel").is_object() ? renderDuel() : renderOpponents();
+        out += jsonMember(data, "duel").is_object() ? renderDuel() : renderOpponents();
     else
         out += renderRanking();
     return out;
@@ -257,7 +250,7 @@ std::string Cartas::renderHeader() const {
 }
 
 std::string Cartas::renderAlbums() {
-    const json& albums = member(data, "albums");
+    const json& albums = jsonMember(data, "albums");
     const std::size_t n = countOf(albums);
     const int pages = clampPage(albumPage, n, kAlbumsPerPage);
     std::string out = cardDiv(20, 70, 236, 338, "", "");
@@ -288,11 +281,11 @@ std::string Cartas::renderAlbums() {
     out += cardButton(216, 380, 30, 20, albumPage < pages - 1 ? "sec" : "off", ">", "albpage", "1", 10);
 
     out += cardDiv(264, 70, 476, 338, "", "");
-    const json& album = member(data, "album");
+    const json& album = jsonMember(data, "album");
     if (!album.is_object()) return out;
     out += tx(276, 76, 300, 18, 13, "#ffe9a8", "Álbum: " + jsonStr(album, "name"), "left", true);
     out += tx(576, 78, 154, 16, 9.5f, "#cfe8d0", "monstros de nível até " + num(album, "lv"), "right", false);
-    const json& cards = member(album, "cards");
+    const json& cards = jsonMember(album, "cards");
     const std::size_t s = countOf(cards);
     const float u = s > 5 ? 70.0f : 80.0f;
     const float firstX = 270 + (464 - ((static_cast<float>(s) - 1) * 6 + static_cast<float>(s) * u)) / 2;
@@ -343,10 +336,10 @@ bool Cartas::inDeck(std::int64_t id) const {
 }
 
 std::string Cartas::renderDeck() {
-    const json& own = member(data, "own");
+    const json& own = jsonMember(data, "own");
     const std::size_t m = countOf(own);
     const int pages = clampPage(deckPage, m, kCardsPerPage);
-    const std::size_t inList = countOf(member(data, "deck"));
+    const std::size_t inList = countOf(jsonMember(data, "deck"));
     std::string out = tx(24, 70, 460, 16, 11, "#ffe9a8",
                          "Toque numa carta para pôr ou tirar do baralho (" + std::to_string(inList) + "/" +
                              num(data, "deckSize") + ")",
@@ -384,7 +377,7 @@ std::string Cartas::renderDeck() {
 
 std::string Cartas::renderOpponents() const {
     std::string out;
-    const json& opponents = member(data, "opponents");
+    const json& opponents = jsonMember(data, "opponents");
     for (std::size_t i = 0; i < countOf(opponents); ++i) {
         const json& o = opponents[i];
         const float x0 = 20 + 242.0f * static_cast<float>(i);
@@ -427,13 +420,13 @@ std::string Cartas::renderOpponents() const {
 }
 
 std::string Cartas::renderDuel() const {
-    const json& d = member(data, "duel");
+    const json& d = jsonMember(data, "duel");
     const bool over = jsonKeyIsSet(d, "over");
     std::string out = cardDiv(20, 70, 720, 40, "", "");
     out += tx(32, 74, 260, 16, 12, "#ffe9a8", "Duelo contra " + jsonStr(d, "oppName"), "left", true);
     out += tx(32, 91, 260, 14, 9.5f, "#cfe8d0", over ? "Fim do duelo" : "Rodada " + num(d, "round") + " de 5", "left",
               false);
-    const json& score = member(d, "score");
+    const json& score = jsonMember(d, "score");
     out += tx(300, 74, 160, 30, 22, "#ffffff",
               std::to_string(entryInt(score, 0)) + "  x  " + std::to_string(entryInt(score, 1)), "center", true);
     out += tx(460, 80, 270, 18, 10, "#cfe8d0", "Você  ·  primeiro a 3 vitórias", "right", false);
@@ -449,7 +442,7 @@ std::string Cartas::renderDuel() const {
     out += tx(30, 266, 180, 30, 8.5f, "#cfe8d0", "Cartas na mão dele: " + num(d, "oppLeft"), "left", false);
 
     out += cardDiv(226, 116, 300, 190, "", "");
-    if (const json& last = member(d, "last"); last.is_object()) {
+    if (const json& last = jsonMember(d, "last"); last.is_object()) {
         const int win = jsonIntField(last, "win", 0);
         out += win >= 1  ? tx(236, 122, 280, 16, 11, "#9fffb0", "Você venceu a rodada!", "center", true)
                : win < 0 ? tx(236, 122, 280, 16, 11, "#ff9a8a", "Você perdeu a rodada", "center", true)
@@ -465,7 +458,7 @@ std::string Cartas::renderDuel() const {
 
     out += cardDiv(532, 116, 208, 190, "", "");
     out += tx(542, 122, 190, 16, 10.5f, "#ffe9a8", "Rodadas", "left", true);
-    if (const json& log = member(d, "log"); log.is_array())
+    if (const json& log = jsonMember(d, "log"); log.is_array())
         for (std::size_t k = 0; k < log.size(); ++k)
             if (log[k].is_string())
                 out += tx(542, 142 + 30.0f * static_cast<float>(k), 190, 28, 8, "#e0f0e0", log[k].get<std::string>(),
@@ -481,7 +474,7 @@ std::string Cartas::renderDuel() const {
         out += cardButton(310, 380, 140, 24, "pri", "Voltar", "leave", "", 11);
         return out;
     }
-    const json& hand = member(d, "hand");
+    const json& hand = jsonMember(d, "hand");
     const std::size_t q = countOf(hand);
     const float start = 380 - ((static_cast<float>(q) - 1) * 10 + static_cast<float>(q) * 76) / 2;
     for (std::size_t k = 0; k < q; ++k) {
@@ -496,7 +489,7 @@ std::string Cartas::renderDuel() const {
 std::string Cartas::renderRanking() const {
     std::string out = cardDiv(20, 72, 460, 336, "", "");
     out += tx(32, 78, 300, 18, 13, "#ffe9a8", "Melhores duelistas", "left", true);
-    const json& top = member(data, "top");
+    const json& top = jsonMember(data, "top");
     for (std::size_t b = 0; b < countOf(top); ++b) {
         const json& row = top[b];
         const float y = 102 + 30.0f * static_cast<float>(b);

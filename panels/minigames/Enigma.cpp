@@ -41,8 +41,6 @@ const Tier kTiers[6] = {
      "Poção de crescimento x9, Poção de evolução x10, Jade de Honra x4. Presente de Cristal (100%)."},
 };
 
-std::string box(float x, float y, float w, float h) { return boxStyle(x, y, w, h, 1.0f); }
-
 // The member of an object, or a shared null.
 const json& enigmaMember(const json& obj, const char* key) {
     static const json kNull;
@@ -81,7 +79,7 @@ std::string innerText(float x, float y, float w, float h, float fontSize, const 
 std::string mazeButton(float x, float y, float w, const std::string& label, const std::string& act,
                        const std::string& id, bool off, bool bStyle, float h) {
     return std::string("<button class=\"") + (bStyle ? "bbtn" : "rbtn") + (off ? " off" : "") + "\" data-act=\"" +
-           act + "\" data-id=\"" + escRml(id) + "\" style=\"" + box(x, y, w, h) + "\">" + escRml(label) +
+           act + "\" data-id=\"" + escRml(id) + "\" style=\"" + plainBoxStyle(x, y, w, h) + "\">" + escRml(label) +
            "</button>";
 }
 
@@ -139,7 +137,7 @@ void MazeWin::ask(const std::string& text, std::function<void()> onYes) {
 }
 
 std::string MazeWin::closeButton() const {
-    return "<button class=\"x\" data-act=\"close\" style=\"" + box(widthDp - 34, -2, 30, 30) + "\"></button>";
+    return "<button class=\"x\" data-act=\"close\" style=\"" + plainBoxStyle(widthDp - 34, -2, 30, 30) + "\"></button>";
 }
 
 // ---- the chest window -----------------------------------------------------------
@@ -227,10 +225,10 @@ std::string ChestPanel::body() {
                escRml(tip) + "</div></div>";
     }
     for (int t = 1; t <= 5; ++t)
-        out += "<div class=\"tx wrap c\" style=\"" + box(kNameX[t - 1], 209, 95, 24) +
+        out += "<div class=\"tx wrap c\" style=\"" + plainBoxStyle(kNameX[t - 1], 209, 95, 24) +
                " font-size:10dp; line-height:11.5dp; font-weight:bold; color:" + kTiers[t].colour + ";\">" +
                escRml(kTiers[t].name) + "</div>";
-    out += "<div class=\"cb\" style=\"" + box(29.5f, 234, 555, 128) + "\"></div>";
+    out += "<div class=\"cb\" style=\"" + plainBoxStyle(29.5f, 234, 555, 128) + "\"></div>";
     const std::string rules =
         "1. A partir do nível " + fmtThousands(jsonNumOr(data, "requiredLevel", 120)) +
         ", cada personagem pode abrir 1 cofre do tesouro por dia. A recompensa final é XP.\n2. Quanto maior o nível "
@@ -238,7 +236,7 @@ std::string ChestPanel::body() {
         "mas o nível do cofre nunca diminui!\n3. Entrando, você sai do Início do mapa; chegando ao Fim, ganha a "
         "recompensa final. Se falhar, não ganha.\n4. No Arranjo louco não dá para abrir a mochila nem recuperar a "
         "vida fora da batalha.";
-    out += "<div class=\"tx wrap\" style=\"" + box(37.5f, 239, 326, 120) + " font-size:10dp; line-height:12.5dp;\">" +
+    out += "<div class=\"tx wrap\" style=\"" + plainBoxStyle(37.5f, 239, 326, 120) + " font-size:10dp; line-height:12.5dp;\">" +
            nlToHtmlBr(rules) + "</div>";
     auto line = [](float x, float y, float w, const std::string& text, const char* colour, float size) {
         return textDiv(x, y, w, 16, size, colour, text, "left", false, 1.0f, false, "");
@@ -254,7 +252,7 @@ std::string ChestPanel::body() {
     out += maze::mazeButton(241.5f, 367, 65, "Entrar", "enter", "", noEntries || tooLow, false, 20);
     out += maze::mazeButton(332.5f, 367, 65, "Atualizar", "refresh", "", noEntries, false, 20);
     if (tier < 5 && jsonNumOr(data, "refreshNumFree", 0) <= 0)
-        out += "<div class=\"tx\" style=\"" + box(406, 368, 180, 18) +
+        out += "<div class=\"tx\" style=\"" + plainBoxStyle(406, 368, 180, 18) +
                " font-size:11dp;\">Custa <span style=\"position:static; display:inline; color:#7fff00;\">" +
                fmtThousands(jsonNumOr(data, "cost", 5)) + "</span> ouro por atualização</div>";
     if (tooLow && !loading)
@@ -280,7 +278,7 @@ int roomIndex(const json& obj, const char* key) {
     return static_cast<int>(v);
 }
 
-std::string sideBlock(float y, float h) { return "<div class=\"cb\" style=\"" + box(12, y, 200, h) + "\"></div>"; }
+std::string sideBlock(float y, float h) { return "<div class=\"cb\" style=\"" + plainBoxStyle(12, y, 200, h) + "\"></div>"; }
 
 std::string sideTitle(float y, float size, const std::string& text) {
     return textDiv(12, y, 200, size + 6, size, "#ffffff", text, "center", size >= 14, 1.0f, false, "");
@@ -424,20 +422,20 @@ void RunPanel::setSideBarVisible(bool visible) {
 
 std::string RunPanel::body() {
     setSideBarVisible(false);
-    std::string out = "<button class=\"hidebtn\" data-act=\"hide\" style=\"" + box(0, 240, 12, 25) + "\">" +
+    std::string out = "<button class=\"hidebtn\" data-act=\"hide\" style=\"" + plainBoxStyle(0, 240, 12, 25) + "\">" +
                       (collapsed ? "&lt;" : "&gt;") + "</button>";
     if (collapsed) return out;
     const json& run = maze::shared().runData;
-    out += "<div class=\"side\" style=\"" + box(12, 0, 200, 570) + "\"></div>";
-    out += "<button class=\"link\" data-act=\"evt\" style=\"" + box(22, 18, 92, 18) + "\">Tipo de Evento</button>";
-    out += "<button class=\"link\" data-act=\"rule\" style=\"" + box(116, 18, 92, 18) + "\">Regras de Jogo</button>";
+    out += "<div class=\"side\" style=\"" + plainBoxStyle(12, 0, 200, 570) + "\"></div>";
+    out += "<button class=\"link\" data-act=\"evt\" style=\"" + plainBoxStyle(22, 18, 92, 18) + "\">Tipo de Evento</button>";
+    out += "<button class=\"link\" data-act=\"rule\" style=\"" + plainBoxStyle(116, 18, 92, 18) + "\">Regras de Jogo</button>";
     out += sideBlock(40, 80) + sideTitle(45, 15, "Estado atual");
     const json& buffs = enigmaMember(run, "mazeBuffInfo");
     if (buffs.is_array())
         for (std::size_t i = 0; i < buffs.size() && i < 4; ++i) {
             const json& b = buffs[i];
             const std::string icon = jsonStr(b, "icon");
-            out += "<div class=\"tipz\" style=\"" + box(52 + 40.0f * static_cast<float>(i), 65, 30, 30) + "\">";
+            out += "<div class=\"tipz\" style=\"" + plainBoxStyle(52 + 40.0f * static_cast<float>(i), 65, 30, 30) + "\">";
             if (!icon.empty())
                 out += "<img src=\"" + escRml(iconImagePath(icon)) +
                        "\" style=\"left:0; top:0; width:30dp; height:30dp;\"/>";
@@ -449,7 +447,7 @@ std::string RunPanel::body() {
     // the longest of them stays whole at a readable size.
     auto counter = [](float y, const std::string& text, const char* act) {
         return textDiv(12, y, 172, 16, 11, "#ffffff", text, "center", false, 1.0f, false, "") +
-               "<button class=\"hit\" data-act=\"" + act + "\" style=\"" + box(186, y - 1, 18, 18) +
+               "<button class=\"hit\" data-act=\"" + act + "\" style=\"" + plainBoxStyle(186, y - 1, 18, 18) +
                " decorator: image(web/mz-add-up.png fill);\"></button>";
     };
     out += counter(145, "Saltos restantes " + fmtThousands(jsonNumOr(run, "skipNum", 0)), "addskip");
@@ -458,7 +456,7 @@ std::string RunPanel::body() {
     // Two readable lines under the board rather than one line too small to read.
     out += textDiv(16, 481, 192, 28, 11, "#cfe2ee", "Atravesse um portal da sala para ir à casa vizinha", "center",
                    false, 1.0f, true, "");
-    out += "<img src=\"web/mz-map.png\" style=\"" + box(24, 215, 176, 264) + "\"/>";
+    out += "<img src=\"web/mz-map.png\" style=\"" + plainBoxStyle(24, 215, 176, 264) + "\"/>";
     const int cur = std::max(roomIndex(run, "currentIndex"), 0);
     for (int n = 0; n < kRooms; ++n) {
         const char* name;
@@ -472,13 +470,13 @@ std::string RunPanel::body() {
             name = jsonNumOr(run, std::to_string(n), 0) != 0 ? "mz-cell-seen" : "mz-cell";
         }
         out += std::string("<img src=\"web/") + name + ".png\" style=\"" +
-               box(24 + 29.0f * static_cast<float>(n % kRoomCols), 215 + 29.0f * static_cast<float>(n / kRoomCols),
+               plainBoxStyle(24 + 29.0f * static_cast<float>(n % kRoomCols), 215 + 29.0f * static_cast<float>(n / kRoomCols),
                    29, 29) +
                "\"/>";
     }
     out += maze::mazeButton(18, 514, 132, "Configurações de luta", "battle", "", false, false, 20);
     out += maze::mazeButton(18, 540, 132, "Reposicionamento", "unstuck", "", false, false, 20);
-    out += "<button class=\"quit\" data-act=\"quit\" style=\"" + box(156, 512, 50, 50) + "\">Sair</button>";
+    out += "<button class=\"quit\" data-act=\"quit\" style=\"" + plainBoxStyle(156, 512, 50, 50) + "\">Sair</button>";
     return out;
 }
 
@@ -561,7 +559,7 @@ std::string DiscPanel::body() {
     const int type = maze::shared().discType;
     std::string out = textDiv(24, 51, 320, 18, 13, "#ffffff", std::string("Nome do evento: ") + maze::discName(type),
                               "left", true, 1.0f, false, "");
-    out += "<div class=\"tx wrap\" style=\"" + box(24, 79, 320, 73) + " font-size:12.5dp; line-height:16dp;\">" +
+    out += "<div class=\"tx wrap\" style=\"" + plainBoxStyle(24, 79, 320, 73) + " font-size:12.5dp; line-height:16dp;\">" +
            escRml(std::string("Efeito do evento: ") + maze::discEffect(type)) + "</div>";
     out += maze::mazeButton(99, 160, 60, "OK", "ok", "", false, false, 20);
     out += maze::mazeButton(241, 160, 60, "Ignorar", "skip", "", false, false, 20);
@@ -609,8 +607,8 @@ std::string QuizPanel::body() {
     const json& q = enigmaMember(enigmaMember(quiz, "texts"), std::to_string(answered).c_str());
     const std::string text = jsonStr(q, "t") + "\nA: " + jsonStr(q, "a") + "\nB: " + jsonStr(q, "b") + "\nC: " +
                              jsonStr(q, "c") + "\nD: " + jsonStr(q, "d");
-    std::string out = "<div class=\"rgb\" style=\"" + box(24, 67, 330, 140) + "\"></div>";
-    out += "<div class=\"tx wrap\" style=\"" + box(34, 77, 310, 124) + " font-size:12dp; line-height:16dp;\">" +
+    std::string out = "<div class=\"rgb\" style=\"" + plainBoxStyle(24, 67, 330, 140) + "\"></div>";
+    out += "<div class=\"tx wrap\" style=\"" + plainBoxStyle(34, 77, 310, 124) + " font-size:12dp; line-height:16dp;\">" +
            nlToHtmlBr(text) + "</div>";
     auto label = [](float x, float w, const std::string& t, const char* colour, const char* align) {
         return textDiv(x, 224, w, 16, 11.5f, colour, t, align, false, 1.0f, false, "");
@@ -715,7 +713,7 @@ std::string ShopPanel::body() {
     for (int slot = 1; slot <= 2; ++slot) {
         const float x = slot == 1 ? 10 : 170;
         const json& offer = shopOffer(std::to_string(slot));
-        out += "<div class=\"cb\" style=\"" + box(x + 14, 67, 140, 100) + "\"></div>";
+        out += "<div class=\"cb\" style=\"" + plainBoxStyle(x + 14, 67, 140, 100) + "\"></div>";
         if (!(jsonNumOr(offer, "itemId", 0) > 0)) {
             const bool empty = !st.shopData.is_object() || st.shopData.empty();
             out += label(x + 14, 107, 140, 11, "#9fc3d8", empty ? "Carregando..." : "-", "center", false);
@@ -728,18 +726,18 @@ std::string ShopPanel::body() {
         out += textDiv(x + 18, 69, 132, 15, 11, "#ffffff", ellipsizeText(name, 132, 11), "center", true, 1.0f, false,
                        "");
         const std::string icon = jsonStr(offer, "icon");
-        out += "<div class=\"slot\" style=\"" + box(x + 67, 84, 36, 36) + "\">";
+        out += "<div class=\"slot\" style=\"" + plainBoxStyle(x + 67, 84, 36, 36) + "\">";
         if (!icon.empty())
             out += "<img src=\"" + escRml(iconImagePath(icon)) + "\" style=\"left:0; top:0; width:36dp; height:36dp;\"/>";
         out += "</div>";
         // The labels take the card's width up to the coin, so that both stay
         // whole at a readable size.
         out += label(x + 20, 125, 56, 11, "#ffffff", "Original:", "left", false);
-        out += "<img src=\"web/fv-gold.png\" style=\"" + box(x + 76, 125, 16, 16) + "\"/>";
-        out += "<div class=\"tx strike\" style=\"" + box(x + 94, 125, 56, 16) + " font-size:11.5dp;\">" +
+        out += "<img src=\"web/fv-gold.png\" style=\"" + plainBoxStyle(x + 76, 125, 16, 16) + "\"/>";
+        out += "<div class=\"tx strike\" style=\"" + plainBoxStyle(x + 94, 125, 56, 16) + " font-size:11.5dp;\">" +
                fmtThousands(jsonNumOr(offer, "goldBefore", 0)) + "</div>";
         out += label(x + 20, 145, 56, 11, "#ffffff", "Desconto:", "left", false);
-        out += "<img src=\"web/fv-gold.png\" style=\"" + box(x + 76, 145, 16, 16) + "\"/>";
+        out += "<img src=\"web/fv-gold.png\" style=\"" + plainBoxStyle(x + 76, 145, 16, 16) + "\"/>";
         out += label(x + 94, 145, 56, 11.5f, "#7fff00", fmtThousands(jsonNumOr(offer, "goldAfter", 0)), "left", true);
     }
     // Two buttons under each card, wide enough for "Cancelar" at 11 dp.
@@ -838,14 +836,14 @@ std::string LotPanel::body() {
         const std::string key = std::to_string(i);
         const json& card = enigmaMember(items, key.c_str());
         const bool discarded = drop.is_object() && drop.contains(key);
-        out += "<img src=\"" + back + "\" style=\"" + box(x + 20, 67, 83, 120) + (discarded ? " opacity:0.35;" : "") +
+        out += "<img src=\"" + back + "\" style=\"" + plainBoxStyle(x + 20, 67, 83, 120) + (discarded ? " opacity:0.35;" : "") +
                "\"/>";
         if (i == drawSlot)
-            out += "<div style=\"" + box(x + 18, 65, 87, 124) + " border: 2dp #ffe27a; border-radius:6dp;\"></div>";
+            out += "<div style=\"" + plainBoxStyle(x + 18, 65, 87, 124) + " border: 2dp #ffe27a; border-radius:6dp;\"></div>";
         bool off = true;
         if (!discarded && card.is_object() && !card.empty()) {
             const std::string icon = jsonStr(card, "icon");
-            out += "<div class=\"slot\" style=\"" + box(x + 43.5f, 102, 36, 36) + "\">";
+            out += "<div class=\"slot\" style=\"" + plainBoxStyle(x + 43.5f, 102, 36, 36) + "\">";
             if (!icon.empty())
                 out += "<img src=\"" + escRml(iconImagePath(icon)) +
                        "\" style=\"left:0; top:0; width:36dp; height:36dp;\"/>";
@@ -853,7 +851,7 @@ std::string LotPanel::body() {
             if (n > 1) out += "<div class=\"qt\">" + fmtThousands(n) + "</div>";
             out += "</div>";
             // 11 dp on up to three lines: the smallest size a player reads.
-            out += "<div class=\"tx wrap c\" style=\"" + box(x + 20, 142, 83, 40) + " font-size:11dp; line-height:13dp;\">" +
+            out += "<div class=\"tx wrap c\" style=\"" + plainBoxStyle(x + 20, 142, 83, 40) + " font-size:11dp; line-height:13dp;\">" +
                    escRml(jsonStr(card, "name")) + "</div>";
             off = limit || drawSlot > 0;
         }
@@ -931,8 +929,8 @@ std::string RulePanel::body() {
         "difícil, maior a recompensa. Perder não mata, mas a vida do personagem e do mascote fica em 20% e a "
         "recompensa final perde 20% (3 recuperações de vida grátis).\n"
         "5. No Arranjo louco não dá para abrir a mochila nem recuperar a vida fora da batalha.";
-    std::string out = "<div class=\"cb\" style=\"" + box(24, 67, 430, 325) + "\"></div>";
-    out += "<div class=\"tx wrap\" style=\"" + box(34, 77, 410, 305) + " font-size:12dp; line-height:16.5dp;\">" +
+    std::string out = "<div class=\"cb\" style=\"" + plainBoxStyle(24, 67, 430, 325) + "\"></div>";
+    out += "<div class=\"tx wrap\" style=\"" + plainBoxStyle(34, 77, 410, 305) + " font-size:12dp; line-height:16.5dp;\">" +
            nlToHtmlBr(rules) + "</div>";
     out += closeButton();
     return out;
@@ -954,11 +952,11 @@ std::string EvtPanel::body() {
         const float v = 40 + kEvtRowPitch * static_cast<float>(p / 2);
         const EvtCell& cell = kEvtCells[p];
         const DiscEvent& text = kEvtTexts[cell.type];
-        out += "<div class=\"cb\" style=\"" + box(u + 14, v + 12, 275, kEvtRowPitch - 4) + "\"></div>";
-        out += "<img src=\"" + escRml(iconPath(cell.icon)) + "\" style=\"" + box(u + 26, v + 26, 45, 30) + "\"/>";
+        out += "<div class=\"cb\" style=\"" + plainBoxStyle(u + 14, v + 12, 275, kEvtRowPitch - 4) + "\"></div>";
+        out += "<img src=\"" + escRml(iconPath(cell.icon)) + "\" style=\"" + plainBoxStyle(u + 26, v + 26, 45, 30) + "\"/>";
         out += textDiv(u + 86, v + 15, 200, 15, 11, cell.type >= 11 ? "#ff9d8f" : "#ffffff", text.name, "left", true,
                        1.0f, false, "");
-        out += "<div class=\"tx wrap\" style=\"" + box(u + 86, v + 30, 200, 39) + " font-size:11dp; line-height:13dp;\">" +
+        out += "<div class=\"tx wrap\" style=\"" + plainBoxStyle(u + 86, v + 30, 200, 39) + " font-size:11dp; line-height:13dp;\">" +
                escRml(text.effect) + "</div>";
     }
     out += closeButton();

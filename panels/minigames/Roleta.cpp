@@ -66,7 +66,6 @@ std::string imageBox(const std::string& src, float x, float y, float w, float h,
     return styledImgBox(src, x, y, w, h, extra);
 }
 
-std::string f2(double v) { return fmtFloat2(static_cast<float>(v)); }
 
 std::string roletaTx(float x, float y, float w, float h, float size, const std::string& colour, const std::string& text,
                bool bold, const char* extra) {
@@ -581,10 +580,10 @@ void Roleta::render() {
     if (!dirty || !document) return;
     dirty = false;
     const float w = width(), h = height();
-    setPropertyById(document, "win", "width", f2(w) + "dp");
-    setPropertyById(document, "win", "height", f2(h) + "dp");
-    setPropertyById(document, "win", "margin-left", f2(-w / 2) + "dp");
-    setPropertyById(document, "win", "margin-top", f2(-h / 2) + "dp");
+    setPropertyById(document, "win", "width", fmtFloat2(w) + "dp");
+    setPropertyById(document, "win", "height", fmtFloat2(h) + "dp");
+    setPropertyById(document, "win", "margin-left", fmtFloat2(-w / 2) + "dp");
+    setPropertyById(document, "win", "margin-top", fmtFloat2(-h / 2) + "dp");
     setClassById(document, "win", "v2", mode == 1);
     setClassById(document, "win", "won", mode == 1 && landedIdx != -1 && !spinning);
     if (mode == 1 && entryPulse) {

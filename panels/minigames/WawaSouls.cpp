@@ -34,14 +34,7 @@ const float kBagY[4] = {63.6f, 126.2f, 188.9f, 251.5f};
 const float kRing[8][2] = {{240.9f, 57.2f},  {323.3f, 91.2f},  {351.9f, 165.5f}, {323.3f, 238.0f},
                            {240.9f, 272.0f}, {169.3f, 238.0f}, {140.7f, 165.5f}, {169.3f, 91.2f}};
 
-const json& member(const json& obj, const char* key) {
-    static const json kNull;
-    if (!obj.is_object()) return kNull;
-    const auto it = obj.find(key);
-    return it == obj.end() ? kNull : *it;
-}
-
-json templateOf(const json& soul) { return jsonAsObject(member(soul, "tpl")); }
+json templateOf(const json& soul) { return jsonAsObject(jsonMember(soul, "tpl")); }
 
 std::string soulIcon(const json& tpl) { return std::string(kSoulIcons) + jsonStr(tpl, "iconCode") + ".png"; }
 
@@ -93,7 +86,7 @@ const char* soulQualityColour(double colour) {
 }
 
 bool soulLocked(const json& soul) {
-    const json& lock = member(soul, "lock");
+    const json& lock = jsonMember(soul, "lock");
     if (lock.is_boolean()) return lock.get<bool>();
     return jsonNumOr(soul, "lock", 0) != 0;
 }
@@ -145,18 +138,18 @@ json sortPetsForSouls(const json& petList) {
 // ---- what the state says of a place ------------------------------------
 
 json Wawa::petSouls() const {
-    const json all = jsonAsObject(member(data, "petSouls"));
-    return jsonAsObject(member(all, std::to_string(selectedPetId).c_str()));
+    const json all = jsonAsObject(jsonMember(data, "petSouls"));
+    return jsonAsObject(jsonMember(all, std::to_string(selectedPetId).c_str()));
 }
 
 json Wawa::soulAt(int place) const {
-    const json record = place <= 16 ? jsonAsObject(member(data, "soulBagData")) : petSouls();
-    const json slots = jsonAsObject(member(record, "data"));
-    return jsonAsObject(member(slots, std::to_string(place <= 16 ? place : place - 100).c_str()));
+    const json record = place <= 16 ? jsonAsObject(jsonMember(data, "soulBagData")) : petSouls();
+    const json slots = jsonAsObject(jsonMember(record, "data"));
+    return jsonAsObject(jsonMember(slots, std::to_string(place <= 16 ? place : place - 100).c_str()));
 }
 
 bool Wawa::slotOpen(int place) const {
-    if (place <= 16) return place <= jsonNumOr(jsonAsObject(member(data, "soulBagData")), "open", 16);
+    if (place <= 16) return place <= jsonNumOr(jsonAsObject(jsonMember(data, "soulBagData")), "open", 16);
     const json r = petSouls();
     const int s = place - 100;
     if (s <= 8) return s <= jsonNumOr(r, "openNum", 0);
@@ -188,7 +181,7 @@ double Wawa::firstNumber(const std::vector<std::string>& keys, double fallback) 
 }
 
 std::string Wawa::textAt(const json& object, int n) {
-    const json& v = member(object, std::to_string(n).c_str());
+    const json& v = jsonMember(object, std::to_string(n).c_str());
     if (v.is_number()) return fmtNumber(v.get<double>());
     if (v.is_string()) return v.get<std::string>();
     return "";
@@ -295,11 +288,11 @@ void Wawa::soulAction(const std::string& act, int n, const std::string& id) {
 
 std::string Wawa::slotLockText(int place) const {
     if (place - 100 > 8) {
-        const json costs = jsonAsObject(member(data, "bagExpandCost"));
+        const json costs = jsonAsObject(jsonMember(data, "bagExpandCost"));
         const double price = jsonNumOr(costs, std::to_string(place - 108), 0);
         return price > 0 ? "Bloqueado — abre por " + fmtNumber(price) + " de experiência motivada" : "Bloqueado";
     }
-    const json& levels = member(data, "petSlotLevels");
+    const json& levels = jsonMember(data, "petSlotLevels");
     const int k = place - 101;
     if (levels.is_array() && k >= 0 && static_cast<std::size_t>(k) < levels.size() &&
         levels[static_cast<std::size_t>(k)].is_number() && levels[static_cast<std::size_t>(k)].get<double>() > 0)
@@ -324,7 +317,7 @@ void Wawa::closedSlot(int place) {
     const double bought = jsonNumOr(r, "openNum2", 0);
     if (place - 108 <= bought) return;
     const double next = std::clamp(std::trunc(bought) + 1, -1e9, 1e9);
-    const double cost = jsonNumOr(jsonAsObject(member(data, "bagExpandCost")), fmtNumber(next), 0);
+    const double cost = jsonNumOr(jsonAsObject(jsonMember(data, "bagExpandCost")), fmtNumber(next), 0);
     if (!(cost > 0)) return;
     if (cost > jsonNumOr(data, "soulExp", 0)) {
         say("Experiência motivada insuficiente: precisa de " + fmtNumber(cost) + ".");
@@ -379,10 +372,10 @@ void Wawa::soulPointer(int phase, float x, float y) {
         const int b = from > 100 ? to : from, p = from > 100 ? from : to;
         const double c = slotHasSoul(b) ? jsonNumOr(templateOf(soulAt(b)), "propType", 0) : 0;
         if (c > 0) {
-            const json slots = jsonAsObject(member(petSouls(), "data"));
+            const json slots = jsonAsObject(jsonMember(petSouls(), "data"));
             for (int q = 101; q <= 116; ++q) {
                 if (q == p) continue;
-                const json& rec = member(slots, std::to_string(q - 100).c_str());
+                const json& rec = jsonMember(slots, std::to_string(q - 100).c_str());
                 if (!rec.is_object() || !rec.contains("tpl")) continue;
                 if (jsonNumOr(jsonAsObject(rec["tpl"]), "propType", 0) == c) {
                     say("A mesma classe de alma não pode aparecer duas vezes no mesmo mascote.");
@@ -468,7 +461,7 @@ std::string Wawa::tipOverlay() {
     } else if (tipKey == "all") {
         ax = 158, ay = 45, aw = 130;
         std::vector<json> tpls;
-        const json slots = jsonAsObject(member(petSouls(), "data"));
+        const json slots = jsonAsObject(jsonMember(petSouls(), "data"));
         for (auto it = slots.begin(); it != slots.end(); ++it) {
             json tpl = templateOf(it.value());
             if (!tpl.empty()) tpls.push_back(std::move(tpl));

@@ -41,8 +41,6 @@ constexpr Kind kKinds[5] = {{1.15, "2060100000014"},
 
 const char* const kWords[4] = {"POW!", "BAM!", "TOING!", "PLAFT!"};
 
-std::string f2(double v) { return fmtFloat2(static_cast<float>(v)); }
-std::string box(float x, float y, float w, float h) { return plainBoxStyle(x, y, w, h); }
 
 // (1 - c)^3 for c clamped to 0..1.
 float sink(float c) {
@@ -302,8 +300,8 @@ std::string Whack::buildHudMarkup(double t) const {
         phase == Playing ? std::to_string(static_cast<int>(std::ceil(std::clamp(k, 0.0, 1.0) * kRoundSeconds))) + " s"
                          : "30 s";
     out += txClassDiv(timeText, 180, 34, 84, 11, "lab", " text-align:center;");
-    out += "<div style=\"" + box(180, 49, 84, 9) + " border-radius:5dp; background-color:#050d1acc; border:1dp #e2be5c99;\">" +
-           "<div style=\"" + box(1, 1, static_cast<float>(std::clamp(k, 0.0, 1.0) * 82.0), 7) +
+    out += "<div style=\"" + plainBoxStyle(180, 49, 84, 9) + " border-radius:5dp; background-color:#050d1acc; border:1dp #e2be5c99;\">" +
+           "<div style=\"" + plainBoxStyle(1, 1, static_cast<float>(std::clamp(k, 0.0, 1.0) * 82.0), 7) +
            " border-radius:4dp; background-color:" + (k < 0.25 ? "#ff6a4a" : "#7fe08a") + ";\"></div></div>";
     out += txClassDiv("Toque nos bichinhos. Não bata no Pirata!", 16, 304, 328, 13, "lab", " text-align:center;");
     out += txClassDiv("Dourado vale 3  ·  5 acertos seguidos dobram os pontos", 16, 318, 328, 13, "lab",
@@ -330,8 +328,8 @@ std::string Whack::buildBoardMarkup(double now) {
     for (int i = 0; i < 9; ++i) {
         const WhackHole& h = holes[static_cast<std::size_t>(i)];
         const float cx = holeX(i), cy = holeY(i);
-        out += "<div class=\"mound\" style=\"" + box(cx - 52, cy - 6, 104, 38) + "\"></div>";
-        out += "<div class=\"hole\" style=\"" + box(cx - 42, cy, 84, 26) + "\"></div>";
+        out += "<div class=\"mound\" style=\"" + plainBoxStyle(cx - 52, cy - 6, 104, 38) + "\"></div>";
+        out += "<div class=\"hole\" style=\"" + plainBoxStyle(cx - 42, cy, 84, 26) + "\"></div>";
         const float r = h.riseAt(now);
         if (r > 0.01f) {
             const float y = (1.0f - r) * 64.0f + 82.0f;
@@ -343,31 +341,31 @@ std::string Whack::buildBoardMarkup(double now) {
             } else {
                 rot = std::sin(static_cast<float>((now - h.spawnAt) * 9.0)) * 4.0f;
             }
-            out += "<div class=\"clip\" style=\"" + box(cx - 36, cy - 73, 72, 86) + "\">";
+            out += "<div class=\"clip\" style=\"" + plainBoxStyle(cx - 36, cy - 73, 72, 86) + "\">";
             if (h.kind == 3)
-                out += "<div style=\"" + box(6, y - 54, 60, 60) + " border-radius:30dp; background-color:#ffd23a55;\"></div>";
+                out += "<div style=\"" + plainBoxStyle(6, y - 54, 60, 60) + " border-radius:30dp; background-color:#ffd23a55;\"></div>";
             const int kind = std::clamp(h.kind, 0, 4);
             const double frameClock = (static_cast<double>(i) * 0.37 + now) / 0.06;
             const int f = std::isfinite(frameClock) ? static_cast<int>(std::fmod(std::floor(std::fabs(frameClock)), 26.0)) : 0;
             std::string& last = critterFrame[static_cast<std::size_t>(kind)];
             last = readyFramePath(std::string("/npc-motions/") + kKinds[kind].motion + "/idle/1/", f, 26,
                                   ".png?v=npc-hd-v42", last);
-            out += "<div style=\"" + box(-48, y - 138, 170, 170) + " decorator: image(" + last +
+            out += "<div style=\"" + plainBoxStyle(-48, y - 138, 170, 170) + " decorator: image(" + last +
                    " contain center); transform-origin: 50% 81%; transform: rotate(" + fmtFloat2(rot) + "deg) scale(" +
                    fmtFloat2(sx) + ", " + fmtFloat2(sy) + ");\"></div>";
             if (h.kind == 4)
-                out += "<div class=\"tx\" style=\"" + box(46, y - 52, 16, 16) +
+                out += "<div class=\"tx\" style=\"" + plainBoxStyle(46, y - 52, 16, 16) +
                        " line-height:15dp; text-align:center; font-size:11dp; font-weight:bold; color:#fff; "
                        "background-color:#d8402e; border-radius:8dp;\">!</div>";
             if (h.hitAt >= 0.0)
                 for (int l = 0; l < 3; ++l) {
                     const double a = (now - h.hitAt) * 12.0 + l * 2.094;
-                    out += "<div class=\"spark\" style=\"left:" + f2(std::cos(a) * 18.0 + 36.0) + "dp; top:" +
-                           f2((y - 46.0) + std::sin(a) * 5.0) + "dp; background-color:#fff3a8;\"></div>";
+                    out += "<div class=\"spark\" style=\"left:" + fmtFloat2(std::cos(a) * 18.0 + 36.0) + "dp; top:" +
+                           fmtFloat2((y - 46.0) + std::sin(a) * 5.0) + "dp; background-color:#fff3a8;\"></div>";
                 }
             out += "</div>";
         }
-        out += "<div class=\"lip\" style=\"" + box(cx - 46, cy + 12, 92, 16) + "\"></div>";
+        out += "<div class=\"lip\" style=\"" + plainBoxStyle(cx - 46, cy + 12, 92, 16) + "\"></div>";
     }
     std::vector<WhackFx> kept;
     kept.reserve(fx.size());
@@ -378,7 +376,7 @@ std::string Whack::buildBoardMarkup(double now) {
         const float h = static_cast<float>(age / life);
         switch (e.kind) {
             case WhackFx::ScoreText:
-                out += "<div class=\"tx pop\" style=\"" + box(e.x - 40, e.y - 10 - easeOutCubic(h) * 34, 80, 18) +
+                out += "<div class=\"tx pop\" style=\"" + plainBoxStyle(e.x - 40, e.y - 10 - easeOutCubic(h) * 34, 80, 18) +
                        " line-height:18dp; font-size:" + fmtFloat2((1 - h) * 3 + 13) + "dp; color:" + e.colour +
                        "; opacity:" + fmtFloat2(1 - h * h) + ";\">" + escRml(e.text) + "</div>";
                 break;
@@ -393,17 +391,17 @@ std::string Whack::buildBoardMarkup(double now) {
                 for (int l : {-1, 1}) {
                     const float s = 18 * h + 8;
                     out += "<div class=\"dust\" style=\"" +
-                           box(e.x + static_cast<float>(l) * 9 * (h + 0.5f) - s / 2, e.y + 6 - s / 2 - 6 * h, s, 0.7f * s) +
+                           plainBoxStyle(e.x + static_cast<float>(l) * 9 * (h + 0.5f) - s / 2, e.y + 6 - s / 2 - 6 * h, s, 0.7f * s) +
                            " opacity:" + fmtFloat2((1 - h) * 0.6f) + ";\"></div>";
                 }
                 break;
             default: {
                 const float s = h < 0.25f ? 1.8f * h + 0.6f : 1.05f - 0.1f * h;
-                out += "<div style=\"" + box(e.x - 30, e.y - 46, 60, 30) + " transform: rotate(-8deg) scale(" +
-                       fmtFloat2(s) + "); opacity:" + fmtFloat2(1 - h * h) + ";\"><div style=\"" + box(6, 2, 48, 26) +
+                out += "<div style=\"" + plainBoxStyle(e.x - 30, e.y - 46, 60, 30) + " transform: rotate(-8deg) scale(" +
+                       fmtFloat2(s) + "); opacity:" + fmtFloat2(1 - h * h) + ";\"><div style=\"" + plainBoxStyle(6, 2, 48, 26) +
                        " border-radius:12dp; background-color:#2a1400; transform: rotate(12deg);\"></div><div style=\"" +
-                       box(4, 4, 52, 22) + " border-radius:10dp; background-color:" + e.colour +
-                       ";\"></div><div class=\"tx\" style=\"" + box(0, 4, 60, 22) +
+                       plainBoxStyle(4, 4, 52, 22) + " border-radius:10dp; background-color:" + e.colour +
+                       ";\"></div><div class=\"tx\" style=\"" + plainBoxStyle(0, 4, 60, 22) +
                        " line-height:22dp; text-align:center; font-size:12dp; font-weight:bold; color:#7a1a0a;\">" +
                        escRml(e.text) + "</div></div>";
                 break;
@@ -414,31 +412,31 @@ std::string Whack::buildBoardMarkup(double now) {
     fx = std::move(kept);
     const float d = static_cast<float>(now - hammerAt);
     const float a = d < 0.06f ? d / 0.06f * 85 - 35 : d < 0.2f ? 50 - (d - 0.06f) / 0.14f * 85 : -35.0f;
-    out += "<div style=\"" + box(hammerX - 6, hammerY - 44, 56, 56) + " transform-origin: 6dp 44dp; transform: rotate(" +
-           fmtFloat2(-a) + "deg); pointer-events: none;\"><div class=\"ham-h\" style=\"" + box(22, 10, 8, 40) +
-           " transform: rotate(35deg);\"></div><div class=\"ham-k\" style=\"" + box(6, 0, 40, 18) +
-           " transform: rotate(35deg);\"><div class=\"band\" style=\"" + box(4, 0, 5, 16) +
-           "\"></div><div class=\"band\" style=\"" + box(29, 0, 5, 16) + "\"></div></div></div>";
+    out += "<div style=\"" + plainBoxStyle(hammerX - 6, hammerY - 44, 56, 56) + " transform-origin: 6dp 44dp; transform: rotate(" +
+           fmtFloat2(-a) + "deg); pointer-events: none;\"><div class=\"ham-h\" style=\"" + plainBoxStyle(22, 10, 8, 40) +
+           " transform: rotate(35deg);\"></div><div class=\"ham-k\" style=\"" + plainBoxStyle(6, 0, 40, 18) +
+           " transform: rotate(35deg);\"><div class=\"band\" style=\"" + plainBoxStyle(4, 0, 5, 16) +
+           "\"></div><div class=\"band\" style=\"" + plainBoxStyle(29, 0, 5, 16) + "\"></div></div></div>";
     if (phase != Playing) {
         out += "<div class=\"cover\">";
         if (phase == Idle) {
-            out += "<div class=\"tx big\" style=\"" + box(0, 40, 328, 22) +
+            out += "<div class=\"tx big\" style=\"" + plainBoxStyle(0, 40, 328, 22) +
                    " line-height:22dp; text-align:center; font-size:17dp;\">Bate-Bicho</div>";
-            out += "<div class=\"desc\" style=\"" + box(30, 70, 268, 60) +
+            out += "<div class=\"desc\" style=\"" + plainBoxStyle(30, 70, 268, 60) +
                    "\">Bata nos bichinhos que saem dos buracos antes que eles se escondam. 30 segundos, cada vez mais "
                    "rápido. A mineração continua enquanto você joga.</div>";
         } else {
-            out += "<div class=\"tx big\" style=\"" + box(0, 34, 328, 22) +
+            out += "<div class=\"tx big\" style=\"" + plainBoxStyle(0, 34, 328, 22) +
                    " line-height:22dp; text-align:center; font-size:17dp;\">Fim!</div>";
-            out += "<div class=\"tx\" style=\"" + box(0, 62, 328, 30) +
+            out += "<div class=\"tx\" style=\"" + plainBoxStyle(0, 62, 328, 30) +
                    " line-height:30dp; text-align:center; font-size:26dp; font-weight:bold; color:#ffe08a;\">" +
                    std::to_string(score) + " pontos</div>";
             const std::string note =
                 score >= 1 && score >= record ? " · NOVO RECORDE!" : " · recorde " + std::to_string(record);
-            out += "<div class=\"desc\" style=\"" + box(20, 98, 288, 40) + "\">" + std::to_string(hits) +
+            out += "<div class=\"desc\" style=\"" + plainBoxStyle(20, 98, 288, 40) + "\">" + std::to_string(hits) +
                    " acertos · maior combo " + std::to_string(bestCombo) + " " + note + "</div>";
         }
-        out += "<button class=\"hit btn\" data-act=\"play\" style=\"" + box(104, 150, 120, 28) + "\">" +
+        out += "<button class=\"hit btn\" data-act=\"play\" style=\"" + plainBoxStyle(104, 150, 120, 28) + "\">" +
                (phase == Idle ? "Começar" : "Jogar de novo") + "</button></div>";
     }
     return out;

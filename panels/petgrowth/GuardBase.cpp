@@ -27,7 +27,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr const char* kRefused = "O servidor recusou a acao.";
+constexpr const char* kGuardRefused = "O servidor recusou a acao.";
 constexpr int kRevealFrames = 3;
 constexpr std::int64_t kRevealMs = 700;
 
@@ -250,7 +250,7 @@ void GuardBase::rpc(const std::string& method, bool ok, const json& result) {
     if (!message.empty())
         say(message);
     else if (!ok)
-        say(kRefused);
+        say(kGuardRefused);
 }
 
 void GuardBase::event(const std::string& name, const json& payload) {

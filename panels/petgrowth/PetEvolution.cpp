@@ -48,7 +48,7 @@ std::string messageOr(const json& value, const char* fallback) {
     return text.empty() ? std::string(fallback) : text;
 }
 
-int intOf(const std::string& text) {
+int evolutionInt(const std::string& text) {
     long long v = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(v, -1000000000LL, 1000000000LL));
 }
@@ -67,7 +67,7 @@ auto onPanel(Game* game, F f) {
     };
 }
 
-bool isOwnMethod(const std::string& m) {
+bool isEvolutionMethod(const std::string& m) {
     static const char* const kOwn[] = {"toPetEnvolution", "toPetFeather",   "toPetFeatherNextStep",
                                        "contractPet",     "contractPetTen", "ensureBuyContractPet"};
     return std::any_of(std::begin(kOwn), std::end(kOwn), [&](const char* k) { return m == k; });
@@ -156,7 +156,7 @@ void PetEvolution::action(const std::string& act, const std::string& id) {
     if (act == "close") {
         open = false;
     } else if (act == "tab") {
-        tab = std::clamp(intOf(id), 0, 3);
+        tab = std::clamp(evolutionInt(id), 0, 3);
         autoTab = false;
         dirty = true;
         if (tab == 1 && eligiblePets("feather").empty())
@@ -169,7 +169,7 @@ void PetEvolution::action(const std::string& act, const std::string& id) {
         bookMonsterId = 0;
         dirty = true;
     } else if (act == "bkKind") {
-        const int kind = intOf(id);
+        const int kind = evolutionInt(id);
         bookKind = (kind == bookKind && bookMonsterId == 0) ? 0 : kind;
         bookMonsterId = 0;
         dirty = true;
@@ -188,12 +188,12 @@ void PetEvolution::action(const std::string& act, const std::string& id) {
         featherPetId = int64Of(id);
         dirty = true;
     } else if (act == "page") {
-        int step = id.size() > 1 ? intOf(id.substr(1)) : 0;
+        int step = id.size() > 1 ? evolutionInt(id.substr(1)) : 0;
         if (!id.empty() && id[0] == '-') step = -step;
         (tab == 0 ? evoPage : featherPage) += step;
         dirty = true;
     } else if (act == "type") {
-        contractType = std::clamp(intOf(id), 1, 4);
+        contractType = std::clamp(evolutionInt(id), 1, 4);
         dirty = true;
     } else if (act == "protect") {
         protect = !protect;
@@ -341,7 +341,7 @@ void PetEvolution::rpc(const std::string& method, bool ok, const json& result) {
     }
     // Results of other windows' calls reach every panel; only this window's
     // own calls are answered (and followed by a reload).
-    if (!isOwnMethod(method)) return;
+    if (!isEvolutionMethod(method)) return;
     const json r = unwrapResultCopy(result);
     if (!r.is_object()) {
         if (!ok) say(kEvolutionRefused);

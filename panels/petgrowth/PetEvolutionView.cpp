@@ -27,10 +27,10 @@ constexpr TabRow kTabs[] = {{"0", 68, 77.10f, "web/petevo-evo.png"},
                             {"2", 251.80f, 76.10f, "web/petevo-contract.png"},
                             {"3", 329.50f, 76, "web/petevo-evo.png"}};
 
-std::string box(float x, float y, float w, float h, const std::string& style) { return evoBox(x, y, w, h, style); }
+std::string evolutionBox(float x, float y, float w, float h, const std::string& style) { return evoBox(x, y, w, h, style); }
 
 std::string messageBox(const std::string& text) {
-    return box(54.46f, 55.18f, 471.08f, 330.66f, "background-color: #04081ae6;") +
+    return evolutionBox(54.46f, 55.18f, 471.08f, 330.66f, "background-color: #04081ae6;") +
            textDiv(72.58f, 191.07f, 434.84f, 40, 11.78f, "#ffd0a0", text, "center", false, 1, true, "");
 }
 
@@ -46,11 +46,11 @@ void PetEvolution::render() {
     const bool arrived = data.is_object() && data.contains("flag");
     for (int i = 0; i < 3; ++i)
         if (i != current)
-            out += box(0, 0, 1, 1, std::string("opacity: 0.01; decorator: image(") + kTabs[i].frame + " fill);");
-    out += box(0, 0, 580, 410, std::string("decorator: image(") + kTabs[current].frame + " fill);");
+            out += evolutionBox(0, 0, 1, 1, std::string("opacity: 0.01; decorator: image(") + kTabs[i].frame + " fill);");
+    out += evolutionBox(0, 0, 580, 410, std::string("decorator: image(") + kTabs[current].frame + " fill);");
     const bool onBook = current == 3;
-    if (onBook) out += box(68, 38, 260, 19, "background-color: #00000090;");
-    out += box(329.50f, 38, 76, 19,
+    if (onBook) out += evolutionBox(68, 38, 260, 19, "background-color: #00000090;");
+    out += evolutionBox(329.50f, 38, 76, 19,
                std::string("border-radius: 3dp; background-color: ") + (onBook ? "#b8892e" : "#3a2a14") + ";");
     out += textDiv(329.50f, 38, 76, 19, 11, onBook ? "#fff6d0" : "#d8c49a", "Livro", "center", true, 1, false, "");
     for (const TabRow& t : kTabs) out += hitButton(t.x, 38, t.w, 19, "tab", t.id, 1);
@@ -93,13 +93,13 @@ void PetEvolution::renderEvolution(std::string& out) {
                            "center", false, 1, false, "");
         }
         // The button's plate and caption, under its click area.
-        out += box(262, 202, 58.90f, 20.80f, "background-color: #b8892e; border-radius: 3dp;");
+        out += evolutionBox(262, 202, 58.90f, 20.80f, "background-color: #b8892e; border-radius: 3dp;");
         out += textDiv(262, 202, 58.90f, 20.80f, 11, "#fff6d0", "Evoluir", "center", true, 1, false, "");
         out += hitButton(262, 202, 58.90f, 20.80f, "evolve", "", 1);
     } else {
-        out += box(70, 247.40f, 199.30f, 109.20f, "background-color: #040818f2;");
+        out += evolutionBox(70, 247.40f, 199.30f, 109.20f, "background-color: #040818f2;");
         out += imgBox(iconPath("4130220000216"), 90.70f, 292.98f, 135.89f, 22.65f);
-        out += box(262, 202, 58.90f, 20.80f, "background-color: #000000a0; border-radius: 3dp;");
+        out += evolutionBox(262, 202, 58.90f, 20.80f, "background-color: #000000a0; border-radius: 3dp;");
     }
     out += renderPetPicker(pets, evoPetId, evoPage, 12, 6, 292.90f, 271, 395.20f, 342.10f, "pickEvo");
 }
@@ -120,7 +120,7 @@ std::string PetEvolution::renderPetPicker(const std::vector<const json*>& pets, 
         const std::int64_t id = jsonInt64Field(pet, "id");
         out += imgBox(iconPath(jsonStr(pet, "iconCode")), x + 1, y + 1, 28.80f, 28.80f);
         if (id == selected)
-            out += box(x - 1, y - 1, 32.80f, 32.80f, "border-width: 2dp; border-color: #ffd23a; border-radius: 3dp;");
+            out += evolutionBox(x - 1, y - 1, 32.80f, 32.80f, "border-width: 2dp; border-color: #ffd23a; border-radius: 3dp;");
         out += hitButton(x, y, 30.80f, 30.80f, act, std::to_string(id), 1);
     }
     out += textDiv(pagerX - 20, pagerY, 40, 13.50f, 11, "#ffe9a6",
@@ -147,11 +147,11 @@ void evoDetailRow(std::string& out, float x, float& y, float width, const std::s
 }
 
 std::string evoProgressBar(float x, float y, float w, float h, double value, double maximum, const char* fill) {
-    std::string out = box(x, y, w, h, "background-color: #1c2238; border-width: 1dp; border-color: #4a5370;");
+    std::string out = evolutionBox(x, y, w, h, "background-color: #1c2238; border-width: 1dp; border-color: #4a5370;");
     if (maximum > 0) {
         const double ratio = std::clamp(value / maximum, 0.0, 1.0);
         if (ratio > 0)
-            out += box(x + 1, y + 1, static_cast<float>((w - 2) * ratio), h - 2,
+            out += evolutionBox(x + 1, y + 1, static_cast<float>((w - 2) * ratio), h - 2,
                        std::string("background-color: ") + fill + ";");
     }
     return out;

@@ -28,7 +28,7 @@ constexpr const char* kInnerRules =
 // just left of it.
 constexpr float kOuterGridX = 250.93f;
 
-int atoiOf(const std::string& text) {
+int guardInInt(const std::string& text) {
     const long long v = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(v, -1000000000LL, 1000000000LL));
 }
@@ -63,9 +63,9 @@ void PetGuardIn::action(const std::string& act, const std::string& id) {
     } else if (act == "help" && id == "in") {
         confirmBox("Instruções do Guardião", kInnerRules, "OK", [](bool) {}, false, "Fechar");
     } else if (act == "up") {
-        if (c.selectedPetId != 0 && atoiOf(id) >= 10) putUp(atoiOf(id), c.selectedPetId);
+        if (c.selectedPetId != 0 && guardInInt(id) >= 10) putUp(guardInInt(id), c.selectedPetId);
     } else if (act == "down") {
-        if (atoiOf(id) >= 10) sendRpc("putDownPet", json::array({nullptr, atoiOf(id)}));
+        if (guardInInt(id) >= 10) sendRpc("putDownPet", json::array({nullptr, guardInInt(id)}));
     } else if (act == "upgrade" && id != "0") {
         ask(c.openGuard);
     }

@@ -37,7 +37,7 @@ constexpr float kCardX = 250.93f, kCardY = 41.5f, kCardStep = 20.05f, kCardSide 
 constexpr float kDragIconSide = 17.6f;
 
 // C atoi, kept within int: anything not a number reads 0.
-int atoiOf(const std::string& text) {
+int guardOutInt(const std::string& text) {
     const long long v = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(v, -1000000000LL, 1000000000LL));
 }
@@ -83,11 +83,11 @@ void PetGuardOut::doAction(const std::string& act, const std::string& id) {
     } else if (act == "help" && id != "in") {
         confirmBox("Descrição das Regras", kOuterRules, "OK", [](bool) {}, false, "Fechar");
     } else if (act == "tab") {
-        c.gradeTab = std::clamp(atoiOf(id), 0, 5);
+        c.gradeTab = std::clamp(guardOutInt(id), 0, 5);
         c.page = 0;
         markBothDirty();
     } else if (act == "page") {
-        c.page = static_cast<int>(std::clamp<long long>(static_cast<long long>(c.page) + atoiOf(id), -1000000000LL,
+        c.page = static_cast<int>(std::clamp<long long>(static_cast<long long>(c.page) + guardOutInt(id), -1000000000LL,
                                                         1000000000LL));
         markBothDirty();
     } else if (act == "pick") {
@@ -96,11 +96,11 @@ void PetGuardOut::doAction(const std::string& act, const std::string& id) {
         markBothDirty();
         raiseInside();
     } else if (act == "up") {
-        if (c.selectedPetId != 0 && atoiOf(id) < 10) putUp(atoiOf(id), c.selectedPetId);
+        if (c.selectedPetId != 0 && guardOutInt(id) < 10) putUp(guardOutInt(id), c.selectedPetId);
     } else if (act == "down") {
-        if (atoiOf(id) < 10) sendRpc("putDownPet", json::array({nullptr, atoiOf(id)}));
+        if (guardOutInt(id) < 10) sendRpc("putDownPet", json::array({nullptr, guardOutInt(id)}));
     } else if (act == "open") {
-        c.openGuard = std::clamp(atoiOf(id), 1, 4);
+        c.openGuard = std::clamp(guardOutInt(id), 1, 4);
         const bool wasOpen = c.inPanel && c.inPanel->open;
         if (game) game->openSysPanel("pet-guard-inside");
         if (wasOpen && c.inPanel) c.inPanel->opened();

@@ -35,7 +35,7 @@ std::int64_t petIdOfRecord(const json& pet) {
     return truncated(jsonNumOr(pet, "id", jsonNumOr(pet, "petId", 0)));
 }
 
-std::string box(float x, float y, float w, float h, const std::string& style) {
+std::string guardOutBox(float x, float y, float w, float h, const std::string& style) {
     return "<div style=\"" + boxStyle(x, y, w, h, 1) + style + "\"></div>";
 }
 
@@ -102,12 +102,12 @@ void PetGuardOut::render() {
                                 {2, 301.26f, 12.58f}, {3, 314.33f, 16.26f}, {4, 331.08f, 18.99f}};
     for (const Tab& t : kTabs) {
         if (t.id == c.gradeTab)
-            out += box(t.x, 29.03f, t.w, 9.78f, "decorator: image(web/guard-tab" + std::to_string(t.id) + ".png fill);");
+            out += guardOutBox(t.x, 29.03f, t.w, 9.78f, "decorator: image(web/guard-tab" + std::to_string(t.id) + ".png fill);");
         // Tab 5 lists every grade; the others show their grade's colour.
         if (t.id == 5)
             out += textDiv(t.x - 1, 29.03f, t.w + 2, 9.78f, 6.1f, "#fff6d0", "Todos", "center", true, 1, false, "");
         else
-            out += box(t.x + t.w / 2 - 2.5f, 29.03f + 2.4f, 5, 5,
+            out += guardOutBox(t.x + t.w / 2 - 2.5f, 29.03f + 2.4f, 5, 5,
                        std::string("border-radius: 1dp; background-color: ") + gradeColour(4 - t.id) + ";");
         out += hitButton(t.x, 29.03f - 1, t.w, 9.78f + 2, "tab", std::to_string(t.id), 1);
     }
@@ -125,8 +125,8 @@ void PetGuardOut::render() {
         const std::int64_t id = petIdOfRecord(pet);
         cardPetIds.push_back(id);
         if (id == c.selectedPetId)
-            out += box(x - 1.2f, y - 1.2f, 20.01f, 20.01f, "border-width: 1.5dp; border-color: #ffd23a; border-radius: 2dp;");
-        out += box(x, y, kGuardCardSide, kGuardCardSide,
+            out += guardOutBox(x - 1.2f, y - 1.2f, 20.01f, 20.01f, "border-width: 1.5dp; border-color: #ffd23a; border-radius: 2dp;");
+        out += guardOutBox(x, y, kGuardCardSide, kGuardCardSide,
                    std::string("border-width: 1dp; border-color: ") +
                        gradeColour(growGrade(jsonNumOr(pet, "growRate", 1))) + "; border-radius: 1.5dp;");
         const std::string icon = petIconPath(pet);
@@ -141,8 +141,8 @@ void PetGuardOut::render() {
     out += textDiv(291.6f, 110.4f, 16, 7.8f, kCounterFont * designScale, "#ffffff",
                    std::to_string(c.page + 1) + "/" + std::to_string(pageCount), "center", false, 1, false, "");
     const char* cover = "background-color: #0a0c1aa0; border-radius: 1dp;";
-    if (c.page <= 0) out += box(281.94f, 110.48f, 9.78f, 7.82f, cover);
-    if (c.page >= pageCount - 1) out += box(307.48f, 110.48f, 9.78f, 7.82f, cover);
+    if (c.page <= 0) out += guardOutBox(281.94f, 110.48f, 9.78f, 7.82f, cover);
+    if (c.page >= pageCount - 1) out += guardOutBox(307.48f, 110.48f, 9.78f, 7.82f, cover);
     out += hitButton(279, 107, 15, 14, "page", "-1", 1);
     out += hitButton(305, 107, 15, 14, "page", "1", 1);
 

@@ -17,11 +17,11 @@ namespace {
 using json = nlohmann::json;
 
 constexpr const char* kClosedText = "As Joias Shaku abrem no nível 100.";
-constexpr const char* kRefused = "O servidor recusou a ação.";
+constexpr const char* kStoneRefused = "O servidor recusou a ação.";
 
 // The leading decimal integer of the text (0 without one), kept to a range
 // that sums and products of quantities cannot overflow.
-int intOf(const std::string& text) {
+int stoneInt(const std::string& text) {
     const long long v = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(v, -1000000000LL, 1000000000LL));
 }
@@ -36,7 +36,7 @@ std::int64_t toInt64(double v) {
     return static_cast<std::int64_t>(std::trunc(std::clamp(v, -9.2e18, 9.2e18)));
 }
 
-bool isOwnMethod(const std::string& m) {
+bool isStoneMethod(const std::string& m) {
     static const char* const kOwn[] = {"initPetStonePanel", "composePetStone", "resolvePetStone", "petStoneSet",
                                        "removePetStone"};
     return std::any_of(std::begin(kOwn), std::end(kOwn), [&](const char* k) { return m == k; });
@@ -131,7 +131,7 @@ void PetStone::clampQuantity() {
 }
 
 void PetStone::quantityTyped(const std::string& text) {
-    const int v = intOf(text), m = maxQuantity();
+    const int v = stoneInt(text), m = maxQuantity();
     const int q = m < v ? m : v > 0 ? v : 1;
     if (q == quantity) return;
     quantity = q;
@@ -151,7 +151,7 @@ void PetStone::applyPanelData(const json& document) {
 }
 
 void PetStone::action(const std::string& act, const std::string& id) {
-    const int value = intOf(id);
+    const int value = stoneInt(id);
     dirty = true;
     if (act == "close") {
         open = false;
@@ -217,7 +217,7 @@ void PetStone::resolveWithPassword(int gem, int count, const std::string& passwo
 }
 
 void PetStone::rpc(const std::string& method, bool ok, const json& result) {
-    if (!isOwnMethod(method)) return;
+    if (!isStoneMethod(method)) return;
     const json& r = unwrapResult(result);
     if (method == "resolvePetStone" && r.is_object() && jsonBoolStrict(r, "needSecurityPassword")) {
         const int gem = resolveGem, count = quantity;
@@ -235,7 +235,7 @@ void PetStone::rpc(const std::string& method, bool ok, const json& result) {
     if (!message.empty())
         say(message);
     else if (!ok)
-        say(kRefused);
+        say(kStoneRefused);
 }
 
 void PetStone::event(const std::string& name, const json& payload) {

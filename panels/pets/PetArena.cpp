@@ -55,7 +55,7 @@ std::int64_t leadingInt64(const std::string& text) {
     return end == s ? 0 : static_cast<std::int64_t>(v);
 }
 
-int leadingInt(const std::string& text) {
+int arenaLeadingInt(const std::string& text) {
     return static_cast<int>(std::clamp<std::int64_t>(leadingInt64(text), INT32_MIN, INT32_MAX));
 }
 
@@ -151,7 +151,7 @@ void PetArena::action(const std::string& act, const std::string& id) {
     } else if (act == "last") {
         setMode(kArenaLastRanks);
     } else if (act == "ltab") {
-        rankGroup = std::clamp(leadingInt(id), 0, 5);
+        rankGroup = std::clamp(arenaLeadingInt(id), 0, 5);
         scrollY = 0;
         dirty = true;
     } else if (act == "rback") {
@@ -195,7 +195,7 @@ void PetArena::action(const std::string& act, const std::string& id) {
         const std::size_t colon = id.find(':');
         const std::string cidText = colon == std::string::npos ? id : id.substr(0, colon);
         const std::string rankText = colon == std::string::npos ? id : id.substr(colon + 1);
-        sendRpc("petArenaFight", json::array({nullptr, leadingInt64(cidText), json::array({leadingInt(rankText)})}));
+        sendRpc("petArenaFight", json::array({nullptr, leadingInt64(cidText), json::array({arenaLeadingInt(rankText)})}));
     } else if (act == "buy") {
         sendRpc("buyPetArenaItem", json::array({nullptr, leadingInt64(id)}));
     }

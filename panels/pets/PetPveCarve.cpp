@@ -25,7 +25,7 @@ const char* const kCarveRules =
 
 constexpr int kMasterTop = 48;
 
-int leadingInt(const std::string& text) {
+int carveLeadingInt(const std::string& text) {
     const char* s = text.c_str();
     char* end = nullptr;
     const long long v = std::strtoll(s, &end, 10);
@@ -105,8 +105,8 @@ void PetPve::sendLevelUp(double level, int part, int cell) {
 void PetPve::carveAction(const std::string& act, const std::string& id) {
     if (act == "cell") {
         const std::size_t colon = id.find(':');
-        selPart = leadingInt(colon == std::string::npos ? id : id.substr(0, colon));
-        selCell = leadingInt(colon == std::string::npos ? id : id.substr(colon + 1));
+        selPart = carveLeadingInt(colon == std::string::npos ? id : id.substr(0, colon));
+        selCell = carveLeadingInt(colon == std::string::npos ? id : id.substr(colon + 1));
         dirty = true;
     } else if (act == "lvl") {
         if (selPart < 0) return;

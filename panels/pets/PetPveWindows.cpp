@@ -21,7 +21,7 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* kPveWindowsShadow = " font-effect: shadow(0 1dp #000);";
-constexpr int kPetsPerPage = 15;
+constexpr int kPvePetsPerPage = 15;
 constexpr int kSkillsPerPage = 6;
 const char* const kTargetNames[] = {"aleatório", "ataque mais alto", "menos vida", "o mais rápido", "posição fixa"};
 
@@ -37,7 +37,7 @@ std::string image(const std::string& src, float x, float y, float w, float h) {
     return "<img src=\"" + escRml(src) + "\" style=\"" + boxStyle(x, y, w, h, 1.0f) + "\"/>";
 }
 
-std::int64_t decimalId(const std::string& text) {
+std::int64_t pveDecimalId(const std::string& text) {
     const char* s = text.c_str();
     char* end = nullptr;
     const long long v = std::strtoll(s, &end, 10);
@@ -63,7 +63,7 @@ std::vector<const json*> PetPve::eligiblePets() const {
             if (const json* pet = findPet(jsonInt64(value))) out.push_back(pet);
     } else if (petSkills.is_object() && !petSkills.empty()) {
         for (const auto& [key, value] : petSkills.items())
-            if (const json* pet = findPet(decimalId(key))) out.push_back(pet);
+            if (const json* pet = findPet(pveDecimalId(key))) out.push_back(pet);
     } else if (game && game->petsState && game->petsState->pets.is_array()) {
         for (const json& pet : game->petsState->pets)
             if (pet.is_object()) out.push_back(&pet);
@@ -72,7 +72,7 @@ std::vector<const json*> PetPve::eligiblePets() const {
 }
 
 std::string PetPve::targetLabel(std::int64_t petId, std::int64_t skillId) {
-    const std::int64_t v = decimalId(targetCode(petId, skillId));
+    const std::int64_t v = pveDecimalId(targetCode(petId, skillId));
     if (v >= 50 && v <= 54) return "Alvo: posição fixa " + std::to_string(v - 49);
     return std::string("Alvo: ") + kTargetNames[std::clamp<std::int64_t>(v, 1, 4) - 1];
 }
@@ -88,11 +88,11 @@ std::string PetPve::teamWindow() {
 
     const std::vector<const json*> pets = eligiblePets();
     const int n = static_cast<int>(std::min<std::size_t>(pets.size(), 1u << 20));
-    const int pages = (n + kPetsPerPage - 1) / kPetsPerPage;
+    const int pages = (n + kPvePetsPerPage - 1) / kPvePetsPerPage;
     const int last = pages < 2 ? 0 : pages - 1;
     cfgPage = std::clamp(cfgPage, 0, last);
-    for (int i = 0; i < kPetsPerPage && i + kPetsPerPage * cfgPage < n; ++i) {
-        const json& pet = *pets[static_cast<std::size_t>(i + kPetsPerPage * cfgPage)];
+    for (int i = 0; i < kPvePetsPerPage && i + kPvePetsPerPage * cfgPage < n; ++i) {
+        const json& pet = *pets[static_cast<std::size_t>(i + kPvePetsPerPage * cfgPage)];
         const std::int64_t id = jsonInt64(pet, "id", 0);
         const bool marked = std::find(teamSlots.begin(), teamSlots.end(), id) != teamSlots.end();
         const float x = 105 + 48.0f * static_cast<float>(i % 3), y = 119 + 44.0f * static_cast<float>(i / 3);

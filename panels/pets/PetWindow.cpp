@@ -20,18 +20,18 @@ namespace qz {
 
 namespace {
 
-constexpr int kPetsPerPage = 8;
+constexpr int kWindowPetsPerPage = 8;
 constexpr const char* kAttrNames[5] = {"strength", "stamina", "agility", "intelligence", "energy"};
 
 // A click's id read as a decimal integer; text that is not a number is 0.
-std::int64_t decimalId(const std::string& text) {
+std::int64_t windowDecimalId(const std::string& text) {
     errno = 0;
     const long long v = std::strtoll(text.c_str(), nullptr, 10);
     return errno == ERANGE ? (v < 0 ? LLONG_MIN : LLONG_MAX) : v;
 }
 
 int decimalInt(const std::string& text) {
-    return static_cast<int>(std::clamp<std::int64_t>(decimalId(text), INT_MIN, INT_MAX));
+    return static_cast<int>(std::clamp<std::int64_t>(windowDecimalId(text), INT_MIN, INT_MAX));
 }
 
 // The text after the first ":" of a click id; empty without one.
@@ -94,18 +94,18 @@ void Game::petAction(const std::string& act, const std::string& id) {
     if (act == "close") {
         s.petShown = false;
     } else if (act == "pick") {
-        const std::int64_t petId = decimalId(id);
+        const std::int64_t petId = windowDecimalId(id);
         if (petId != s.selectedPetId) s.attrAdd.fill(0);
         s.selectedPetId = petId;
         s.petSkillPage = 0;
     } else if (act == "page") {
         const int count = s.pets.is_array() ? static_cast<int>(std::min<std::size_t>(s.pets.size(), INT_MAX - 8)) : 0;
-        const int pages = std::max(1, (count + kPetsPerPage - 1) / kPetsPerPage);
+        const int pages = std::max(1, (count + kWindowPetsPerPage - 1) / kWindowPetsPerPage);
         int p = id == "next" ? s.petListPage + 1 : s.petListPage - 1;
         if (p < 0) p = pages - 1;
         s.petListPage = p < pages ? p : 0;
     } else if (act == "fav") {
-        const std::int64_t petId = decimalId(id);
+        const std::int64_t petId = windowDecimalId(id);
         int now = 0;
         if (s.pets.is_array()) {
             for (json& p : s.pets) {
@@ -115,7 +115,7 @@ void Game::petAction(const std::string& act, const std::string& id) {
             }
         }
         sortPets();
-        s.petListPage = static_cast<int>(petIndexOf(petId) / kPetsPerPage);
+        s.petListPage = static_cast<int>(petIndexOf(petId) / kWindowPetsPerPage);
         markBagDirty(*this);
         rpc("setPetFavorite", json::array({nullptr, petId, now}));
     } else if (act == "mode") {
@@ -238,7 +238,7 @@ void Game::petAction(const std::string& act, const std::string& id) {
                          "");
         }
     } else if (act == "pe-off") {
-        const std::int64_t equipId = decimalId(id);
+        const std::int64_t equipId = windowDecimalId(id);
         if (!pet || equipId <= 0) return showToast("Equipamento de mascote invalido.");
         holdFlyToBag(*this, gameTime + 3.0);
         rpc("petEquipOff", json::array({nullptr, s.selectedPetId, equipId}));

@@ -23,7 +23,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr float kMinFont = 11.0f;
+constexpr float kAdvancedMinFont = 11.0f;
 constexpr int kRows = 8;
 
 const char* gradeColour(int grade) {
@@ -31,7 +31,7 @@ const char* gradeColour(int grade) {
     return colours[std::clamp(grade, 0, 4)];
 }
 
-std::int64_t idOf(const json& wing) { return static_cast<std::int64_t>(jsonNumOr(wing, "id", 0)); }
+std::int64_t wingIdOf(const json& wing) { return static_cast<std::int64_t>(jsonNumOr(wing, "id", 0)); }
 
 std::string highlight(const char* colour, const char* text) { return colorSpan(colour, text); }
 
@@ -70,7 +70,7 @@ std::vector<json> WingAdvanced::wings() const {
     std::vector<json> out;
     for (const json& entry : jsonArrayOrEmpty(data.value("wings", json()))) {
         json wing = jsonAsObject(entry);
-        if (idOf(wing) > 0) out.push_back(std::move(wing));
+        if (wingIdOf(wing) > 0) out.push_back(std::move(wing));
     }
     return out;
 }
@@ -78,7 +78,7 @@ std::vector<json> WingAdvanced::wings() const {
 json WingAdvanced::wingById(std::int64_t id) const {
     if (id <= 0) return json();
     for (json& wing : wings())
-        if (idOf(wing) == id) return wing;
+        if (wingIdOf(wing) == id) return wing;
     return json();
 }
 
@@ -87,7 +87,7 @@ std::vector<json> WingAdvanced::candidates() const {
     const json main = wingById(mainId);
     if (main.is_null()) return out;
     for (json& wing : wings())
-        if (idOf(wing) != mainId && jsonIntField(wing, "color", 0) == jsonIntField(main, "color", 0) &&
+        if (wingIdOf(wing) != mainId && jsonIntField(wing, "color", 0) == jsonIntField(main, "color", 0) &&
             jsonIntField(wing, "tid", 0) == jsonIntField(main, "tid", 0))
             out.push_back(std::move(wing));
     return out;
@@ -96,7 +96,7 @@ std::vector<json> WingAdvanced::candidates() const {
 std::vector<std::int64_t> WingAdvanced::pickedMaterials() const {
     std::vector<std::int64_t> out;
     for (const json& wing : candidates())
-        if (std::find(picked.begin(), picked.end(), idOf(wing)) != picked.end()) out.push_back(idOf(wing));
+        if (std::find(picked.begin(), picked.end(), wingIdOf(wing)) != picked.end()) out.push_back(wingIdOf(wing));
     return out;
 }
 
@@ -191,7 +191,7 @@ void WingAdvanced::action(const std::string& act, const std::string& id) {
             picked.clear();
         } else {
             picked.clear();
-            for (const json& wing : all) picked.push_back(idOf(wing));
+            for (const json& wing : all) picked.push_back(wingIdOf(wing));
         }
         dirty = true;
     } else if (act == "page") {
@@ -225,14 +225,14 @@ std::string WingAdvanced::buildMarkup() {
     const int count = static_cast<int>(chosen.size());
 
     std::string out = "<div class=\"area\" style=\"" + plainBoxStyle(14, 40, 472, 298) + "\"></div>";
-    out += wingLabel(40, 58, 106, 20, "asas principais", "#e8eefc", "center", 12, false, kMinFont);
+    out += wingLabel(40, 58, 106, 20, "asas principais", "#e8eefc", "center", 12, false, kAdvancedMinFont);
     out += wingSlot(76, 81, main, hasMain ? "clear" : "");
     out += wingButton(61, 140, 68, "Sintético", "go", "", true, "btn", 68);
-    out += wingLabel(140, 76, 112, 28, "probabilidade de sucesso", "#e8eefc", "left", 12, false, kMinFont);
-    out += wingLabel(140, 106, 112, 28, "Asas selecionadas", "#e8eefc", "left", 12, false, kMinFont);
-    out += wingLabel(140, 136, 112, 28, "Selecionar Tudo / Inverter", "#e8eefc", "left", 12, false, kMinFont);
+    out += wingLabel(140, 76, 112, 28, "probabilidade de sucesso", "#e8eefc", "left", 12, false, kAdvancedMinFont);
+    out += wingLabel(140, 106, 112, 28, "Asas selecionadas", "#e8eefc", "left", 12, false, kAdvancedMinFont);
+    out += wingLabel(140, 136, 112, 28, "Selecionar Tudo / Inverter", "#e8eefc", "left", 12, false, kAdvancedMinFont);
     if (hasMain && count >= minMaterials())
-        out += wingLabel(254, 81, 50, 18, std::to_string(successRate(colour, count)) + "%", "#7CFC9B", "left", 12, true, kMinFont);
+        out += wingLabel(254, 81, 50, 18, std::to_string(successRate(colour, count)) + "%", "#7CFC9B", "left", 12, true, kAdvancedMinFont);
     if (hasMain)
         out += "<div class=\"lab hit\" data-act=\"all\" data-id=\"\" style=\"" + plainBoxStyle(254, 111, 50, 18) +
                " line-height:18dp; font-weight:bold; color:" + (max < count ? "#ff3030" : "#7CFC9B") + ";\">" +
@@ -253,7 +253,7 @@ std::string WingAdvanced::buildMarkup() {
     page = std::clamp(page, 0, pages - 1);
     for (int i = 0; i < kRows && page * kRows + i < n; ++i) {
         const json& w = list[static_cast<std::size_t>(page * kRows + i)];
-        const std::string wid = std::to_string(idOf(w));
+        const std::string wid = std::to_string(wingIdOf(w));
         out += "<div class=\"row hit\" data-act=\"" + std::string(hasMain ? "row" : "pick") + "\" data-id=\"" + wid +
                "\" style=\"" + plainBoxStyle(317, 81.0f + 29.0f * static_cast<float>(i), 151, 29) + "\">";
         if (const std::string icon = jsonStr(w, "iconCode"); !icon.empty())
@@ -262,7 +262,7 @@ std::string WingAdvanced::buildMarkup() {
         out += "<div class=\"lab\" style=\"" + plainBoxStyle(28, 5, 78, 18) + " line-height:18dp; overflow:hidden; color:" +
                gradeColour(jsonIntField(w, "color", 0)) + ";\">" + escRml(ellipsizeText(jsonStr(w, "name"), 80, 12)) + "</div>";
         if (hasMain) {
-            const bool on = std::find(picked.begin(), picked.end(), idOf(w)) != picked.end();
+            const bool on = std::find(picked.begin(), picked.end(), wingIdOf(w)) != picked.end();
             out += "<div class=\"cb" + std::string(on ? " on" : "") + "\" style=\"" + plainBoxStyle(122, 8, 13, 13) + "\"></div>";
         }
         out += "</div>";

@@ -16,7 +16,7 @@ namespace {
 
 using json = nlohmann::json;
 
-std::int64_t idOf(const json& item) { return static_cast<std::int64_t>(jsonNumOr(item, "id", 0)); }
+std::int64_t slotItemId(const json& item) { return static_cast<std::int64_t>(jsonNumOr(item, "id", 0)); }
 std::int64_t tidOf(const json& item) { return static_cast<std::int64_t>(jsonNumOr(item, "tid", 0)); }
 bool isMosaicKey(const std::string& key) { return key.size() > 1 && key[0] == 'm' && key != "mm"; }
 int clampZeroTo(int v, int hi) { return v > hi ? hi : v < 0 ? 0 : v; }
@@ -61,7 +61,7 @@ std::vector<json> WingFunc::listItems(const char* listName) const {
     if (it == data.end() || !it->is_array()) return out;
     for (const json& entry : *it) {
         json item = jsonAsObject(entry);
-        if (idOf(item) > 0) out.push_back(std::move(item));
+        if (slotItemId(item) > 0) out.push_back(std::move(item));
     }
     return out;
 }
@@ -75,10 +75,10 @@ json WingFunc::findItem(std::int64_t id) const {
         if (it == data.end() || !it->is_array()) continue;
         for (const json& entry : *it) {
             if (entry.is_object()) {
-                if (idOf(entry) == id) return entry;
+                if (slotItemId(entry) == id) return entry;
             } else if (entry.is_string()) {
                 json item = jsonAsObject(entry);
-                if (idOf(item) == id) return item;
+                if (slotItemId(item) == id) return item;
             }
         }
     }

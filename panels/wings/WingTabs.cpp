@@ -28,7 +28,7 @@ using json = nlohmann::json;
 
 // The smallest font a label of these tabs shrinks to: the player must still
 // read it at the smallest window.
-constexpr float kMinFont = 11.0f;
+constexpr float kTabMinFont = 11.0f;
 // The effect rows shrink a little further to keep a long value inside its
 // column (the panel is drawn larger than its dp while the side view is shut).
 constexpr float kMinRowFont = 9.5f;
@@ -157,13 +157,13 @@ HoleInfo WingFunc::holeInfo(const json& wing) const {
 std::string WingFunc::growthView() {
     const bool hasWing = jsonFlagOr(data, "hasWing", false);
     const int level = jsonIntField(data, "level", 1);
-    std::string out = wingLabel(112, 126, 94, 22, "Efeito atual", "#ffe9a6", "left", 14, true, kMinFont);
-    out += wingLabel(208, 126, 96, 22, "Próximo efeito", "#ffe9a6", "left", 14, true, kMinFont);
+    std::string out = wingLabel(112, 126, 94, 22, "Efeito atual", "#ffe9a6", "left", 14, true, kTabMinFont);
+    out += wingLabel(208, 126, 96, 22, "Próximo efeito", "#ffe9a6", "left", 14, true, kTabMinFont);
 
     const json basic = jsonAsObject(data.value("basicPro", json()));
     const auto column = [&](float x, int order, const json& bonus, bool atMax) {
         if (!hasWing) return std::string();
-        if (atMax) return wingLabel(x, 175, 95, 30, "É a ordem mais alta", "#ffb3b3", "left", 11, false, kMinFont);
+        if (atMax) return wingLabel(x, 175, 95, 30, "É a ordem mais alta", "#ffb3b3", "left", 11, false, kTabMinFont);
         std::string col = effectRow(x, 158, "Encomenda", std::to_string(order));
         for (int k = 0; k < 4; ++k)
             col += effectRow(x, 175.0f + 17.0f * static_cast<float>(k), kAttrLabels[k],
@@ -181,7 +181,7 @@ std::string WingFunc::growthView() {
     const std::string lookName = static_cast<std::size_t>(i) < names.size() && names[static_cast<std::size_t>(i)].is_string()
                                      ? names[static_cast<std::size_t>(i)].get<std::string>()
                                      : std::string("Imagem atual");
-    out += wingLabel(312, 116, 128, 18, lookName, "#e8eefc", "center", 12, false, kMinFont);
+    out += wingLabel(312, 116, 128, 18, lookName, "#e8eefc", "center", 12, false, kTabMinFont);
     out += wingCheckbox(445, 117, viewBoxOpen, hasWing ? "viewbox" : "noop", "", 0, "#e8eefc");
     out += wingButton(320, 234, 32, "<--", "view", "-1", hasWing, "cybtn", 32);
     out += wingButton(420, 234, 32, "-->", "view", "1", hasWing, "cybtn", 32);
@@ -192,7 +192,7 @@ std::string WingFunc::growthView() {
                       : std::string();
 
     // The label is wider than its 52 dp at a readable size; the bar gives way.
-    out += wingLabel(110, 264, 68, 18, "Experiência", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingLabel(110, 264, 68, 18, "Experiência", "#e8eefc", "left", 11, false, kTabMinFont);
     std::string exp;
     if (hasWing)
         exp = level < 10 ? fmtNumber(jsonNumOr(data, "curExp", 0)) + "/" + fmtNumber(jsonNumOr(data, "nextExp", 0))
@@ -215,7 +215,7 @@ std::string WingFunc::growthView() {
     out += wingButton(229, 306, 60, "Comprar", "buy", "", true, "btn", 60);
     if (buyQty > 0) {
         out += "<div class=\"box\" style=\"" + plainBoxStyle(200, 200, 150, 84) + "\"></div>";
-        out += wingLabel(210, 207, 130, 18, "Quantidade", "#e8eefc", "center", 12, false, kMinFont);
+        out += wingLabel(210, 207, 130, 18, "Quantidade", "#e8eefc", "center", 12, false, kTabMinFont);
         out += wingStepper(250, 228, buyQty, "bqty", true);
         out += wingButton(212, 256, 56, "Comprar", "bok", "", true, "btn", 56);
         out += wingButton(282, 256, 56, "Cancelar", "bno", "", true, "btn", 56);
@@ -229,9 +229,9 @@ std::string WingFunc::growthView() {
 std::string WingFunc::holeView() {
     const json wing = slotItem("hm");
     const int need = holeInfo(wing).materialsNeeded;
-    std::string out = wingLabel(142, 172, 88, 26, "Asas", "#e8eefc", "center", 11, false, kMinFont);
-    out += wingLabel(234.5f, 172, 88, 26, "Materiais Necessários", "#e8eefc", "center", 11, false, kMinFont);
-    out += wingLabel(330, 172, 88, 26, "colocar no material", "#e8eefc", "center", 11, false, kMinFont);
+    std::string out = wingLabel(142, 172, 88, 26, "Asas", "#e8eefc", "center", 11, false, kTabMinFont);
+    out += wingLabel(234.5f, 172, 88, 26, "Materiais Necessários", "#e8eefc", "center", 11, false, kTabMinFont);
+    out += wingLabel(330, 172, 88, 26, "colocar no material", "#e8eefc", "center", 11, false, kTabMinFont);
     out += slotCell("hm", 169, 203, true);
     const bool shows = !wing.is_null() && need > 0;
     out += shows ? materialCell(261.5f, 203, static_cast<std::int64_t>(jsonNumOr(data, "holeItem", 2907)), need)
@@ -239,7 +239,7 @@ std::string WingFunc::holeView() {
     out += slotCell("hi", 357, 203, true);
     if (shows) out += needLabel(324, 243, need);
     out += wingLabel(112, 274, 136, 30, "Moedas de prata necessárias: " + wholeText(jsonNumOr(data, "holeMoney", 50000), true),
-                     "#ff6a6a", "left", 12, false, kMinFont);
+                     "#ff6a6a", "left", 12, false, kTabMinFont);
     const json stack = slotItem("hi");
     out += wingButton(256, 278, 70, "Perfuração", "hole", "", shows && !stack.is_null() && stackCount(stack) >= need, "btn", 90);
     return out;
@@ -267,15 +267,15 @@ std::string WingFunc::attrView(bool binding) {
     const float y = binding ? 177.0f : 150.0f, h = binding ? 97.0f : 152.0f;
     std::string out = richLabel(112, y, 104, h, attrText(wing, false, binding), "#1DEEFB", "left", 11);
     out += richLabel(356, y, 112, h, attrText(wing, true, binding), "#1DEEFB", "left", 11);
-    out += wingLabel(238.5f, 154, 80, 20, "Asas", "#e8eefc", "center", 12, false, kMinFont);
+    out += wingLabel(238.5f, 154, 80, 20, "Asas", "#e8eefc", "center", 12, false, kTabMinFont);
     out += slotCell(mainKey, 261.5f, 177, true);
-    out += wingLabel(190, 212, 88, 26, "Materiais Necessários", "#e8eefc", "center", 11, false, kMinFont);
-    out += wingLabel(279, 212, 88, 26, "colocar no material", "#e8eefc", "center", 11, false, kMinFont);
+    out += wingLabel(190, 212, 88, 26, "Materiais Necessários", "#e8eefc", "center", 11, false, kTabMinFont);
+    out += wingLabel(279, 212, 88, 26, "colocar no material", "#e8eefc", "center", 11, false, kTabMinFont);
     const bool shows = !wing.is_null() && need > 0;
     out += shows ? materialCell(217, 240, material, need) : wingItemCell(*this, 217, 240, json(), "", "", "", -1, true);
     out += slotCell(materialKey, 306, 240, true);
     out += wingLabel(112, 276, 156, 30, "Moedas de prata necessárias: " + wholeText(cost, true), "#ff6a6a", "left", 12,
-                     false, kMinFont);
+                     false, kTabMinFont);
     if (shows) out += needLabel(272, 280, need);
     const json stack = slotItem(materialKey);
     out += wingButton(301, 305, 51, "modificar ", binding ? "bindgo" : "prefix", "",
@@ -304,20 +304,20 @@ std::string WingFunc::starView() {
     const json feathers = slotItem("si");
     const bool go = !wing.is_null() && !full && !feathers.is_null() && stackCount(feathers) >= starMaterials;
 
-    std::string out = wingLabel(133, 150, 90, 24, "Estrela da asa", "#e8eefc", "center", 11, false, kMinFont);
+    std::string out = wingLabel(133, 150, 90, 24, "Estrela da asa", "#e8eefc", "center", 11, false, kTabMinFont);
     // Both captions take two readable lines (24 dp tall and 92 dp wide
     // boxes cut them).
-    out += wingLabel(306, 146, 90, 28, "estrelas em ascensão", "#e8eefc", "center", 11, false, kMinFont);
+    out += wingLabel(306, 146, 90, 28, "estrelas em ascensão", "#e8eefc", "center", 11, false, kTabMinFont);
     out += slotCell("sm", 161, 176, true);
     out += slotCell("si", 334, 176, true);
-    out += wingLabel(112, 213, 104, 28, "Valor de estrelas atual:", "#e8eefc", "right", 11, false, kMinFont);
-    out += wingLabel(262, 218, 122, 18, "Chance de sucesso", "#e8eefc", "right", 11, false, kMinFont);
+    out += wingLabel(112, 213, 104, 28, "Valor de estrelas atual:", "#e8eefc", "right", 11, false, kTabMinFont);
+    out += wingLabel(262, 218, 122, 18, "Chance de sucesso", "#e8eefc", "right", 11, false, kTabMinFont);
     // 46 dp wide (40 cut "Lotado" at a readable size), the extra taken on the left.
-    out += wingLabel(216, 218, 46, 18, starText, "#ffe9a6", "center", 12, true, kMinFont);
-    out += wingLabel(386, 218, 44, 18, chance, "#ffe9a6", "center", 12, true, kMinFont);
+    out += wingLabel(216, 218, 46, 18, starText, "#ffe9a6", "center", 12, true, kTabMinFont);
+    out += wingLabel(386, 218, 44, 18, chance, "#ffe9a6", "center", 12, true, kTabMinFont);
     out += wingButton(229, 241, 86, "Aprimoramento Automático", "star", "all", go, "btn", 86);
-    out += wingLabel(141, 244, 84, 26, "Materiais base", "#e8eefc", "center", 11, false, kMinFont);
-    out += wingLabel(318, 242, 128, 28, "Aprimorar ao máximo de estrelas", "#e8eefc", "center", 11, false, kMinFont);
+    out += wingLabel(141, 244, 84, 26, "Materiais base", "#e8eefc", "center", 11, false, kTabMinFont);
+    out += wingLabel(318, 242, 128, 28, "Aprimorar ao máximo de estrelas", "#e8eefc", "center", 11, false, kTabMinFont);
     out += wingStepper(161, 271, starMaterials, "sbasic", true);
     out += wingStepper(334, 271, starTarget, "smax", true);
     out += wingButton(253.5f, 297, 50, "Aprimorar o Valor de estrelas", "star", "one", go, "btn", 170);
@@ -405,7 +405,7 @@ std::string WingFunc::joinView() {
         const char* text;
     } heads[] = {{138.5f, "asas anexadas "}, {227.5f, "asas principais "}, {314, "asas anexadas "}};
     // Two lines tall (20 dp cut every caption at a readable size).
-    for (const auto& h : heads) out += wingLabel(h.x, 146, 86, 28, h.text, "#e8eefc", "center", 12, false, kMinFont);
+    for (const auto& h : heads) out += wingLabel(h.x, 146, 86, 28, h.text, "#e8eefc", "center", 12, false, kTabMinFont);
     const struct {
         const char* key;
         float x, y;
@@ -420,7 +420,7 @@ std::string WingFunc::joinView() {
         // tall (132 x 22 cut "A taxa de sucesso:100%" and every reason at
         // a readable size).
         out += wingLabel(199, 208, 140, 28, why.empty() ? "A taxa de sucesso:" + std::to_string(rate) + "%" : why,
-                         "#1DEEFB", "center", 12, false, kMinFont);
+                         "#1DEEFB", "center", 12, false, kTabMinFont);
     out += wingButton(380, 225, 90, "síntese avançada", "senior", "", true, "ybtn", 90);
     out += wingButton(240, 237, 61, "síntese ", "join", "", why.empty() && joinSlotsFull(), "btn", 61);
 
@@ -441,10 +441,10 @@ std::string WingFunc::joinView() {
     }
     // "visualização" is wider than a 58 dp column at a readable size: one
     // caption over the five columns, each cell's number beside it.
-    out += wingLabel(128, 264, 288, 18, "visualização", "#e8eefc", "center", 11, false, kMinFont);
+    out += wingLabel(128, 264, 288, 18, "visualização", "#e8eefc", "center", 11, false, kTabMinFont);
     for (int i = 0; i < 5; ++i) {
         const float fi = static_cast<float>(i);
-        out += wingLabel(126 + 58 * fi, 293, 13, 18, std::to_string(i + 1), "#e8eefc", "center", 11, false, kMinFont);
+        out += wingLabel(126 + 58 * fi, 293, 13, 18, std::to_string(i + 1), "#e8eefc", "center", 11, false, kTabMinFont);
         out += wingItemCell(*this, 139 + 58 * fi, 285,
                             static_cast<std::size_t>(i) < preview.size() ? preview[static_cast<std::size_t>(i)] : json(), "",
                             "", "", -1, true);
@@ -516,7 +516,7 @@ void WingFunc::sendFeatherDel(bool yes, int n, double price) {
 
 std::string WingFunc::mosaicView() {
     const json wing = slotItem("mm");
-    std::string out = wingLabel(239, 154, 80, 20, "Asas", "#e8eefc", "center", 12, false, kMinFont);
+    std::string out = wingLabel(239, 154, 80, 20, "Asas", "#e8eefc", "center", 12, false, kTabMinFont);
     out += slotCell("mm", 262, 176, true);
     // Font 11 (the Part: 10) in a box 44 dp wide, so "coloque" clears the first place.
     out += richLabel(104, 222, 44, 68, "coloque<br/>em<br/>plume<br/>wool", "#e8eefc", "center", 11);
@@ -536,8 +536,8 @@ std::string WingFunc::mosaicView() {
             }
             placed = placed || slotId("m" + std::to_string(n)) != 0;
         }
-    out += wingLabel(412, 225, 62, 18, "pessoa", "#e8eefc", "left", 11, false, kMinFont);
-    out += wingLabel(412, 258, 62, 34, "animal de estimação", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingLabel(412, 225, 62, 18, "pessoa", "#e8eefc", "left", 11, false, kTabMinFont);
+    out += wingLabel(412, 258, 62, 34, "animal de estimação", "#e8eefc", "left", 11, false, kTabMinFont);
     out += wingButton(340, 303, 62, "remover", "fdel", "", !wing.is_null(), "btn", 62);
     out += wingButton(406, 303, 62, "mosaico", "fset", "", !wing.is_null() && placed, "btn", 62);
     return out;
@@ -580,7 +580,7 @@ std::string WingFunc::mixView() {
     }
     std::string out = wingItemCell(*this, 313, 50, result, "", "", "", -1, true);
     out += "<div class=\"box\" style=\"" + boxStyleUnscaled(210, 92, 250, 233) + "\"></div>";
-    out += wingLabel(220, 100, 230, 18, "Material obrigatório:", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingLabel(220, 100, 230, 18, "Material obrigatório:", "#e8eefc", "left", 11, false, kTabMinFont);
     const json needs = chosen ? jsonArrayOrEmpty(formula.value("needs", json())) : json::array();
     out += chosen ? wingItemCell(*this, 240, 120,
                                  json{{"tid", formula.value("id", json())}, {"name", jsonStr(formula, "name")},
@@ -596,23 +596,23 @@ std::string WingFunc::mixView() {
             out += wingItemCell(*this, x, 120, json(), "", "", "", -1, true);
         }
     }
-    out += wingLabel(220, 164, 230, 18, "colocar material:", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingLabel(220, 164, 230, 18, "colocar material:", "#e8eefc", "left", 11, false, kTabMinFont);
     out += slotCell("xf", 240, 188, true);
     out += slotCell("x1", 320, 188, true);
     out += slotCell("x2", 400, 188, true);
-    out += wingLabel(220, 232, 230, 18, "Bênção elevada da pena", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingLabel(220, 232, 230, 18, "Bênção elevada da pena", "#e8eefc", "left", 11, false, kTabMinFont);
     out += wingStepper(222, 256, mixLuck, "mluck", chosen);
     out += slotCell("xl", 280, 256, true);
     out += wingButton(322, 253, 128, "Automaticamente colocar penas", "autoput", "", chosen, "ybtn", 128);
     // 112 dp from 212 (104 cut the caption at a readable size).
-    out += wingLabel(212, 297, 112, 18, "Chance de sucesso", "#e8eefc", "left", 11, false, kMinFont);
+    out += wingLabel(212, 297, 112, 18, "Chance de sucesso", "#e8eefc", "left", 11, false, kTabMinFont);
     std::string chance = "100%";
     if (chosen) {
         long long rate = static_cast<long long>(std::clamp(std::trunc(jsonNumOr(formula, "rate", 0)), -1e9, 1e9));
         if (!slotItem("xl").is_null()) rate += static_cast<long long>(mixLuck) * jsonIntField(data, "mixAdd", 10);
         chance = std::to_string(std::min(rate, 100LL)) + "%";
     }
-    out += wingLabel(324, 297, 44, 18, chance, "#ffe9a6", "center", 12, true, kMinFont);
+    out += wingLabel(324, 297, 44, 18, chance, "#ffe9a6", "center", 12, true, kTabMinFont);
     const bool ready = chosen && slotId("xf") != 0 && slotId("x1") != 0 && (needs.size() < 2 || slotId("x2") != 0);
     out += wingButton(378, 294, 72, "Sintetizar", "mix", "", ready, "btn", 72);
     return out;

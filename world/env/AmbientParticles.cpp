@@ -56,7 +56,7 @@ std::uint32_t packRgb(const std::array<std::uint8_t, 4>& c) {
     return static_cast<std::uint32_t>(c[0]) | (static_cast<std::uint32_t>(c[1]) << 8) | (static_cast<std::uint32_t>(c[2]) << 16);
 }
 
-constexpr std::uint32_t rgb(unsigned r8, unsigned g8, unsigned b8) { return r8 | (g8 << 8) | (b8 << 16); }
+constexpr std::uint32_t particleRgb(unsigned r8, unsigned g8, unsigned b8) { return r8 | (g8 << 8) | (b8 << 16); }
 
 int topUp(int base, float q) { return base > 0 ? std::max(static_cast<int>(static_cast<float>(base) * q + 0.5f), 1) : 0; }
 
@@ -159,11 +159,11 @@ void drawLower(Game& game, const FxView& fx, const View& v) {
         switch (p.kind) {
         case kGlint: {
             const float a = std::sin(kPi * t) * 0.75f * (0.45f * daylight + 0.55f);
-            drawFxSprite(game, fx, kFxGlow, p.x, p.y, 1.3f * p.size, 0.24f * p.size, 0, rgb(235, 250, 255), a, true);
-            drawFxSprite(game, fx, kFxGlow, p.x, p.y, 0.5f * p.size, 0.1f * p.size, 0, rgb(255, 255, 255), a, true);
+            drawFxSprite(game, fx, kFxGlow, p.x, p.y, 1.3f * p.size, 0.24f * p.size, 0, particleRgb(235, 250, 255), a, true);
+            drawFxSprite(game, fx, kFxGlow, p.x, p.y, 0.5f * p.size, 0.1f * p.size, 0, particleRgb(255, 255, 255), a, true);
             if (p.phase < 0.12f && zoom > 0.0f) {
                 const float k = std::min(1.2f * a, 1.0f);
-                drawFxSprite(game, fx, kFxStar, p.x, p.y, 7.0f, 7.0f, 50.0f * p.age, rgb(255, 255, 255), k, true);
+                drawFxSprite(game, fx, kFxStar, p.x, p.y, 7.0f, 7.0f, 50.0f * p.age, particleRgb(255, 255, 255), k, true);
             }
             break;
         }
@@ -171,14 +171,14 @@ void drawLower(Game& game, const FxView& fx, const View& v) {
             const float g = t * p.size + 3.0f;
             FxView plain = fx;
             plain.light = plain.blue = 1.0f;
-            drawFxSprite(game, plain, kFxRing, p.x, p.y, 2.0f * g, 0.9f * g, 0, rgb(235, 248, 255), 0.55f * (1.0f - t), false);
-            drawFxSprite(game, fx, kFxRing, p.x, p.y, 2.0f * g, 0.9f * g, 0, rgb(235, 248, 255), 0.25f * (1.0f - t), true);
+            drawFxSprite(game, plain, kFxRing, p.x, p.y, 2.0f * g, 0.9f * g, 0, particleRgb(235, 248, 255), 0.55f * (1.0f - t), false);
+            drawFxSprite(game, fx, kFxRing, p.x, p.y, 2.0f * g, 0.9f * g, 0, particleRgb(235, 248, 255), 0.25f * (1.0f - t), true);
             break;
         }
         case kFountainDrop: {
             const float e = std::min(p.age / 0.15f, 1.0f) * 0.85f;
-            drawFxSprite(game, fx, kFxGlow, p.x, p.y - p.z, 2.4f * p.size, 2.4f * p.size, 0, rgb(150, 215, 255), 0.45f * e, true);
-            drawFxSprite(game, fx, kFxGlow, p.x, p.y - p.z, p.size, 1.3f * p.size, 0, rgb(235, 250, 255), e, true);
+            drawFxSprite(game, fx, kFxGlow, p.x, p.y - p.z, 2.4f * p.size, 2.4f * p.size, 0, particleRgb(150, 215, 255), 0.45f * e, true);
+            drawFxSprite(game, fx, kFxGlow, p.x, p.y - p.z, p.size, 1.3f * p.size, 0, particleRgb(235, 250, 255), e, true);
             break;
         }
         case kBird: {
@@ -249,11 +249,11 @@ void fountainLight(Game& game, const FxView& fx) {
         const float s = (0.5f * std::sin(1.7f * fj + 0.7f * clock) + 0.5f) * 0.55f + 0.25f;
         const float a = (0.06f * fj + 0.35f) * clock + 0.9f * fj;
         drawFxSprite(game, fx, kFxGlow, 1052.0f + 92.0f * s * std::cos(a), 700.0f + 38.0f * s * std::sin(a), 34, 7, 25.0f * std::cos(a),
-                     rgb(220, 245, 255), 0.2f * std::sin(fj + 2.3f * clock) + 0.38f, true);
+                     particleRgb(220, 245, 255), 0.2f * std::sin(fj + 2.3f * clock) + 0.38f, true);
     }
     const float p = 0.5f * std::sin(1.6f * clock) + 0.5f;
-    drawFxSprite(game, fx, kFxGlow, 1052, 560, 120, 190, 0, rgb(110, 200, 255), 0.1f * p + 0.14f, true);
-    drawFxSprite(game, fx, kFxGlow, 1052, 696, 184, 76, 0, rgb(90, 190, 255), 0.06f * p + 0.1f, true);
+    drawFxSprite(game, fx, kFxGlow, 1052, 560, 120, 190, 0, particleRgb(110, 200, 255), 0.1f * p + 0.14f, true);
+    drawFxSprite(game, fx, kFxGlow, 1052, 696, 184, 76, 0, particleRgb(90, 190, 255), 0.06f * p + 0.1f, true);
 }
 
 void tickLower(Game& game) {
@@ -454,8 +454,8 @@ void drawFireflies(Game& game) {
         if (p.kind != kFirefly) continue;
         const float s = std::max(std::sin(1.9f * p.age + p.phase), 0.0f);
         const float v = s * s * std::min(p.age / 1.5f, 1.0f) * env.nightAmount;
-        drawFxSprite(game, fx, kFxGlow, p.x, p.y - p.z, 16, 16, 0, rgb(190, 255, 110), 0.55f * v, true);
-        drawFxSprite(game, fx, kFxGlow, p.x, p.y - p.z, 4, 4, 0, rgb(250, 255, 220), v, true);
+        drawFxSprite(game, fx, kFxGlow, p.x, p.y - p.z, 16, 16, 0, particleRgb(190, 255, 110), 0.55f * v, true);
+        drawFxSprite(game, fx, kFxGlow, p.x, p.y - p.z, 4, 4, 0, particleRgb(250, 255, 220), v, true);
     }
 }
 

@@ -22,16 +22,16 @@ namespace qz {
 
 namespace {
 
-constexpr std::uint32_t rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16) | 0xff000000u; }
+constexpr std::uint32_t opaqueRgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16) | 0xff000000u; }
 
 const KoTheme kKoThemes[] = {
-    {"akatsuki", {rgb(255, 34, 24), rgb(255, 64, 36), rgb(255, 196, 176)}},
-    {"gojo", {rgb(80, 150, 255), rgb(110, 205, 255), rgb(190, 110, 255)}},
-    {"sukuna", {rgb(255, 44, 26), rgb(255, 136, 48), rgb(255, 36, 36)}},
-    {"buma", {rgb(255, 196, 40), rgb(255, 220, 90), rgb(90, 220, 255)}},
-    {"sakura", {rgb(90, 255, 170), rgb(255, 150, 200), rgb(120, 255, 190)}},
-    {"maki", {rgb(255, 30, 60), rgb(255, 70, 90), rgb(200, 200, 210)}},
-    {"madara", {rgb(255, 90, 20), rgb(255, 140, 40), rgb(170, 120, 255)}},
+    {"akatsuki", {opaqueRgb(255, 34, 24), opaqueRgb(255, 64, 36), opaqueRgb(255, 196, 176)}},
+    {"gojo", {opaqueRgb(80, 150, 255), opaqueRgb(110, 205, 255), opaqueRgb(190, 110, 255)}},
+    {"sukuna", {opaqueRgb(255, 44, 26), opaqueRgb(255, 136, 48), opaqueRgb(255, 36, 36)}},
+    {"buma", {opaqueRgb(255, 196, 40), opaqueRgb(255, 220, 90), opaqueRgb(90, 220, 255)}},
+    {"sakura", {opaqueRgb(90, 255, 170), opaqueRgb(255, 150, 200), opaqueRgb(120, 255, 190)}},
+    {"maki", {opaqueRgb(255, 30, 60), opaqueRgb(255, 70, 90), opaqueRgb(200, 200, 210)}},
+    {"madara", {opaqueRgb(255, 90, 20), opaqueRgb(255, 140, 40), opaqueRgb(170, 120, 255)}},
 };
 
 // QZ_KO_SKIN as read on every call (empty when unset).
@@ -139,7 +139,7 @@ double koElapsed(Game& game) {
 
 void koThemeColor(Game& game, std::uint32_t& colour) {
     const KoTheme* t = findKoTheme(game.world->env.koLoadedTheme);
-    colour = t ? t->colors[0] : rgb(255, 200, 120);
+    colour = t ? t->colors[0] : opaqueRgb(255, 200, 120);
 }
 
 void makeFxTexture(Game&, Renderer& renderer, GpuTexture& out) {

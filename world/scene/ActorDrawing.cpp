@@ -43,7 +43,7 @@ constexpr float kBodyScale = 1.1f;
 constexpr float kFashionSize = 232.0f;
 constexpr double kFashionSwapWait = 15.0;
 constexpr double kNoFashionForget = 3.0;
-constexpr std::uint32_t kWhite = 0xffffffffu;
+constexpr std::uint32_t kActorWhite = 0xffffffffu;
 constexpr std::uint64_t bit(int n) { return std::uint64_t{1} << n; }
 constexpr int kColumn[8] = {0, 1, 2, 3, 4, 3, 2, 1};
 constexpr const char* kLightGlowWeapons[] = {"2070470000511", "2070470000521", "2070470000611", "2070470000621"};
@@ -93,12 +93,6 @@ bool isMounted(const Game& game, const Actor& a) {
            !game.world->outlinePass && a.mountSprite;
 }
 
-const std::vector<std::string>& frameList(const MotionSet& set, int state, int facing) {
-    const auto& rows = set.frames[static_cast<std::size_t>(state)];
-    const auto& list = rows[static_cast<std::size_t>(facing & 7)];
-    return list.empty() ? rows[0] : list;
-}
-
 int idleFrameIndex(std::int64_t id, double clock, int n) {
     const double t = (static_cast<double>(std::llabs(id % 997)) * 0.037 + std::max(clock, 0.0)) / 0.09;
     return static_cast<int>(static_cast<long long>(std::min(t, 1e15)) % n);
@@ -145,7 +139,7 @@ void drawNamePlates(Game& game, const Actor& actor, bool isSelf, float x, bool h
     if (game.prefEnabled("showFc")) {
         const std::int64_t value = isSelf ? combatPower(game) : actor.combatPower;
         if (value > 0) {
-            drawActorLabel(game, fcBadgeRml(value), "fc", x, line, kWhite, false, 1.0f);
+            drawActorLabel(game, fcBadgeRml(value), "fc", x, line, kActorWhite, false, 1.0f);
             line += 17.0f;
         }
     }
@@ -182,7 +176,7 @@ void drawWingLayer(Game& game, const Actor& actor, const Sprite* front, const Sp
     float ax = 0.0f, ay = 0.0f;
     addBodyAnchor(anchorBodyCode(actor), f, walkingOnFoot(actor), ax, ay);
     drawWingSprite(game, front, back, split, actor.x + 12.0f + (ax - 178.0f) * kBodyScale,
-                   fb + (ay - 275.0f) * kBodyScale, 396.0f, 418.0f, split && f > 4, kWhite, split ? f : kColumn[f],
+                   fb + (ay - 275.0f) * kBodyScale, 396.0f, 418.0f, split && f > 4, kActorWhite, split ? f : kColumn[f],
                    actor.visibleWingResCode);
 }
 
@@ -194,7 +188,7 @@ const Sprite* weaponFrame(Game& game, const Actor& actor, const MotionSet& set, 
     if (code.empty()) return nullptr;
     const bool walking = walkingOnFoot(actor);
     const char* stateName = walking ? "walk" : "idle";
-    const std::vector<std::string>& list = frameList(set, walking ? kStateWalk : kStateIdle, facing);
+    const std::vector<std::string>& list = frameListOrFirst(set, walking ? kStateWalk : kStateIdle, facing);
     const int n = static_cast<int>(list.size());
     if (n == 0) return nullptr;
     const int index = walking ? walkFrameIndex(actor.walkTime, n) : idleFrameIndex(actor.id, game.gameTime, n);
@@ -212,7 +206,7 @@ const Sprite* weaponFrame(Game& game, const Actor& actor, const MotionSet& set, 
     }
     {
         // Frames of the other state are warmed without refreshing use times.
-        const std::vector<std::string>& other = frameList(set, walking ? kStateIdle : kStateWalk, facing);
+        const std::vector<std::string>& other = frameListOrFirst(set, walking ? kStateIdle : kStateWalk, facing);
         const char* otherName = walking ? "idle" : "walk";
         for (const std::string& path : other) {
             if (path.size() <= 3 || path.find(".png") == std::string::npos) continue;
@@ -264,10 +258,10 @@ void drawFashionLook(Game& game, Actor& actor, bool isSelf, const Sprite* p) {
         actor.pickLimitY = mounted ? t + 136.88f : 1e9f;
     }
     if (mounted)
-        drawSpriteClipped(game, *p, left, t, kFashionSize, kFashionSize, false, kWhite, -1e9f, 1e9f, -1e9f,
+        drawSpriteClipped(game, *p, left, t, kFashionSize, kFashionSize, false, kActorWhite, -1e9f, 1e9f, -1e9f,
                           t + 136.88f);
     else
-        drawSprite(game, p, left, t, kFashionSize, kFashionSize, false, kWhite);
+        drawSprite(game, p, left, t, kFashionSize, kFashionSize, false, kActorWhite);
     drawWings(game, actor, line, 1.16f, 1);
     drawFlyerLayer(game, actor, line, 1.16f, 1);
     drawMount(game, actor, true);
@@ -369,7 +363,7 @@ void drawWings(Game& game, const Actor& actor, float baseline, float scale, int 
     float ax = 0.0f, ay = 0.0f;
     addBodyAnchor(anchor, f, walkingOnFoot(actor), ax, ay);
     drawWingSprite(game, front, back, split, actor.x + 12.0f + (ax - 178.0f) * scale, baseline + (ay - 275.0f) * scale,
-                   360.0f * scale, 380.0f * scale, split && f >= 5, kWhite, split ? f : kColumn[f], actor.visibleWingResCode);
+                   360.0f * scale, 380.0f * scale, split && f >= 5, kActorWhite, split ? f : kColumn[f], actor.visibleWingResCode);
 }
 
 void drawFlyerLayer(Game& game, const Actor& actor, float baseline, float scale, int pass) {
@@ -534,9 +528,9 @@ void drawActor(Game& game, Actor& actor, bool isSelf) {
             actor.pickLimitY = cut ? b - 50.6f : 1e9f;
         }
         if (cut)
-            drawSpriteClipped(game, *f, bx, by, bw, bh, false, kWhite, -1e9f, 1e9f, -1e9f, b - 50.6f);
+            drawSpriteClipped(game, *f, bx, by, bw, bh, false, kActorWhite, -1e9f, 1e9f, -1e9f, b - 50.6f);
         else
-            drawSprite(game, f, bx, by, bw, bh, false, kWhite);
+            drawSprite(game, f, bx, by, bw, bh, false, kActorWhite);
         // 19-22. Weapon and its glow; a mounted actor carries none.
         if (actor.mountResCode.empty()) {
             if (const Sprite* weapon = weaponFrame(game, actor, *set, isSelf)) {
@@ -545,13 +539,13 @@ void drawActor(Game& game, Actor& actor, bool isSelf) {
                                                    [&](const char* c) { return actor.weaponResCode == c; });
                     drawEquipGlow(game, weapon, bx, by, bw, bh, 2.0f, light ? 0.6f : 1.0f);
                 }
-                drawSprite(game, weapon, bx, by, bw, bh, false, kWhite);
+                drawSprite(game, weapon, bx, by, bw, bh, false, kActorWhite);
             }
         }
     } else if (!f && !outline) {
         // 23. Placeholder while the body loads.
         const Sprite* egg = game.fetchImage(kLoadingEgg, false);
-        if (egg) drawSprite(game, egg, cx - 19.0f, b - 50.0f, 38.0f, 48.0f, false, kWhite);
+        if (egg) drawSprite(game, egg, cx - 19.0f, b - 50.0f, 38.0f, 48.0f, false, kActorWhite);
         else
             drawSolidBeside(game, shadowPage, actor.x - 12.0f, b - 60.0f, 24.0f, 56.0f, isSelf ? 0xc8ffdc5au : 0xc85ac8ffu);
     }

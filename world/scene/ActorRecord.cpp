@@ -58,7 +58,7 @@ bool flag(const json& v) {
     return false;
 }
 
-std::string text(const json& record, const char* key) { return jsonString(record, key); }
+std::string recordText(const json& record, const char* key) { return jsonString(record, key); }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -142,7 +142,7 @@ void applyActorJson(Game& game, Actor& actor, const json& record) {
     }
     // 3. Balloon skin.
     for (const char* key : {"dialogBalloonTheme", "activeDialogBalloonTheme"}) {
-        std::string theme = text(record, key);
+        std::string theme = recordText(record, key);
         if (!theme.empty()) {
             actor.dialogBalloonTheme = std::move(theme);
             break;
@@ -156,7 +156,7 @@ void applyActorJson(Game& game, Actor& actor, const json& record) {
     }
     // 6-8. Dress and dyes.
     if (record.contains("dressResCode")) {
-        const std::string code = text(record, "dressResCode");
+        const std::string code = recordText(record, "dressResCode");
         actor.dressResCode = startsWith(code, "2060") ? code : std::string();
     }
     if (const json* v = jsonFind(record, "bodyDyeHue")) actor.bodyDyeHue = jsonAsInt(*v, 0, kJsonIntegerText);
@@ -213,28 +213,28 @@ void applyActorJson(Game& game, Actor& actor, const json& record) {
 
     // 16-17. Titles.
     if (record.contains("activeTitleName")) {
-        actor.activeTitleName = filterDisplayText(text(record, "activeTitleName"));
+        actor.activeTitleName = filterDisplayText(recordText(record, "activeTitleName"));
         actor.activeTitleColor = jsonColorOr(record, "activeTitleColor", kDefaultTitleColor);
     }
     const char* specialKey = record.contains("activeSpecialTitleName") ? "activeSpecialTitleName"
                              : record.contains("actTitleName")       ? "actTitleName"
                                                                      : nullptr;
     if (specialKey) {
-        actor.specialTitleName = filterDisplayText(text(record, specialKey));
+        actor.specialTitleName = filterDisplayText(recordText(record, specialKey));
         const char* colourKey = record.contains("activeSpecialTitleColor") ? "activeSpecialTitleColor" : "actTitleColor";
         actor.specialTitleColor = jsonColorOr(record, colourKey, kDefaultSpecialTitleColor);
     }
     // 18. Weapon: the first valid of the two keys; an invalid one clears the layer.
     for (const char* key : {"weaponResCode", "primaryWeaponResCode"}) {
         if (!record.contains(key)) continue;
-        const std::string code = text(record, key);
+        const std::string code = recordText(record, key);
         actor.weaponResCode = startsWith(code, "2070") && !startsWith(code, "2070390") ? code : std::string();
         if (!actor.weaponResCode.empty()) break;
     }
     // 19. Wings.
     if (record.contains("wingResCode") || record.contains("wingHide")) {
         if (record.contains("wingResCode")) {
-            const std::string code = text(record, "wingResCode");
+            const std::string code = recordText(record, "wingResCode");
             actor.wingResCode = code.size() >= 7 && startsWith(code, "2070390") ? code : std::string();
         }
         if (const json* v = jsonFind(record, "wingHide")) {
@@ -264,7 +264,7 @@ void applyActorJson(Game& game, Actor& actor, const json& record) {
     // 24-26.
     if (const json* v = jsonFind(record, "showPetObj")) readShownPetJson(actor, *v);
     if (record.contains("nucleusAttr")) {
-        const std::string attr = text(record, "nucleusAttr");
+        const std::string attr = recordText(record, "nucleusAttr");
         actor.nucleusAttr = attr.empty() ? std::string() : nucleusAttrColor(attr);
     }
     if (const json* v = jsonFind(record, "guildEmblemDisplay")) readGuildEmblemJson(game, actor, *v);

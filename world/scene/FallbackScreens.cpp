@@ -27,7 +27,7 @@ constexpr std::uint32_t kBackground = rgba(14, 18, 30, 255);
 constexpr std::uint32_t kTitle = rgba(255, 214, 120, 255);
 constexpr std::uint32_t kFrame = rgba(70, 90, 140, 255);
 constexpr std::uint32_t kInfo = rgba(180, 220, 255, 255);
-constexpr std::uint32_t kWhite = rgba(255, 255, 255, 255);
+constexpr std::uint32_t kScreenWhite = rgba(255, 255, 255, 255);
 constexpr const char* kProductName = "QUORVANE";
 
 void fill(Game& game, float x, float y, float w, float h, std::uint32_t colour) {
@@ -36,18 +36,18 @@ void fill(Game& game, float x, float y, float w, float h, std::uint32_t colour) 
 
 void fill(Game& game, const FallbackRect& r, std::uint32_t colour) { fill(game, r.x, r.y, r.w, r.h, colour); }
 
-void text(Game& game, float x, float y, float size, const std::string& s, std::uint32_t colour) {
+void screenText(Game& game, float x, float y, float size, const std::string& s, std::uint32_t colour) {
     drawAsciiText(game.fontTexture, *game.renderer, x, y, size, s, colour, true);
 }
 
 // Centred horizontally on the screen.
 void centredText(Game& game, float W, float y, float size, const std::string& s, std::uint32_t colour) {
-    text(game, W / 2.0f - size * static_cast<float>(s.size()) / 2.0f, y, size, s, colour);
+    screenText(game, W / 2.0f - size * static_cast<float>(s.size()) / 2.0f, y, size, s, colour);
 }
 
 // Centred in a rectangle.
 void labelIn(Game& game, const FallbackRect& r, float size, const std::string& s, std::uint32_t colour) {
-    text(game, r.x + (r.w - size * static_cast<float>(s.size())) / 2.0f, r.y + (r.h - size) / 2.0f, size, s, colour);
+    screenText(game, r.x + (r.w - size * static_cast<float>(s.size())) / 2.0f, r.y + (r.h - size) / 2.0f, size, s, colour);
 }
 
 // How many characters of `size` fit in `width`, held to a sane count.
@@ -104,7 +104,7 @@ void drawLoginFallback(Game& game) {
         }
     }
     // 9. Which service the client talks to.
-    text(game, 0.4f * u, H - 0.9f * u, 0.5f * u, game.serverUrl, rgba(90, 100, 130, 255));
+    screenText(game, 0.4f * u, H - 0.9f * u, 0.5f * u, game.serverUrl, rgba(90, 100, 130, 255));
 }
 
 void drawCharacterSelectFallback(Game& game) {
@@ -123,10 +123,10 @@ void drawCharacterSelectFallback(Game& game) {
         s.characterRows.push_back(row);
         fill(game, row, kFrame);
         fill(game, row.x + 2, row.y + 2, row.w - 4, row.h - 4, rgba(24, 30, 50, 255));
-        text(game, left + 0.8f * c, top + 0.5f * c, 0.95f * c, ch.name, kWhite);
+        screenText(game, left + 0.8f * c, top + 0.5f * c, 0.95f * c, ch.name, kScreenWhite);
         char info[160];
         std::snprintf(info, sizeof info, "NIVEL %d  %s", ch.level, ch.classLabel.c_str());
-        text(game, left + 0.8f * c, top + 1.8f * c, 0.6f * c, info, rgba(180, 195, 225, 255));
+        screenText(game, left + 0.8f * c, top + 1.8f * c, 0.6f * c, info, rgba(180, 195, 225, 255));
         top += 3.6f * c;
     }
     if (!game.statusText.empty()) centredText(game, W, H - 2.0f * c, 0.6f * c, game.statusText, kInfo);
@@ -146,7 +146,7 @@ void drawFallbackChat(Game& game) {
     const std::size_t width = charsFitting(0.55f * W, 0.75f * b);
     float y = H - 3.2f * b - static_cast<float>(hud.chat.recentChat.size()) * 1.05f * b;
     for (const std::string& line : hud.chat.recentChat) {
-        text(game, b / 2.0f, y, 0.75f * b, line.substr(0, width), rgba(235, 240, 250, 255));
+        screenText(game, b / 2.0f, y, 0.75f * b, line.substr(0, width), rgba(235, 240, 250, 255));
         y += 1.05f * b;
     }
     // 2-3. The chat button.
@@ -163,10 +163,10 @@ void drawFallbackChat(Game& game) {
     const std::string& typed = hud.chat.fallbackChatText;
     const std::string shown = typed.size() > fits ? typed.substr(typed.size() - fits) : typed;
     const float tx = 0.15f * W + b / 2.0f, ty = 4.2f * b + (2.4f * b - b) / 2.0f;
-    if (shown.empty()) text(game, tx, ty, b, "MENSAGEM...", rgba(110, 120, 150, 255));
-    else text(game, tx, ty, b, shown, rgba(240, 244, 255, 255));
+    if (shown.empty()) screenText(game, tx, ty, b, "MENSAGEM...", rgba(110, 120, 150, 255));
+    else screenText(game, tx, ty, b, shown, rgba(240, 244, 255, 255));
     if (std::fmod(std::fabs(game.gameTime), 1.0) < 0.55)
-        fill(game, tx + static_cast<float>(shown.size()) * b + 2.0f, ty, 3.0f, b, kWhite);
+        fill(game, tx + static_cast<float>(shown.size()) * b + 2.0f, ty, 3.0f, b, kScreenWhite);
 }
 
 void fallbackScreenRelease(Game& game, float x, float y) {

@@ -34,14 +34,8 @@ constexpr MotionState kBattleStates[] = {kAttack, kHurt, kDefend, kDeath, kSkill
 
 constexpr int kWingFrameSpan = 88;  // idle frames 0, 2, ..., 86
 
-const std::vector<std::string>& frameList(const MotionSet& set, int state, int facing) {
+const std::vector<std::string>& facingFrames(const MotionSet& set, int state, int facing) {
     return set.frames[static_cast<std::size_t>(state)][static_cast<std::size_t>(facing & 7)];
-}
-
-// The list of a state and facing, or the facing-0 list of the state when empty.
-const std::vector<std::string>& frameListOrFirst(const MotionSet& set, int state, int facing) {
-    const auto& list = frameList(set, state, facing);
-    return list.empty() ? frameList(set, state, 0) : list;
 }
 
 bool isMissing(Game& game, const std::string& key) {
@@ -54,6 +48,11 @@ bool fashionShown(Game& game, const Actor& actor) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& frameListOrFirst(const MotionSet& set, int state, int facing) {
+    const auto& list = facingFrames(set, state, facing);
+    return list.empty() ? facingFrames(set, state, 0) : list;
+}
 
 std::string fashionFrameUrl(const std::string& dress, const std::string& state, int facing, int frame) {
     return "/fashion-motions/" + dress + "/" + state + "/" + std::to_string(facing) + "/" + std::to_string(frame) +
@@ -136,7 +135,7 @@ void warmWalkCycle(Game& game, const Actor& actor, const MotionSet* set) {
         for (int i = 0; i < fashionFrameCount("walk"); ++i)
             urls.push_back(fashionFrameUrl(actor.dressResCode, "walk", actor.facing & 7, i));
     } else if (set) {
-        urls = frameList(*set, kWalk, actor.facing);
+        urls = facingFrames(*set, kWalk, actor.facing);
     }
     CacheTouchHold hold(game);
     for (const std::string& url : urls) {
@@ -169,9 +168,9 @@ void keepOwnFramesWarm(Game& game, const Actor& actor, const MotionSet* set) {
             for (int f = 0; f < 8; ++f)
                 for (int i = 0; i < fashionFrameCount("walk"); ++i) pin(fashionFrameUrl(fashion, "walk", f, i));
         } else if (set) {
-            for (const std::string& url : frameList(*set, kIdle, facing)) pin(url);
+            for (const std::string& url : facingFrames(*set, kIdle, facing)) pin(url);
             for (int f = 0; f < 8; ++f)
-                for (const std::string& url : frameList(*set, kWalk, f)) pin(url);
+                for (const std::string& url : facingFrames(*set, kWalk, f)) pin(url);
         }
     }
     for (const std::string& pinned : game.hud->images.protectedKeys)

@@ -37,6 +37,10 @@ void hurryImage(Game& game, const std::string& key);
 // Throttled to once every 0.25 s per first URL and suffix.
 void prefetchFrameList(Game& game, const std::vector<std::string>& urls, const std::string& suffix);
 
+// The frames of a state and facing, or the state's facing-0 frames when that
+// facing has none.
+const std::vector<std::string>& frameListOrFirst(const MotionSet& set, int state, int facing);
+
 // Warm-ups called by the actor drawing (never in a battle or the outline pass).
 void warmWalkCycle(Game& game, const Actor& actor, const MotionSet* set);
 void keepOwnFramesWarm(Game& game, const Actor& actor, const MotionSet* set);

@@ -106,9 +106,7 @@ constexpr MarkerRow kMarkerRows[] = {
     {2060100300007, 2060100300007, -90},
 };
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-double clockOf(const Game& game) { return std::isfinite(game.gameTime) ? game.gameTime : 0.0; }
+double npcClock(const Game& game) { return std::isfinite(game.gameTime) ? game.gameTime : 0.0; }
 
 // int(v) mod n with truncation toward zero, kept in 0..n-1; not a number gives 0.
 int cycleIndex(double v, int n) {
@@ -172,7 +170,7 @@ void drawPortal(Game& game, Npc& npc, const SceneObject& portal) {
     if (!s || !s->page || game.world->outlinePass || !game.renderer || s->sourceWidth <= 0) return;
     // 24 steps a second: over steps 0..10 the ring shrinks and fades, over
     // 11..21 it comes back.
-    const int p = cycleIndex(clockOf(game) * 24.0, 22);
+    const int p = cycleIndex(npcClock(game) * 24.0, 22);
     const double h = p == 21 ? 1.0 : p > 10 ? (p - 10) * 0.09 : 1.0 - p * 0.099;
     const std::uint32_t a = static_cast<std::uint32_t>(std::clamp(h, 0.0, 1.0) * 255.0 + 0.5);
     const float d = static_cast<float>((h * 0.292 + 0.708) * 180.0);
@@ -210,7 +208,7 @@ void drawPlayerLike(Game& game, Npc& npc, int marker) {
 const Sprite* motionFrame(Game& game, Npc& npc) {
     const bool walk = npc.walking;
     const int n = walk ? kWalkFrames : kIdleFrames;
-    const int f = npcFrameIndex(npc, clockOf(game));
+    const int f = npcFrameIndex(npc, npcClock(game));
     std::string url = npcFrameUrl(npc, walk, f);
     const Sprite* s = game.fetchImage(url, false);
     for (int j = 1; !s && j < n; ++j) {
@@ -335,12 +333,12 @@ void drawNpc(Game& game, Npc& npc) {
             return;
         }
     }
-    if (startsWith(npc.resCode, "pc:")) {
+    if (npc.resCode.starts_with("pc:")) {
         drawPlayerLike(game, npc, marker);
         return;
     }
     bool drawn = false;
-    if (startsWith(npc.resCode, "2060") || startsWith(npc.resCode, "2050")) {
+    if (npc.resCode.starts_with("2060") || npc.resCode.starts_with("2050")) {
         if (const Sprite* s = motionFrame(game, npc)) {
             drawMotionFrame(game, npc, *s);
             drawn = true;

@@ -54,14 +54,14 @@ void drawAdditive(Game& game, const Sprite& s, float x, float y, float w, float 
     game.renderer->drawQuad(s, b.x, b.y, b.w, b.h, s.u0, s.v0, s.u1, s.v1, colour, false, true);
 }
 
-double clockOf(const Game& game) { return std::isfinite(game.gameTime) ? game.gameTime : 0.0; }
+double objectClock(const Game& game) { return std::isfinite(game.gameTime) ? game.gameTime : 0.0; }
 
 void warmGlow(Game& game, const SceneObject& o, float light) {
     const float night = std::clamp(1.0f - light, 0.0f, 1.0f);
     if (!(night > 0.03f)) return;
     const Sprite* s = game.fetchImage(kWarmGlow, false);
     if (!s) return;
-    const double e = (std::sin(clockOf(game) * 1.6) * 0.1 + 0.9) * night * 1.6;
+    const double e = (std::sin(objectClock(game) * 1.6) * 0.1 + 0.9) * night * 1.6;
     const std::uint32_t g = static_cast<std::uint32_t>(std::clamp(e, 0.0, 1.0) * 200.0);
     const float boxW = o.glowW * 4.2f, boxH = o.glowH * 4.6f;
     drawAdditive(game, *s, o.glowX - boxW * 0.5f, o.glowY - boxH * 0.5f, boxW, boxH, grey(g));
@@ -91,7 +91,7 @@ void drawSceneObjectLit(Game& game, const SceneObject& o, float light, float blu
 }
 
 void drawTreeLights(Game& game, const SceneObject& o) {
-    const double c = clockOf(game);
+    const double c = objectClock(game);
     const float k = o.objectScale;
     // The two light sets blink in turn.
     drawDecoLayer(game, kTreeLightsA, std::sin(c * 2.3) * 0.45 + 0.55, o.x, o.y, k);

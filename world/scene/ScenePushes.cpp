@@ -77,8 +77,6 @@ const char* channelPrefix(int channel) {
     }
 }
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 void pushRecent(std::vector<std::string>& recent, std::string line) {
     recent.push_back(std::move(line));
     while (recent.size() > kRecentChatLines) recent.erase(recent.begin());
@@ -255,8 +253,8 @@ bool onSystemSay(Game& game, const std::string&, const json& data) {
     const json* e = firstElement(data);
     if (!e || !e->is_string()) return true;
     const std::string& s = e->get_ref<const std::string&>();
-    if ((game.inventoryState->bagOpen || game.gameTime < game.world->sysSayToastUntil) && !startsWith(s, "Troca: voce ") && !startsWith(s, "[ ") &&
-        !startsWith(s, "Pacote aberto"))
+    if ((game.inventoryState->bagOpen || game.gameTime < game.world->sysSayToastUntil) && !s.starts_with("Troca: voce ") && !s.starts_with("[ ") &&
+        !s.starts_with("Pacote aberto"))
         game.showToast(s);
     pushRecent(game.hud->chat.recentChat, "* " + s);
     if (!logTradeResult(game, s)) game.addChatLine(7, "", s, 0, 0);
