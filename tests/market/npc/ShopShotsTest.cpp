@@ -4,7 +4,9 @@
 // also kept as a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "market/NpcShopView.h"
 #include "app/ui/UiHelpers.h"
 #include "rml/Rml.h"
+#include "support/ScreenText.h"
+#include "support/TextContrast.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -153,6 +157,42 @@ TEST_P(ShopShotsTest, NpcShopCardsAreDrawn) {
     for (std::size_t i = 0; i + 3 < px.size(); i += 4)
         if (px[i] > 200 && px[i + 1] > 150 && px[i + 1] < 235 && px[i + 2] < 110) ++gold;
     EXPECT_GT(gold, 12 * 20) << "the buy buttons of twelve cards";
+}
+
+// A card of every quality colour, as the shop's document delivers them: each
+// name stands at four and a half to one from the ground it is drawn on, as
+// body text must. A colour that reaches less than that even on black (the
+// quality blue tops out at 4.3 to one) must come within a tenth of what black
+// would give it.
+TEST_P(ShopShotsTest, EveryQualityNameReadsOnItsCard) {
+    game->openNpcShop(3001, "Ferreiro Bruno");
+    const char* names[] = {"Espada Curta", "Escudo de Madeira", "Poção de Vida", "Elmo de Couro", "Botas de Couro",
+                           "Anel de Prata", "Colar de Jade", "Arco Longo", "Cajado de Carvalho"};
+    json slots = json::array();
+    for (int i = 0; i < 9; ++i)
+        slots.push_back({{"id", 70 + i}, {"itemId", 20010 + i}, {"name", names[i]}, {"gold", 15 * (i + 1)},
+                         {"color", i}});
+    game->handleEvent({"qz:shop", {{"shop", {{"shopId", 3001}, {"slots", slots}}}}});
+    drawFrames("loja-npc-nomes");
+    Rml::ElementDocument* doc = game->marketState->npcShop.npcShopWindow;
+    ASSERT_NE(doc, nullptr);
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+    const std::vector<ReadText> texts = readableTexts(doc);
+    for (int i = 0; i < 9; ++i) {
+        bool named = false;
+        for (const ReadText& t : texts) {
+            if (t.text != names[i]) continue;
+            named = true;
+            const Rml::Colourb c = t.element->computed().color;
+            const double onBlack = contrastRatio(relativeLuminance(c.red, c.green, c.blue), 0.0);
+            const double needed = std::min(4.5, onBlack * 0.9);
+            const double contrast = textContrastOnGround(t, px, w, h);
+            EXPECT_GE(contrast, needed) << t.text << " in quality colour " << i << " reads at " << contrast
+                                        << " to one on its card";
+        }
+        EXPECT_TRUE(named) << names[i];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShopShotsTest, ::testing::Values(Size{800, 600}, Size{1920, 1080}),
