@@ -4,12 +4,15 @@
 // test process.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -100,34 +103,70 @@ TEST(FakeServiceStart, AServiceRunsWithTheEnvironmentDirectoryAndStderrOfItsStar
     EXPECT_NE(stderrText.find("no art under '" + missingArt + "'"), std::string::npos) << stderrText;
 }
 
+// A file for a death test's child to leave a process id in, named through
+// `variable`: the child runs the test's body again and takes the name the
+// parent chose (setenv does not overwrite what it inherited).
+std::string pidFile(const char* variable, const std::string& stem) {
+    setenv(variable, (testing::TempDir() + stem + std::to_string(getpid())).c_str(), 0);
+    return std::getenv(variable);
+}
+
+// Whether the process whose id the child left in `file` is gone or ends
+// within the hang guard; one still running then is killed. The file and
+// its variable are removed.
+testing::AssertionResult leftProcessEnds(const char* variable, const std::string& file) {
+    pid_t pid = 0;
+    std::ifstream(file) >> pid;
+    std::filesystem::remove(file);
+    unsetenv(variable);
+    if (pid <= 0) return testing::AssertionFailure() << "no process id in " << file;
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) {
+        if (errno == ESRCH) return testing::AssertionSuccess();  // already gone and reaped
+        return testing::AssertionFailure() << "pidfd_open failed: " << std::strerror(errno);
+    }
+    pollfd p{fd, POLLIN, 0};
+    const int ready = poll(&p, 1, 60000);  // only a hang guard
+    if (ready != 1) syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+    ::close(fd);
+    if (ready == 1) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "process " << pid << " still ran a minute later";
+}
+
 TEST(FakeServiceStart, ServicesEndWithTheTestProcessThatLeftThem) {
-    // The death test's child runs this body again: it takes the file the
-    // parent named (setenv does not overwrite what it inherited).
-    setenv("QZ_LEFT_SERVICE_FILE", (testing::TempDir() + "qz-left-service-" + std::to_string(getpid())).c_str(), 0);
-    const std::string pidFile = std::getenv("QZ_LEFT_SERVICE_FILE");
+    const std::string file = pidFile("QZ_LEFT_SERVICE_FILE", "qz-left-service-");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             FakeService left;
             if (!left.running()) std::_Exit(2);
-            std::ofstream(pidFile) << left.pid();
+            std::ofstream(file) << left.pid();
             std::_Exit(0);  // no destructor stops the service
         },
         testing::ExitedWithCode(0), "");
-    pid_t pid = 0;
-    std::ifstream(pidFile) >> pid;
-    std::filesystem::remove(pidFile);
-    unsetenv("QZ_LEFT_SERVICE_FILE");
-    ASSERT_GT(pid, 0);
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (fd < 0) {
-        EXPECT_EQ(errno, ESRCH);  // already gone and reaped
-        return;
-    }
-    pollfd p{fd, POLLIN, 0};
-    const int ready = poll(&p, 1, 60000);  // only a hang guard
-    ::close(fd);
-    EXPECT_EQ(ready, 1) << "the service of the ended process still runs";
+    EXPECT_TRUE(leftProcessEnds("QZ_LEFT_SERVICE_FILE", file)) << "the service of the ended process still runs";
+}
+
+// A service whose start-up interpreter is killed outright (nothing left to
+// end it on its way out) notices that its parent is gone and ends itself.
+TEST(FakeServiceStart, AServiceEndsWhenItsStartUpInterpreterIsKilled) {
+    const std::string file = pidFile("QZ_ORPHAN_SERVICE_FILE", "qz-orphan-service-");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // What this process hands on to the start-up interpreter it is
+            // about to start (the death test's status pipe among it) would
+            // be held by a service that never ends, and the wait for this
+            // process with it.
+            for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+            FakeService orphan;
+            if (!orphan.running()) std::_Exit(2);
+            std::ofstream(file) << orphan.pid();
+            if (::kill(parentOf(orphan.pid()), SIGKILL) != 0) std::_Exit(3);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(leftProcessEnds("QZ_ORPHAN_SERVICE_FILE", file)) << "the service outlived its start-up interpreter";
 }
 
 }  // namespace

@@ -69,24 +69,52 @@ Built-in transport routes (all methods):
     /__test/drop               closes the connection without a reply
     /__test/reply-then-close   replies "ok" as if keeping the connection, then closes it
     /__test/connections        the number of TCP connections accepted so far, as text
+
+Profiling: with QZ_SERVICE_PROFILE=DIR in a service's environment, every
+thread of it runs under cProfile timed by the thread's own CPU clock, and on
+SIGTERM the service writes DIR/<pid>.prof (pstats, all threads merged) and
+DIR/<pid>.cpu (the process's user and system CPU seconds) before it ends. A
+service ended with SIGKILL (FakeService::kill) writes nothing.
 """
 
-import argparse
-import glob
-import gzip as gzip_module
-import importlib.util
-import json
-import gc
 import os
-import signal
-import socket
-import ssl
-import sys
-import threading
-import time
-import traceback
-import urllib.parse
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+# The service's TLS follows openssl.cnf beside this file, not the machine's
+# configuration: a system-wide one may prefer other key-exchange groups (one
+# that put P-384 first made every handshake a slow generic-curve key
+# generation on both sides, and a retried hello for clients that send an
+# x25519 share). OpenSSL reads its configuration once, at its first use
+# (http.client below imports ssl); the variable is put back at once, so that
+# the openssl commands of certs.py and the services' own environments are
+# left as they were.
+_OPENSSL_CONF = os.environ.get("OPENSSL_CONF")
+os.environ["OPENSSL_CONF"] = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openssl.cnf")
+import ssl  # noqa: E402
+
+ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+if _OPENSSL_CONF is None:
+    del os.environ["OPENSSL_CONF"]
+else:
+    os.environ["OPENSSL_CONF"] = _OPENSSL_CONF
+
+import argparse  # noqa: E402
+import email.parser  # noqa: E402
+import glob  # noqa: E402
+import gzip as gzip_module  # noqa: E402
+import http.client  # noqa: E402
+import importlib.util  # noqa: E402
+import json  # noqa: E402
+import gc  # noqa: E402
+import re  # noqa: E402
+import select  # noqa: E402
+import signal  # noqa: E402
+import socket  # noqa: E402
+import sys  # noqa: E402
+import threading  # noqa: E402
+import time  # noqa: E402
+import traceback  # noqa: E402
+import urllib.parse  # noqa: E402
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer  # noqa: E402
 
 # Keep the source tree free of __pycache__ folders. Under the tests the
 # compiled modules go to the build tree instead: compiling the route modules
@@ -107,11 +135,92 @@ if __name__ == "__main__":
     sys.modules.setdefault("fake_service", sys.modules[__name__])
 
 
+class _Profiles:
+    """The cProfile switch (QZ_SERVICE_PROFILE, see the top of this file)."""
+
+    def __init__(self):
+        self.dir = None
+        self.lock = threading.Lock()
+        self.profiles = []
+
+    def start(self, directory):
+        self.dir = directory
+        os.makedirs(directory, exist_ok=True)
+        signal.signal(signal.SIGTERM, lambda *_: self.dump_and_exit())
+        return self.enable()
+
+    def enable(self):
+        import cProfile
+        import functools
+        # This thread's own CPU clock, named so that the calls still open
+        # when another thread writes the stats are closed on this thread's
+        # time, not on the writer's.
+        clock = time.pthread_getcpuclockid(threading.get_ident())
+        p = cProfile.Profile(functools.partial(time.clock_gettime, clock))
+        with self.lock:
+            self.profiles.append(p)
+        p.enable()
+        return p
+
+    def run(self, fn, *args):
+        """fn(*args) in a thread of its own profile (when the switch is on)."""
+        if not self.dir:
+            return fn(*args)
+        p = self.enable()
+        try:
+            return fn(*args)
+        finally:
+            p.disable()
+
+    def dump_and_exit(self):
+        import pstats
+        with self.lock:
+            stats = pstats.Stats(*self.profiles)
+        stem = os.path.join(self.dir, str(os.getpid()))
+        stats.dump_stats(stem + ".prof")
+        t = os.times()
+        with open(stem + ".cpu", "w") as f:
+            f.write("%.3f %.3f\n" % (t.user, t.system))
+        os._exit(0)
+
+
+PROFILES = _Profiles()
+
+
 def pattern_bytes(size):
     """Deterministic body used by the built-in routes: 'a'..'z' repeated."""
     alphabet = b"abcdefghijklmnopqrstuvwxyz"
     reps = size // len(alphabet) + 1
     return (alphabet * reps)[:size]
+
+
+def _parse_headers(fp, _class=http.client.HTTPMessage):
+    """http.client.parse_headers, without the e-mail parser for plain
+    "Name: value" lines (every header a client of the tests sends): that
+    parser was about a fifth of what a request cost the service. Anything else
+    (folded lines, a line without a colon) still goes through it."""
+    lines = http.client._read_headers(fp)
+    pairs = []
+    for line in lines[:-1]:
+        name, colon, value = line.partition(b":")
+        if (not colon or not _PLAIN_NAME.fullmatch(name) or name.startswith(b"From ")
+                or not line.endswith(b"\r\n") or b"\r" in line[:-2]):
+            pairs = None
+            break
+        pairs.append((name.decode("iso-8859-1"), value[:-2].lstrip(b" \t").decode("iso-8859-1")))
+    if pairs is None or lines[-1:] != [b"\r\n"]:
+        return email.parser.Parser(_class=_class).parsestr(b"".join(lines).decode("iso-8859-1"))
+    message = _class()
+    for name, value in pairs:
+        message.set_raw(name, value)
+    message.set_payload("")
+    return message
+
+
+_PLAIN_NAME = re.compile(rb"[\x21-\x39\x3b-\x7e]+")
+
+
+http.client.parse_headers = _parse_headers
 
 
 class Headers:
@@ -364,6 +473,11 @@ def register_builtin(router, state):
     router.add("*", "/__test/connections", connections)
 
 
+# Replies up to this size go out with their head in one write; larger ones
+# follow the head in a write of their own rather than be copied once more.
+ONE_WRITE_LIMIT = 1 << 20
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "QuorvaneFake/1"
@@ -439,7 +553,15 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header("Transfer-Encoding", "chunked")
         else:
             self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
+        # Head and body in one write where the reply is small and plain: one
+        # TLS record and one send instead of two, the same bytes on the stream.
+        one_write = not resp.chunked and resp.action is None and len(body) <= ONE_WRITE_LIMIT
+        if one_write:
+            self._headers_buffer.append(b"\r\n")
+            head = b"".join(self._headers_buffer)
+            self._headers_buffer = []
+        else:
+            self.end_headers()
         try:
             if resp.action == "cut":
                 self.wfile.write(body[:resp.cut_after])
@@ -452,7 +574,7 @@ class Handler(BaseHTTPRequestHandler):
                     self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
                 self.wfile.write(b"0\r\n\r\n")
             else:
-                self.wfile.write(body)
+                self.wfile.write(head + body if one_write else body)
             self.wfile.flush()
         except OSError:
             self.close_connection = True
@@ -493,6 +615,9 @@ class Server(ThreadingHTTPServer):
         self.state = state
         self.router = router
         super().__init__(address, Handler)
+
+    def process_request_thread(self, request, client_address):
+        PROFILES.run(super().process_request_thread, request, client_address)
 
     def get_request(self):
         sock, addr = self.socket.accept()
@@ -569,6 +694,8 @@ def parse_args(argv):
 
 def serve(args, modules=None):
     """Runs one service; `modules` are the route modules when already imported."""
+    if os.environ.get("QZ_SERVICE_PROFILE"):
+        PROFILES.start(os.environ["QZ_SERVICE_PROFILE"])
     certs.make_certs(args.certs)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.minimum_version = ssl.TLSVersion.TLSv1_2
@@ -587,12 +714,20 @@ def serve(args, modules=None):
     parent = os.getppid()
 
     def watch_parent():
-        while True:
-            time.sleep(0.5)
-            if os.getppid() != parent:
-                os._exit(0)
+        # Blocks on a descriptor of the parent that turns readable when it
+        # ends: a service idle between a test's steps wakes for nothing.
+        try:
+            pidfd = os.pidfd_open(parent)
+        except OSError:
+            pidfd = -1
+        if pidfd >= 0 and os.getppid() == parent:
+            select.select([pidfd], [], [])
+        else:
+            while os.getppid() == parent:
+                time.sleep(0.5)
+        os._exit(0)
 
-    threading.Thread(target=watch_parent, daemon=True).start()
+    threading.Thread(target=PROFILES.run, args=(watch_parent,), daemon=True).start()
 
     # The port listens from here on and the banner goes out at once; the
     # route modules load afterwards, while the test sets itself up.
@@ -609,7 +744,9 @@ def serve(args, modules=None):
         for command in script if isinstance(script, list) else [script]:
             run_control(state, router, command)
     try:
-        server.serve_forever(poll_interval=0.2)
+        # Nothing asks the loop to stop (a service ends by its signal), so
+        # it need not wake to look: it sleeps until a connection comes.
+        server.serve_forever(poll_interval=3600)
     except KeyboardInterrupt:
         pass
 

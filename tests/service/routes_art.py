@@ -110,11 +110,14 @@ def body_motions(class_name, frames=None):
 
 
 def _png(width, height, rows):
+    # The fastest compression: a test run asks for thousands of frames, and
+    # at the default level their compression was a good part of what the
+    # service spent; the pixels are the same at any level.
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
     ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(b"".join(rows), 6))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(b"".join(rows), 1))
             + chunk(b"IEND", b""))
 
 

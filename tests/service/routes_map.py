@@ -17,6 +17,7 @@ Control op (POST /__control):
 
 import struct
 import sys
+import threading
 import zlib
 
 _service = sys.modules.get("__main__")
@@ -48,24 +49,79 @@ def png(width, height, pixel_at):
             + chunk(b"IEND", b""))
 
 
+def _png_of_rows(width, height, rows):
+    """The PNG of `rows` (each its filter byte and pixels), as png() makes it."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(b"".join(rows)))
+            + chunk(b"IEND", b""))
+
+
+# The files are pure functions of their sizes, colour and rectangles, and a
+# service is asked for them again on every map entry: each is made once per
+# process.
+_made = {}
+_made_lock = threading.Lock()
+
+
+def _once(key, make):
+    with _made_lock:
+        data = _made.get(key)
+    if data is None:
+        data = make()
+        with _made_lock:
+            _made[key] = data
+    return data
+
+
 def background(width, height, plaza=PLAZA):
-    def at(x, y):
-        inside = width // 3 <= x < 2 * width // 3 and height // 3 <= y < 2 * height // 3
-        return plaza if inside else FIELD
-    return png(width, height, at)
+    """A FIELD picture whose middle third each way is `plaza`; built a row at
+    a time (two kinds of row), the same bytes as png() of the per-pixel rule."""
+    def make():
+        field, middle = bytes(FIELD), bytes(plaza)
+        a, b = width // 3, 2 * width // 3
+        outer = b"\x00" + field * width
+        inner = b"\x00" + field * a + middle * (b - a) + field * (width - b)
+        rows = [inner if height // 3 <= y < 2 * height // 3 else outer for y in range(height)]
+        return _png_of_rows(width, height, rows)
+    return _once(("background", width, height, tuple(plaza)), make)
+
+
+def _clear_bits(bits, start, end):
+    """Clears bits start .. end - 1 (bit i is bit i % 8 of byte i // 8)."""
+    if start >= end:
+        return
+    first, last = (start + 7) >> 3, end >> 3   # the whole bytes between
+    if first > last:
+        for i in range(start, end):
+            bits[i >> 3] &= ~(1 << (i & 7)) & 0xFF
+        return
+    for i in range(start, first << 3):
+        bits[i >> 3] &= ~(1 << (i & 7)) & 0xFF
+    bits[first:last] = bytes(last - first)
+    for i in range(last << 3, end):
+        bits[i >> 3] &= ~(1 << (i & 7)) & 0xFF
 
 
 def mask(width, height, blocked=()):
     # Walkable everywhere except a wall across the top tenth of the map and
     # the given rectangles.
-    bits = bytearray(b"\xff" * ((width * height + 7) // 8))
-    rects = [(0, 0, width, height // 10)] + [tuple(r) for r in blocked]
-    for x0, y0, x1, y1 in rects:
-        x0, x1 = max(0, x0), min(width, x1)
-        for y in range(max(0, y0), min(height, y1)):
-            for i in range(y * width + x0, y * width + x1):
-                bits[i >> 3] &= ~(1 << (i & 7)) & 0xFF
-    return bytes(bits)
+    def make():
+        bits = bytearray(b"\xff" * ((width * height + 7) // 8))
+        rects = [(0, 0, width, height // 10)] + [tuple(r) for r in blocked]
+        for x0, y0, x1, y1 in rects:
+            x0, x1 = max(0, x0), min(width, x1)
+            for y in range(max(0, y0), min(height, y1)):
+                _clear_bits(bits, y * width + x0, y * width + x1)
+        return bytes(bits)
+    try:
+        key = ("mask", width, height, tuple(tuple(r) for r in blocked))
+        hash(key)
+    except TypeError:
+        return make()
+    return _once(key, make)
 
 
 def register(router, state):
