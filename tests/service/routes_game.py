@@ -13,7 +13,11 @@ Control ops (POST /__control):
     {"op": "game-push", "events": [{"name", "args"}, ...]}
                                             delivered by the next poll, and again by
                                             every later poll whose cursor is older;
-                                            "perPoll": N hands out at most N a poll
+                                            "perPoll": N hands out at most N a poll;
+                                            "names": [...] with "argLists": [[...], ...]
+                                            queues, after "events", one event for each
+                                            name and argument list in turn (name by
+                                            name): a large argument list is sent once
     {"op": "game-pending"}                  {"pending": n} events not yet known to have
                                             reached the client (queued or unacknowledged)
     {"op": "game-map", "mapId": N, "posX"?, "posY"?}
@@ -376,9 +380,12 @@ def register(router, state):
     def c_push(st, cmd):
         limit = cmd.get("perPoll")
         limit = limit if isinstance(limit, int) and not isinstance(limit, bool) and limit > 0 else None
+        events = list(cmd.get("events", []))
+        arg_lists = cmd.get("argLists", [])
+        events.extend({"name": name, "args": args} for name in cmd.get("names", []) for args in arg_lists)
         with st.lock:
             for sess in st.game["sessions"].values():
-                sess["events"].extend(cmd.get("events", []))
+                sess["events"].extend(events)
                 sess["perPoll"] = limit
         return {"ok": True}
 
