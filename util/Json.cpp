@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "util/Format.h"
@@ -92,23 +94,49 @@ T readMember(const json& obj, std::string_view key, T fallback, Read read) {
     return it == obj.end() ? fallback : read(*it);
 }
 
+// Whether any byte of `word` is a quote or a bracket: '[' and ']' are '{'
+// and '}' with one bit cleared, so two comparisons cover the four brackets.
+bool holdsQuoteOrBracket(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    const auto hasByte = [](std::uint64_t v, std::uint8_t b) {
+        const std::uint64_t x = v ^ (kOnes * b);
+        return ((x - kOnes) & ~x & kHigh) != 0;
+    };
+    const std::uint64_t folded = word | (kOnes * 0x20u);
+    return hasByte(word, '"') || hasByte(folded, '{') || hasByte(folded, '}');
+}
+
 // The deepest nesting in `text`, counting brackets outside strings; stops
-// counting once past `limit`. Linear, and needs no stack of its own.
+// counting once past `limit`. Linear, and needs no stack of its own. Every
+// reply passes through here before it is parsed, so the scan skips ahead:
+// eight bytes at a time between strings while none is a quote or a
+// bracket, and to the closing quote inside one.
 int nestingDepth(std::string_view text, int limit) {
     int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (!holdsQuoteOrBracket(word)) {
+                p += 8;
+                continue;
+            }
         }
+        const char c = *p++;
         if (c == '"') {
-            inString = true;
+            // The string ends at the first quote after an even run of
+            // backslashes (each pair is one escaped backslash).
+            for (;;) {
+                const void* found = std::memchr(p, '"', static_cast<std::size_t>(end - p));
+                if (!found) return deepest;
+                const char* quote = static_cast<const char*>(found);
+                std::size_t backslashes = 0;
+                for (const char* b = quote; b > p && b[-1] == '\\'; --b) ++backslashes;
+                p = quote + 1;
+                if (backslashes % 2 == 0) break;
+            }
         } else if (c == '[' || c == '{') {
             deepest = std::max(deepest, ++depth);
             if (deepest > limit) return deepest;

@@ -654,18 +654,15 @@ TEST_P(PushNumbers, EveryPushWithHostileNumbersIsHandledAndTheMapDrawn) {
         // only (handlers that read positional arguments).
         const std::string record = hostileRecord(value.text);
         const std::string v = value.text;
-        // Appended in place: the record is large, and each name's
-        // line built as one sum of strings copied it several times over.
-        std::string events = R"({"op": "game-push", "perPoll": 100, "events": [)";
+        // The record is large: it goes to the service once, and the service
+        // queues both argument lists under every name in turn, so that the
+        // polls carry the same pushes as when each was written out.
+        std::string events = R"({"op": "game-push", "perPoll": 100, "names": [)";
         for (const char* name : kPushNames) {
             if (events.back() != '[') events += ", ";
-            events.append("{\"name\": \"").append(name).append("\", \"args\": [").append(record);
-            for (int i = 0; i < 3; ++i) events.append(", ").append(v);
-            events.append("]}, {\"name\": \"").append(name).append("\", \"args\": [").append(v);
-            for (int i = 0; i < 2; ++i) events.append(", ").append(v);
-            events.append("]}");
+            events.append("\"").append(name).append("\"");
         }
-        events += "]}";
+        events += "], \"argLists\": [[" + record + ", " + v + ", " + v + ", " + v + "], [" + v + ", " + v + ", " + v + "]]}";
         // About a hundred pushes a poll: one reply of every push with its large
         // record takes long enough to read under load that the poll would
         // time out and start over each time.

@@ -13,7 +13,11 @@ Control ops (POST /__control):
     {"op": "game-push", "events": [{"name", "args"}, ...]}
                                             delivered by the next poll, and again by
                                             every later poll whose cursor is older;
-                                            "perPoll": N hands out at most N a poll
+                                            "perPoll": N hands out at most N a poll;
+                                            "names": [...] with "argLists": [[...], ...]
+                                            queues, after "events", one event for each
+                                            name and argument list in turn (name by
+                                            name): a large argument list is sent once
     {"op": "game-pending"}                  {"pending": n} events not yet known to have
                                             reached the client (queued or unacknowledged)
     {"op": "game-map", "mapId": N, "posX"?, "posY"?}
@@ -43,6 +47,21 @@ Response = _service.Response
 json_response = _service.json_response
 from routes_npcs import SCENE_OBJECTS  # noqa: E402  (the placed objects of each scene)
 import sessions
+
+class QueuedEvent(dict):
+    """An event of "game-push" with its JSON text, written once when it is
+    queued: a large argument list queued under many names is then written
+    once, not again for every name at every poll that carries it."""
+    __slots__ = ("text",)
+
+    def __init__(self, name, args, args_text):
+        super().__init__(name=name, args=args)
+        self.text = '{"name": %s, "args": %s}' % (json.dumps(name), args_text)
+
+
+def event_text(event):
+    return event.text if isinstance(event, QueuedEvent) else json.dumps(event)
+
 
 USERS = {
     "ana": {"password": "segredo1", "character": {"cid": 101, "name": "Heroi", "className": "Guerreiro",
@@ -263,9 +282,13 @@ def register(router, state):
             sess["events"] = sess["events"][len(fresh):]
             unread.extend(fresh)
             sess["cursor"] += len(fresh)
-            return {"ok": True, "cursor": sess["cursor"], "envelope": {"events": list(unread)},
-                    "state": {"mapId": sess["mapId"], "posX": sess["posX"], "posY": sess["posY"],
-                              "offline": state.game["offline"]}}
+            cursor, events = sess["cursor"], list(unread)
+            report = {"mapId": sess["mapId"], "posX": sess["posX"], "posY": sess["posY"],
+                      "offline": state.game["offline"]}
+        # The same text as the reply's dump, with each event's own text.
+        return Response(200, '{"ok": true, "cursor": %s, "envelope": {"events": [%s]}, "state": %s}'
+                        % (json.dumps(cursor), ", ".join(event_text(e) for e in events), json.dumps(report)),
+                        content_type="application/json")
 
     def presence(req, body, sess):
         with state.lock:
@@ -376,9 +399,14 @@ def register(router, state):
     def c_push(st, cmd):
         limit = cmd.get("perPoll")
         limit = limit if isinstance(limit, int) and not isinstance(limit, bool) and limit > 0 else None
+        events = list(cmd.get("events", []))
+        arg_lists = cmd.get("argLists", [])
+        arg_texts = [json.dumps(args) for args in arg_lists]
+        events.extend(QueuedEvent(name, args, text) for name in cmd.get("names", [])
+                      for args, text in zip(arg_lists, arg_texts))
         with st.lock:
             for sess in st.game["sessions"].values():
-                sess["events"].extend(cmd.get("events", []))
+                sess["events"].extend(events)
                 sess["perPoll"] = limit
         return {"ok": True}
 

@@ -6,8 +6,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -257,8 +259,34 @@ TEST(JsonParse, RefusesDocumentsNestedPastTheLimitAndBrokenText) {
         {"{\"a\": [1, 2", false},
         {"", false},
         {std::string(100000, ']'), false},
+        // A string ends at a quote after an even run of backslashes: one
+        // that reads "\\\"" as an escaped quote swallows the next level.
+        {nested(qz::kJsonMaxDepth, "[\"a\\\\\",", "]", "1"), true},
+        {nested(qz::kJsonMaxDepth + 1, "[\"a\\\\\",", "]", "1"), false},
+        {nested(qz::kJsonMaxDepth + 1, "[\"\\\\\\\\\",", "]", "1"), false},
+        {"[\"" + std::string(40, 'x') + "\\\\\\\"]]]]{{\"," + nested(qz::kJsonMaxDepth - 1, "[", "]") + "]", true},
+        {"[\"" + std::string(40, 'x') + "\\\\\\\"]]]]{{\"," + nested(qz::kJsonMaxDepth, "[", "]") + "]", false},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // Brackets and quotes at every place of an eight-byte stretch, in long
+    // runs of other bytes.
+    for (int pad = 0; pad < 16; ++pad) {
+        const std::string before(static_cast<std::size_t>(pad), ' ');
+        const std::string filler = "[" + std::string(static_cast<std::size_t>(pad) + 7, '1') + ",";
+        all.push_back({before + nested(qz::kJsonMaxDepth, "[", "]"), true});
+        all.push_back({before + nested(qz::kJsonMaxDepth + 1, "[", "]"), false});
+        all.push_back({before + nested(qz::kJsonMaxDepth, filler.c_str(), "]", "1"), true});
+        all.push_back({before + nested(qz::kJsonMaxDepth + 1, filler.c_str(), "]", "1"), false});
+        all.push_back({before + "[\"" + before + "[{\"," + nested(qz::kJsonMaxDepth - 1, "[", "]") + "]", true});
+        all.push_back({before + "[\"" + before + "[{\"," + nested(qz::kJsonMaxDepth, "[", "]") + "]", false});
+        // Many shallow members one after another: each closing bracket
+        // counts, or the depth adds up past the limit.
+        std::string siblings = before + "[";
+        for (int i = 0; i < qz::kJsonMaxDepth; ++i)
+            siblings += "[" + std::string(11, '1') + "], {\"a\": " + std::string(11, '1') + "}," + before;
+        all.push_back({siblings + "1]", true});
+    }
+    for (const Case& c : all) {
         std::string error;
         const json v = qz::jsonParse(c.text, &error, qz::kJsonMaxDepth);
         EXPECT_EQ(!v.is_discarded(), c.accepted) << c.text.substr(0, 60);
