@@ -109,26 +109,28 @@ public:
     static constexpr std::size_t kMaxEntries = 8;
 
     // Offers the kept session of `key` to `ssl`; false when there is none.
-    // Without one, the first caller leads (`leads` set: it must end with
-    // keep, forget or release) and a caller that finds a handshake of that
-    // key under way waits until `until` (or an abort) for its session.
+    // Without one, a caller leads when no other handshake of that key is
+    // under way (`leads` set: it calls release once its session is kept or
+    // forgotten), and otherwise waits for that handshake's session until
+    // `until` or an abort; it leads in turn when that one left none.
     bool offer(const std::string& key, mbedtls_ssl_context& ssl, Deadline until,
                const std::function<bool()>& aborted, bool& leads) {
         leads = false;
         std::unique_lock<std::mutex> lock(mutex_);
-        if (offerLocked(key, ssl)) return true;
-        if (!leading_.count(key)) {
-            leading_.insert(key);
-            leads = true;
-            return false;
-        }
-        // In slices, so that an abort of this request is seen while waiting.
-        while (leading_.count(key) && std::chrono::steady_clock::now() < until && !aborted())
+        for (;;) {
+            if (offerLocked(key, ssl)) return true;
+            if (!leading_.count(key)) {
+                leading_.insert(key);
+                leads = true;
+                return false;
+            }
+            if (std::chrono::steady_clock::now() >= until || aborted()) return false;
+            // In slices, so that an abort of this request is seen while waiting.
             changed_.wait_for(lock, std::chrono::milliseconds(20));
-        return offerLocked(key, ssl);
+        }
     }
 
-    // Ends the lead of `key` without a session to keep (the handshake never ran).
+    // Ends the lead of `key`: the waiting handshakes take up what was kept.
     void release(const std::string& key) {
         std::lock_guard<std::mutex> lock(mutex_);
         endLead(key);
@@ -148,17 +150,14 @@ public:
         mbedtls_ssl_session_free(&session);
         std::lock_guard<std::mutex> lock(mutex_);
         if (auto it = find(key); it != entries_.end()) erase(it);
-        if (!bytes.empty()) {
-            if (entries_.size() >= kMaxEntries) erase(std::prev(entries_.end()));
-            entries_.insert(entries_.begin(), Entry{key, std::move(bytes)});
-        }
-        endLead(key);
+        if (bytes.empty()) return;
+        if (entries_.size() >= kMaxEntries) erase(std::prev(entries_.end()));
+        entries_.insert(entries_.begin(), Entry{key, std::move(bytes)});
     }
 
     void forget(const std::string& key) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (auto it = find(key); it != entries_.end()) erase(it);
-        endLead(key);
     }
 
     void clear() {
@@ -296,7 +295,7 @@ bool TlsSession::handshake(Socket& socket, const std::string& host, int port, De
                                                                (deadline - now) / 2, std::chrono::seconds(5));
     bool leads = false;
     sessionCache().offer(cacheKey, s.ssl, waitUntil, [&socket] { return socket.isAborted(); }, leads);
-    // The lead ends on every way out; keep and forget end it as well.
+    // The lead ends on every way out, after the session was kept or forgotten.
     struct LeadEnd {
         const std::string& key;
         bool& leads;
@@ -323,11 +322,9 @@ bool TlsSession::handshake(Socket& socket, const std::string& host, int port, De
             error = "TLS: handshake com " + host + " falhou: " + mbedError(rc);
         }
         sessionCache().forget(cacheKey);
-        leads = false;
         return false;
     }
     sessionCache().keep(cacheKey, s.ssl);
-    leads = false;
     s.ready = true;
     return true;
 }
