@@ -15,7 +15,6 @@
 #include "net/HttpClient.h"
 #include "net/Tls.h"
 #include "support/FakeService.h"
-#include "support/LogCapture.h"
 
 namespace {
 
@@ -108,7 +107,6 @@ TEST(TlsSession, RequestsWaitingForARefusedCertificateAreEachRefused) {
     ASSERT_TRUE(svc.running()) << svc.error();
     constexpr int kRequests = 4;
     std::vector<qz::HttpResponse> replies(kRequests);
-    qz::test::LogCapture log;
     {
         std::vector<std::thread> threads;
         for (int i = 0; i < kRequests; ++i)
