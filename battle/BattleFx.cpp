@@ -96,7 +96,9 @@ FxCellUv fxCellUv(int cell) {
     return FxCellUv{(64.0f * k + 0.5f) / 640.0f, 0.5f / 64.0f, (64.0f * k + 63.5f) / 640.0f, 63.5f / 64.0f};
 }
 
-std::vector<std::uint8_t> fxStripPixels() {
+namespace {
+
+std::vector<std::uint8_t> makeStripPixels() {
     std::vector<std::uint8_t> px(640u * 64u * 4u, 0);
     for (int row = 0; row < 64; ++row) {
         const float y = ((static_cast<float>(row) + 0.5f) / 64.0f) * 2.0f - 1.0f;
@@ -116,7 +118,7 @@ std::vector<std::uint8_t> fxStripPixels() {
     return px;
 }
 
-std::vector<std::uint8_t> fxFadePixels() {
+std::vector<std::uint8_t> makeFadePixels() {
     std::vector<std::uint8_t> px(128u * 128u * 4u, 0);
     for (int row = 0; row < 128; ++row) {
         const float y = ((static_cast<float>(row) + 0.5f) / 128.0f) * 2.0f - 1.0f;
@@ -131,17 +133,29 @@ std::vector<std::uint8_t> fxFadePixels() {
     return px;
 }
 
+}  // namespace
+
+const std::vector<std::uint8_t>& fxStripPixels() {
+    static const std::vector<std::uint8_t> pixels = makeStripPixels();
+    return pixels;
+}
+
+const std::vector<std::uint8_t>& fxFadePixels() {
+    static const std::vector<std::uint8_t> pixels = makeFadePixels();
+    return pixels;
+}
+
 void Game::makeFxTextures() {
     Game& game = *this;
     BattleMembers& b = *game.battle;
     if (b.fxStrip || !game.renderer) return;
     b.fxStrip = game.renderer->createTexture(640, 64);
     if (!b.fxStrip) return;
-    const std::vector<std::uint8_t> strip = fxStripPixels();
+    const std::vector<std::uint8_t>& strip = fxStripPixels();
     game.renderer->uploadTexture(b.fxStrip, 0, 0, 640, 64, strip.data());
     b.fxFade = game.renderer->createTexture(128, 128);
     if (b.fxFade) {
-        const std::vector<std::uint8_t> fade = fxFadePixels();
+        const std::vector<std::uint8_t>& fade = fxFadePixels();
         game.renderer->uploadTexture(b.fxFade, 0, 0, 128, 128, fade.data());
     }
     makeFxTexture(game, *game.renderer, game.world->env.koBackdrop);

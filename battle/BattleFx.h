@@ -43,8 +43,11 @@ struct FxView {
 };
 
 // Pixels of the generated textures (premultiplied RGBA8), exposed for tests.
-std::vector<std::uint8_t> fxStripPixels();
-std::vector<std::uint8_t> fxFadePixels();
+// They depend on nothing but the code, so each is worked out once a process
+// and every later game (a new one after a sign-out, the login screen making
+// its textures again) uploads the same bytes.
+const std::vector<std::uint8_t>& fxStripPixels();
+const std::vector<std::uint8_t>& fxFadePixels();
 
 // The effect strip (null until made).
 const GpuTexture& fxStrip(const Game& game);

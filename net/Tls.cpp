@@ -11,10 +11,14 @@
 #include <mbedtls/x509_crt.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "net/CaBundle.h"
@@ -105,17 +109,31 @@ public:
     static constexpr std::size_t kMaxEntries = 8;
 
     // Offers the kept session of `key` to `ssl`; false when there is none.
-    bool offer(const std::string& key, mbedtls_ssl_context& ssl) {
+    // Without one, a caller leads when no other handshake of that key is
+    // under way (`leads` set: it calls release once its session is kept or
+    // forgotten), and otherwise waits for that handshake's session until
+    // `until` or an abort; it leads in turn when that one left none.
+    bool offer(const std::string& key, mbedtls_ssl_context& ssl, Deadline until,
+               const std::function<bool()>& aborted, bool& leads) {
+        leads = false;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            if (offerLocked(key, ssl)) return true;
+            if (!leading_.count(key)) {
+                leading_.insert(key);
+                leads = true;
+                return false;
+            }
+            if (std::chrono::steady_clock::now() >= until || aborted()) return false;
+            // In slices, so that an abort of this request is seen while waiting.
+            changed_.wait_for(lock, std::chrono::milliseconds(20));
+        }
+    }
+
+    // Ends the lead of `key`: the waiting handshakes take up what was kept.
+    void release(const std::string& key) {
         std::lock_guard<std::mutex> lock(mutex_);
-        auto it = find(key);
-        if (it == entries_.end()) return false;
-        mbedtls_ssl_session session;
-        mbedtls_ssl_session_init(&session);
-        const bool ok = mbedtls_ssl_session_load(&session, it->bytes.data(), it->bytes.size()) == 0 &&
-                        mbedtls_ssl_set_session(&ssl, &session) == 0;
-        mbedtls_ssl_session_free(&session);
-        if (!ok) erase(it);
-        return ok;
+        endLead(key);
     }
 
     // Keeps the session `ssl` has just set up for `key`.
@@ -153,6 +171,21 @@ private:
         std::vector<unsigned char> bytes;
     };
 
+    bool offerLocked(const std::string& key, mbedtls_ssl_context& ssl) {
+        auto it = find(key);
+        if (it == entries_.end()) return false;
+        mbedtls_ssl_session session;
+        mbedtls_ssl_session_init(&session);
+        const bool ok = mbedtls_ssl_session_load(&session, it->bytes.data(), it->bytes.size()) == 0 &&
+                        mbedtls_ssl_set_session(&ssl, &session) == 0;
+        mbedtls_ssl_session_free(&session);
+        if (!ok) erase(it);
+        return ok;
+    }
+    void endLead(const std::string& key) {
+        if (leading_.erase(key)) changed_.notify_all();
+    }
+
     static void wipe(std::vector<unsigned char>& bytes) {
         if (!bytes.empty()) mbedtls_platform_zeroize(bytes.data(), bytes.size());
         bytes.clear();
@@ -166,7 +199,9 @@ private:
     }
 
     std::mutex mutex_;
+    std::condition_variable changed_;
     std::vector<Entry> entries_;
+    std::set<std::string> leading_;  // keys whose first handshake is under way
 };
 
 SessionCache& sessionCache() {
@@ -252,7 +287,22 @@ bool TlsSession::handshake(Socket& socket, const std::string& host, int port, De
     // The name as well as the port: a session belongs to the name whose
     // certificate was checked, even where two names reach one address.
     const std::string cacheKey = host + ":" + std::to_string(port);
-    sessionCache().offer(cacheKey, s.ssl);
+    // A wait for another handshake's session takes at most half of what is
+    // left before the deadline (and a few seconds), so a first handshake that
+    // stalls leaves each waiting one the time for a full handshake of its own.
+    const Deadline now = std::chrono::steady_clock::now();
+    const Deadline waitUntil = deadline <= now ? now : now + std::min<std::chrono::steady_clock::duration>(
+                                                               (deadline - now) / 2, std::chrono::seconds(5));
+    bool leads = false;
+    sessionCache().offer(cacheKey, s.ssl, waitUntil, [&socket] { return socket.isAborted(); }, leads);
+    // The lead ends on every way out, after the session was kept or forgotten.
+    struct LeadEnd {
+        const std::string& key;
+        bool& leads;
+        ~LeadEnd() {
+            if (leads) sessionCache().release(key);
+        }
+    } leadEnd{cacheKey, leads};
     s.socket = &socket;
     s.deadline = deadline;
     mbedtls_ssl_set_bio(&s.ssl, &s, &Impl::sendCb, &Impl::recvCb, nullptr);

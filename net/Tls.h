@@ -10,6 +10,13 @@
 // process-wide) is offered again to that same host and port, which spares
 // both sides the key exchange and the certificate checks. A server that no
 // longer knows it simply runs a full handshake.
+//
+// First contact: while one handshake with a host and port that has no kept
+// session is under way, the others started meanwhile (the burst of requests
+// a game makes as it starts) wait for it, for a bounded time, and then take
+// up the session it left. Only a session whose certificate passed is ever
+// kept: when the first handshake fails, each of the others runs its own full
+// handshake and its own checks.
 
 #include <cstddef>
 #include <memory>

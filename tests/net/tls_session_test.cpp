@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "net/HttpClient.h"
 #include "net/Tls.h"
@@ -70,6 +71,54 @@ TEST(TlsSession, ResumesOnlyWithTheHostAndPortThatSetItUp) {
         EXPECT_EQ(now.resumed - seen[step.service].resumed, step.added.resumed) << step.what;
         seen[step.service] = now;
     }
+}
+
+// The requests of one moment to a host and port not seen before (a game
+// starting) wait for the first one's handshake and take up its session: one
+// key exchange and one certificate check, not one per request.
+TEST(TlsSession, RequestsStartedTogetherShareTheFirstOnesHandshake) {
+    qz::test::FakeService svc;
+    ASSERT_TRUE(svc.running()) << svc.error();
+    const Handshakes before = handshakesOf(svc);  // opens the control connection
+    qz::tlsForgetSessions();
+    constexpr int kRequests = 6;
+    std::vector<int> status(kRequests, -1);
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kRequests; ++i)
+            threads.emplace_back([&, i] { status[static_cast<std::size_t>(i)] = qz::httpGet(svc.baseUrl(), "/__test/echo", 10).status; });
+        for (std::thread& t : threads) t.join();
+    }
+    for (int i = 0; i < kRequests; ++i) EXPECT_EQ(status[static_cast<std::size_t>(i)], 200) << "request " << i;
+    const Handshakes after = handshakesOf(svc);
+    EXPECT_EQ(after.full - before.full, 1);
+    EXPECT_EQ(after.resumed - before.resumed, kRequests - 1);
+}
+
+// When the first handshake fails its certificate check, the requests that
+// waited for it have nothing to take up: each runs its own check and is
+// refused for the same reason, and nothing reaches the service.
+TEST(TlsSession, RequestsWaitingForARefusedCertificateAreEachRefused) {
+    qz::test::FakeService trusted;  // the test CA, shared by every service
+    ASSERT_TRUE(trusted.running()) << trusted.error();
+    qz::test::FakeService::Options options;
+    options.certMode = "wronghost";
+    qz::test::FakeService svc(options);
+    ASSERT_TRUE(svc.running()) << svc.error();
+    constexpr int kRequests = 4;
+    std::vector<qz::HttpResponse> replies(kRequests);
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kRequests; ++i)
+            threads.emplace_back([&, i] { replies[static_cast<std::size_t>(i)] = qz::httpGet(svc.baseUrl(), "/__test/echo", 10); });
+        for (std::thread& t : threads) t.join();
+    }
+    for (int i = 0; i < kRequests; ++i) {
+        const qz::HttpResponse& r = replies[static_cast<std::size_t>(i)];
+        EXPECT_EQ(r.status, 0) << "request " << i;
+        EXPECT_NE(r.error.find("outro nome de host"), std::string::npos) << "request " << i << ": " << r.error;
+    }
+    EXPECT_EQ(svc.stats().find("GET /__test/echo"), std::string::npos) << svc.stats();
 }
 
 // A request thread may still be in a handshake when the process exits (a
