@@ -56,7 +56,8 @@ constexpr int kReplaceTile = 64;
 
 int alignDown(int v, int step) { return v - ((v % step) + step) % step; }
 
-// The parts of a layer of `area` whose pixels (top row first) are `rgba`:
+// The parts of a layer of `area` whose pixels (bottom row first, as the
+// texture stores them) are `rgba`:
 // its tiles with any pixel drawn, opaque where whole rasteriser tiles are,
 // joined into rows of one kind and those into rectangles where rows repeat.
 std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::uint8_t>& rgba) {
@@ -72,7 +73,8 @@ std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::
             const int y0 = std::max(ty0 + row * kPartTile, area.y), y1 = std::min(ty0 + (row + 1) * kPartTile, ay1);
             bool any = false, full = true;
             for (int y = y0; y < y1; ++y) {
-                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y - area.y) * area.width + (x0 - area.x)) * 4 + 3];
+                const std::size_t texRow = static_cast<std::size_t>(area.height - 1 - (y - area.y));
+                const std::uint8_t* p = &rgba[(texRow * area.width + (x0 - area.x)) * 4 + 3];
                 for (int x = x0; x < x1; ++x, p += 4) {
                     any = any || *p != 0;
                     full = full && *p == 255;
@@ -199,7 +201,7 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
     area = LayerArea{x0, y0, w, h, {}};
     // Which of it holds pixels is read back once here, so that every frame
     // that draws the layer skips the rest.
-    if (m.device.readLayer(layer.texture, m.layerPixels) &&
+    if (m.device.readLayer(layer.texture, m.layerPixels, gpu::RowOrder::BottomFirst) &&
         m.layerPixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
         area.parts = layerParts(area, m.layerPixels);
     return true;
