@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/render/RendererImpl.h"
 
@@ -419,11 +420,13 @@ bool writeBmpRows(const std::string& path, int width, int height, const std::vec
     for (int j = 0; ok && j < height; ++j) {
         const std::uint8_t* src = rgba.data() + rowBytes * static_cast<std::size_t>(bottomFirst ? j : height - 1 - j);
         std::uint8_t* dst = row.data();
+        // A pixel a word: red and blue trade places, green and alpha stay
+        // (the same on either byte order).
         for (int i = 0; i < width; ++i, src += 4, dst += 4) {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-            dst[3] = src[3];
+            std::uint8_t px[4];
+            std::memcpy(px, src, 4);
+            std::swap(px[0], px[2]);
+            std::memcpy(dst, px, 4);
         }
         ok = std::fwrite(row.data(), 1, rowBytes, file) == rowBytes;
     }
