@@ -1,5 +1,6 @@
 #include "app/gpu/DeviceState.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qz::gpu {
@@ -133,50 +134,56 @@ void Device::present() {
 
 namespace {
 
-// RGBA8 rows of the bound read framebuffer, top row first (GL stores the
-// bottom row first): read straight into `out`, then the rows swapped end
-// for end in place, with no second picture-sized buffer to allocate.
-void readRows(GlApi& gl, int w, int h, std::vector<std::uint8_t>& out) {
+// RGBA8 rows of the bound read framebuffer into `out`, in GL's order (bottom
+// row first) or swapped end for end in place for top row first. A buffer
+// already of the picture's size is written over as it is: reading a layer
+// or a screenshot again then allocates and clears nothing.
+void readRows(GlApi& gl, int w, int h, std::vector<std::uint8_t>& out, RowOrder order) {
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     out.resize(row * static_cast<std::size_t>(h));
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    std::vector<std::uint8_t> spare(row);
+    if (order == RowOrder::BottomFirst) return;
     for (int y = 0; y < h / 2; ++y) {
         std::uint8_t* top = out.data() + static_cast<std::size_t>(y) * row;
         std::uint8_t* bottom = out.data() + static_cast<std::size_t>(h - 1 - y) * row;
-        std::memcpy(spare.data(), top, row);
-        std::memcpy(top, bottom, row);
-        std::memcpy(bottom, spare.data(), row);
+        std::swap_ranges(top, top + row, bottom);
     }
 }
 
 } // namespace
 
-bool Device::readScene(std::vector<std::uint8_t>& out, int& width, int& height) {
-    out.clear();
+bool Device::readScene(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order) {
     width = height = 0;
-    if (!state_ || !state_->scene.framebuffer) return false;
+    if (!state_ || !state_->scene.framebuffer) {
+        out.clear();
+        return false;
+    }
     State& s = *state_;
     s.makeCurrent();
     const int w = s.scene.texture.width, h = s.scene.texture.height;
     s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.framebuffer);
-    readRows(s.gl, w, h, out);
+    readRows(s.gl, w, h, out, order);
     s.bindScene();
     width = w;
     height = h;
     return true;
 }
 
-bool Device::readLayer(Texture* target, std::vector<std::uint8_t>& out) {
-    out.clear();
-    if (!state_ || !target) return false;
+bool Device::readLayer(Texture* target, std::vector<std::uint8_t>& out, RowOrder order) {
+    if (!state_ || !target) {
+        out.clear();
+        return false;
+    }
     State& s = *state_;
     auto fb = s.layerFramebuffers.find(target);
-    if (fb == s.layerFramebuffers.end()) return false;
+    if (fb == s.layerFramebuffers.end()) {
+        out.clear();
+        return false;
+    }
     s.makeCurrent();
     s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fb->second);
-    readRows(s.gl, target->width, target->height, out);
+    readRows(s.gl, target->width, target->height, out, order);
     s.bindScene();
     return true;
 }
@@ -191,7 +198,7 @@ bool Device::readWindow(std::vector<std::uint8_t>& out, int& width, int& height)
     SDL_GL_GetDrawableSize(s.window, &w, &h);
     if (w <= 0 || h <= 0) return false;
     s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    readRows(s.gl, w, h, out);
+    readRows(s.gl, w, h, out, RowOrder::TopFirst);
     s.bindScene();
     width = w;
     height = h;

@@ -19,6 +19,11 @@ namespace qz::gpu {
 // shell calls it before creating the window with SDL_WINDOW_OPENGL.
 void setWindowAttributes();
 
+// The order of the rows a read-back gives: the picture's top row first, or
+// as GL stores them, the bottom row first (what a BMP file holds, and all a
+// scan that does not care about the order needs).
+enum class RowOrder { TopFirst, BottomFirst };
+
 class Device {
 public:
     Device();
@@ -62,17 +67,19 @@ public:
     bool beginLayer(Texture* target);
     void endLayer();
     // The pixels drawn into a layer texture, RGBA8, top row first (the top
-    // of what was drawn). False when the texture was never drawn into.
-    bool readLayer(Texture* target, std::vector<std::uint8_t>& out);
+    // of what was drawn) unless asked otherwise. False when the texture was
+    // never drawn into.
+    bool readLayer(Texture* target, std::vector<std::uint8_t>& out, RowOrder order = RowOrder::TopFirst);
     // Samples the texture at the texel nearest each pixel: a layer drawn
     // pixel for pixel then gives its texels exactly, however its quads are
     // cut.
     void sampleNearest(Texture* texture);
     // Copies an off-screen scene to the window, then swaps.
     void present();
-    // The off-screen scene target as RGBA8, top row first: the last frame
-    // drawn off-screen. False when no frame was drawn off-screen yet.
-    bool readScene(std::vector<std::uint8_t>& out, int& width, int& height);
+    // The off-screen scene target as RGBA8, top row first unless asked
+    // otherwise: the last frame drawn off-screen. False when no frame was
+    // drawn off-screen yet.
+    bool readScene(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order = RowOrder::TopFirst);
     // The window's framebuffer as it is now, RGBA8, top row first. After
     // presenting, only surfaces that keep their contents (the headless
     // offscreen driver's) still hold the frame.

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/render/RendererImpl.h"
 
@@ -343,9 +345,14 @@ void Renderer::endFrame() {
         std::string path = std::move(screenshotPath_);
         screenshotPath_.clear();
         int w = 0, h = 0;
-        std::vector<std::uint8_t> pixels;
-        if (!m.device.readScene(pixels, w, h) || !writeScreenshotFile(path, w, h, pixels))
-            SDL_Log("Captura de tela falhou: %s", path.c_str());
+        // Into the kept buffer, in the rows' order the file takes: a BMP
+        // holds them bottom first, as GL gives them.
+        const bool bmp = isBmpName(path);
+        const gpu::RowOrder order = bmp ? gpu::RowOrder::BottomFirst : gpu::RowOrder::TopFirst;
+        const bool written = m.device.readScene(m.shotPixels, w, h, order) &&
+                             (bmp ? writeBmpRows(path, w, h, m.shotPixels, true)
+                                  : writeScreenshotFile(path, w, h, m.shotPixels));
+        if (!written) SDL_Log("Captura de tela falhou: %s", path.c_str());
     }
     m.device.present();
     // The batches stay until the next frame starts, so that a read-back
@@ -354,22 +361,82 @@ void Renderer::endFrame() {
     m.lastFrameOffscreen = offscreen;
 }
 
+bool isBmpName(const std::string& path) {
+    constexpr char suffix[] = ".bmp";
+    const std::size_t n = sizeof(suffix) - 1;
+    if (path.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != suffix[i]) return false;
+    return true;
+}
+
 namespace {
 
-bool endsWithNoCase(const std::string& text, const char* suffix) {
-    const std::size_t n = std::strlen(suffix);
-    if (text.size() < n) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i]) return false;
-    return true;
+void put16(std::uint8_t*& out, std::uint32_t v) {
+    out[0] = static_cast<std::uint8_t>(v);
+    out[1] = static_cast<std::uint8_t>(v >> 8);
+    out += 2;
+}
+
+void put32(std::uint8_t*& out, std::uint32_t v) {
+    put16(out, v & 0xFFFFu);
+    put16(out, v >> 16);
 }
 
 }  // namespace
 
+// The 32-bit layout with a version 4 header and channel masks (readers
+// ignore the alpha of a plain 32-bit bitmap), rows bottom first, each pixel
+// blue, green, red, alpha. A row at a time goes to the file: a pixel at a
+// time through a small buffer cost about as much as drawing the frame.
+bool writeBmpRows(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                  bool bottomFirst) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    if (width <= 0 || height <= 0 || rgba.size() < rowBytes * static_cast<std::size_t>(height)) return false;
+    constexpr std::uint32_t kFileHeader = 14, kInfoHeader = 108;
+    std::uint8_t header[kFileHeader + kInfoHeader];
+    std::uint8_t* p = header;
+    *p++ = 'B';
+    *p++ = 'M';
+    put32(p, kFileHeader + kInfoHeader + static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(height)));
+    put32(p, 0);  // two reserved words
+    put32(p, kFileHeader + kInfoHeader);
+    put32(p, kInfoHeader);
+    put32(p, static_cast<std::uint32_t>(width));
+    put32(p, static_cast<std::uint32_t>(height));
+    put16(p, 1);   // planes
+    put16(p, 32);  // bits a pixel
+    put32(p, 3);   // bit fields
+    for (int i = 0; i < 5; ++i) put32(p, 0);  // image size, resolution, palette
+    put32(p, 0x00FF0000u);
+    put32(p, 0x0000FF00u);
+    put32(p, 0x000000FFu);
+    put32(p, 0xFF000000u);
+    for (int i = 0; i < 13; ++i) put32(p, 0);  // colour space, its end points and gamma
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(header, 1, sizeof(header), file) == sizeof(header);
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int j = 0; ok && j < height; ++j) {
+        const std::uint8_t* src = rgba.data() + rowBytes * static_cast<std::size_t>(bottomFirst ? j : height - 1 - j);
+        std::uint8_t* dst = row.data();
+        // A pixel a word: red and blue trade places, green and alpha stay
+        // (the same on either byte order).
+        for (int i = 0; i < width; ++i, src += 4, dst += 4) {
+            std::uint8_t px[4];
+            std::memcpy(px, src, 4);
+            std::swap(px[0], px[2]);
+            std::memcpy(dst, px, 4);
+        }
+        ok = std::fwrite(row.data(), 1, rowBytes, file) == rowBytes;
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
 // The test hooks name their shots ".bmp"; everything else is written as PNG.
 bool writeScreenshotFile(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
-    if (endsWithNoCase(path, ".bmp")) return stbi_write_bmp(path.c_str(), width, height, 4, rgba.data()) != 0;
+    if (isBmpName(path)) return writeBmpRows(path, width, height, rgba, false);
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 

@@ -27,6 +27,14 @@ struct TextureUpload {
 // Writes RGBA8 rows as the screenshot file named by the path: BMP for a
 // ".bmp" name, PNG otherwise. False when the file cannot be written.
 bool writeScreenshotFile(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+// Whether writeScreenshotFile writes this path as BMP (its name ends ".bmp",
+// in any case).
+bool isBmpName(const std::string& path);
+// RGBA8 rows, top row first or bottom row first, as the BMP file named by the
+// path: the bytes stb_image_write gives for four channels. False when the
+// file cannot be written.
+bool writeBmpRows(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                  bool bottomFirst);
 
 // A piece of a layer's area (window pixels) that holds drawn pixels;
 // `opaque` when every one of them has full alpha.

@@ -72,6 +72,7 @@ struct Renderer::Impl {
     std::vector<char> groupReplaces;        // whether each group's quads come from batches that replace
     std::vector<gpu::QuadVertex> merged;
     std::vector<std::uint8_t> layerPixels;  // scratch for reading a painted layer back
+    std::vector<std::uint8_t> shotPixels;   // scratch for the frame a screenshot reads back
     int drawCalls = 0;                      // issued in the frame being submitted
     gpu::View view;
     gpu::ClipRect clip;

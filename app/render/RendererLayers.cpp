@@ -56,7 +56,8 @@ constexpr int kReplaceTile = 64;
 
 int alignDown(int v, int step) { return v - ((v % step) + step) % step; }
 
-// The parts of a layer of `area` whose pixels (top row first) are `rgba`:
+// The parts of a layer of `area` whose pixels (bottom row first, as the
+// texture stores them) are `rgba`:
 // its tiles with any pixel drawn, opaque where whole rasteriser tiles are,
 // joined into rows of one kind and those into rectangles where rows repeat.
 std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::uint8_t>& rgba) {
@@ -70,15 +71,19 @@ std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::
         for (int col = 0; col < cols; ++col) {
             const int x0 = std::max(tx0 + col * kPartTile, area.x), x1 = std::min(tx0 + (col + 1) * kPartTile, ax1);
             const int y0 = std::max(ty0 + row * kPartTile, area.y), y1 = std::min(ty0 + (row + 1) * kPartTile, ay1);
-            bool any = false, full = true;
+            // The alphas or-ed and and-ed together, without a branch a pixel:
+            // any drawn when the first is not zero, all opaque when the
+            // second is 255.
+            unsigned some = 0, every = 255;
             for (int y = y0; y < y1; ++y) {
-                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y - area.y) * area.width + (x0 - area.x)) * 4 + 3];
+                const std::size_t texRow = static_cast<std::size_t>(area.height - 1 - (y - area.y));
+                const std::uint8_t* p = &rgba[(texRow * area.width + (x0 - area.x)) * 4 + 3];
                 for (int x = x0; x < x1; ++x, p += 4) {
-                    any = any || *p != 0;
-                    full = full && *p == 255;
+                    some |= *p;
+                    every &= *p;
                 }
             }
-            kindAt(col, row) = !any ? Empty : full ? Opaque : Mixed;
+            kindAt(col, row) = some == 0 ? Empty : every == 255 ? Opaque : Mixed;
         }
     // Opaque only inside whole rasteriser tiles that lie in the area and
     // are opaque throughout.
@@ -199,7 +204,7 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
     area = LayerArea{x0, y0, w, h, {}};
     // Which of it holds pixels is read back once here, so that every frame
     // that draws the layer skips the rest.
-    if (m.device.readLayer(layer.texture, m.layerPixels) &&
+    if (m.device.readLayer(layer.texture, m.layerPixels, gpu::RowOrder::BottomFirst) &&
         m.layerPixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
         area.parts = layerParts(area, m.layerPixels);
     return true;

@@ -1,11 +1,14 @@
 // Frame-level behaviour: batches and counters, the UI split with the render
 // hook, the backdrop blur, the upload queue, screenshots and failures.
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <unistd.h>
 
 #include "tests/render/RenderFixture.h"
@@ -317,6 +320,51 @@ TEST_F(RendererFrame, ScreenshotFormatFollowsTheFileName) {
         EXPECT_EQ(px[1], 128) << c.name;
         stbi_image_free(px);
     }
+    std::filesystem::remove_all(dir);
+}
+
+// The bytes stb_image_write makes of four-channel pixels, the reference
+// the screenshot files are held to.
+std::vector<char> stbBmp(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    std::vector<char> out;
+    stbi_write_bmp_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<char>*>(context);
+            bytes->insert(bytes->end(), static_cast<char*>(data), static_cast<char*>(data) + size);
+        },
+        &out, width, height, 4, rgba.data());
+    return out;
+}
+
+std::vector<char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(RendererFrame, BmpScreenshotsHoldTheBytesOfTheReferenceEncoder) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qz-shotbytes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+
+    // Odd sizes, every channel and alpha different from pixel to pixel and
+    // row to row, so that the channel order and the row order both show.
+    const int w = 5, h = 3;
+    std::vector<std::uint8_t> picture;
+    for (int i = 0; i < w * h; ++i)
+        for (int c = 0; c < 4; ++c) picture.push_back(static_cast<std::uint8_t>(i * 17 + c * 61 + 3));
+    const std::string direct = (dir / "direct.bmp").string();
+    ASSERT_TRUE(writeScreenshotFile(direct, w, h, picture));
+    EXPECT_EQ(fileBytes(direct), stbBmp(w, h, picture));
+
+    // A frame saved by the renderer: top and bottom, left and right differ.
+    const std::string shot = (dir / "frame.BMP").string();
+    renderer.requestScreenshot(shot);
+    frame([&] {
+        fill(0, 0, 40, 20, rgba(255, 128, 0));
+        fill(40, 0, 24, 20, rgba(10, 200, 90));
+        fill(0, 20, 64, 44, rgba(0, 30, 255));
+        fill(7, 50, 9, 5, rgba(250, 250, 250, 128));
+    });
+    EXPECT_EQ(fileBytes(shot), stbBmp(kWidth, kHeight, pixels_));
     std::filesystem::remove_all(dir);
 }
 
