@@ -1,18 +1,21 @@
-// The local demo's fight, as the fake service plays it with the demo's art
-// folder given (a stand-in holding only what makes it usable, never the real
-// art): a click on a monster of the map starts a fight in which every
-// fighter beside the player, the pet and the reserve pet that switches in
-// after it falls included, carries a creature figure of the demo, so that
-// none is drawn as the egg of a figure still loading.
+// The local demo's fight and pets, as the fake service serves them with the
+// demo's art folder given (a generated stand-in, never the real art): a
+// click on a monster of the map starts a fight in which every fighter beside
+// the player, the pet and the reserve pet that switches in after it falls
+// included, carries a creature figure of the demo, so that none is drawn as
+// the egg of a figure still loading; and a pet's icon is its creature.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <stb_image.h>
 
+#include "assets/ContentHelpers.h"
 #include "net/HttpClient.h"
 #include "support/FakeService.h"
 #include "support/ScopedEnv.h"
@@ -24,10 +27,19 @@ using json = nlohmann::json;
 
 class DemoFightTest : public ::testing::Test {
 protected:
+    static constexpr std::uint8_t kAnt[3] = {200, 40, 160};
+
     void SetUp() override {
         root = std::filesystem::path(testing::TempDir()) / ("qz-demo-fight-" + std::to_string(getpid()));
         std::filesystem::create_directories(root / "animations");
         std::ofstream(root / "animations" / "hero.txt") << "image=images/avatar/hero.png\n[stance]\nframes=1\n";
+        // The first pet's creature: one standing frame, an 8 x 8 square of one colour.
+        std::filesystem::create_directories(root / "animations" / "enemies");
+        std::filesystem::create_directories(root / "images" / "enemies");
+        std::ofstream(root / "animations" / "enemies" / "fire_ant.txt")
+            << "image=images/enemies/fire_ant.png\n[stance]\nframes=1\nframe=0,0,0,0,8,8,4,7\n";
+        std::ofstream(root / "images" / "enemies" / "fire_ant.png", std::ios::binary)
+            << solidPng(8, 8, kAnt[0], kAnt[1], kAnt[2], 255);
         ScopedEnv demo("QZ_DEMO_ART", root.string().c_str());
         service = std::make_unique<FakeService>();
         ASSERT_TRUE(service->running()) << service->error();
@@ -82,6 +94,24 @@ TEST_F(DemoFightTest, EveryFighterBesideThePlayerHasAFigure) {
                     if (step.is_object() && step.value("bid", 0) == 10110) switched = step["sSObj"];
     ASSERT_TRUE(switched.is_object()) << polled.dump();
     EXPECT_FALSE(switched.value("psInRes", "").empty()) << switched.dump();
+}
+
+// The pet list's first pet ("iconCode" 5010100000039, the client's
+// "/icon/CRE_000039.wav") has the stand-in creature as its icon, whole.
+TEST_F(DemoFightTest, APetsIconIsItsCreature) {
+    const HttpResponse r = http->get("/icon/CRE_000039.wav", 10000);
+    ASSERT_EQ(r.status, 200);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                              static_cast<int>(r.body.size()), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "not a picture";
+    int creature = 0;
+    for (int i = 0; i < w * h; ++i)
+        creature += px[i * 4] == kAnt[0] && px[i * 4 + 1] == kAnt[1] && px[i * 4 + 2] == kAnt[2] && px[i * 4 + 3] == 255;
+    stbi_image_free(px);
+    EXPECT_EQ(w, h);
+    // The creature's square fills the icon.
+    EXPECT_EQ(creature, w * h) << w << " x " << h;
 }
 
 }  // namespace

@@ -62,7 +62,13 @@ LAYER_ORDER = {
 CREATURES = {"2050010000001": ("animations/enemies/goblin.txt", 3),
              "2050010000002": ("animations/enemies/skeleton_mage.txt", 2),
              "2050010000003": ("animations/enemies/fire_ant.txt", 2),
-             "2050010000004": ("animations/enemies/ice_ant.txt", 2)}
+             "2050010000004": ("animations/enemies/ice_ant.txt", 2),
+             "2050010000005": ("animations/enemies/wyvern.txt", 1)}
+
+# The pets' icons (their "iconCode" serial in the client's "/icon/CRE_"
+# path) show the creature the pet is.
+PET_ICONS = {39: "2050010000003", 40: "2050010000004", 61: "2050010000005"}
+PET_ICON_SIZE = 64
 
 # The pictures of the demo's items, by the name the service gives them: the
 # index of a 32 x 32 cell of the source's icon sheet (8 cells a row).
@@ -337,6 +343,30 @@ class FlareArt:
                     for index in range(frames):
                         self.creature_frame(code, motion, facing, index)
                         time.sleep(0)  # let the request threads run between frames
+
+    def creature_icon(self, code):
+        """PET_ICON_SIZE square PNG bytes of creature `code` standing, facing
+        the viewer, cut to the square around its solid pixels; None for
+        another code or a creature without them."""
+        if code not in CREATURES:
+            return None
+        rel, _ = CREATURES[code]
+        key = ("creature-icon", code)
+        with self.lock:
+            if key not in self.cache:
+                frame = Picture(FRAME_W, FRAME_H)
+                self._paint(frame, rel, "stance", 0, 6, 1)
+                # Its solid pixels: a shadow under a flier is left out of the square.
+                solid = [i // 4 for i in range(3, len(frame.pixels), 4) if frame.pixels[i] > 200]
+                xs, ys = [i % FRAME_W for i in solid], [i // FRAME_W for i in solid]
+                if not xs:
+                    return None
+                side = max(max(xs) - min(xs), max(ys) - min(ys)) + 1
+                cut = Picture(side, side)
+                cut.blit(frame, (min(xs) + max(xs) + 1 - side) // 2, (min(ys) + max(ys) + 1 - side) // 2,
+                         side, side, 0, 0)
+                self.cache[key] = shrink(cut, PET_ICON_SIZE).png()
+            return self.cache[key]
 
     def icon(self, index):
         """The icon sheet's cell `index`, doubled, as PNG bytes; None past the sheet."""

@@ -9,6 +9,7 @@ can read, this module answers, ahead of the generated test art:
     GET /npc-motions/<code>/<motion>/<facing>/<frame>.png   townsfolk, and the creatures
                                               of the map and the fight (demo_art.CREATURES)
     GET /demo/icone/<n>.png                   cell n of the source's item icon sheet
+    GET /icon/CRE_<serial>.wav                the icon of a pet (demo_art.PET_ICONS): its creature
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
 
 Every item of the bag, the bank, the shops, the market and the trade whose
@@ -82,6 +83,7 @@ BODY = re.compile(r"^/demo/corpo/(\d+)/([mf])/([a-z]+)/([0-7])/(\d+)\.png$")
 NPC = re.compile(r"^/npc-motions/([^/]+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
 MAP = re.compile(r"^/mapas/(\d+)\.jpg$")
 ICON = re.compile(r"^/demo/icone/(\d+)\.png$")
+PET_ICON = re.compile(r"^/icon/CRE_(\d{6})\.wav$")
 EGG = "/assets/ui/loading/loading_egg.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
 # bag documents, the shops, and the remote calls and pushes that carry items
@@ -161,6 +163,9 @@ def register(router, state):
         m = ICON.match(path)
         if m:
             return art.icon(int(m.group(1)))
+        m = PET_ICON.match(path)
+        if m and int(m.group(1)) in demo_art.PET_ICONS:
+            return art.creature_icon(demo_art.PET_ICONS[int(m.group(1))])
         m = NPC.match(path)
         if m:
             creature = art.creature_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))
