@@ -3,9 +3,12 @@
 // click on a monster of the map starts a fight in which every fighter beside
 // the player, the pet and the reserve pet that switches in after it falls
 // included, carries a creature figure of the demo, so that none is drawn as
-// the egg of a figure still loading; and a pet's icon is its creature.
+// the egg of a figure still loading; a pet's icon is its creature; and no
+// other player stands so near the start point that its name covers the
+// player's.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +115,17 @@ TEST_F(DemoFightTest, APetsIconIsItsCreature) {
     EXPECT_EQ(w, h);
     // The creature's square fills the icon.
     EXPECT_EQ(creature, w * h) << w << " x " << h;
+}
+
+TEST_F(DemoFightTest, NoOtherPlayerStandsOnThePlayersName) {
+    const json reply = post("/api/presence", json::object());
+    ASSERT_TRUE(reply["players"].is_array()) << reply.dump();
+    EXPECT_FALSE(reply["players"].empty());
+    for (const json& p : reply["players"]) {
+        const double dx = p.value("posX", 0.0) - 500.0, dy = p.value("posY", 0.0) - 400.0;
+        // A name label is about 120 units wide and 20 high at the map's scale.
+        EXPECT_FALSE(std::abs(dx) < 120.0 && std::abs(dy) < 40.0) << p.dump();
+    }
 }
 
 }  // namespace

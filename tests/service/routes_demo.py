@@ -49,7 +49,12 @@ Response = _service.Response
 MAP_SIZES = {1001: (2000, 1500), 1002: (2400, 1600)}
 # Where the player starts and the NPCs and monsters stand, in world units: the demo
 # picture keeps its buildings and trees away from them.
-OPEN_POINTS = {1001: [(500, 400), (640, 420), (380, 560), (500, 500), (700, 560), (840, 570)], 1002: [(500, 400)]}
+OPEN_POINTS = {1001: [(500, 400), (640, 420), (380, 560), (500, 500), (700, 560), (840, 570), (400, 300)],
+               1002: [(500, 400)]}
+# The player starts at START; another player standing where the presence
+# list puts its default one, a step beside it, would have its name over the
+# player's: in the demo it stands at ASIDE instead.
+START, BESIDE, ASIDE = (500, 400), (520, 410), (400, 300)
 CLASSES = (1, 2, 3, 4)
 # The fight's two opponents, the pet (position 15) and the reserve pet as
 # the demo's creatures show them (the resource codes are those of
@@ -220,7 +225,8 @@ def register(router, state):
     router.add_after(fill_batch)
 
     # Players of the presence list that carry no class get one of the demo's,
-    # so that they walk in the demo's bodies instead of loading boxes.
+    # so that they walk in the demo's bodies instead of loading boxes; one
+    # standing beside the start point stands aside.
     def dress_presence(req, resp):
         if req.path != "/api/presence" or resp.status != 200:
             return
@@ -235,6 +241,8 @@ def register(router, state):
             if isinstance(rec, dict) and not rec.get("classId") and isinstance(rec.get("id"), int):
                 rec["classId"] = CLASSES[rec["id"] % len(CLASSES)]
                 rec["gender"] = rec["id"] % 2
+            if isinstance(rec, dict) and (rec.get("posX"), rec.get("posY")) == BESIDE:
+                rec["posX"], rec["posY"] = ASIDE
         resp.body = json.dumps(reply).encode()
 
     router.add_after(dress_presence)
