@@ -284,16 +284,11 @@ void pingView(Game& game) {
     setPropertyById(game.hudDoc, "ping", "color", m < 120 ? "#3ee65a" : m < 250 ? "#ff9a2e" : "#ff3b3b");
 }
 
-// Ping and frame rate share one plate (ui/hud.rml): each shows once it has
-// a value and the settings keep it on, and the plate only while one does, so
-// that no empty plate stands over the map.
-void netReadoutView(Game& game) {
-    const HudLayoutState& layout = game.world->layout;
-    const bool ping = layout.showPing && game.hud->pingShown >= 0;
-    const bool fps = layout.showFps && game.hud->fpsShown >= 0;
-    setPropertyById(game.hudDoc, "ping", "display", ping ? "inline-block" : "none");
-    setPropertyById(game.hudDoc, "fps", "display", fps ? "inline-block" : "none");
-    setClassById(game.hudDoc, "net", "on", ping || fps);
+// Ping and frame rate stand on plates (ui/hud.rml) that show once their
+// readout has a value, so that no empty plate stands over the map.
+void netReadoutPlates(Game& game) {
+    setClassById(game.hudDoc, "ping", "on", game.hud->pingShown >= 0);
+    setClassById(game.hudDoc, "fps", "on", game.hud->fpsShown >= 0);
 }
 
 void toastView(Game& game) {
@@ -396,7 +391,7 @@ void Game::refreshHud() {
         h.fpsShown = start->fps;
         setTextById(hudDoc, "fps", std::to_string(start->fps) + " FPS");
     }
-    netReadoutView(*this);
+    netReadoutPlates(*this);
     toastView(*this);
     refreshChatPanel(*this);
     refreshQuestGuideView(*this);

@@ -2,7 +2,7 @@
 // driver reports (the headless one reports a display narrower than these
 // windows): the side menu, the quick buttons with their labels, the floating
 // buttons, the bottom bar (hotbar and navigation), the chat, the status and
-// location frames and the ping and frame rate plate never cover one another.
+// location frames and the ping and frame rate plates never cover one another.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -27,7 +27,7 @@ const Group kGroups[] = {
     {"bottom bar", "#b-hotbar .core, #b-hotbar .slot, #lock, #hb-prev, #navs .nav"},
     {"chat", "#cbox"},
     {"status and location", "#pframe, #petframe, #locbar"},
-    {"ping and frame rate", "#net"},
+    {"ping and frame rate", "#ping, #fps"},
 };
 
 class HudOverlapTest : public HudCoreTest, public ::testing::WithParamInterface<SDL_Point> {

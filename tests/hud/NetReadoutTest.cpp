@@ -1,7 +1,7 @@
 // Ping and frame rate over the map, laid out and drawn through the real
 // renderer on bright grounds of one colour: each text, in each of the ping's
 // colours, stands at four and a half to one or better from what is drawn
-// behind it, and while neither has a text nothing of them shows over the map.
+// behind it, and the ping shows nothing over the map before it has a value.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -133,16 +133,16 @@ TEST_P(NetReadoutTest, PingAndFrameRateReadOnTheGround) {
     }
 }
 
-TEST_P(NetReadoutTest, NothingShowsWhileNeitherHasAText) {
+// Before its first sample the ping has no text, and where it will stand the
+// map shows through: no empty plate.
+TEST_P(NetReadoutTest, NoPlateShowsBeforeThePingHasAValue) {
     enterMap();
-    game->applySettingsJson({{"showPing", false}, {"showFps", false}});
     awaitGround();
     for (int i = 0; i < 3; ++i) frame(0.4);
-    Rml::Element* net = game->hudDoc->GetElementById("net");
-    ASSERT_NE(net, nullptr);
-    EXPECT_FALSE(net->IsClassSet("on"));
-    // Where the pair stands, the ground alone.
-    const ScreenBox box = screenBox(net);
+    Rml::Element* ping = game->hudDoc->GetElementById("ping");
+    ASSERT_NE(ping, nullptr);
+    ASSERT_EQ(ping->GetInnerRML(), "");
+    const ScreenBox box = screenBox(ping);
     int w = 0, h = 0;
     const std::vector<std::uint8_t> px = pixels(w, h);
     const int x = static_cast<int>(box.left) + 2, y = static_cast<int>((box.top + box.bottom) / 2.0f);

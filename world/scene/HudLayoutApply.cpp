@@ -103,6 +103,8 @@ void applyHudLayout(Game& game) {
     }
     setClass(game.hudDoc, "editing", editing);
     applyBattleHudLayout(game);
+    setPropertyById(game.hudDoc, "ping", "display", layout.showPing ? "block" : "none");
+    setPropertyById(game.hudDoc, "fps", "display", layout.showFps ? "block" : "none");
 }
 
 void applyBattleHudLayout(Game& game) {
