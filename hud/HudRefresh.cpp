@@ -284,6 +284,13 @@ void pingView(Game& game) {
     setPropertyById(game.hudDoc, "ping", "color", m < 120 ? "#3ee65a" : m < 250 ? "#ff9a2e" : "#ff3b3b");
 }
 
+// Ping and frame rate stand on plates (ui/hud.rml) that show once their
+// readout has a value, so that no empty plate stands over the map.
+void netReadoutPlates(Game& game) {
+    setClassById(game.hudDoc, "ping", "on", game.hud->pingShown >= 0);
+    setClassById(game.hudDoc, "fps", "on", game.hud->fpsShown >= 0);
+}
+
 void toastView(Game& game) {
     HudState& hud = *game.hud;
     if (!hud.toastDoc && game.ui) {
@@ -384,6 +391,7 @@ void Game::refreshHud() {
         h.fpsShown = start->fps;
         setTextById(hudDoc, "fps", std::to_string(start->fps) + " FPS");
     }
+    netReadoutPlates(*this);
     toastView(*this);
     refreshChatPanel(*this);
     refreshQuestGuideView(*this);

@@ -1,7 +1,8 @@
 // The HUD as the runtime lays it out in the map, whatever display the video
 // driver reports (the headless one reports a display narrower than these
 // windows): the side menu, the quick buttons with their labels, the floating
-// buttons and the bottom bar (hotbar and navigation) never cover one another.
+// buttons, the bottom bar (hotbar and navigation), the chat, the status and
+// location frames and the ping and frame rate plates never cover one another.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -25,6 +26,8 @@ const Group kGroups[] = {
     {"floating buttons", "#b-side .fl"},
     {"bottom bar", "#b-hotbar .core, #b-hotbar .slot, #lock, #hb-prev, #navs .nav"},
     {"chat", "#cbox"},
+    {"status and location", "#pframe, #petframe, #locbar"},
+    {"ping and frame rate", "#ping, #fps"},
 };
 
 class HudOverlapTest : public HudCoreTest, public ::testing::WithParamInterface<SDL_Point> {

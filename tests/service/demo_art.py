@@ -19,6 +19,7 @@ Standard library only: PNG in and out through zlib.
 import os
 import struct
 import threading
+import time
 import zlib
 
 SCALE = 2                 # source pixels are small: every one becomes SCALE x SCALE
@@ -54,11 +55,20 @@ LAYER_ORDER = {
     7: ["main", "feet", "legs", "hands", "chest", "head", "off"],
 }
 
-# Creatures by the resource code the service gives them (the map's monsters
-# and the fight's opponents): their animation files and the whole factor that
-# brings them to a size beside the characters.
+# Creatures by the resource code the service gives them (the map's monsters,
+# the fight's opponents and the pets that fight beside the player): their
+# animation files and the whole factor that brings them to a size beside the
+# characters.
 CREATURES = {"2050010000001": ("animations/enemies/goblin.txt", 3),
-             "2050010000002": ("animations/enemies/skeleton_mage.txt", 2)}
+             "2050010000002": ("animations/enemies/skeleton_mage.txt", 2),
+             "2050010000003": ("animations/enemies/fire_ant.txt", 2),
+             "2050010000004": ("animations/enemies/ice_ant.txt", 2),
+             "2050010000005": ("animations/enemies/wyvern.txt", 1)}
+
+# The pets' icons (their "iconCode" serial in the client's "/icon/CRE_"
+# path) show the creature the pet is.
+PET_ICONS = {39: "2050010000003", 40: "2050010000004", 61: "2050010000005"}
+PET_ICON_SIZE = 64
 
 # The pictures of the demo's items, by the name the service gives them: the
 # index of a 32 x 32 cell of the source's icon sheet (8 cells a row).
@@ -308,15 +318,54 @@ class FlareArt:
         if code not in CREATURES:
             return None
         rel, scale = CREATURES[code]
-        key = ("creature", code, motion, facing, index)
+        section = STATES.get(motion, "stance")
+        with self.lock:
+            # The client asks for more frames than a sheet has (26 idle ones):
+            # frames that show the same cut are painted once.
+            frames = max(1, self._animation(rel)["sections"].get(section, {}).get("frames", 1))
+            index = frames - 1 if section == "die" else index % frames
+            key = ("creature", code, section, facing, index)
+            if key not in self.cache:
+                frame = Picture(FRAME_W, FRAME_H)
+                self._paint(frame, rel, section, index, (6 - facing) % 8, scale)
+                self.cache[key] = frame.png()
+            return self.cache[key]
+
+    def warm_creatures(self, motions):
+        """Paints every creature's frames of `motions` ({motion: frame count})
+        in every facing ahead of the fight's first requests, which would
+        otherwise wait behind the characters' bodies."""
+        for code, (rel, _) in CREATURES.items():
+            if not os.path.isfile(os.path.join(self.root, rel)):
+                continue
+            for facing in range(8):
+                for motion, frames in motions.items():
+                    for index in range(frames):
+                        self.creature_frame(code, motion, facing, index)
+                        time.sleep(0)  # let the request threads run between frames
+
+    def creature_icon(self, code):
+        """PET_ICON_SIZE square PNG bytes of creature `code` standing, facing
+        the viewer, cut to the square around its solid pixels; None for
+        another code or a creature without them."""
+        if code not in CREATURES:
+            return None
+        rel, _ = CREATURES[code]
+        key = ("creature-icon", code)
         with self.lock:
             if key not in self.cache:
                 frame = Picture(FRAME_W, FRAME_H)
-                section = STATES.get(motion, "stance")
-                if section == "die":
-                    index = max(0, self._animation(rel)["sections"].get("die", {}).get("frames", 1) - 1)
-                self._paint(frame, rel, section, index, (6 - facing) % 8, scale)
-                self.cache[key] = frame.png()
+                self._paint(frame, rel, "stance", 0, 6, 1)
+                # Its solid pixels: a shadow under a flier is left out of the square.
+                solid = [i // 4 for i in range(3, len(frame.pixels), 4) if frame.pixels[i] > 200]
+                xs, ys = [i % FRAME_W for i in solid], [i // FRAME_W for i in solid]
+                if not xs:
+                    return None
+                side = max(max(xs) - min(xs), max(ys) - min(ys)) + 1
+                cut = Picture(side, side)
+                cut.blit(frame, (min(xs) + max(xs) + 1 - side) // 2, (min(ys) + max(ys) + 1 - side) // 2,
+                         side, side, 0, 0)
+                self.cache[key] = shrink(cut, PET_ICON_SIZE).png()
             return self.cache[key]
 
     def icon(self, index):

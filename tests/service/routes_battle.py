@@ -46,7 +46,9 @@ Control ops (POST /__control):
         runs starts nothing
 
 The demo (routes_demo.py) turns the monsters on and may rename the two opponents
-and their figures: state.battle_looks {position: {"name", "resCode"}}.
+and give them, the pet and the reserve pet their figures: state.battle_looks
+{position (0, 1, 15) or "reserve": {"name", "resCode"}}; a reserve pet with a
+figure switches in with it ("psInRes").
 """
 
 import copy
@@ -85,7 +87,7 @@ def _fighters(name, cid, pet_hp, looks=None):
                                     "useMp": 10}]},
     }
     for pos, look in (looks or {}).items():
-        if pos in (0, 1) and isinstance(look, dict):
+        if pos in (0, 1, PET_POS) and isinstance(look, dict):
             fighters[pos].update({k: v for k, v in look.items() if k in ("name", "resCode")})
     return fighters
 
@@ -171,10 +173,19 @@ def register(router, state):
         steps.append([{"bid": 10080, "sid": actor, "tid": -1, "sSObj": {}}])
         return steps
 
+    def reserve_pet():
+        pet = copy.deepcopy(RESERVE_PET)
+        look = state.battle_looks.get("reserve")
+        if isinstance(look, dict):
+            pet.update({k: v for k, v in look.items() if k in ("name", "resCode")})
+        return pet
+
     def pet_in(pet):
-        return [{"bid": 10110, "sid": PET_POS, "tid": PET_POS,
-                 "sSObj": {"petSwitch": 1, "psPhase": "in", "psInName": pet["name"], "psHpMax": pet["hpMax"],
-                           "psHp": pet["hp"], "psInQuality": pet["quality"]}}]
+        values = {"petSwitch": 1, "psPhase": "in", "psInName": pet["name"], "psHpMax": pet["hpMax"],
+                  "psHp": pet["hp"], "psInQuality": pet["quality"]}
+        if pet.get("resCode"):
+            values["psInRes"] = pet["resCode"]
+        return [{"bid": 10110, "sid": PET_POS, "tid": PET_POS, "sSObj": values}]
 
     def play_round(b, cmds):
         f = b["fighters"]
@@ -194,7 +205,7 @@ def register(router, state):
                     steps[1][0]["sSObj"]["uSp"] = f[PLAYER_POS]["sp"]
                 groups += steps or []
             elif action == -100:
-                f[PET_POS] = copy.deepcopy(RESERVE_PET)
+                f[PET_POS] = reserve_pet()
                 groups.append(pet_in(f[PET_POS]))
             else:
                 groups.append([{"bid": 6, "sid": actor, "tid": -1, "sSObj": {}}])
@@ -222,7 +233,7 @@ def register(router, state):
         pet = f.get(PET_POS)
         if not _alive(pet) and not b["swapped"]:
             b["swapped"] = True
-            f[PET_POS] = copy.deepcopy(RESERVE_PET)
+            f[PET_POS] = reserve_pet()
             groups.append(pet_in(f[PET_POS]))
         if not any(_alive(f.get(p)) for p in range(10)):
             b["over"] = True

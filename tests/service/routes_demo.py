@@ -9,6 +9,7 @@ can read, this module answers, ahead of the generated test art:
     GET /npc-motions/<code>/<motion>/<facing>/<frame>.png   townsfolk, and the creatures
                                               of the map and the fight (demo_art.CREATURES)
     GET /demo/icone/<n>.png                   cell n of the source's item icon sheet
+    GET /icon/CRE_<serial>.wav                the icon of a pet (demo_art.PET_ICONS): its creature
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
 
 Every item of the bag, the bank, the shops, the market and the trade whose
@@ -16,7 +17,14 @@ name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
 in the replies that carry it.
 
 It also puts routes_battle.py's monsters on the first map, renamed after
-the creatures they show, so that a click on one starts the scripted fight.
+the creatures they show, so that a click on one starts the scripted fight,
+in which the pet and the reserve pet fight as creatures of the demo too.
+
+The start screen's news cards get the demo's own (DEMO_EVENTS, DEMO_UPDATES)
+through the routes of routes_menus.py, unless a test set them:
+
+    GET /api/events    a fight on now and a duel later, timed from the request
+    GET /api/updates   what the demo brings
 
 Everything else (masks, scenes, sessions) stays with the other modules.
 """
@@ -25,6 +33,8 @@ import json
 import os
 import re
 import sys
+import threading
+import time
 
 import demo_art
 import routes_art
@@ -39,17 +49,46 @@ Response = _service.Response
 MAP_SIZES = {1001: (2000, 1500), 1002: (2400, 1600)}
 # Where the player starts and the NPCs and monsters stand, in world units: the demo
 # picture keeps its buildings and trees away from them.
-OPEN_POINTS = {1001: [(500, 400), (640, 420), (380, 560), (500, 500), (700, 560), (840, 570)], 1002: [(500, 400)]}
+OPEN_POINTS = {1001: [(500, 400), (640, 420), (380, 560), (500, 500), (700, 560), (840, 570), (400, 300)],
+               1002: [(500, 400)]}
+# The player starts at START; another player standing where the presence
+# list puts its default one, a step beside it, would have its name over the
+# player's: in the demo it stands at ASIDE instead.
+START, BESIDE, ASIDE = (500, 400), (520, 410), (400, 300)
 CLASSES = (1, 2, 3, 4)
-# The fight's two opponents as the demo's creatures show them (the resource
-# codes are those of demo_art.CREATURES).
-OPPONENTS = {0: {"name": "Goblin Saqueador", "resCode": "2050010000001"},
-             1: {"name": "Esqueleto Mago", "resCode": "2050010000002"}}
+# The fight's two opponents, the pet (position 15) and the reserve pet as
+# the demo's creatures show them (the resource codes are those of
+# demo_art.CREATURES).
+LOOKS = {0: {"name": "Goblin Saqueador", "resCode": "2050010000001"},
+         1: {"name": "Esqueleto Mago", "resCode": "2050010000002"},
+         15: {"resCode": "2050010000003"},
+         "reserve": {"resCode": "2050010000004"}}
+
+HOUR_MS = 3600 * 1000
+# The news of the start screen: (category, name, info, start and end in
+# milliseconds from the request) and (category, version, title, body).
+DEMO_EVENTS = [("boss", "Goblin Saqueador", "Ronda Orvel Centro", -HOUR_MS // 4, HOUR_MS),
+               ("pvp", "Duelos na Praça", "Vitórias valem prata", 2 * HOUR_MS, 3 * HOUR_MS)]
+DEMO_UPDATES = [("novidade", "0.1.0", "Mundo de demonstração",
+                 "Personagens, criaturas, árvores e itens com a arte de Flare (CC-BY-SA 3.0)."),
+                ("evento", "0.1.0", "Caça aos goblins",
+                 "Clique num monstro do mapa para lutar: a luta vai até a vitória.")]
+
+
+def demo_news(path, now_ms):
+    """The demo's reply body for /api/events or /api/updates at `now_ms`."""
+    if path == "/api/events":
+        return {"events": [{"category": c, "name": n, "info": i, "startMs": now_ms + a, "endMs": now_ms + b,
+                            "live": a <= 0 < b} for c, n, i, a, b in DEMO_EVENTS]}
+    date = time.strftime("%d/%m/%Y", time.localtime(now_ms / 1000))
+    return {"updates": [{"category": c, "version": v, "title": t, "date": date, "body": b}
+                        for c, v, t, b in DEMO_UPDATES]}
 
 BODY = re.compile(r"^/demo/corpo/(\d+)/([mf])/([a-z]+)/([0-7])/(\d+)\.png$")
 NPC = re.compile(r"^/npc-motions/([^/]+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
 MAP = re.compile(r"^/mapas/(\d+)\.jpg$")
 ICON = re.compile(r"^/demo/icone/(\d+)\.png$")
+PET_ICON = re.compile(r"^/icon/CRE_(\d{6})\.wav$")
 EGG = "/assets/ui/loading/loading_egg.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
 # bag documents, the shops, and the remote calls and pushes that carry items
@@ -109,10 +148,13 @@ def register(router, state):
         print("demo: no art under %r; the generated test art stays" % root, file=sys.stderr)
         return
     art = demo_art.FlareArt(root)
+    # The fight's motions and the frames the client asks of each.
+    threading.Thread(target=art.warm_creatures, daemon=True,
+                     args=({"idle": 26, "run": 7, "attack": 9, "hurt": 6, "defend": 6, "death": 1, "skill": 11},)).start()
     # Creatures to fight stand on the first map, in the demo's own figures.
     with state.lock:
         state.battle_monsters = True
-        state.battle_looks = {pos: dict(look) for pos, look in OPPONENTS.items()}
+        state.battle_looks = {pos: dict(look) for pos, look in LOOKS.items()}
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
     egg = loading_egg()
 
@@ -126,6 +168,9 @@ def register(router, state):
         m = ICON.match(path)
         if m:
             return art.icon(int(m.group(1)))
+        m = PET_ICON.match(path)
+        if m and int(m.group(1)) in demo_art.PET_ICONS:
+            return art.creature_icon(demo_art.PET_ICONS[int(m.group(1))])
         m = NPC.match(path)
         if m:
             creature = art.creature_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))
@@ -136,6 +181,12 @@ def register(router, state):
 
     def demo(req):
         path = req.path
+        if req.method == "GET" and path in ("/api/events", "/api/updates"):
+            with state.lock:
+                chosen = path[len("/api/"):] in state.values
+            if not chosen:
+                return Response(200, json.dumps(demo_news(path, int(time.time() * 1000))).encode(),
+                                content_type="application/json")
         if path == "/api/bootstrap/catalog":
             return Response(200, json.dumps(catalog(art)).encode(), content_type="application/json")
         if req.method != "GET":
@@ -174,7 +225,8 @@ def register(router, state):
     router.add_after(fill_batch)
 
     # Players of the presence list that carry no class get one of the demo's,
-    # so that they walk in the demo's bodies instead of loading boxes.
+    # so that they walk in the demo's bodies instead of loading boxes; one
+    # standing beside the start point stands aside.
     def dress_presence(req, resp):
         if req.path != "/api/presence" or resp.status != 200:
             return
@@ -189,6 +241,8 @@ def register(router, state):
             if isinstance(rec, dict) and not rec.get("classId") and isinstance(rec.get("id"), int):
                 rec["classId"] = CLASSES[rec["id"] % len(CLASSES)]
                 rec["gender"] = rec["id"] % 2
+            if isinstance(rec, dict) and (rec.get("posX"), rec.get("posY")) == BESIDE:
+                rec["posX"], rec["posY"] = ASIDE
         resp.body = json.dumps(reply).encode()
 
     router.add_after(dress_presence)
