@@ -11,6 +11,7 @@
 #include "app/ui/UiHelpers.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
+#include "inventory/InventoryState.h"
 #include "market/MarketCatalogue.h"
 #include "market/MarketState.h"
 #include "market/MarketViews.h"
@@ -263,6 +264,11 @@ void Game::syncMarket() {
     if (!visible) return;
     runMarketScript(*this);
     shopHoverTip(m.marketDoc);
+    // An applied inventory brings new balances, which the window shows.
+    if (inventoryState->marketBagRefresh) {
+        inventoryState->marketBagRefresh = false;
+        m.marketDirty = true;
+    }
     if (m.marketDirty) {
         m.marketDirty = false;
         rebuildMarket(*this);

@@ -146,6 +146,30 @@ TEST_F(MarketCardNameTest, ANameWiderThanItsBoxEndsInAnEllipsis) {
 
 // The tip shows a description's words, never the service's markup as text,
 // whichever member carries it; a name's markup is still shown escaped.
+// The window opened before the inventory came shows the balances the
+// inventory then brings, as it does those of a later one.
+TEST_F(MarketViewTest, TheBalancesFollowTheInventoryThatComesAfterTheWindow) {
+    game->setScreenState(kScreenMap);
+    game->openMarket();
+    game->syncMarket();
+    ui.update();
+    Rml::ElementDocument* doc = game->marketState->marketDoc;
+    ASSERT_NE(doc, nullptr);
+    auto shown = [&](const std::string& text) {
+        for (const ReadText& t : readableTexts(doc))
+            if (t.text == text) return true;
+        return false;
+    };
+    for (const int gold : {800, 1250}) {
+        game->handleEvent({"qz:inventory", {{"inventory", {{"items", nlohmann::json::array()},
+                                                          {"currencies", {{"gold", gold}, {"goldBind", 1000}, {"bonus", 120}}}}}}});
+        game->syncMarket();
+        ui.update();
+        EXPECT_TRUE(shown(std::to_string(gold))) << "the market does not show the " << gold << " gold the bag holds";
+        EXPECT_TRUE(shown("1000"));
+    }
+}
+
 TEST_F(MarketViewTest, TheTipShowsADescriptionsWordsWithoutItsTags) {
     slots(nlohmann::json::parse(R"([
         {"id": 1, "name": "Poção <b>", "gold": 20, "description": "Recupera <b>500</b> de vida."},
