@@ -138,11 +138,12 @@ namespace {
 // row first) or swapped end for end in place for top row first. A buffer
 // already of the picture's size is written over as it is: reading a layer
 // or a screenshot again then allocates and clears nothing.
-void readRows(GlApi& gl, int w, int h, std::vector<std::uint8_t>& out, RowOrder order) {
+void readRows(GlApi& gl, int w, int h, std::vector<std::uint8_t>& out, RowOrder order,
+              ChannelOrder channels = ChannelOrder::Rgba) {
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     out.resize(row * static_cast<std::size_t>(h));
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    gl.ReadPixels(0, 0, w, h, channels == ChannelOrder::Bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     if (order == RowOrder::BottomFirst) return;
     for (int y = 0; y < h / 2; ++y) {
         std::uint8_t* top = out.data() + static_cast<std::size_t>(y) * row;
@@ -153,7 +154,8 @@ void readRows(GlApi& gl, int w, int h, std::vector<std::uint8_t>& out, RowOrder 
 
 } // namespace
 
-bool Device::readScene(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order) {
+bool Device::readScene(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order,
+                       ChannelOrder channels) {
     width = height = 0;
     if (!state_ || !state_->scene.framebuffer) {
         out.clear();
@@ -163,7 +165,7 @@ bool Device::readScene(std::vector<std::uint8_t>& out, int& width, int& height, 
     s.makeCurrent();
     const int w = s.scene.texture.width, h = s.scene.texture.height;
     s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.framebuffer);
-    readRows(s.gl, w, h, out, order);
+    readRows(s.gl, w, h, out, order, channels);
     s.bindScene();
     width = w;
     height = h;

@@ -23,6 +23,10 @@ void setWindowAttributes();
 // as GL stores them, the bottom row first (what a BMP file holds, and all a
 // scan that does not care about the order needs).
 enum class RowOrder { TopFirst, BottomFirst };
+// The order of a read-back pixel's colour bytes: red first, or blue first
+// (a BMP file's order, and the one the scene is stored in, so that reading
+// it so is a plain copy).
+enum class ChannelOrder { Rgba, Bgra };
 
 class Device {
 public:
@@ -79,7 +83,8 @@ public:
     // The off-screen scene target as RGBA8, top row first unless asked
     // otherwise: the last frame drawn off-screen. False when no frame was
     // drawn off-screen yet.
-    bool readScene(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order = RowOrder::TopFirst);
+    bool readScene(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order = RowOrder::TopFirst,
+                   ChannelOrder channels = ChannelOrder::Rgba);
     // The window's framebuffer as it is now, RGBA8, top row first. After
     // presenting, only surfaces that keep their contents (the headless
     // offscreen driver's) still hold the frame.

@@ -345,13 +345,14 @@ void Renderer::endFrame() {
         std::string path = std::move(screenshotPath_);
         screenshotPath_.clear();
         int w = 0, h = 0;
-        // Into the kept buffer, in the rows' order the file takes: a BMP
-        // holds them bottom first, as GL gives them.
+        // Into the kept buffer, in the order the file takes: a BMP holds
+        // its rows bottom first, as GL gives them, and blue first, as the
+        // scene is stored, so the read-back is the file's pixels as they are.
         const bool bmp = isBmpName(path);
-        const gpu::RowOrder order = bmp ? gpu::RowOrder::BottomFirst : gpu::RowOrder::TopFirst;
-        const bool written = m.device.readScene(m.shotPixels, w, h, order) &&
-                             (bmp ? writeBmpRows(path, w, h, m.shotPixels, true)
-                                  : writeScreenshotFile(path, w, h, m.shotPixels));
+        const bool written =
+            bmp ? m.device.readScene(m.shotPixels, w, h, gpu::RowOrder::BottomFirst, gpu::ChannelOrder::Bgra) &&
+                      writeBmpRows(path, w, h, m.shotPixels, true, true)
+                : m.device.readScene(m.shotPixels, w, h) && writeScreenshotFile(path, w, h, m.shotPixels);
         if (!written) SDL_Log("Captura de tela falhou: %s", path.c_str());
     }
     m.device.present();
@@ -387,10 +388,11 @@ void put32(std::uint8_t*& out, std::uint32_t v) {
 
 // The 32-bit layout with a version 4 header and channel masks (readers
 // ignore the alpha of a plain 32-bit bitmap), rows bottom first, each pixel
-// blue, green, red, alpha. A row at a time goes to the file: a pixel at a
-// time through a small buffer cost about as much as drawing the frame.
+// blue, green, red, alpha. Pixels already in that order go to the file as
+// they are, others a row at a time: a pixel at a time through a small
+// buffer cost about as much as drawing the frame.
 bool writeBmpRows(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
-                  bool bottomFirst) {
+                  bool bottomFirst, bool blueFirst) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     if (width <= 0 || height <= 0 || rgba.size() < rowBytes * static_cast<std::size_t>(height)) return false;
     constexpr std::uint32_t kFileHeader = 14, kInfoHeader = 108;
@@ -416,16 +418,21 @@ bool writeBmpRows(const std::string& path, int width, int height, const std::vec
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     bool ok = std::fwrite(header, 1, sizeof(header), file) == sizeof(header);
+    if (bottomFirst && blueFirst) {
+        const std::size_t bytes = rowBytes * static_cast<std::size_t>(height);
+        ok = ok && std::fwrite(rgba.data(), 1, bytes, file) == bytes;
+        return std::fclose(file) == 0 && ok;
+    }
     std::vector<std::uint8_t> row(rowBytes);
     for (int j = 0; ok && j < height; ++j) {
         const std::uint8_t* src = rgba.data() + rowBytes * static_cast<std::size_t>(bottomFirst ? j : height - 1 - j);
         std::uint8_t* dst = row.data();
-        // A pixel a word: red and blue trade places, green and alpha stay
-        // (the same on either byte order).
+        // A pixel a word: red and blue trade places unless they are in the
+        // file's order already; green and alpha stay.
         for (int i = 0; i < width; ++i, src += 4, dst += 4) {
             std::uint8_t px[4];
             std::memcpy(px, src, 4);
-            std::swap(px[0], px[2]);
+            if (!blueFirst) std::swap(px[0], px[2]);
             std::memcpy(dst, px, 4);
         }
         ok = std::fwrite(row.data(), 1, rowBytes, file) == rowBytes;
@@ -436,7 +443,7 @@ bool writeBmpRows(const std::string& path, int width, int height, const std::vec
 // The test hooks name their shots ".bmp"; everything else is written as PNG.
 bool writeScreenshotFile(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
-    if (isBmpName(path)) return writeBmpRows(path, width, height, rgba, false);
+    if (isBmpName(path)) return writeBmpRows(path, width, height, rgba, false, false);
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 

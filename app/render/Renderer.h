@@ -30,11 +30,11 @@ bool writeScreenshotFile(const std::string& path, int width, int height, const s
 // Whether writeScreenshotFile writes this path as BMP (its name ends ".bmp",
 // in any case).
 bool isBmpName(const std::string& path);
-// RGBA8 rows, top row first or bottom row first, as the BMP file named by the
-// path: the bytes stb_image_write gives for four channels. False when the
-// file cannot be written.
-bool writeBmpRows(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
-                  bool bottomFirst);
+// Rows of four-byte pixels, top row first or bottom row first, red first or
+// blue first, as the BMP file named by the path: the bytes stb_image_write
+// gives for those pixels as RGBA. False when the file cannot be written.
+bool writeBmpRows(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels,
+                  bool bottomFirst, bool blueFirst);
 
 // A piece of a layer's area (window pixels) that holds drawn pixels;
 // `opaque` when every one of them has full alpha.

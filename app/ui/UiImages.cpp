@@ -244,7 +244,14 @@ UiImage UiImageStore::image(const std::string& path, Renderer& renderer) {
             out.failed = true;
             return out;
         }
-        renderer.uploadTexture(entry->texture, 0, 0, entry->width, entry->height, entry->pixels.data());
+        // The decoded pixels go to the upload queue as they are, not copied:
+        // the entry keeps none once its texture exists.
+        TextureUpload upload;
+        upload.texture = entry->texture;
+        upload.width = entry->width;
+        upload.height = entry->height;
+        upload.pixels = std::move(entry->pixels);
+        renderer.uploadTexture(std::move(upload));
         entry->pixels.clear();
         entry->pixels.shrink_to_fit();
     }
