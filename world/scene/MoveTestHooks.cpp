@@ -86,7 +86,10 @@ void runMoveScript(Game& game, double known) {
                 static_cast<double>(game.player.x), static_cast<double>(game.player.y), static_cast<int>(m.movesSent),
                 m.moveQueued ? 1 : 0);
     }
-    if (m.moveTestStep >= kMoveSteps && t >= kMoveScript[kMoveSteps - 1].at + 1.0) {
+    // The end is told once the player stands: a frame that stalled may have
+    // carried the last walk past the script's own end, and what a run checks
+    // after the end (no footsteps while standing) needs the walk over.
+    if (m.moveTestStep >= kMoveSteps && t >= kMoveScript[kMoveSteps - 1].at + 1.0 && !game.player.moving) {
         m.moveTestDone = true;
         SDL_Log("MOVETEST fim udcr=%d (enfileirados substituidos=%d) em %.1f s", static_cast<int>(m.movesSent),
                 static_cast<int>(m.movesReplaced), t);
