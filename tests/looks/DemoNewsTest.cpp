@@ -82,21 +82,14 @@ TEST_P(DemoNewsTest, NewsCardsShowTheDemosNewsEachTextInItsPlace) {
     ASSERT_EQ(rows(".up"), std::min<std::size_t>(updates["updates"].size(), 5));
     for (int i = 0; i < 3; ++i) frame(0.1);
 
-    std::vector<ReadText> texts;
-    screen_text_detail::collect(column, ScreenBox{-1e9f, -1e9f, 1e9f, 1e9f}, texts);
+    const std::vector<ReadText> texts = textsUnder(column);
     for (const json& e : events["events"]) {
         bool shown = false;
         for (const ReadText& t : texts) shown = shown || t.text == e.value("name", "");
         EXPECT_TRUE(shown) << e.dump();
     }
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        for (std::size_t j = i + 1; j < texts.size(); ++j)
-            EXPECT_FALSE(overlaps(texts[i].box, texts[j].box))
-                << "\"" << texts[i].text << "\" (" << texts[i].where << ") meets \"" << texts[j].text << "\" ("
-                << texts[j].where << ")";
-    std::vector<std::string> cut;
-    screen_text_detail::collectCut(column, ScreenBox{-1e9f, -1e9f, 1e9f, 1e9f}, cut, false);
-    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+    EXPECT_EQ(textsThatMeetUnder(column), std::vector<std::string>{});
+    EXPECT_EQ(textsCutUnder(column), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DemoNewsTest,

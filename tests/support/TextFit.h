@@ -40,4 +40,31 @@ inline std::vector<std::string> textsThatMeet(Rml::ElementDocument* doc, float s
     return out;
 }
 
+// The same three readings over what lies under one element of a document
+// (a column of the start screen, a window's body): every text drawn there,
+// every pair of them that meet (with where each stands), and every text a
+// clipping box cuts, across or at its top or bottom.
+inline std::vector<ReadText> textsUnder(Rml::Element* e) {
+    std::vector<ReadText> out;
+    if (e) screen_text_detail::collect(e, ScreenBox{-1e9f, -1e9f, 1e9f, 1e9f}, out);
+    return out;
+}
+
+inline std::vector<std::string> textsThatMeetUnder(Rml::Element* e, float slack = 0.5f) {
+    std::vector<std::string> out;
+    const std::vector<ReadText> texts = textsUnder(e);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (overlaps(texts[i].box, texts[j].box, slack))
+                out.push_back("\"" + texts[i].text + "\" (" + texts[i].where + ") meets \"" + texts[j].text +
+                              "\" (" + texts[j].where + ")");
+    return out;
+}
+
+inline std::vector<std::string> textsCutUnder(Rml::Element* e) {
+    std::vector<std::string> out;
+    if (e) screen_text_detail::collectCut(e, ScreenBox{-1e9f, -1e9f, 1e9f, 1e9f}, out, false);
+    return out;
+}
+
 }  // namespace qz::test
