@@ -133,7 +133,10 @@ protected:
     // Frames until `document` shows with some text in it: a window that waits
     // for the service's answer shows only once it arrives, however loaded
     // the machine is. Then the answers to what it asked once shown, and a
-    // few frames more for its layout to settle.
+    // few frames more for its layout to settle. A system panel counts the
+    // calls it sent still without an answer: its window waits for those and
+    // for a poll to take what the service pushed with them; any other window
+    // for the client's next poll, which comes after what was queued before.
     void awaitDocument(const std::string& document) {
         Rml::Context* context = ui.context();
         auto shown = [&] {
@@ -144,7 +147,16 @@ protected:
             return false;
         };
         for (int i = 0; i < 10000 && !shown(); ++i) advance(1);  // hang guard only
-        awaitNextPoll();
+        const SysPanel* panel = nullptr;
+        for (const auto& [key, p] : game->sysPanels)
+            if (p && p->open && p->document && ui.isDocumentVisible(p->document) && documentName(p->document) == document)
+                panel = p.get();
+        if (panel) {
+            for (int i = 0; i < 1000 && panel->open && !panel->callsAwaiting.empty(); ++i) advance(1);  // hang guard only
+            awaitQueuedPushes();
+        } else {
+            awaitNextPoll();
+        }
         settle(10);
     }
 
