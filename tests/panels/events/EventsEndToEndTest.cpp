@@ -5,12 +5,12 @@
 // "Ir" opens the market; Z shows the day's chests, and "Coletar" claims one
 // after the confirmation, after which it reads as collected; the secret
 // adventures' status page asks for its feature's status. Then over that
-// status page "Passe" opens the
-// battle pass on the player's tier, its arrow pages the track, "Resgatar"
-// claims a mission that then reads as claimed, and the premium pass is
-// bought after the gold question; a contest question pushed by the service
-// opens the quiz contest, a click on an option answers it once and the
-// revealed answer turns that option green with the verdict below. Then the
+// status page "Passe" opens the battle pass on the player's tier, its arrow
+// pages the track, "Resgatar" claims a mission that then reads as claimed,
+// and the premium pass is bought after the gold question; a contest
+// question pushed by the service opens the quiz contest, a click on an
+// option answers it once and the revealed answer turns that option green
+// with the verdict below. Then the
 // eclipse night's shop sells an item after its question and the panel's
 // strip shows the service's message; the weekly mystery's accusation of the
 // culprit, after its question, solves the case; in the star game a picked
