@@ -117,10 +117,26 @@ protected:
         for (int i = 0; i < 300 && pollsSeen() <= polls; ++i) SDL_Delay(50);  // hang guard only
     }
 
+    // The pushes the service holds for the client's next poll.
+    int pushesQueued() {
+        const json pending = json::parse(service.control(R"({"op": "game-pending"})"), nullptr, false);
+        return pending.is_object() && pending["queued"].is_number_integer() ? pending["queued"].get<int>() : 0;
+    }
+
+    // Until a poll has taken what the service pushed with the answers it
+    // already gave: only then can frames show them. When it pushed nothing
+    // the next poll brings nothing, and no time is spent waiting for it.
+    void awaitQueuedPushes() {
+        for (int i = 0; i < 750 && pushesQueued() > 0; ++i) SDL_Delay(20);  // hang guard only
+    }
+
     // Frames until `document` shows with some text in it: a window that waits
     // for the service's answer shows only once it arrives, however loaded
     // the machine is. Then the answers to what it asked once shown, and a
-    // few frames more for its layout to settle.
+    // few frames more for its layout to settle. A system panel counts the
+    // calls it sent still without an answer: its window waits for those and
+    // for a poll to take what the service pushed with them; any other window
+    // for the client's next poll, which comes after what was queued before.
     void awaitDocument(const std::string& document) {
         Rml::Context* context = ui.context();
         auto shown = [&] {
@@ -131,7 +147,16 @@ protected:
             return false;
         };
         for (int i = 0; i < 10000 && !shown(); ++i) advance(1);  // hang guard only
-        awaitNextPoll();
+        const SysPanel* panel = nullptr;
+        for (const auto& [key, p] : game->sysPanels)
+            if (p && p->open && p->document && ui.isDocumentVisible(p->document) && documentName(p->document) == document)
+                panel = p.get();
+        if (panel) {
+            for (int i = 0; i < 1000 && panel->open && !panel->callsAwaiting.empty(); ++i) advance(1);  // hang guard only
+            awaitQueuedPushes();
+        } else {
+            awaitNextPoll();
+        }
         settle(10);
     }
 
@@ -415,18 +440,22 @@ protected:
     Size size() const override { return GetParam().size; }
 
     // Frames until the panel shows and every call it sent has its answer,
-    // then until the client has polled again, then a second of game time
-    // (what a window shows once its opening animations have run, such as a
-    // preview that appears after half a second, is on screen at the
-    // reading) and a few more frames for the rebuilt markup to lay out.
+    // then until a poll has taken what the service pushed with those
+    // answers, then a second of game time (what a window shows once its
+    // opening animations have run, such as a preview that appears after half
+    // a second, is on screen at the reading) and a few more frames for the
+    // rebuilt markup to lay out. A panel that closed with no call out (one
+    // that needs what this game has not got, or leaves the map) shows
+    // nothing more to read: no frames are spent waiting for it to show.
     void awaitPanel(SysPanel& panel) {
         const bool asked = !panel.callsAwaiting.empty();
         auto ready = [&] {
             return panel.open && panel.document && ui.isDocumentVisible(panel.document) &&
                    panel.callsAwaiting.empty();
         };
-        for (int i = 0; i < 1000 && !ready(); ++i) advance(1);  // hang guard only
-        if (asked) awaitNextPoll();
+        auto closedForGood = [&] { return !panel.open && panel.callsAwaiting.empty(); };
+        for (int i = 0; i < 1000 && !ready() && !closedForGood(); ++i) advance(1);  // hang guard only
+        if (asked) awaitQueuedPushes();
         advance(2, 0.5);
         settle(6);
     }

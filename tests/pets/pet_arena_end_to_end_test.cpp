@@ -5,8 +5,8 @@
 // the bag again; a team of a pet and a skill is chosen and registered by
 // clicks in the team editor; the rankings, the rules and the fight history
 // are shown; a fight's replay opens from the history and plays to its end.
-// Then the systems tile "Espaço Esculpido" opens the carved space, where a
-// team is saved, a floor challenged and an engraving raised.
+// In a run of its own the systems tile "Espaço Esculpido" opens the carved
+// space, where a team is saved, a floor challenged and an engraving raised.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +26,18 @@ using json = nlohmann::json;
 
 class PetArenaEndToEndTest : public PanelEndToEndTest<::testing::Test> {
 protected:
+    // Nothing the run logged says a system is missing, a document or one of
+    // the arena's pictures did not load or an exception was dropped; the
+    // client then ends cleanly. The shots are kept under `name` when asked.
+    void expectCleanEnd(const std::string& name) {
+        const std::string all = log();
+        EXPECT_EQ(all.find("Este sistema ainda nao chegou"), std::string::npos) << all;
+        EXPECT_EQ(all.find("excecao ignorada"), std::string::npos) << all;
+        EXPECT_EQ(all.find("UI: falha ao carregar"), std::string::npos) << all;
+        EXPECT_EQ(all.find("imagem não carregada web/p"), std::string::npos) << all;
+        EXPECT_EQ(client.stop().code, 0);
+        keepShots(name);
+    }
     json argsOf(const std::string& method) {
         json out = json::array();
         for (const json& body : rpcCalls(method)) out.push_back(body.value("args", json()));
@@ -74,14 +86,7 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
         "ptap:pet-arena:240:58,espera,ptap:pet-arena:129:351,espera,"                      // 15-18
         "ptap:pet-arena:462:16,ptap:pet-arena:632:16,ptap:pet-arena:465:67,espera,"        // 19-22
         "ptap:pet-arena:462:16,pact:pet-arena:history,espera,"                             // 23-25
-        "ptap:pet-arena:635:84,wait:pet-arena:rplay,ptap:pet-arena:94:383,espera,espera,nada," // 26-31
-        // The carved space: a team of the wolf, whose first round casts its
-        // first skill, saved; a challenge; the first engraving raised.
-        "sysact:sys:carved-space,wait:carved-space:team,pact:carved-space:team,"             // 32-34
-        "pact:carved-space:cpet:7001,pact:carved-space:cai:0,pact:carved-space:aisk:3101,"   // 35-37
-        "pact:carved-space:aislot:0,pact:carved-space:csave,wait:carved-space:challenge,"    // 38-40
-        "pact:carved-space:challenge,pact:carved-space:tab:1,pact:carved-space:cell:0:0,"    // 41-43
-        "pact:carved-space:lvl,press:modal:go,fim";                                          // 44-46
+        "ptap:pet-arena:635:84,wait:pet-arena:rplay,ptap:pet-arena:94:383,espera,espera,nada"; // 26-31
     ASSERT_TRUE(startPanel("1280x720", steps, {"QZ_SAY_LOG=1"})) << client.error();
     // The service's fight push is reported before the purchase step runs.
     ASSERT_TRUE(waitForLog("[say] Vitória contra Bruno — +15 pts • subiu para a posição #1")) << log();
@@ -163,8 +168,22 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
         EXPECT_LT(rightEnd.g, 90) << rightEnd.r << " " << rightEnd.g << " " << rightEnd.b;
     }
 
-    // The carved space: the saved team, the challenge's outcome and the
-    // raised engraving, as the service recorded and kept them.
+    expectCleanEnd("pet-arena");
+}
+
+// The systems tile "Espaço Esculpido" opens the carved space: a team of the
+// wolf, whose first round casts its first skill, is saved; a floor is
+// challenged; the first engraving is raised.
+TEST_F(PetArenaEndToEndTest, TheCarvedSpaceSavesATeamClimbsAFloorAndRaisesAnEngraving) {
+    const std::string steps =
+        "systems,sysact:sys:carved-space,wait:carved-space:team,pact:carved-space:team,"    // 0-3
+        "pact:carved-space:cpet:7001,pact:carved-space:cai:0,pact:carved-space:aisk:3101,"  // 4-6
+        "pact:carved-space:aislot:0,pact:carved-space:csave,wait:carved-space:challenge,"   // 7-9
+        "pact:carved-space:challenge,pact:carved-space:tab:1,pact:carved-space:cell:0:0,"   // 10-12
+        "pact:carved-space:lvl,press:modal:go,fim";                                         // 13-15
+    ASSERT_TRUE(startPanel("1280x720", steps, {"QZ_SAY_LOG=1"})) << client.error();
+    // The saved team, the challenge's outcome and the raised engraving, as
+    // the service recorded and kept them.
     ASSERT_TRUE(waitForLog("OPEN fim")) << log();
     ASSERT_TRUE(waitForLog("[say] Configuração bem-sucedida do mascote.")) << log();
     ASSERT_TRUE(waitForLog("[espaco] Desafio com sucesso! Ascendeu ao 4º andar.")) << log();
@@ -183,15 +202,8 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
         << pve().dump();
     EXPECT_EQ(pve().value("floor", 0), 4);
     // The panel covers the middle of the map.
-    EXPECT_GT(changedSinceBareMap(42), panelArea() / 3) << log();
-
-    const std::string all = log();
-    EXPECT_EQ(all.find("Este sistema ainda nao chegou"), std::string::npos) << all;
-    EXPECT_EQ(all.find("excecao ignorada"), std::string::npos) << all;
-    EXPECT_EQ(all.find("UI: falha ao carregar"), std::string::npos) << all;
-    EXPECT_EQ(all.find("imagem não carregada web/p"), std::string::npos) << all;
-    EXPECT_EQ(client.stop().code, 0);
-    keepShots("pet-arena");
+    EXPECT_GT(changedSinceBareMap(11), panelArea() / 3) << log();
+    expectCleanEnd("carved-space");
 }
 
 }  // namespace

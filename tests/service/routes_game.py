@@ -19,7 +19,9 @@ Control ops (POST /__control):
                                             name and argument list in turn (name by
                                             name): a large argument list is sent once
     {"op": "game-pending"}                  {"pending": n} events not yet known to have
-                                            reached the client (queued or unacknowledged)
+                                            reached the client (queued or unacknowledged),
+                                            "queued": m of them the newest session's next
+                                            poll is still to take
     {"op": "game-map", "mapId": N, "posX"?, "posY"?}
                                             moves the player (polls report it)
     {"op": "game-rpc", "method": M, "reply": {...}}
@@ -413,7 +415,11 @@ def register(router, state):
     def c_pending(st, cmd):
         with st.lock:
             n = sum(len(sess["events"]) + len(sess.get("unread", [])) for sess in st.game["sessions"].values())
-        return {"ok": True, "pending": n}
+            # A sign-in opens a session and leaves the older ones behind: the
+            # newest is the one a client still polls.
+            newest = list(st.game["sessions"].values())[-1:]
+            queued = sum(len(sess["events"]) for sess in newest)
+        return {"ok": True, "pending": n, "queued": queued}
 
     def c_map(st, cmd):
         with st.lock:

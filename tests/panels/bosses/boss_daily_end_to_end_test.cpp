@@ -78,9 +78,11 @@ TEST_F(BossDailyEndToEndTest, TheBestiaryAnimatesFiltersAndItsChallengeEndsInThe
     writeLeanSettings();
     // Step 8 taps the challenge button of the top-left boss (panel dp).
     // The shots are read at one dp a pixel. The figures' frames come from
-    // the content server in wall time, so the game clock keeps its pace.
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_CLOCK_RATE=1", shotsEnv(),
-                       "QZ_OPEN_SEQ=nada,systems,sysact:sys:monster-log,nada,nada,pact:monster-log:filter:3,nada,nada,"
+    // the content server in wall time: the step after the opening holds the
+    // later ones until the bestiary has its replies and no picture is in
+    // flight, however fast the game clock runs.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(),
+                       "QZ_OPEN_SEQ=nada,systems,sysact:sys:monster-log,wait:monster-log,nada,pact:monster-log:filter:3,nada,nada,"
                        "ptap:monster-log:41:249,nada,nada"}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("challengeBossDaily").empty(); }, 300)) << log();

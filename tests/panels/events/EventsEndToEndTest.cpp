@@ -1,15 +1,16 @@
-// The real program against the fake service's events, in two runs. First a quick
-// quiz pushed as the map is entered pops up, one click answers it, the
+// The real program against the fake service's events, in three runs. First a
+// quick quiz pushed as the map is entered pops up, one click answers it, the
 // verdict marks the right and the wrong option, reaches the chat and the
 // popup closes; "Ajuda" shows the service's help tabs and table and its
 // "Ir" opens the market; Z shows the day's chests, and "Coletar" claims one
 // after the confirmation, after which it reads as collected; the secret
-// adventures' status page asks for its feature's status; "Passe" opens the
-// battle pass on the player's tier, its arrow pages the track, "Resgatar"
-// claims a mission that then reads as claimed, and the premium pass is
-// bought after the gold question; a contest question pushed by the service
-// opens the quiz contest, a click on an option answers it once and the
-// revealed answer turns that option green with the verdict below. Then the
+// adventures' status page asks for its feature's status. Then over that
+// status page "Passe" opens the battle pass on the player's tier, its arrow
+// pages the track, "Resgatar" claims a mission that then reads as claimed,
+// and the premium pass is bought after the gold question; a contest
+// question pushed by the service opens the quiz contest, a click on an
+// option answers it once and the revealed answer turns that option green
+// with the verdict below. Then the
 // eclipse night's shop sells an item after its question and the panel's
 // strip shows the service's message; the weekly mystery's accusation of the
 // culprit, after its question, solves the case; in the star game a picked
@@ -94,25 +95,27 @@ long changed(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirMainPaths) {
+// A contest under way that the player joined; the answer "b" is right.
+void setUpContest(FakeService& service) {
+    service.control(R"({"op": "events-concurso", "state": {"phase": "run", "joined": true, "write": 30},
+                        "verdict": {"right": "b", "pts": 9,
+                                    "top": [{"pos": 1, "cid": 7001, "name": "Bia", "pnt": 9, "done": true}]}})");
+}
+
+TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndAStatusPageFollowTheirMainPaths) {
     writeLeanSettings();
     service.setValue("iconArt", "true");
     service.control(R"({"op": "events-quiz", "onReady": true, "correct": 0,
                         "quiz": {"id": "qz1", "question": "Qual destes é um mascote?", "prize": "50 ouros",
                                  "options": ["Dragãozinho", "Espada", "Escudo"], "timeout": 90}})");
-    // A contest under way that the player joined; the answer "b" is right.
-    service.control(R"({"op": "events-concurso", "state": {"phase": "run", "joined": true, "write": 30},
-                        "verdict": {"right": "b", "pts": 9,
-                                    "top": [{"pos": 1, "cid": 7001, "name": "Bia", "pnt": 9, "done": true}]}})");
+    setUpContest(service);
     // The game clock runs twice as fast: the steps come every 1.25 s, which
     // still leaves the service's answers (the quick quiz's verdict comes with
-    // the next poll) time to arrive between two pictures.
+    // the next poll) time to arrive between two pictures, and the marked
+    // verdict, shown 2.5 s of game time, a picture of its own.
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=2",
                        "QZ_OPEN_SEQ=nada,press:quiz:pick:1,nada,nada,hud:Ajuda,nada,pact:help:go:market,"
-                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada,"
-                       "hud:Passe,nada,ptap:battle-pass:730:140,nada,ptap:battle-pass:228:141,"
-                       "ptap:battle-pass:674:234,nada,ptap:battle-pass:620:62,press:modal:go,nada,nada,"
-                       "wait:questioning:ans:b,ptap:questioning:190:210,nada,pact:questioning:close",
+                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada",
                        shotsEnv()}))
         << client.error();
     Shot quiz, marked, closed, bare, help, chests, claimed;
@@ -164,11 +167,34 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirM
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back()["args"], json::array({"secret-adventure"}));
 
+    expectCleanLog();
+    keepShotsOf("events", {1, 2, 3, 5, 10, 13, 15});
+}
+
+// "Passe" over a feature's status page, then the contest, at the program's
+// fast clock: a picture that shows a service's answer comes two steps
+// (1.25 s) or more after the step that asked for it.
+TEST_F(EventsEndToEndTest, ThePassAndTheContestFollowTheirMainPaths) {
+    writeLeanSettings();
+    service.setValue("iconArt", "true");
+    setUpContest(service);
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1",
+                       "QZ_OPEN_SEQ=nada,secret-adventure,nada,nada,hud:Passe,nada,nada,ptap:battle-pass:730:140,"
+                       "nada,nada,ptap:battle-pass:228:141,nada,ptap:battle-pass:674:234,nada,nada,"
+                       "ptap:battle-pass:620:62,press:modal:go,nada,nada,"
+                       "wait:questioning:ans:b,ptap:questioning:190:210,nada,nada,pact:questioning:close",
+                       shotsEnv()}))
+        << client.error();
+    double r = 0, g = 0, b = 0;
+    Shot status;
+    ASSERT_TRUE(shot(3, status.px, status.w, status.h)) << log();
+    ASSERT_EQ(status.w, 1280);
+
     // "Passe": the pass opens on tier 7 (the panel, 760 x 480 dp, drawn at
     // its size about the window's middle, its track at 372..1006 x 286..548).
     Shot pass, paged, missions, claimedRow, offer, owned;
-    ASSERT_TRUE(shot(17, pass.px, pass.w, pass.h)) << log();
-    ASSERT_TRUE(shot(19, paged.px, paged.w, paged.h)) << log();
+    ASSERT_TRUE(shot(6, pass.px, pass.w, pass.h)) << log();
+    ASSERT_TRUE(shot(9, paged.px, paged.w, paged.h)) << log();
     EXPECT_GE(calls("getBattlePassPanel").size(), 1u);
     EXPECT_GT(changed(status, pass, 260, 120, 1020, 600), 760L * 480 / 3) << "the pass replaces the status page";
     const long trackArea = 634L * 262;
@@ -179,8 +205,8 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirM
     pass.mean(372, 314, 1006, 420, r, g, b);
     EXPECT_GT(r + g + b, 3 * 20.0) << "track " << r << "," << g << "," << b;
     // "Resgatar" on the first daily mission (its button at 874..994 x 338..370).
-    ASSERT_TRUE(shot(21, missions.px, missions.w, missions.h)) << log();
-    ASSERT_TRUE(shot(22, claimedRow.px, claimedRow.w, claimedRow.h)) << log();
+    ASSERT_TRUE(shot(12, missions.px, missions.w, missions.h)) << log();
+    ASSERT_TRUE(shot(14, claimedRow.px, claimedRow.w, claimedRow.h)) << log();
     const json claimsBp = calls("claimBattlePassMission");
     ASSERT_EQ(claimsBp.size(), 1u) << claimsBp.dump() << log();
     EXPECT_EQ(claimsBp[0]["args"], json::parse(R"([{"missionId": "d1"}])"));
@@ -189,8 +215,8 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirM
     claimedRow.mean(884, 344, 984, 364, r, g, b);
     EXPECT_GT(g, r + 10) << "the green of a claimed mission " << r << "," << g << "," << b;
     // The premium offer (764..996 x 162..202) is bought after the gold question.
-    ASSERT_TRUE(shot(23, offer.px, offer.w, offer.h)) << log();
-    ASSERT_TRUE(shot(26, owned.px, owned.w, owned.h)) << log();
+    ASSERT_TRUE(shot(15, offer.px, offer.w, offer.h)) << log();
+    ASSERT_TRUE(shot(18, owned.px, owned.w, owned.h)) << log();
     const json bought = calls("buyBattlePassPremium");
     ASSERT_EQ(bought.size(), 1u) << bought.dump() << log();
     EXPECT_EQ(bought[0]["args"], json::array({nullptr}));
@@ -208,8 +234,8 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirM
               "opts": [{"key": "a", "slot": "A", "text": "12"}, {"key": "b", "slot": "B", "text": "25"},
                        {"key": "c", "slot": "C", "text": "31"}]}}})");
     Shot asking, revealed;
-    ASSERT_TRUE(shot(28, asking.px, asking.w, asking.h)) << log();
-    ASSERT_TRUE(shot(30, revealed.px, revealed.w, revealed.h)) << log();
+    ASSERT_TRUE(shot(20, asking.px, asking.w, asking.h)) << log();
+    ASSERT_TRUE(shot(23, revealed.px, revealed.w, revealed.h)) << log();
     int answersSent = 0;
     for (const json& c : calls("concursoPerguntas"))
         answersSent += c["args"] == json::parse(R"([{"act": "answer", "key": "b"}])") ? 1 : 0;
@@ -224,7 +250,7 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestThePassAndTheContestFollowTheirM
     EXPECT_GT(changed(asking, revealed, 372, 526, 908, 568), 600) << "the verdict's notice";
 
     expectCleanLog();
-    keepShotsOf("events", {1, 2, 3, 5, 10, 13, 15, 17, 19, 21, 22, 23, 26, 28, 30});
+    keepShotsOf("events-pass", {3, 6, 9, 12, 14, 15, 18, 20, 23});
 }
 
 // The eclipse night, the weekly mystery, the star game, the call board and
@@ -235,13 +261,15 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     // the window, not one moved off the column.
     writeSettings(R"({"quality": 1, "fps": 20, "sideCollapsed": true})");
     service.setValue("iconArt", "true");
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=2",
+    // A picture that shows a service's answer comes two steps (1.25 s at the
+    // program's fast clock) or more after the step that asked for it.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1",
                        "QZ_OPEN_SEQ=nada,eclipse,"
-                       "wait:eclipse:buy:pocao,ptap:eclipse:350:203,press:modal:go,misterio,wait:misterio:ask:1,"
-                       "ptap:misterio:136:277,press:modal:go,nada,nature-power,wait:nature-power:node:4,"
+                       "wait:eclipse:buy:pocao,ptap:eclipse:350:203,press:modal:go,nada,misterio,wait:misterio:ask:1,"
+                       "ptap:misterio:136:277,press:modal:go,nada,nada,nature-power,wait:nature-power:node:4,"
                        "ptap:nature-power:553:113,ptap:nature-power:475:362,nada,pact:nature-power:fakecomb:0.5,nada,nada,"
-                       "callboard,wait:callboard:sel:1040,ptap:callboard:99:63,ptap:callboard:99:345,nada,"
-                       "catastrophe,wait:catastrophe:atk:4,ptap:catastrophe:387:135,nada,nada,nada",
+                       "callboard,wait:callboard:sel:1040,ptap:callboard:99:63,ptap:callboard:99:345,nada,nada,"
+                       "catastrophe,wait:catastrophe:atk:4,ptap:catastrophe:387:135,nada,nada,nada,nada",
                        shotsEnv()}))
         << client.error();
     Shot bare;
@@ -255,7 +283,7 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     // 420..448) shows the service's message.
     Shot shop, sold;
     ASSERT_TRUE(shot(3, shop.px, shop.w, shop.h)) << log();
-    ASSERT_TRUE(shot(5, sold.px, sold.w, sold.h)) << log();
+    ASSERT_TRUE(shot(6, sold.px, sold.w, sold.h)) << log();
     const json purchases = calls("noiteEclipse");
     ASSERT_FALSE(purchases.empty());
     EXPECT_EQ(purchases.front()["args"], json::parse(R"([{"act": "info"}])"));
@@ -272,8 +300,8 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     // solves the case and her card (99..174 x 146..292; its ground left of
     // the portrait at 101..117 x 152..184) turns green.
     Shot suspects, solved;
-    ASSERT_TRUE(shot(7, suspects.px, suspects.w, suspects.h)) << log();
-    ASSERT_TRUE(shot(9, solved.px, solved.w, solved.h)) << log();
+    ASSERT_TRUE(shot(8, suspects.px, suspects.w, suspects.h)) << log();
+    ASSERT_TRUE(shot(11, solved.px, solved.w, solved.h)) << log();
     const json accusations = calls("misterioSemana");
     ASSERT_FALSE(accusations.empty());
     EXPECT_EQ(accusations.back()["args"], json::parse(R"([{"act": "accuse", "who": 1}])")) << accusations.dump();
@@ -292,9 +320,9 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     // one, and the combo's banner (304..585 x 383..411) shows, held by the
     // panel's test action half way through the combo.
     Shot stars, combo;
-    ASSERT_TRUE(shot(12, stars.px, stars.w, stars.h)) << log();
+    ASSERT_TRUE(shot(14, stars.px, stars.w, stars.h)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("pickStar").empty(); }, 180)) << log();
-    ASSERT_TRUE(shot(17, combo.px, combo.w, combo.h)) << log();
+    ASSERT_TRUE(shot(19, combo.px, combo.w, combo.h)) << log();
     const json picks = calls("pickStar");
     ASSERT_EQ(picks.size(), 1u) << picks.dump();
     EXPECT_EQ(picks[0]["args"], json::parse("[null, 4]"));
@@ -316,9 +344,9 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     // 53..73) is selected and "Aceitar" (73..125 x 334..356) takes it; the
     // next quest, of another grade, then heads the list.
     Shot boardShot, taken;
-    ASSERT_TRUE(shot(20, boardShot.px, boardShot.w, boardShot.h)) << log();
+    ASSERT_TRUE(shot(22, boardShot.px, boardShot.w, boardShot.h)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("takeCBQuest").empty(); }, 180)) << log();
-    ASSERT_TRUE(shot(23, taken.px, taken.w, taken.h)) << log();
+    ASSERT_TRUE(shot(26, taken.px, taken.w, taken.h)) << log();
     const json takes = calls("takeCBQuest");
     ASSERT_EQ(takes.size(), 1u) << takes.dump();
     EXPECT_EQ(takes[0]["args"], json::parse(R"([null, "1040"])"));
@@ -334,9 +362,9 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     // window's middle): "Desafio 4" (panel dp 346..428 x 123..147) starts the
     // battle of floor 4, and the panel is gone once the battle begins.
     Shot floors, fight;
-    ASSERT_TRUE(shot(25, floors.px, floors.w, floors.h)) << log();
+    ASSERT_TRUE(shot(28, floors.px, floors.w, floors.h)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("attachThisFloorBoss").empty(); }, 180)) << log();
-    ASSERT_TRUE(shot(28, fight.px, fight.w, fight.h)) << log();
+    ASSERT_TRUE(shot(32, fight.px, fight.w, fight.h)) << log();
     const json challenges = calls("attachThisFloorBoss");
     ASSERT_EQ(challenges.size(), 1u) << challenges.dump();
     EXPECT_EQ(challenges[0]["args"], json::parse("[null, 4]"));
@@ -348,7 +376,7 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     EXPECT_TRUE(battle.is_object() && battle["battle"].is_object()) << "the service's fight began " << battle.dump();
 
     expectCleanLog();
-    keepShotsOf("events-b", {3, 5, 7, 9, 12, 17, 20, 21, 23, 25, 28});
+    keepShotsOf("events-b", {3, 6, 8, 11, 14, 19, 22, 23, 26, 28, 32});
 }
 
 // The advent NPC opens the calendar on today's door; "Abrir a porta 12"

@@ -3,9 +3,12 @@
 // round and taps the nine holes in turn, over three rounds. A round with a
 // point ends with the record written to the cache directory; the critters'
 // generated frames (each frame its own colour) change from one screenshot
-// to the next. The run keeps the real pace: a critter stays about a second
-// of game time, so at a faster clock the screenshots, one every three steps,
-// mostly fall between critters.
+// to the next. The game clock runs twice as fast as the real one, not four
+// times as in the other runs of this program: a critter stays about a second
+// of game time, and at four times the pace the screenshots, one every three
+// steps, fell between critters more often (three to five of the seven showed
+// one, against six at twice the pace; the check needs two). At twice the
+// pace a round lasts 15 s of wall time instead of 30.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,7 +63,7 @@ TEST_F(WhackEndToEndTest, RoundsOfTapsEndWithARecord) {
         }
     }
     steps += "noop";
-    ASSERT_TRUE(start({"QZ_CLOCK_RATE=1", "QZ_WINDOW=1280x720", "QZ_SYSPANEL=whack", "QZ_SYSPANEL_DO=" + steps, shotsEnv()}))
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=2", "QZ_WINDOW=1280x720", "QZ_SYSPANEL=whack", "QZ_SYSPANEL_DO=" + steps, shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[bate-bicho] novo recorde: ") != std::string::npos; }, 300))
         << log();
