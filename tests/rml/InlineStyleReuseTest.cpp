@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "RmlTestSupport.h"
 
@@ -12,13 +13,16 @@ namespace {
 using rmltest::ContextFixture;
 using rmltest::LogCapture;
 
+// Two boxes, "a" and "b", of the same inline style text.
+std::pair<Rml::Element*, Rml::Element*> twoBoxes(ContextFixture& f, const std::string& style) {
+    Rml::ElementDocument* doc = f.load("<div id=\"a\" style=\"" + style + "\"></div><div id=\"b\" style=\"" + style +
+                                       "\"></div>");
+    return {doc->GetElementById("a"), doc->GetElementById("b")};
+}
+
 TEST(InlineStyleReuse, ElementsSharingATextEachGetItsValues) {
     ContextFixture f;
-    Rml::ElementDocument* doc = f.load(
-        "<div id=\"a\" style=\"position: absolute; left: 7px; top: 9px; width: 30px; height: 4px;\"></div>"
-        "<div id=\"b\" style=\"position: absolute; left: 7px; top: 9px; width: 30px; height: 4px;\"></div>");
-    Rml::Element* a = doc->GetElementById("a");
-    Rml::Element* b = doc->GetElementById("b");
+    const auto [a, b] = twoBoxes(f, "position: absolute; left: 7px; top: 9px; width: 30px; height: 4px;");
     EXPECT_EQ(a->GetLocalProperty("left"), b->GetLocalProperty("left"));
     EXPECT_EQ(b->GetOffsetWidth(), 30.0f);
     EXPECT_EQ(b->GetAbsoluteTop(), 9.0f);
@@ -100,11 +104,7 @@ TEST(InlineStyleReuse, AParsedValueActsAsItsText) {
     using Rml::Style::Unit;
     using Rml::Style::Value;
     ContextFixture f;
-    Rml::ElementDocument* doc = f.load(
-        "<div id=\"a\" style=\"position: absolute; left: 7px; top: 9px;\"></div>"
-        "<div id=\"b\" style=\"position: absolute; left: 7px; top: 9px;\"></div>");
-    Rml::Element* a = doc->GetElementById("a");
-    Rml::Element* b = doc->GetElementById("b");
+    const auto [a, b] = twoBoxes(f, "position: absolute; left: 7px; top: 9px;");
     struct Case {
         PropertyId id;
         const char* name;
