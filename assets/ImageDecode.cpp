@@ -41,16 +41,22 @@ bool decodeImageRgba(const std::uint8_t* bytes, std::size_t size,
 }
 
 void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
+    // A texel is read and written whole, through a copy of its four bytes:
+    // one memory access each way instead of one a channel (each of which
+    // an instrumented build checks on its own).
     for (std::size_t i = 0; i < pixelCount; ++i, rgba += 4) {
-        const unsigned a = rgba[3];
+        std::uint8_t px[4];
+        std::memcpy(px, rgba, 4);
+        const unsigned a = px[3];
         if (a == 255) continue;
         if (a == 0) {  // most of a sprite frame: the whole texel becomes zero
             std::memset(rgba, 0, 4);
             continue;
         }
-        rgba[0] = static_cast<std::uint8_t>((rgba[0] * a + 127) / 255);
-        rgba[1] = static_cast<std::uint8_t>((rgba[1] * a + 127) / 255);
-        rgba[2] = static_cast<std::uint8_t>((rgba[2] * a + 127) / 255);
+        px[0] = static_cast<std::uint8_t>((px[0] * a + 127) / 255);
+        px[1] = static_cast<std::uint8_t>((px[1] * a + 127) / 255);
+        px[2] = static_cast<std::uint8_t>((px[2] * a + 127) / 255);
+        std::memcpy(rgba, px, 4);
     }
 }
 

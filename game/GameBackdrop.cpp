@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,20 +74,35 @@ std::map<const Rml::ElementDocument*, BackdropWrites>& writeCache() {
 
 long long tenths(double v) { return std::isfinite(v) ? std::llround(v * 10.0) : 0; }
 
+// Sets `v` to one decimal, in dp or as a plain number: the value its text
+// ("%.1f", plus the unit) parses to, handed over parsed. Text the parser
+// would turn down (too large, not finite) still goes through it, so that it
+// is turned down and logged as before.
+void setOneDecimal(Rml::Element* box, Rml::Style::PropertyId id, const char* name, double v, Rml::Style::Unit unit) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    const float parsed = std::strtof(text, nullptr);
+    if (std::isfinite(v) && std::isfinite(parsed) && std::fabs(parsed) <= 1e6f)
+        box->SetProperty(id, Rml::Style::Value::numeric(parsed, unit));
+    else
+        box->SetProperty(name, unit == Rml::Style::Unit::Dp ? formatDp(v, 1) : oneDecimal(v));
+}
+
 // Writes the properties whose rounded value moved since the last write to
 // this element (all of them for an element not written before).
 void placeBox(SpriteWrite& last, Rml::Element* box, double left, double top, double size, double opacity) {
     if (!box) return;
     const SpriteWrite now{box, tenths(left), tenths(top), tenths(size), tenths(opacity)};
     const bool fresh = last.element != box;
-    if (fresh || now.left != last.left) box->SetProperty("left", formatDp(left, 1));
-    if (fresh || now.top != last.top) box->SetProperty("top", formatDp(top, 1));
+    using Rml::Style::PropertyId;
+    using Rml::Style::Unit;
+    if (fresh || now.left != last.left) setOneDecimal(box, PropertyId::Left, "left", left, Unit::Dp);
+    if (fresh || now.top != last.top) setOneDecimal(box, PropertyId::Top, "top", top, Unit::Dp);
     if (fresh || now.size != last.size) {
-        const std::string side = formatDp(size, 1);
-        box->SetProperty("width", side);
-        box->SetProperty("height", side);
+        setOneDecimal(box, PropertyId::Width, "width", size, Unit::Dp);
+        setOneDecimal(box, PropertyId::Height, "height", size, Unit::Dp);
     }
-    if (fresh || now.opacity != last.opacity) box->SetProperty("opacity", oneDecimal(opacity));
+    if (fresh || now.opacity != last.opacity) setOneDecimal(box, PropertyId::Opacity, "opacity", opacity, Unit::Number);
     last = now;
 }
 

@@ -19,6 +19,8 @@
 #include <iterator>
 #include <mutex>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/CaBundle.h"
@@ -26,6 +28,27 @@
 namespace qz {
 
 namespace {
+
+// Adds the certificates of a NUL-terminated PEM bundle one block at a time.
+// Handed the whole bundle, the library looks for each block's markers with
+// strstr from where it stands, which measures the rest of the bundle again
+// for every certificate: quadratic in the bundle's size, and paid byte by
+// byte under the sanitizers' string checks, on every start. Each block goes
+// through the same parser, in order, with whatever text precedes it.
+void addPemBlocks(mbedtls_x509_crt& roots, const unsigned char* bundle, std::size_t size) {
+    static constexpr std::string_view kEnd = "-----END CERTIFICATE-----";
+    std::string_view rest(reinterpret_cast<const char*>(bundle), size);
+    if (const std::size_t nul = rest.find('\0'); nul != std::string_view::npos) rest = rest.substr(0, nul);
+    std::string block;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(kEnd);
+        const std::size_t cut = end == std::string_view::npos ? rest.size() : end + kEnd.size();
+        block.assign(rest.substr(0, cut));
+        rest.remove_prefix(cut);
+        // The library takes PEM text with its terminating NUL counted.
+        mbedtls_x509_crt_parse(&roots, reinterpret_cast<const unsigned char*>(block.c_str()), block.size() + 1);
+    }
+}
 
 struct TrustStore {
     mbedtls_x509_crt roots;
@@ -35,7 +58,7 @@ struct TrustStore {
         mbedtls_x509_crt_init(&roots);
         // A bundle may hold a few certificates Mbed TLS cannot parse; the
         // call still keeps every one it could read.
-        if (kBuiltinCaBundleSize > 1) mbedtls_x509_crt_parse(&roots, kBuiltinCaBundle, kBuiltinCaBundleSize);
+        if (kBuiltinCaBundleSize > 1) addPemBlocks(roots, kBuiltinCaBundle, kBuiltinCaBundleSize);
         if (const char* extra = std::getenv("QZ_CA_FILE"); extra && *extra) {
             int rc = mbedtls_x509_crt_parse_file(&roots, extra);
             if (rc < 0)

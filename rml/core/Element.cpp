@@ -688,6 +688,19 @@ bool Element::SetProperty(const std::string& name, const std::string& value) {
     return true;
 }
 
+bool Element::SetProperty(Style::PropertyId id, const Style::Value& value) {
+    const Style::Declarations& own = inlineStyle();
+    auto held = std::find_if(own.begin(), own.end(), [&](auto& x) { return x.first == id; });
+    const bool found = held != own.end();
+    if (found && held->second == value) return false;
+    const auto index = static_cast<std::size_t>(held - own.begin());
+    Style::Declarations& edit = editInlineStyle();
+    if (found) edit[index].second = value;
+    else edit.emplace_back(id, value);
+    markStyleDirty();
+    return true;
+}
+
 bool Element::IsPropertyUnchanged(const std::string& name, const std::string& value) const {
     Style::Declarations decls;
     return Style::parseDeclaration(name, value, decls) && inlineHolds(decls);

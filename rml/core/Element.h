@@ -108,6 +108,10 @@ public:
     // stored (changed); false when unchanged, or when the declaration does
     // not parse (logged; nothing changes then).
     bool SetProperty(const std::string& name, const std::string& value);
+    // The same for one longhand whose value the caller already holds parsed
+    // (one it takes, as parseValue would give it): a value computed every
+    // frame need not be written out as text and parsed back.
+    bool SetProperty(Style::PropertyId id, const Style::Value& value);
     // True when SetProperty would change nothing: every longhand of the
     // parsed declaration already equals the inline value. False when it does
     // not parse.

@@ -46,6 +46,17 @@ TEST(ImageDecode, PremultiplicationIsExact) {
     }
 }
 
+// A row of texels comes out as each one alone does, every texel in its place.
+TEST(ImageDecode, PremultipliesARowTexelByTexel) {
+    std::vector<std::uint8_t> row, expected;
+    for (const auto& c : kPremulCases) {
+        row.insert(row.end(), c.in, c.in + 4);
+        expected.insert(expected.end(), c.out, c.out + 4);
+    }
+    premultiplyAlpha(row.data(), row.size() / 4);
+    EXPECT_EQ(row, expected);
+}
+
 TEST(ImageDecode, JpegDecodesToOpaqueRgba) {
     std::vector<std::uint8_t> rgb;
     for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 40, 40});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -227,6 +228,31 @@ TEST_F(BackdropTest, FramesRewriteOnlyMovedValuesAndMatchAFullWrite) {
             EXPECT_FALSE(full.empty()) << id << " " << name;
             EXPECT_EQ(stepped[at++], full) << id << " " << name;
         }
+}
+
+// Every sprite value holds what its text to one decimal reads as: a length
+// in dp, the opacity a plain number.
+TEST_F(BackdropTest, SpriteValuesAreThoseOfTheirTextToOneDecimal) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 46; ++i) ids.push_back("orb" + std::to_string(i));
+    for (int i = 0; i < 26; ++i) ids.push_back("mo" + std::to_string(i));
+    for (int i = 0; i < 22; ++i) ids.push_back("sp" + std::to_string(i));
+    for (double t : {0.0, 0.37, 4.2, 91.05}) {
+        game->gameTime = t;
+        animate();
+        for (const std::string& id : ids) {
+            Rml::Element* e = doc->GetElementById(id);
+            ASSERT_NE(e, nullptr) << id;
+            for (const char* name : {"left", "top", "width", "height", "opacity"}) {
+                const std::string held = e->GetLocalProperty(name);
+                const bool length = std::string(name) != "opacity";
+                char text[48];
+                std::snprintf(text, sizeof text, length ? "%.1fdp" : "%.1f", numberIn(held));
+                EXPECT_TRUE(e->IsPropertyUnchanged(name, text)) << id << " " << name << " at t=" << t << ": " << held;
+                EXPECT_EQ(held.size() >= 2 && held.compare(held.size() - 2, 2, "dp") == 0, length) << id << " " << name;
+            }
+        }
+    }
 }
 
 TEST_F(BackdropTest, LobbyAnimatesWithoutScalingItsPanel) {

@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <mbedtls/x509_crt.h>
+
 #include "support/LogCapture.h"
+#include "net/CaBundle.h"
 #include "net/HttpClient.h"
 #include "net/Tls.h"
 #include "support/FakeService.h"
@@ -56,6 +59,24 @@ TEST(TlsVerify, RefusesBadCertificates) {
 }  // namespace
 
 namespace {
+
+TEST(TlsVerifyDeathTest, TheEmbeddedBundleGivesEveryRootTheLibraryReadsInIt) {
+    // The roots the library finds in the whole bundle, read here as one text.
+    mbedtls_x509_crt whole;
+    mbedtls_x509_crt_init(&whole);
+    mbedtls_x509_crt_parse(&whole, qz::kBuiltinCaBundle, qz::kBuiltinCaBundleSize);
+    int expected = 0;
+    for (const mbedtls_x509_crt* c = &whole; c && c->raw.len > 0; c = c->next) ++expected;
+    mbedtls_x509_crt_free(&whole);
+    ASSERT_GT(expected, 1) << "the build machine's bundle holds several roots";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("QZ_CA_FILE");
+            std::_Exit(qz::tlsTrustedRootCount() == expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST(TlsVerifyDeathTest, UnreadableCaFileIsLoggedAndIgnored) {
     // The trust roots load once per process, so this runs in a fresh one.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "RmlTestSupport.h"
 
@@ -12,13 +13,16 @@ namespace {
 using rmltest::ContextFixture;
 using rmltest::LogCapture;
 
+// Two boxes, "a" and "b", of the same inline style text.
+std::pair<Rml::Element*, Rml::Element*> twoBoxes(ContextFixture& f, const std::string& style) {
+    Rml::ElementDocument* doc = f.load("<div id=\"a\" style=\"" + style + "\"></div><div id=\"b\" style=\"" + style +
+                                       "\"></div>");
+    return {doc->GetElementById("a"), doc->GetElementById("b")};
+}
+
 TEST(InlineStyleReuse, ElementsSharingATextEachGetItsValues) {
     ContextFixture f;
-    Rml::ElementDocument* doc = f.load(
-        "<div id=\"a\" style=\"position: absolute; left: 7px; top: 9px; width: 30px; height: 4px;\"></div>"
-        "<div id=\"b\" style=\"position: absolute; left: 7px; top: 9px; width: 30px; height: 4px;\"></div>");
-    Rml::Element* a = doc->GetElementById("a");
-    Rml::Element* b = doc->GetElementById("b");
+    const auto [a, b] = twoBoxes(f, "position: absolute; left: 7px; top: 9px; width: 30px; height: 4px;");
     EXPECT_EQ(a->GetLocalProperty("left"), b->GetLocalProperty("left"));
     EXPECT_EQ(b->GetOffsetWidth(), 30.0f);
     EXPECT_EQ(b->GetAbsoluteTop(), 9.0f);
@@ -50,6 +54,11 @@ TEST(InlineStyleReuse, AChangeToSharedDeclarationsShowsOnTheChangedElementAlone)
         const char* color;  // and its colour, as the computed value reads
     } steps[] = {
         {"set left", [](Rml::Element* e) { e->SetProperty("left", "40px"); }, "40px", "#102030"},
+        {"set left parsed",
+         [](Rml::Element* e) {
+             e->SetProperty(Rml::Style::PropertyId::Left, Rml::Style::Value::numeric(40, Rml::Style::Unit::Px));
+         },
+         "40px", "#102030"},
         {"set colour", [](Rml::Element* e) { e->SetProperty("color", "#ff0000"); }, "7px", "#ff0000"},
         {"remove left", [](Rml::Element* e) { e->RemoveProperty("left"); }, "", "#102030"},
         {"new text", [](Rml::Element* e) { e->SetAttribute("style", "left: 1px; color: #ff0000;"); }, "1px", "#ff0000"},
@@ -86,6 +95,42 @@ TEST(InlineStyleReuse, AChangeToSharedDeclarationsShowsOnTheChangedElementAlone)
             }
         }
     }
+}
+
+// A longhand set from its parsed value stores what its text would, says
+// whether it changed anything, and moves the element as the text does.
+TEST(InlineStyleReuse, AParsedValueActsAsItsText) {
+    using Rml::Style::PropertyId;
+    using Rml::Style::Unit;
+    using Rml::Style::Value;
+    ContextFixture f;
+    const auto [a, b] = twoBoxes(f, "position: absolute; left: 7px; top: 9px;");
+    struct Case {
+        PropertyId id;
+        const char* name;
+        Value value;
+        const char* text;
+    } cases[] = {
+        {PropertyId::Left, "left", Value::numeric(12.3f, Unit::Dp), "12.3dp"},
+        {PropertyId::Top, "top", Value::numeric(-0.5f, Unit::Px), "-0.5px"},
+        {PropertyId::Width, "width", Value::numeric(30, Unit::Px), "30px"},
+        {PropertyId::Opacity, "opacity", Value::numeric(0.4f, Unit::Number), "0.4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(a->SetProperty(c.id, c.value)) << "a new value is stored";
+        EXPECT_FALSE(a->SetProperty(c.id, c.value)) << "the same value again changes nothing";
+        EXPECT_TRUE(a->IsPropertyUnchanged(c.name, c.text));
+        EXPECT_TRUE(b->SetProperty(c.name, c.text));
+        EXPECT_EQ(a->GetLocalProperty(c.name), b->GetLocalProperty(c.name));
+        EXPECT_EQ(a->GetProperty(c.name), b->GetProperty(c.name));
+    }
+    EXPECT_EQ(a->GetAbsoluteLeft(), b->GetAbsoluteLeft());
+    EXPECT_EQ(a->GetAbsoluteTop(), b->GetAbsoluteTop());
+    EXPECT_EQ(a->GetOffsetWidth(), 30.0f);
+    EXPECT_TRUE(a->SetProperty(PropertyId::Left, Value::numeric(50, Unit::Px)));
+    EXPECT_EQ(a->GetAbsoluteLeft(), 50.0f) << "a change is laid out";
+    EXPECT_EQ(b->GetLocalProperty("top"), "-0.5px");
 }
 
 TEST(InlineStyleReuse, AFaultyTextIsReportedForEveryElementThatHasIt) {

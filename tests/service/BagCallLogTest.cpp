@@ -59,6 +59,9 @@ TEST(FakeServiceBagLog, KeepsWhetherTheSecurityPasswordWasRightNotThePassword) {
     }
     for (const char* password : {"111111", "654321", "111119"})
         EXPECT_EQ(text.find(password), std::string::npos) << password << " stayed in the log: " << text;
+    // Read in a list of commands, beside one with a plain answer, the log
+    // is the same text in the list's own.
+    EXPECT_EQ(service.control(R"([{"op": "bag-log"}, {"op": "rules-left"}])"), "[" + text + R"(, {"left": 0}])");
 }
 
 }  // namespace

@@ -274,6 +274,21 @@ class Response:
         self.raw = None               # bytes sent instead of a formatted reply
 
 
+class JsonText:
+    """A control command's answer written as JSON where it is made, under
+    the lock that guards what it shows: a record a test reads again and
+    again while it waits is then neither copied whole first, to be written
+    after the lock, nor written twice. The reply holds the same text."""
+    __slots__ = ("text",)
+
+    def __init__(self, value):
+        self.text = json.dumps(value)
+
+
+def _control_text(value):
+    return value.text if isinstance(value, JsonText) else json.dumps(value)
+
+
 def json_response(value, status=200, headers=None):
     return Response(status, json.dumps(value).encode("utf-8"), headers, content_type="application/json")
 
@@ -513,9 +528,13 @@ class Handler(BaseHTTPRequestHandler):
     def _route(self, req, state, router):
         if req.path == "/__control" and req.method == "POST":
             command = req.json({})
+            # The text json_response would write: a list as its items'
+            # texts, each as the command left it.
             if isinstance(command, list):
-                return json_response([run_control(state, router, c) for c in command])
-            return json_response(run_control(state, router, command))
+                text = "[" + ", ".join(_control_text(run_control(state, router, c)) for c in command) + "]"
+            else:
+                text = _control_text(run_control(state, router, command))
+            return Response(200, text.encode("utf-8"), content_type="application/json")
         rule = state.take_rule(req.method, req.path)
         if rule is not None:
             return rule_response(rule)

@@ -600,7 +600,7 @@ def register_horcrux(state):
 def register_horcrux_controls(router, state):
     def c_log(st, cmd):
         with state.lock:
-            return {"calls": copy.deepcopy(state.horcrux["calls"])}
+            return _service.JsonText({"calls": state.horcrux["calls"]})
 
     def c_set(st, cmd):
         with state.lock:
@@ -735,7 +735,7 @@ def register_nucleus(state):
 def register_nucleus_controls(router, state):
     def c_log(st, cmd):
         with state.lock:
-            return {"calls": copy.deepcopy(state.nucleus["calls"])}
+            return _service.JsonText({"calls": state.nucleus["calls"]})
 
     router.add_control("nucleus-log", c_log)
 
@@ -861,7 +861,7 @@ def register_mount(router, state):
 
     def c_log(st, cmd):
         with state.lock:
-            return {"calls": copy.deepcopy(state.mount["calls"])}
+            return _service.JsonText({"calls": state.mount["calls"]})
 
     router.add_control("mount-log", c_log)
 
@@ -994,6 +994,6 @@ def register_vestiario(router, state):
 
     def c_log(st, cmd):
         with state.lock:
-            return {"calls": copy.deepcopy(state.vestiario["calls"])}
+            return _service.JsonText({"calls": state.vestiario["calls"]})
 
     router.add_control("vestiario-log", c_log)

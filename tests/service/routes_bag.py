@@ -43,6 +43,10 @@ ids, gained records, {currency: change})` (routes_trade.py).
 import copy
 import sys
 
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "JsonText"):
+    import fake_service as _service  # noqa: E402
+
 _ICON_COLOURS = {
     21001: (220, 40, 40, 255),
     21002: (200, 200, 210, 255),
@@ -312,8 +316,8 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.bag["calls"]),
-                    "inventories": {str(k): copy.deepcopy(v) for k, v in st.bag["inventories"].items()}}
+            return _service.JsonText({"calls": st.bag["calls"],
+                                      "inventories": {str(k): v for k, v in st.bag["inventories"].items()}})
 
     def c_set(st, cmd):
         cid = cmd.get("cid", 101)

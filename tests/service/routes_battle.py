@@ -53,6 +53,11 @@ figure switches in with it ("psInRes").
 
 import copy
 import json
+import sys
+
+_service = sys.modules.get("__main__")
+if not hasattr(_service, "JsonText"):
+    import fake_service as _service  # noqa: E402
 
 PLAYER_POS, PET_POS = 10, 15
 KNOWN_ACTIONS = {-10, -20, -30, -50, -60, -70, -80, -100}
@@ -386,11 +391,11 @@ def register(router, state):
     def c_log(st, cmd):
         with st.lock:
             running = next(iter(st.battles.values()), None)
-            return {"commands": copy.deepcopy(st.battle_log["commands"]), "playEnd": st.battle_log["playEnd"],
-                    "resync": copy.deepcopy(st.battle_log["resync"]),
-                    "battle": copy.deepcopy({k: v for k, v in running.items() if k != "fighters"}
-                                            | {"fighters": {str(p): f for p, f in running["fighters"].items()}})
-                    if running else None}
+            return _service.JsonText({
+                "commands": st.battle_log["commands"], "playEnd": st.battle_log["playEnd"],
+                "resync": st.battle_log["resync"],
+                "battle": {k: v for k, v in running.items() if k != "fighters"}
+                | {"fighters": {str(p): f for p, f in running["fighters"].items()}} if running else None})
 
     def c_reset(st, cmd):
         with st.lock:

@@ -960,7 +960,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.enhance["calls"])}
+            return _service.JsonText({"calls": st.enhance["calls"]})
 
     def c_reset(st, cmd):
         with st.lock:

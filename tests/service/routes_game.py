@@ -288,9 +288,13 @@ def register(router, state):
             report = {"mapId": sess["mapId"], "posX": sess["posX"], "posY": sess["posY"],
                       "offline": state.game["offline"]}
         # The same text as the reply's dump, with each event's own text.
-        return Response(200, '{"ok": true, "cursor": %s, "envelope": {"events": [%s]}, "state": %s}'
-                        % (json.dumps(cursor), ", ".join(event_text(e) for e in events), json.dumps(report)),
-                        content_type="application/json")
+        head = '{"ok": true, "cursor": %s, "envelope": {"events": [%s' % (
+            json.dumps(cursor), ", ".join(event_text(e) for e in events))
+        resp = Response(200, head + ']}, "state": %s}' % json.dumps(report), content_type="application/json")
+        # Where the event list ends, for a hook that adds an event to this
+        # very reply (the text is ASCII: one byte a character).
+        resp.events_end = (resp.body, len(head), bool(events))
+        return resp
 
     def presence(req, body, sess):
         with state.lock:

@@ -263,7 +263,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.gather["calls"])}
+            return _service.JsonText({"calls": st.gather["calls"]})
 
     def c_reset(st, cmd):
         with st.lock:

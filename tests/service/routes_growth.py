@@ -1087,7 +1087,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.growth["calls"])}
+            return _service.JsonText({"calls": st.growth["calls"]})
 
     def c_reset(st, cmd):
         with st.lock:

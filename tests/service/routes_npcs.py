@@ -226,6 +226,15 @@ def register(router, state):
                 map_id = state.npc_pending.pop(token_of(req), None)
             if map_id is None:
                 return
+            event = {"name": "onCreateNpcs", "args": [SCENE_NPCS[map_id]]}
+            # The poll's own reply, untouched since: the event goes in at the
+            # end of its list, the text a dump of the reply with it would
+            # have, without reading back what may be megabytes of events.
+            end = getattr(resp, "events_end", None)
+            if end is not None and end[0] is resp.body:
+                _, at, more = end
+                resp.body = resp.body[:at] + ((", " if more else "") + json.dumps(event)).encode("utf-8") + resp.body[at:]
+                return
             try:
                 body = json.loads(resp.body.decode("utf-8"))
             except ValueError:
@@ -236,7 +245,7 @@ def register(router, state):
             events = envelope.setdefault("events", []) if isinstance(envelope, dict) else None
             if not isinstance(events, list):
                 return
-            events.append({"name": "onCreateNpcs", "args": [SCENE_NPCS[map_id]]})
+            events.append(event)
             resp.body = json.dumps(body).encode("utf-8")
             resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
 

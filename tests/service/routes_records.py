@@ -330,7 +330,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.records["calls"])}
+            return _service.JsonText({"calls": st.records["calls"]})
 
     def c_reset(st, cmd):
         with st.lock:

@@ -177,7 +177,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with state.lock:
-            return {"calls": copy.deepcopy(state.shops["calls"]), "shops": list(state.shops["shops"])}
+            return _service.JsonText({"calls": state.shops["calls"], "shops": state.shops["shops"]})
 
     def c_click(st, cmd):
         with state.lock:

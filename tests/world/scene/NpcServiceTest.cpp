@@ -63,6 +63,42 @@ TEST_F(NpcServiceTest, EnteringAMapPushesItsNpcsOnceWithTheObjectsInTheScene) {
     EXPECT_TRUE(polled("onCreateNpcs").empty()) << "pushed once per map";
 }
 
+// The push joins whatever the poll carries, after it, in the text a dump of
+// the whole reply would have.
+TEST_F(NpcServiceTest, TheNpcPushComesLastInThePollsOwnText) {
+    struct Case {
+        const char* name;
+        const char* pushed;  // events queued before the poll ("" = none)
+        const char* before;  // what the reply text holds just before the push
+        std::size_t added;   // events the push adds to what entering queues
+    } cases[] = {
+        {"after what entering queues", "", R"(]}, {"name": "onCreateNpcs", "args": [{"501": {"nid": 501, )", 0},
+        {"after two pushed", R"([{"name": "onSay", "args": [{"text": "oi"}]}, {"name": "onAfter", "args": [1.5]}])",
+         R"({"name": "onAfter", "args": [1.5]}, {"name": "onCreateNpcs", "args": [{"501": {"nid": 501, )", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.control(R"({"op": "game-reset"})");
+        token = call("/api/bootstrap/login", json{{"username", "ana"}, {"password", "segredo1"}}).value("token", "");
+        ASSERT_FALSE(token.empty());
+        call("/api/bootstrap/attach", json{{"lineId", 1}});
+        ASSERT_TRUE(call("/api/bootstrap/enter", json{{"characterId", 101}}).value("ok", false));
+        if (*c.pushed) service.control(std::string(R"({"op": "game-push", "events": )") + c.pushed + "}");
+        HttpHeaders headers{{"Authorization", "Bearer " + token}};
+        const HttpResponse r = client.post("/api/poll", "{}", "application/json", 10000, headers);
+        ASSERT_EQ(r.status, 200);
+        EXPECT_NE(r.body.find(c.before), std::string::npos) << r.body.substr(0, 300);
+        const json reply = json::parse(r.body, nullptr, false);
+        ASSERT_FALSE(reply.is_discarded()) << r.body.substr(0, 300);
+        const json& events = reply["envelope"]["events"];
+        ASSERT_GE(events.size(), c.added + 2);
+        EXPECT_EQ(events[events.size() - 2 - c.added]["name"], "onQuestGuideSync");
+        EXPECT_EQ(events.back()["name"], "onCreateNpcs");
+        EXPECT_EQ(events.back()["args"][0]["501"]["resCode"], "2060090000001");
+        EXPECT_EQ(reply["state"]["mapId"], 1001) << "the rest of the reply follows the events";
+    }
+}
+
 TEST_F(NpcServiceTest, MotionFramesHaveAColourPerCycleFacingAndFrame) {
     struct Case {
         const char* path;
