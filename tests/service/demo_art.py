@@ -73,7 +73,7 @@ PET_ICON_SIZE = 64
 # The pictures of the demo's items, by the name the service gives them: the
 # index of a 32 x 32 cell of the source's icon sheet (8 cells a row).
 ITEM_ICONS = {
-    "Poção de Vida": 64, "Érva Curativa": 80, "Ração de Mascote": 82, "Asa de Fênix": 84,
+    "Poção de Vida": 64, "Erva Curativa": 80, "Ração de Mascote": 82, "Asa de Fênix": 84,
     "Gema Azul": 68, "Gema Rubra": 70, "Pedra Lunar": 69, "Cristal Lunar": 71, "Cristal Raro": 71,
     "Fragmento Antigo": 71, "Minério de Ferro": 71, "Minério Azul": 68,
     "Pergaminho do Sábio": 72, "Pergaminho Antigo": 75, "Carta Selada": 224, "Livro de Magia": 225,
@@ -83,6 +83,12 @@ ITEM_ICONS = {
     "Pena Leve": 217, "Pena Dourada": 217, "Asa Dourada": 217, "Oculto": 0,
 }
 ICON_CELL, ICON_SCALE = 32, 2
+
+# The pictures of the demo's skills and buffs, by name, from the same sheet:
+# flames for the fire strike, a snowflake for the ice shield, a fist for the
+# passive rage, a shield for the stone skin and a claw for the pet's bite.
+SKILL_ICONS = {"Golpe Flamejante": 37, "Escudo de Gelo": 24, "Fúria Passiva": 31, "Pele de Pedra": 4,
+               "Mordida": 17}
 
 # Portraits of the classes: client picture name -> the source's portrait.
 PORTRAITS = {
@@ -150,6 +156,42 @@ class Picture:
                 + chunk(b"IEND", b""))
 
 
+def _add_bytes(a, b, low, high):
+    """Bytewise sum mod 256 of two equally long rows held as integers."""
+    return ((a & low) + (b & low)) ^ ((a ^ b) & high)
+
+
+def _unfilter(ftype, row, prev, channels, masks):
+    """Undoes one row's PNG filter. The three filters most rows use run on
+    whole rows as integers; pure byte loops took seconds for a large sheet."""
+    if ftype == 0:
+        return row
+    n = len(row)
+    low, high = masks
+    if ftype == 2:
+        return bytearray(_add_bytes(int.from_bytes(row, "big"), int.from_bytes(prev, "big"), low, high)
+                         .to_bytes(n, "big"))
+    if ftype == 1:
+        # A running sum along each channel: every byte adds the one a pixel
+        # before it, in doubling steps.
+        value, step = int.from_bytes(row, "big"), channels
+        while step < n:
+            value = _add_bytes(value, value >> (8 * step), low, high)
+            step *= 2
+        return bytearray(value.to_bytes(n, "big"))
+    cur, up_row = list(row), list(prev)
+    for i in range(n):
+        left = cur[i - channels] if i >= channels else 0
+        up = up_row[i]
+        if ftype == 3:
+            cur[i] = (cur[i] + ((left + up) >> 1)) & 255
+            continue
+        ul = up_row[i - channels] if i >= channels else 0
+        pa, pb, pc = abs(up - ul), abs(left - ul), abs(left + up - ul - ul)
+        cur[i] = (cur[i] + (left if pa <= pb and pa <= pc else (up if pb <= pc else ul))) & 255
+    return bytearray(cur)
+
+
 def read_png(path):
     """8-bit RGBA, RGB, grey or palette PNG, not interlaced -> Picture."""
     with open(path, "rb") as f:
@@ -177,46 +219,34 @@ def read_png(path):
         raise ValueError("unsupported PNG layout: " + path)
     raw = zlib.decompress(bytes(idat))
     stride = width * channels
+    masks = (int.from_bytes(b"\x7f" * stride, "big"), int.from_bytes(b"\x80" * stride, "big"))
     out = bytearray(width * height * 4)
     prev = bytearray(stride)
     pos = 0
     for y in range(height):
         ftype = raw[pos]
-        row = bytearray(raw[pos + 1:pos + 1 + stride])
+        row = _unfilter(ftype, bytearray(raw[pos + 1:pos + 1 + stride]), prev, channels, masks)
         pos += 1 + stride
-        for i in range(stride):
-            left = row[i - channels] if i >= channels else 0
-            up = prev[i]
-            if ftype == 1:
-                row[i] = (row[i] + left) & 255
-            elif ftype == 2:
-                row[i] = (row[i] + up) & 255
-            elif ftype == 3:
-                row[i] = (row[i] + (left + up) // 2) & 255
-            elif ftype == 4:
-                ul = prev[i - channels] if i >= channels else 0
-                p = left + up - ul
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - ul)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else ul)
-                row[i] = (row[i] + pred) & 255
-        for x in range(width):
-            o = (y * width + x) * 4
-            s = x * channels
-            if kind == 6:
-                out[o:o + 4] = row[s:s + 4]
-            elif kind == 2:
-                out[o:o + 3] = row[s:s + 3]
-                out[o + 3] = 255
-            elif kind == 0:
-                out[o:o + 3] = bytes((row[s],) * 3)
-                out[o + 3] = 255
-            elif kind == 4:
-                out[o:o + 3] = bytes((row[s],) * 3)
-                out[o + 3] = row[s + 1]
-            else:
-                k = row[s]
-                out[o:o + 3] = palette[k * 3:k * 3 + 3] if palette and k * 3 + 3 <= len(palette) else b"\0\0\0"
-                out[o + 3] = alpha[k] if alpha and k < len(alpha) else 255
+        o = y * width * 4
+        line = out[o:o + width * 4] if kind != 6 else None
+        if kind == 6:
+            out[o:o + width * 4] = row
+        elif kind == 2:
+            for c in range(3):
+                line[c::4] = row[c::3]
+            line[3::4] = b"\xff" * width
+        elif kind in (0, 4):
+            grey = row[0::channels]
+            for c in range(3):
+                line[c::4] = grey
+            line[3::4] = row[1::2] if kind == 4 else b"\xff" * width
+        else:
+            for x in range(width):
+                k = row[x]
+                line[x * 4:x * 4 + 3] = palette[k * 3:k * 3 + 3] if palette and k * 3 + 3 <= len(palette) else b"\0\0\0"
+                line[x * 4 + 3] = alpha[k] if alpha and k < len(alpha) else 255
+        if line is not None:
+            out[o:o + width * 4] = line
         prev = row
     return Picture(width, height, out)
 

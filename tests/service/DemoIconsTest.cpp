@@ -1,0 +1,186 @@
+// The local demo's skills, hotbar and buffs, as the fake service serves them
+// with the demo's art folder given (a generated stand-in icon sheet, never
+// the real art): every icon a new player meets there is a whole cell of the
+// art's icon sheet, never a generated square nor a missing picture. The
+// entering character's hotbar holds entries whose icons the client can
+// resolve at once (the skill's record comes with the entry), the skills
+// window's families and levels each show a cell, two different skills two
+// different cells, and the buff the fight's shaman casts shows one too.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include "net/HttpClient.h"
+#include "support/FakeService.h"
+#include "support/ScopedEnv.h"
+#include "assets/ContentHelpers.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kCell = 32, kColumns = 8, kRows = 32;  // the size of the real sheet
+
+// Cell k of the stand-in sheet is one colour no other cell has.
+std::array<std::uint8_t, 3> cellColour(int k) {
+    return {static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(255 - k), 90};
+}
+
+std::string standInSheet() {
+    const int w = kCell * kColumns, h = kCell * kRows;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto c = cellColour(y / kCell * kColumns + x / kCell);
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
+            p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+        }
+    return encodePng(px, w, h);
+}
+
+class DemoIconsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::path(testing::TempDir()) / ("qz-demo-icons-" + std::to_string(getpid()));
+        std::filesystem::create_directories(root / "animations");
+        std::ofstream(root / "animations" / "hero.txt") << "image=images/avatar/hero.png\n[stance]\nframes=1\n";
+        std::filesystem::create_directories(root / "images" / "icons");
+        std::ofstream(root / "images" / "icons" / "icons.png", std::ios::binary) << standInSheet();
+        ScopedEnv demo("QZ_DEMO_ART", root.string().c_str());
+        service = std::make_unique<FakeService>();
+        ASSERT_TRUE(service->running()) << service->error();
+        http = std::make_unique<HttpClient>(service->baseUrl());
+        const json signedIn = post("/api/bootstrap/login", {{"username", "ana"}, {"password", "segredo1"}});
+        ASSERT_TRUE(signedIn.is_object() && signedIn["token"].is_string()) << signedIn.dump();
+        bearer = {{"Authorization", "Bearer " + signedIn["token"].get<std::string>()}};
+        ASSERT_EQ(post("/api/bootstrap/attach", {{"lineId", 1}})["ok"], true);
+        entered = post("/api/bootstrap/enter", {{"characterId", 101}});
+        ASSERT_EQ(entered["ok"], true) << entered.dump();
+    }
+
+    void TearDown() override {
+        http.reset();
+        service.reset();
+        std::filesystem::remove_all(root);
+    }
+
+    json post(const std::string& path, const json& body) {
+        const HttpResponse r = http->post(path, body.dump(), "application/json", 10000, bearer);
+        return json::parse(r.body, nullptr, false);
+    }
+    json rpc(const std::string& method, const json& args) { return post("/api/rpc", {{"method", method}, {"args", args}}); }
+
+    // The sheet cell the picture at `path` shows whole, or -1 (not found, not
+    // a picture, or not one cell's colour throughout).
+    int cellAt(const std::string& path) {
+        const HttpResponse r = http->get(path, 10000);
+        if (r.status != 200) return -1;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        if (!px) return -1;
+        int found = -1;
+        for (int k = 0; k < kColumns * kRows && found < 0; ++k) {
+            const auto c = cellColour(k);
+            if (px[0] == c[0] && px[1] == c[1] && px[2] == c[2]) found = k;
+        }
+        if (found >= 0) {
+            const auto c = cellColour(found);
+            for (int i = 0; i < w * h && found >= 0; ++i)
+                if (px[i * 4] != c[0] || px[i * 4 + 1] != c[1] || px[i * 4 + 2] != c[2] || px[i * 4 + 3] != 255) found = -1;
+        }
+        stbi_image_free(px);
+        return found;
+    }
+
+    // A skill or buff icon code as the client fetches it: an "img/" code is
+    // a content file of that path.
+    int cellOfCode(const json& holder) {
+        const std::string code = holder.value("iconCode", "");
+        return code.rfind("img/", 0) == 0 ? cellAt("/" + code) : -1;
+    }
+
+    std::filesystem::path root;
+    std::unique_ptr<FakeService> service;
+    std::unique_ptr<HttpClient> http;
+    HttpHeaders bearer;
+    json entered;
+};
+
+std::vector<json> eventArgs(const json& reply, const std::string& name) {
+    std::vector<json> found;
+    const json& events = reply.contains("envelope") ? reply["envelope"]["events"] : json();
+    if (!events.is_array()) return found;
+    for (const json& e : events)
+        if (e.value("name", "") == name && e["args"].is_array() && !e["args"].empty()) found.push_back(e["args"][0]);
+    return found;
+}
+
+TEST_F(DemoIconsTest, EveryHotbarEntryOfTheEnteringCharacterHasAPicture) {
+    const json& slots = entered["chosen"]["interfaceData"]["hotbarSlots"];
+    ASSERT_TRUE(slots.is_array() && !slots.empty()) << entered.dump();
+    const std::vector<json> skillDocs = eventArgs(entered, "onShowSkill");
+    const json inventory = post("/api/bootstrap/inventory", json::object());
+    for (const json& slot : slots) {
+        const std::int64_t id = slot.value("id", 0);
+        int cell = -1;
+        if (slot.value("t", "") == "item") {
+            for (const json& item : inventory["inventory"]["items"])
+                if (item.value("templateId", 0) == id || item.value("instanceId", 0) == id)
+                    cell = cellAt(item.value("iconPath", ""));
+        } else {
+            for (const json& doc : skillDocs)
+                for (const json& family : doc["families"])
+                    for (const json& skill : family["skills"])
+                        if (skill.value("skillId", 0) == id) cell = cellOfCode(skill);
+        }
+        EXPECT_GE(cell, 0) << "hotbar " << slot.dump() << " shows no picture of the sheet";
+    }
+}
+
+TEST_F(DemoIconsTest, EverySkillOfTheSkillsWindowHasItsOwnPicture) {
+    const std::vector<json> docs = eventArgs(rpc("showSkill", json::array({nullptr})), "onShowSkill");
+    ASSERT_EQ(docs.size(), 1u);
+    std::set<int> cells;
+    std::size_t families = 0;
+    for (const json& family : docs[0]["families"]) {
+        ++families;
+        const int cell = cellOfCode(family);
+        EXPECT_GE(cell, 0) << family.value("name", "") << ": " << family.value("iconCode", "");
+        cells.insert(cell);
+        for (const json& skill : family["skills"])
+            EXPECT_EQ(cellOfCode(skill), cell) << skill.dump();
+    }
+    ASSERT_GE(families, 2u);
+    EXPECT_EQ(cells.size(), families) << "two skills share a picture";
+}
+
+TEST_F(DemoIconsTest, TheFightsBuffHasAPicture) {
+    ASSERT_EQ(rpc("clickNpc", json::array({nullptr, 5301}))["ok"], true);
+    const json command = {{"action", -10}, {"tid", 0}, {"turn", 1}};
+    std::vector<json> synced = eventArgs(rpc("battleUpdateCmd", json::array({nullptr, json::array({command, command})})),
+                                         "onBattleBuffSync");
+    for (const json& s : eventArgs(post("/api/poll", json::object()), "onBattleBuffSync")) synced.push_back(s);
+    std::size_t buffs = 0;
+    for (const json& sync : synced)
+        for (const auto& [position, fighter] : sync["cList"].items())
+            for (const json& buff : fighter["buffs"]) {
+                ++buffs;
+                EXPECT_GE(cellOfCode(buff), 0) << position << ": " << buff.dump();
+            }
+    EXPECT_GT(buffs, 0u) << "the fight's first round casts no buff";
+}
+
+}  // namespace
+}  // namespace qz::test
