@@ -5,7 +5,8 @@
 // entering character's hotbar holds entries whose icons the client can
 // resolve at once (the skill's record comes with the entry), the skills
 // window's families and levels each show a cell, two different skills two
-// different cells, and the buff the fight's shaman casts shows one too.
+// different cells, the items the character wears each show one, and so does
+// the buff the fight's shaman casts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -164,6 +165,13 @@ TEST_F(DemoIconsTest, EverySkillOfTheSkillsWindowHasItsOwnPicture) {
     }
     ASSERT_GE(families, 2u);
     EXPECT_EQ(cells.size(), families) << "two skills share a picture";
+}
+
+TEST_F(DemoIconsTest, EveryItemTheCharacterWearsHasAPicture) {
+    const json equipment = post("/api/bootstrap/equipment", json::object());
+    const json& slots = equipment["equipment"]["slots"];
+    ASSERT_TRUE(slots.is_array() && !slots.empty()) << equipment.dump();
+    for (const json& item : slots) EXPECT_GE(cellAt(item.value("iconPath", "")), 0) << item.dump();
 }
 
 TEST_F(DemoIconsTest, TheFightsBuffHasAPicture) {

@@ -81,6 +81,7 @@ ITEM_ICONS = {
     "Espada Curta": 97, "Escudo de Madeira": 120, "Elmo de Couro": 144, "Elmo do Guardião": 160,
     "Roupa de Festa": 129, "Coroa Real": 212, "Linha de Pesca": 208, "Ovo de Mascote": 218,
     "Pena Leve": 217, "Pena Dourada": 217, "Asa Dourada": 217, "Oculto": 0,
+    "Elmo de Ferro": 152, "Espada Longa": 98, "Peitoral de Couro": 145, "Colar Simples": 212,
 }
 ICON_CELL, ICON_SCALE = 32, 2
 

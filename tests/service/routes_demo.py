@@ -97,10 +97,10 @@ ICON = re.compile(r"^(?:/img)?/demo/icone/(\d+)\.png$")
 PET_ICON = re.compile(r"^/icon/CRE_(\d{6})\.wav$")
 EGG = "/assets/ui/loading/loading_egg.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
-# bag documents, the shops, and the remote calls and pushes that carry items
-# (market, trade).
+# bag documents, the shops, the character's equipment, and the remote calls
+# and pushes that carry items (market, trade).
 ITEM_REPLIES = ("/api/bootstrap/inventory", "/api/bootstrap/shop", "/api/rpc", "/api/poll",
-                "/api/bootstrap/enter", "/api/bootstrap/battle-state")
+                "/api/bootstrap/enter", "/api/bootstrap/battle-state", "/api/bootstrap/equipment")
 # The hotbar of the demo: the learned fire strike and the bag's life potion.
 DEMO_HOTBAR = [{"i": 1, "t": "skill", "id": 4101}, {"i": 2, "t": "item", "id": 21001}]
 
