@@ -5,8 +5,8 @@
 // entering character's hotbar holds entries whose icons the client can
 // resolve at once (the skill's record comes with the entry), the skills
 // window's families and levels each show a cell, two different skills two
-// different cells, the items the character wears each show one, and so does
-// the buff the fight's shaman casts.
+// different cells, the items the character wears and the systems window's
+// tiles each show one, and so does the buff the fight's shaman casts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,6 +22,7 @@
 #include <stb_image.h>
 
 #include "net/HttpClient.h"
+#include "panels/SystemsCatalogue.h"
 #include "support/FakeService.h"
 #include "support/ScopedEnv.h"
 #include "assets/ContentHelpers.h"
@@ -172,6 +173,19 @@ TEST_F(DemoIconsTest, EveryItemTheCharacterWearsHasAPicture) {
     const json& slots = equipment["equipment"]["slots"];
     ASSERT_TRUE(slots.is_array() && !slots.empty()) << equipment.dump();
     for (const json& item : slots) EXPECT_GE(cellAt(item.value("iconPath", "")), 0) << item.dump();
+}
+
+// The systems window's tiles whose pictures the service holds (the others
+// are files of the interface folder).
+TEST_F(DemoIconsTest, EveryTileOfTheSystemsWindowHasAPicture) {
+    std::size_t served = 0;
+    for (const SystemEntry& entry : systemCatalogue()) {
+        const std::string icon = entry.icon;
+        if (icon.empty() || icon[0] != '/') continue;
+        ++served;
+        EXPECT_GE(cellAt(icon), 0) << entry.key << ": " << icon;
+    }
+    EXPECT_GT(served, 0u);
 }
 
 TEST_F(DemoIconsTest, TheFightsBuffHasAPicture) {

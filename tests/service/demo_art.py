@@ -91,6 +91,31 @@ ICON_CELL, ICON_SCALE = 32, 2
 SKILL_ICONS = {"Golpe Flamejante": 37, "Escudo de Gelo": 24, "Fúria Passiva": 31, "Pele de Pedra": 4,
                "Mordida": 17}
 
+# The tiles of the systems window, by the picture path the client gives each
+# system: the icon sheet's cell nearest its meaning.
+SYSTEM_ICONS = {
+    "/flash-hud/system-icons/activities.png": 10, "/flash-hud/system-icons/battle.png": 1,
+    "/icon/ui/UI_GLOBAL_000004.png": 26, "/res/barro-magico.png": 81, "/icon/ui/UI_GLOBAL_000009.png": 25,
+    "/flash-hud/system-icons/e-war.png": 22, "/flash-hud/system-icons/pet-arena.png": 216,
+    "/icon/ui/UI_GLOBAL_000005.png": 226, "/icon/ui/UI_GLOBAL_000010.png": 217,
+    "/flash-hud/system-icons/obsidian.png": 71, "/flash-hud/system-icons/judgement-land.png": 15,
+    "/icon/ui/UI_GLOBAL_000012.png": 30, "/flash-hud/system-icons/battle-pass.png": 224,
+    "/flash-hud/system-icons/awaken.png": 7, "/icon/ui/UI_GLOBAL_000007.png": 0,
+    "/flash-hud/system-icons/carved-space.png": 19, "/flash-hud/system-icons/adventure-medal.png": 213,
+    "/flash-hud/system-icons/gem-inspiration.png": 69, "/icon/item/ITEM_NORMAL_200838.png": 70,
+    "/flash-hud/system-icons/dialog-balloons.png": 29, "/flash-hud/system-icons/pray.png": 11,
+    "/flash-hud/system-icons/nature-power.png": 14, "/icon/ui/UI_GLOBAL_000217.png": 28,
+    "/flash-hud/system-icons/enigma.png": 6, "/flash-hud/system-icons/heraldry.png": 121,
+    "/flash-hud/system-icons/training-formation.png": 16, "/flash-hud/system-icons/magic-array.png": 2,
+    "/flash-hud/system-icons/auto-dg.png": 9, "/flash-hud/system-icons/guess.png": 13,
+    "/flash-hud/system-icons/catastrophe.png": 12, "/flash-hud/system-icons/palace.png": 203,
+    "/flash-hud/system-icons/monster-log.png": 225, "/flash-hud/system-icons/dora-stone.png": 68,
+    "/flash-hud/system-icons/pet-talent.png": 218, "/flash-hud/system-icons/robbery.png": 31,
+    "/flash-hud/system-icons/daily-diary.png": 72, "/icon/item/ITEM_NORMAL_180408.png": 88,
+    "/icon/equip/EQUIP_NORMAL_600150.png": 129, "/icon/item/ITEM_NORMAL_990101.png": 21,
+    "/icon/item/ITEM_NORMAL_250.png": 20,
+}
+
 # Portraits of the classes: client picture name -> the source's portrait.
 PORTRAITS = {
     "class-m1": "male01", "class-m2": "male08", "class-m3": "male06", "class-m4": "male19",
