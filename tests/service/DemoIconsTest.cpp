@@ -58,7 +58,7 @@ protected:
         std::filesystem::create_directories(root / "animations");
         std::ofstream(root / "animations" / "hero.txt") << "image=images/avatar/hero.png\n[stance]\nframes=1\n";
         std::filesystem::create_directories(root / "images" / "icons");
-        std::ofstream(root / "images" / "icons" / "icons.png", std::ios::binary) << standInSheet();
+        std::ofstream(root / "images" / "icons" / "icons.png", std::ios::binary) << sheet();
         ScopedEnv demo("QZ_DEMO_ART", root.string().c_str());
         service = std::make_unique<FakeService>();
         ASSERT_TRUE(service->running()) << service->error();
@@ -76,6 +76,8 @@ protected:
         service.reset();
         std::filesystem::remove_all(root);
     }
+
+    virtual std::string sheet() const { return standInSheet(); }
 
     json post(const std::string& path, const json& body) {
         const HttpResponse r = http->post(path, body.dump(), "application/json", 10000, bearer);
@@ -202,6 +204,47 @@ TEST_F(DemoIconsTest, TheFightsBuffHasAPicture) {
                 EXPECT_GE(cellOfCode(buff), 0) << position << ": " << buff.dump();
             }
     EXPECT_GT(buffs, 0u) << "the fight's first round casts no buff";
+}
+
+// A sheet of opaque gradients and noise, so that its encoder uses every kind
+// of PNG row filter: the demo's icon of cell k is that cell, every pixel
+// doubled.
+class DemoSheetTest : public DemoIconsTest {
+protected:
+    static std::uint8_t noise(int x, int y, int c) {
+        // Gradients with a little jitter in some bands, pure noise in others:
+        // each kind of row filter wins somewhere.
+        const std::uint32_t hash = static_cast<std::uint32_t>(x * 73 + y * 151 + c * 89 + (x * y) % 23 * 37) * 2654435761u;
+        if (y / 16 % 3 == 0) return static_cast<std::uint8_t>(hash >> 24);
+        return static_cast<std::uint8_t>(x * (1 + c) + y * (3 - c) + (y / 16 % 3 == 1 ? (hash >> 29) : 0));
+    }
+    std::string sheet() const override {
+        const int w = kCell * kColumns, h = kCell * kRows;
+        std::vector<std::uint8_t> px;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) px.insert(px.end(), {noise(x, y, 0), noise(x, y, 1), noise(x, y, 2), 255});
+        return encodePng(px, w, h);
+    }
+};
+
+TEST_F(DemoSheetTest, AnIconIsItsCellOfTheSheetPixelForPixel) {
+    for (const int k : {0, 9, 100, 255}) {
+        const HttpResponse r = http->get("/demo/icone/" + std::to_string(k) + ".png", 10000);
+        ASSERT_EQ(r.status, 200) << k;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr) << k;
+        EXPECT_EQ(w, 2 * kCell);
+        EXPECT_EQ(h, 2 * kCell);
+        int wrong = 0;
+        for (int y = 0; y < h && y < 2 * kCell; ++y)
+            for (int x = 0; x < w && x < 2 * kCell; ++x)
+                for (int c = 0; c < 3; ++c)
+                    wrong += px[(y * w + x) * 4 + c] != noise(k % kColumns * kCell + x / 2, k / kColumns * kCell + y / 2, c);
+        stbi_image_free(px);
+        EXPECT_EQ(wrong, 0) << "cell " << k;
+    }
 }
 
 }  // namespace

@@ -388,14 +388,15 @@ class FlareArt:
             return self.cache[key]
 
     def warm_creatures(self, motions):
-        """Paints every creature's frames of `motions` ({motion: frame count})
-        in every facing ahead of the fight's first requests, which would
-        otherwise wait behind the characters' bodies."""
-        for code, (rel, _) in CREATURES.items():
-            if not os.path.isfile(os.path.join(self.root, rel)):
-                continue
-            for facing in range(8):
-                for motion, frames in motions.items():
+        """Paints every creature's frames of `motions` ({motion: frame count},
+        in the order given) in every facing ahead of the fight's first
+        requests, which would otherwise wait behind the characters' bodies."""
+        # Motion by motion, in the order given, so that every fighter's
+        # standing frames, which the first round shows, come first.
+        present = [code for code, (rel, _) in CREATURES.items() if os.path.isfile(os.path.join(self.root, rel))]
+        for motion, frames in motions.items():
+            for code in present:
+                for facing in range(8):
                     for index in range(frames):
                         self.creature_frame(code, motion, facing, index)
                         time.sleep(0)  # let the request threads run between frames
