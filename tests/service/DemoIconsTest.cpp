@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include "game/GameHelpers.h"
 #include "net/HttpClient.h"
 #include "panels/SystemsCatalogue.h"
 #include "support/FakeService.h"
@@ -108,11 +109,12 @@ protected:
         return found;
     }
 
-    // A skill or buff icon code as the client fetches it: an "img/" code is
-    // a content file of that path.
-    int cellOfCode(const json& holder) {
-        const std::string code = holder.value("iconCode", "");
-        return code.rfind("img/", 0) == 0 ? cellAt("/" + code) : -1;
+    // The cell a skill's or buff's icon code shows, through the client's own
+    // path of the code: the windows' (which also takes interface files) or
+    // the hotbar's (resource codes only).
+    int cellOfCode(const json& holder, std::string (*path)(const std::string&) = iconPath) {
+        const std::string p = path(holder.value("iconCode", ""));
+        return p.empty() ? -1 : cellAt(p);
     }
 
     std::filesystem::path root;
@@ -147,7 +149,7 @@ TEST_F(DemoIconsTest, EveryHotbarEntryOfTheEnteringCharacterHasAPicture) {
             for (const json& doc : skillDocs)
                 for (const json& family : doc["families"])
                     for (const json& skill : family["skills"])
-                        if (skill.value("skillId", 0) == id) cell = cellOfCode(skill);
+                        if (skill.value("skillId", 0) == id) cell = cellOfCode(skill, resCodePath);
         }
         EXPECT_GE(cell, 0) << "hotbar " << slot.dump() << " shows no picture of the sheet";
     }

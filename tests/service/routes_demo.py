@@ -9,7 +9,7 @@ can read, this module answers, ahead of the generated test art:
     GET /npc-motions/<code>/<motion>/<facing>/<frame>.png   townsfolk, and the creatures
                                               of the map and the fight (demo_art.CREATURES)
     GET /demo/icone/<n>.png                   cell n of the source's item icon sheet
-    GET /img/demo/icone/<n>.png               the same cell, as a skill's or buff's icon code names it
+    GET /icon/skill/SKILL_NORMAL_<n>.png      the same cell, as a skill's or buff's icon code names it
     GET /icon/CRE_<serial>.wav                the icon of a pet (demo_art.PET_ICONS): its creature
     GET <a systems window tile's path>        a cell of the icon sheet (demo_art.SYSTEM_ICONS)
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
@@ -17,7 +17,8 @@ can read, this module answers, ahead of the generated test art:
 Every item of the bag, the bank, the shops, the market and the trade whose
 name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
 in the replies that carry it; every skill and buff whose name
-demo_art.SKILL_ICONS knows gets its picture as its "iconCode". The hotbar of
+demo_art.SKILL_ICONS knows gets its picture's resource code as its
+"iconCode". The hotbar of
 a character entering holds DEMO_HOTBAR, a skill and an item the character
 has, and the reply brings the skills document along, so that the skill's
 picture shows there before the skills window was ever opened.
@@ -94,7 +95,10 @@ def demo_news(path, now_ms):
 BODY = re.compile(r"^/demo/corpo/(\d+)/([mf])/([a-z]+)/([0-7])/(\d+)\.png$")
 NPC = re.compile(r"^/npc-motions/([^/]+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
 MAP = re.compile(r"^/mapas/(\d+)\.jpg$")
-ICON = re.compile(r"^(?:/img)?/demo/icone/(\d+)\.png$")
+ICON = re.compile(r"^(?:/demo/icone/|/icon/skill/SKILL_NORMAL_)(\d+)\.png$")
+# The resource code of the skill icon that shows cell n of the sheet is this
+# plus n: the client makes it "/icon/skill/SKILL_NORMAL_<n, six digits>.png".
+SKILL_ICON_CODE = 4140200000000
 PET_ICON = re.compile(r"^/icon/CRE_(\d{6})\.wav$")
 EGG = "/assets/ui/loading/loading_egg.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
@@ -298,7 +302,7 @@ def picture_items(value, depth=0):
         name = value.get("name", value.get("itemName"))
         if isinstance(name, str) and name in demo_art.SKILL_ICONS and \
                 any(key in value for key in ("iconCode", "skillId", "buffId")):
-            code = "img/demo/icone/%d.png" % demo_art.SKILL_ICONS[name]
+            code = str(SKILL_ICON_CODE + demo_art.SKILL_ICONS[name])
             if value.get("iconCode") != code:
                 value["iconCode"] = code
                 changed = True
