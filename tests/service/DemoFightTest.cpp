@@ -3,9 +3,9 @@
 // click on a monster of the map starts a fight in which every fighter beside
 // the player, the pet and the reserve pet that switches in after it falls
 // included, carries a creature figure of the demo, so that none is drawn as
-// the egg of a figure still loading; a pet's icon is its creature; and no
-// other player stands so near the start point that its name covers the
-// player's.
+// the egg of a figure still loading; a pet's icon is its creature, and so is
+// the picture of the mount the character wears; and no other player stands
+// so near the start point that its name covers the player's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +19,7 @@
 #include <stb_image.h>
 
 #include "assets/ContentHelpers.h"
+#include "game/GameHelpers.h"
 #include "net/HttpClient.h"
 #include "support/FakeService.h"
 #include "support/ScopedEnv.h"
@@ -31,6 +32,7 @@ using json = nlohmann::json;
 class DemoFightTest : public ::testing::Test {
 protected:
     static constexpr std::uint8_t kAnt[3] = {200, 40, 160};
+    static constexpr std::uint8_t kWyvern[3] = {30, 170, 90};
 
     void SetUp() override {
         root = std::filesystem::path(testing::TempDir()) / ("qz-demo-fight-" + std::to_string(getpid()));
@@ -43,6 +45,10 @@ protected:
             << "image=images/enemies/fire_ant.png\n[stance]\nframes=1\nframe=0,0,0,0,8,8,4,7\n";
         std::ofstream(root / "images" / "enemies" / "fire_ant.png", std::ios::binary)
             << solidPng(8, 8, kAnt[0], kAnt[1], kAnt[2], 255);
+        std::ofstream(root / "animations" / "enemies" / "wyvern.txt")
+            << "image=images/enemies/wyvern.png\n[stance]\nframes=1\nframe=0,6,0,0,8,8,4,7\n";
+        std::ofstream(root / "images" / "enemies" / "wyvern.png", std::ios::binary)
+            << solidPng(8, 8, kWyvern[0], kWyvern[1], kWyvern[2], 255);
         ScopedEnv demo("QZ_DEMO_ART", root.string().c_str());
         service = std::make_unique<FakeService>();
         ASSERT_TRUE(service->running()) << service->error();
@@ -115,6 +121,28 @@ TEST_F(DemoFightTest, APetsIconIsItsCreature) {
     EXPECT_EQ(w, h);
     // The creature's square fills the icon.
     EXPECT_EQ(creature, w * h) << w << " x " << h;
+}
+
+// The character sheet's mount tab shows the worn skin's picture.
+TEST_F(DemoFightTest, TheWornMountsPictureIsACreature) {
+    const json reply = rpc("getMountList", json::array({nullptr}));
+    const json& list = reply["result"];
+    ASSERT_TRUE(list.is_object() && list["skins"].is_array()) << reply.dump();
+    std::string code;
+    for (const json& skin : list["skins"])
+        if (skin.value("id", 0) == list.value("equip", -1)) code = skin.value("iconCode", "");
+    ASSERT_FALSE(code.empty()) << reply.dump();
+    const HttpResponse r = http->get(iconPath(code), 10000);
+    ASSERT_EQ(r.status, 200) << iconPath(code);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                              static_cast<int>(r.body.size()), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "not a picture";
+    int creature = 0;
+    for (int i = 0; i < w * h; ++i)
+        creature += px[i * 4] == kWyvern[0] && px[i * 4 + 1] == kWyvern[1] && px[i * 4 + 2] == kWyvern[2];
+    stbi_image_free(px);
+    EXPECT_EQ(creature, w * h) << "the mount's picture is not the creature's: " << iconPath(code);
 }
 
 TEST_F(DemoFightTest, NoOtherPlayerStandsOnThePlayersName) {

@@ -68,6 +68,10 @@ CREATURES = {"2050010000001": ("animations/enemies/goblin.txt", 3),
 # The pets' icons (their "iconCode" serial in the client's "/icon/CRE_"
 # path) show the creature the pet is.
 PET_ICONS = {39: "2050010000003", 40: "2050010000004", 61: "2050010000005"}
+# The mounts' pictures (the client's path of their "iconCode") show a
+# creature to ride too: the worn one (and the one of its order) a wyvern,
+# the other an ice ant.
+MOUNT_ICONS = {"/icon/creature/NPC_000001.jpg": "2050010000005", "/icon/creature/NPC_TREE_000001.jpg": "2050010000004"}
 PET_ICON_SIZE = 64
 
 # The pictures of the demo's items, by the name the service gives them: the

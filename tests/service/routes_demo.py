@@ -12,6 +12,7 @@ can read, this module answers, ahead of the generated test art:
     GET /icon/skill/SKILL_NORMAL_<n>.png      the same cell, as a skill's or buff's icon code names it
     GET /icon/CRE_<serial>.wav                the icon of a pet (demo_art.PET_ICONS): its creature
     GET <a systems window tile's path>        a cell of the icon sheet (demo_art.SYSTEM_ICONS)
+    GET <a mount's picture path>              a creature of the demo (demo_art.MOUNT_ICONS)
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
 
 Every item of the bag, the bank, the shops, the market and the trade whose
@@ -186,6 +187,8 @@ def register(router, state):
             return art.icon(int(m.group(1)))
         if path in demo_art.SYSTEM_ICONS:
             return art.icon(demo_art.SYSTEM_ICONS[path])
+        if path in demo_art.MOUNT_ICONS:
+            return art.creature_icon(demo_art.MOUNT_ICONS[path])
         m = PET_ICON.match(path)
         if m and int(m.group(1)) in demo_art.PET_ICONS:
             return art.creature_icon(demo_art.PET_ICONS[int(m.group(1))])
