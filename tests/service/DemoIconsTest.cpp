@@ -24,8 +24,7 @@
 #include "game/GameHelpers.h"
 #include "net/HttpClient.h"
 #include "panels/SystemsCatalogue.h"
-#include "support/FakeService.h"
-#include "support/ScopedEnv.h"
+#include "support/DemoService.h"
 #include "assets/ContentHelpers.h"
 
 namespace qz::test {
@@ -52,39 +51,14 @@ std::string standInSheet() {
     return encodePng(px, w, h);
 }
 
-class DemoIconsTest : public ::testing::Test {
+class DemoIconsTest : public DemoServiceTest {
 protected:
-    void SetUp() override {
-        root = std::filesystem::path(testing::TempDir()) / ("qz-demo-icons-" + std::to_string(getpid()));
-        std::filesystem::create_directories(root / "animations");
-        std::ofstream(root / "animations" / "hero.txt") << "image=images/avatar/hero.png\n[stance]\nframes=1\n";
-        std::filesystem::create_directories(root / "images" / "icons");
-        std::ofstream(root / "images" / "icons" / "icons.png", std::ios::binary) << sheet();
-        ScopedEnv demo("QZ_DEMO_ART", root.string().c_str());
-        service = std::make_unique<FakeService>();
-        ASSERT_TRUE(service->running()) << service->error();
-        http = std::make_unique<HttpClient>(service->baseUrl());
-        const json signedIn = post("/api/bootstrap/login", {{"username", "ana"}, {"password", "segredo1"}});
-        ASSERT_TRUE(signedIn.is_object() && signedIn["token"].is_string()) << signedIn.dump();
-        bearer = {{"Authorization", "Bearer " + signedIn["token"].get<std::string>()}};
-        ASSERT_EQ(post("/api/bootstrap/attach", {{"lineId", 1}})["ok"], true);
-        entered = post("/api/bootstrap/enter", {{"characterId", 101}});
-        ASSERT_EQ(entered["ok"], true) << entered.dump();
-    }
-
-    void TearDown() override {
-        http.reset();
-        service.reset();
-        std::filesystem::remove_all(root);
+    void writeArt(const std::filesystem::path& art) override {
+        std::filesystem::create_directories(art / "images" / "icons");
+        std::ofstream(art / "images" / "icons" / "icons.png", std::ios::binary) << sheet();
     }
 
     virtual std::string sheet() const { return standInSheet(); }
-
-    json post(const std::string& path, const json& body) {
-        const HttpResponse r = http->post(path, body.dump(), "application/json", 10000, bearer);
-        return json::parse(r.body, nullptr, false);
-    }
-    json rpc(const std::string& method, const json& args) { return post("/api/rpc", {{"method", method}, {"args", args}}); }
 
     // The sheet cell the picture at `path` shows whole, or -1 (not found, not
     // a picture, or not one cell's colour throughout).
@@ -116,12 +90,6 @@ protected:
         const std::string p = path(holder.value("iconCode", ""));
         return p.empty() ? -1 : cellAt(p);
     }
-
-    std::filesystem::path root;
-    std::unique_ptr<FakeService> service;
-    std::unique_ptr<HttpClient> http;
-    HttpHeaders bearer;
-    json entered;
 };
 
 std::vector<json> eventArgs(const json& reply, const std::string& name) {
