@@ -68,12 +68,16 @@ CREATURES = {"2050010000001": ("animations/enemies/goblin.txt", 3),
 # The pets' icons (their "iconCode" serial in the client's "/icon/CRE_"
 # path) show the creature the pet is.
 PET_ICONS = {39: "2050010000003", 40: "2050010000004", 61: "2050010000005"}
+# The mounts' pictures (the client's path of their "iconCode") show a
+# creature to ride too: the worn one (and the one of its order) a wyvern,
+# the other an ice ant.
+MOUNT_ICONS = {"/icon/creature/NPC_000001.jpg": "2050010000005", "/icon/creature/NPC_TREE_000001.jpg": "2050010000004"}
 PET_ICON_SIZE = 64
 
 # The pictures of the demo's items, by the name the service gives them: the
 # index of a 32 x 32 cell of the source's icon sheet (8 cells a row).
 ITEM_ICONS = {
-    "Poção de Vida": 64, "Érva Curativa": 80, "Ração de Mascote": 82, "Asa de Fênix": 84,
+    "Poção de Vida": 64, "Erva Curativa": 80, "Ração de Mascote": 82, "Asa de Fênix": 84,
     "Gema Azul": 68, "Gema Rubra": 70, "Pedra Lunar": 69, "Cristal Lunar": 71, "Cristal Raro": 71,
     "Fragmento Antigo": 71, "Minério de Ferro": 71, "Minério Azul": 68,
     "Pergaminho do Sábio": 72, "Pergaminho Antigo": 75, "Carta Selada": 224, "Livro de Magia": 225,
@@ -81,8 +85,40 @@ ITEM_ICONS = {
     "Espada Curta": 97, "Escudo de Madeira": 120, "Elmo de Couro": 144, "Elmo do Guardião": 160,
     "Roupa de Festa": 129, "Coroa Real": 212, "Linha de Pesca": 208, "Ovo de Mascote": 218,
     "Pena Leve": 217, "Pena Dourada": 217, "Asa Dourada": 217, "Oculto": 0,
+    "Elmo de Ferro": 152, "Espada Longa": 98, "Peitoral de Couro": 145, "Colar Simples": 212,
 }
 ICON_CELL, ICON_SCALE = 32, 2
+
+# The pictures of the demo's skills and buffs, by name, from the same sheet:
+# flames for the fire strike, a snowflake for the ice shield, a fist for the
+# passive rage, a shield for the stone skin and a claw for the pet's bite.
+SKILL_ICONS = {"Golpe Flamejante": 37, "Escudo de Gelo": 24, "Fúria Passiva": 31, "Pele de Pedra": 4,
+               "Mordida": 17}
+
+# The tiles of the systems window, by the picture path the client gives each
+# system: the icon sheet's cell nearest its meaning.
+SYSTEM_ICONS = {
+    "/flash-hud/system-icons/activities.png": 10, "/flash-hud/system-icons/battle.png": 1,
+    "/icon/ui/UI_GLOBAL_000004.png": 26, "/res/barro-magico.png": 81, "/icon/ui/UI_GLOBAL_000009.png": 25,
+    "/flash-hud/system-icons/e-war.png": 22, "/flash-hud/system-icons/pet-arena.png": 216,
+    "/icon/ui/UI_GLOBAL_000005.png": 226, "/icon/ui/UI_GLOBAL_000010.png": 217,
+    "/flash-hud/system-icons/obsidian.png": 71, "/flash-hud/system-icons/judgement-land.png": 15,
+    "/icon/ui/UI_GLOBAL_000012.png": 30, "/flash-hud/system-icons/battle-pass.png": 224,
+    "/flash-hud/system-icons/awaken.png": 7, "/icon/ui/UI_GLOBAL_000007.png": 0,
+    "/flash-hud/system-icons/carved-space.png": 19, "/flash-hud/system-icons/adventure-medal.png": 213,
+    "/flash-hud/system-icons/gem-inspiration.png": 69, "/icon/item/ITEM_NORMAL_200838.png": 70,
+    "/flash-hud/system-icons/dialog-balloons.png": 29, "/flash-hud/system-icons/pray.png": 11,
+    "/flash-hud/system-icons/nature-power.png": 14, "/icon/ui/UI_GLOBAL_000217.png": 28,
+    "/flash-hud/system-icons/enigma.png": 6, "/flash-hud/system-icons/heraldry.png": 121,
+    "/flash-hud/system-icons/training-formation.png": 16, "/flash-hud/system-icons/magic-array.png": 2,
+    "/flash-hud/system-icons/auto-dg.png": 9, "/flash-hud/system-icons/guess.png": 13,
+    "/flash-hud/system-icons/catastrophe.png": 12, "/flash-hud/system-icons/palace.png": 203,
+    "/flash-hud/system-icons/monster-log.png": 225, "/flash-hud/system-icons/dora-stone.png": 68,
+    "/flash-hud/system-icons/pet-talent.png": 218, "/flash-hud/system-icons/robbery.png": 31,
+    "/flash-hud/system-icons/daily-diary.png": 72, "/icon/item/ITEM_NORMAL_180408.png": 88,
+    "/icon/equip/EQUIP_NORMAL_600150.png": 129, "/icon/item/ITEM_NORMAL_990101.png": 21,
+    "/icon/item/ITEM_NORMAL_250.png": 20,
+}
 
 # Portraits of the classes: client picture name -> the source's portrait.
 PORTRAITS = {
@@ -150,6 +186,42 @@ class Picture:
                 + chunk(b"IEND", b""))
 
 
+def _add_bytes(a, b, low, high):
+    """Bytewise sum mod 256 of two equally long rows held as integers."""
+    return ((a & low) + (b & low)) ^ ((a ^ b) & high)
+
+
+def _unfilter(ftype, row, prev, channels, masks):
+    """Undoes one row's PNG filter. The three filters most rows use run on
+    whole rows as integers; pure byte loops took seconds for a large sheet."""
+    if ftype == 0:
+        return row
+    n = len(row)
+    low, high = masks
+    if ftype == 2:
+        return bytearray(_add_bytes(int.from_bytes(row, "big"), int.from_bytes(prev, "big"), low, high)
+                         .to_bytes(n, "big"))
+    if ftype == 1:
+        # A running sum along each channel: every byte adds the one a pixel
+        # before it, in doubling steps.
+        value, step = int.from_bytes(row, "big"), channels
+        while step < n:
+            value = _add_bytes(value, value >> (8 * step), low, high)
+            step *= 2
+        return bytearray(value.to_bytes(n, "big"))
+    cur, up_row = list(row), list(prev)
+    for i in range(n):
+        left = cur[i - channels] if i >= channels else 0
+        up = up_row[i]
+        if ftype == 3:
+            cur[i] = (cur[i] + ((left + up) >> 1)) & 255
+            continue
+        ul = up_row[i - channels] if i >= channels else 0
+        pa, pb, pc = abs(up - ul), abs(left - ul), abs(left + up - ul - ul)
+        cur[i] = (cur[i] + (left if pa <= pb and pa <= pc else (up if pb <= pc else ul))) & 255
+    return bytearray(cur)
+
+
 def read_png(path):
     """8-bit RGBA, RGB, grey or palette PNG, not interlaced -> Picture."""
     with open(path, "rb") as f:
@@ -177,46 +249,34 @@ def read_png(path):
         raise ValueError("unsupported PNG layout: " + path)
     raw = zlib.decompress(bytes(idat))
     stride = width * channels
+    masks = (int.from_bytes(b"\x7f" * stride, "big"), int.from_bytes(b"\x80" * stride, "big"))
     out = bytearray(width * height * 4)
     prev = bytearray(stride)
     pos = 0
     for y in range(height):
         ftype = raw[pos]
-        row = bytearray(raw[pos + 1:pos + 1 + stride])
+        row = _unfilter(ftype, bytearray(raw[pos + 1:pos + 1 + stride]), prev, channels, masks)
         pos += 1 + stride
-        for i in range(stride):
-            left = row[i - channels] if i >= channels else 0
-            up = prev[i]
-            if ftype == 1:
-                row[i] = (row[i] + left) & 255
-            elif ftype == 2:
-                row[i] = (row[i] + up) & 255
-            elif ftype == 3:
-                row[i] = (row[i] + (left + up) // 2) & 255
-            elif ftype == 4:
-                ul = prev[i - channels] if i >= channels else 0
-                p = left + up - ul
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - ul)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else ul)
-                row[i] = (row[i] + pred) & 255
-        for x in range(width):
-            o = (y * width + x) * 4
-            s = x * channels
-            if kind == 6:
-                out[o:o + 4] = row[s:s + 4]
-            elif kind == 2:
-                out[o:o + 3] = row[s:s + 3]
-                out[o + 3] = 255
-            elif kind == 0:
-                out[o:o + 3] = bytes((row[s],) * 3)
-                out[o + 3] = 255
-            elif kind == 4:
-                out[o:o + 3] = bytes((row[s],) * 3)
-                out[o + 3] = row[s + 1]
-            else:
-                k = row[s]
-                out[o:o + 3] = palette[k * 3:k * 3 + 3] if palette and k * 3 + 3 <= len(palette) else b"\0\0\0"
-                out[o + 3] = alpha[k] if alpha and k < len(alpha) else 255
+        o = y * width * 4
+        line = out[o:o + width * 4] if kind != 6 else None
+        if kind == 6:
+            out[o:o + width * 4] = row
+        elif kind == 2:
+            for c in range(3):
+                line[c::4] = row[c::3]
+            line[3::4] = b"\xff" * width
+        elif kind in (0, 4):
+            grey = row[0::channels]
+            for c in range(3):
+                line[c::4] = grey
+            line[3::4] = row[1::2] if kind == 4 else b"\xff" * width
+        else:
+            for x in range(width):
+                k = row[x]
+                line[x * 4:x * 4 + 3] = palette[k * 3:k * 3 + 3] if palette and k * 3 + 3 <= len(palette) else b"\0\0\0"
+                line[x * 4 + 3] = alpha[k] if alpha and k < len(alpha) else 255
+        if line is not None:
+            out[o:o + width * 4] = line
         prev = row
     return Picture(width, height, out)
 
@@ -332,14 +392,15 @@ class FlareArt:
             return self.cache[key]
 
     def warm_creatures(self, motions):
-        """Paints every creature's frames of `motions` ({motion: frame count})
-        in every facing ahead of the fight's first requests, which would
-        otherwise wait behind the characters' bodies."""
-        for code, (rel, _) in CREATURES.items():
-            if not os.path.isfile(os.path.join(self.root, rel)):
-                continue
-            for facing in range(8):
-                for motion, frames in motions.items():
+        """Paints every creature's frames of `motions` ({motion: frame count},
+        in the order given) in every facing ahead of the fight's first
+        requests, which would otherwise wait behind the characters' bodies."""
+        # Motion by motion, in the order given, so that every fighter's
+        # standing frames, which the first round shows, come first.
+        present = [code for code, (rel, _) in CREATURES.items() if os.path.isfile(os.path.join(self.root, rel))]
+        for motion, frames in motions.items():
+            for code in present:
+                for facing in range(8):
                     for index in range(frames):
                         self.creature_frame(code, motion, facing, index)
                         time.sleep(0)  # let the request threads run between frames

@@ -9,12 +9,20 @@ can read, this module answers, ahead of the generated test art:
     GET /npc-motions/<code>/<motion>/<facing>/<frame>.png   townsfolk, and the creatures
                                               of the map and the fight (demo_art.CREATURES)
     GET /demo/icone/<n>.png                   cell n of the source's item icon sheet
+    GET /icon/skill/SKILL_NORMAL_<n>.png      the same cell, as a skill's or buff's icon code names it
     GET /icon/CRE_<serial>.wav                the icon of a pet (demo_art.PET_ICONS): its creature
+    GET <a systems window tile's path>        a cell of the icon sheet (demo_art.SYSTEM_ICONS)
+    GET <a mount's picture path>              a creature of the demo (demo_art.MOUNT_ICONS)
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
 
 Every item of the bag, the bank, the shops, the market and the trade whose
 name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
-in the replies that carry it.
+in the replies that carry it; every skill and buff whose name
+demo_art.SKILL_ICONS knows gets its picture's resource code as its
+"iconCode". The hotbar of
+a character entering holds DEMO_HOTBAR, a skill the character has learned,
+and the reply brings the skills document along, so that the skill's
+picture shows there before the skills window was ever opened.
 
 It also puts routes_battle.py's monsters on the first map, renamed after
 the creatures they show, so that a click on one starts the scripted fight,
@@ -38,6 +46,7 @@ import time
 
 import demo_art
 import routes_art
+import routes_skills
 from routes_content import encode_batch
 
 _service = sys.modules.get("__main__")
@@ -87,13 +96,21 @@ def demo_news(path, now_ms):
 BODY = re.compile(r"^/demo/corpo/(\d+)/([mf])/([a-z]+)/([0-7])/(\d+)\.png$")
 NPC = re.compile(r"^/npc-motions/([^/]+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
 MAP = re.compile(r"^/mapas/(\d+)\.jpg$")
-ICON = re.compile(r"^/demo/icone/(\d+)\.png$")
+ICON = re.compile(r"^(?:/demo/icone/|/icon/skill/SKILL_NORMAL_)(\d+)\.png$")
+# The resource code of the skill icon that shows cell n of the sheet is this
+# plus n: the client makes it "/icon/skill/SKILL_NORMAL_<n, six digits>.png".
+SKILL_ICON_CODE = 4140200000000
 PET_ICON = re.compile(r"^/icon/CRE_(\d{6})\.wav$")
 EGG = "/assets/ui/loading/loading_egg.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
-# bag documents, the shops, and the remote calls and pushes that carry items
-# (market, trade).
-ITEM_REPLIES = ("/api/bootstrap/inventory", "/api/bootstrap/shop", "/api/rpc", "/api/poll")
+# bag documents, the shops, the character's equipment, and the remote calls
+# and pushes that carry items (market, trade).
+ITEM_REPLIES = ("/api/bootstrap/inventory", "/api/bootstrap/shop", "/api/rpc", "/api/poll",
+                "/api/bootstrap/enter", "/api/bootstrap/battle-state", "/api/bootstrap/equipment")
+# The hotbar of the demo: the learned fire strike. (An item entry would stay
+# empty: the hotbar takes an item's picture from the bag when it rebuilds,
+# and the bag's arrival does not make it rebuild.)
+DEMO_HOTBAR = [{"i": 1, "t": "skill", "id": 4101}]
 
 
 def loading_egg():
@@ -168,6 +185,10 @@ def register(router, state):
         m = ICON.match(path)
         if m:
             return art.icon(int(m.group(1)))
+        if path in demo_art.SYSTEM_ICONS:
+            return art.icon(demo_art.SYSTEM_ICONS[path])
+        if path in demo_art.MOUNT_ICONS:
+            return art.creature_icon(demo_art.MOUNT_ICONS[path])
         m = PET_ICON.match(path)
         if m and int(m.group(1)) in demo_art.PET_ICONS:
             return art.creature_icon(demo_art.PET_ICONS[int(m.group(1))])
@@ -254,22 +275,43 @@ def register(router, state):
             reply = json.loads(resp.body)
         except ValueError:
             return
-        if picture_items(reply):
+        if req.path == "/api/bootstrap/enter":
+            dress_entry(reply)
+        if picture_items(reply) or req.path == "/api/bootstrap/enter":
             resp.body = json.dumps(reply).encode()
             resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
 
     router.add_after(dress_items)
 
 
+def dress_entry(reply):
+    """Puts the demo's hotbar into an entering character's reply, with the
+    skills document its skill comes from."""
+    if not isinstance(reply, dict) or not reply.get("ok"):
+        return
+    iface = reply.get("chosen", {}).get("interfaceData")
+    if isinstance(iface, dict):
+        iface["hotbarSlots"] = [dict(slot) for slot in DEMO_HOTBAR]
+    envelope = reply.setdefault("envelope", {})
+    if isinstance(envelope, dict):
+        envelope.setdefault("events", []).append({"name": "onShowSkill", "args": [routes_skills.fresh_document()]})
+
+
 def picture_items(value, depth=0):
-    """Gives every object under `value` named after a demo item that item's
-    picture; whether any was given."""
+    """Gives every object under `value` named after a demo item, skill or
+    buff its picture; whether any was given."""
     if depth > 40:
         return False
     changed = False
     if isinstance(value, dict):
         name = value.get("name", value.get("itemName"))
-        if isinstance(name, str) and name in demo_art.ITEM_ICONS:
+        if isinstance(name, str) and name in demo_art.SKILL_ICONS and \
+                any(key in value for key in ("iconCode", "skillId", "buffId")):
+            code = str(SKILL_ICON_CODE + demo_art.SKILL_ICONS[name])
+            if value.get("iconCode") != code:
+                value["iconCode"] = code
+                changed = True
+        elif isinstance(name, str) and name in demo_art.ITEM_ICONS:
             url = "/demo/icone/%d.png" % demo_art.ITEM_ICONS[name]
             if value.get("iconUrl") != url or value.get("iconPath") != url:
                 value["iconUrl"] = value["iconPath"] = url

@@ -54,6 +54,11 @@ def _document():
     }
 
 
+def fresh_document():
+    """A new character's skills document, as showSkill first answers it."""
+    return _document()
+
+
 def _fresh():
     return {"docs": {}, "calls": []}
 

@@ -40,7 +40,7 @@ START_BANK = [
      "color": 2},
     {"instanceId": 9102, "templateId": 40002, "name": "Elmo do Guardião", "slotId": 301, "color": 3,
      "upgradeNum": 2, "iconCode": "img/card-icon.png"},
-    {"instanceId": 9103, "templateId": 40003, "name": "Érva Curativa", "slotId": 308, "stackNum": 3, "color": 1},
+    {"instanceId": 9103, "templateId": 40003, "name": "Erva Curativa", "slotId": 308, "stackNum": 3, "color": 1},
 ]
 START_BAG = [
     {"instanceId": 9201, "templateId": 40011, "name": "Pedra Lunar", "slotId": 2140, "stackNum": 4, "color": 4},

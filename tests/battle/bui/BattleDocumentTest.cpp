@@ -1,12 +1,17 @@
-// The battle document itself, drawn through the real renderer at a small
-// and a large window: taps on the field pass through it to the scene, its
-// buttons take them, every id the program drives is there, and the command
-// menu placed where the command bar puts it lies inside the window. With
-// QZ_TEST_SHOTS set the blocks are also kept as a picture.
+// The battle document itself, drawn through the real renderer at the three
+// window sizes players use: taps on the field pass through it to the scene,
+// its buttons take them, every id the program drives is there, the command
+// menu placed where the command bar puts it lies inside the window, and
+// every text of a round button of the menu and of the pet's bar (its sign
+// and its label) stands inside the button's rim, at the midline of each
+// line within the circle, at a size a player reads at that window. With
+// QZ_TEST_SHOTS set the blocks are also kept as pictures.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,6 +20,7 @@
 #include "app/ui/UiHelpers.h"
 #include "battle/BattleUi.h"
 #include "rml/Rml.h"
+#include "support/ScreenText.h"
 #include "tests/battle/bui/Pixels.h"
 #include "tests/game/GameFixture.h"
 #include "util/Format.h"
@@ -24,7 +30,14 @@ namespace {
 
 struct DocSize {
     int width, height;
+    float floorPx;  // the smallest text a player reads at this size
 };
+
+bool inside(Rml::Element* e, Rml::Element* ancestor) {
+    for (; e; e = e->GetParentNode())
+        if (e == ancestor) return true;
+    return false;
+}
 
 class BattleDocumentTest : public GameTest, public ::testing::WithParamInterface<DocSize> {
 protected:
@@ -54,6 +67,58 @@ protected:
         ui.processEvent(up);
         return taken;
     }
+
+    // Shows one bar where the command bar puts it, the other hidden.
+    void showBar(const std::string& shown, const std::string& hidden) {
+        const float ratio = std::max(ui.dpRatio(), 0.5f);
+        const float W = static_cast<float>(GetParam().width) / ratio, H = static_cast<float>(GetParam().height) / ratio;
+        setPropertyById(doc, hidden, "display", "none");
+        setPropertyById(doc, shown, "display", "block");
+        setPropertyById(doc, shown, "left", formatFixed1(W - 30.0f - 104.0f - 6.0f) + "dp");
+        setPropertyById(doc, shown, "top", formatFixed1(commandBarTop(H)) + "dp");
+        setPropertyById(doc, "p-flee", "display", "block");
+        if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir)
+            renderer.requestScreenshot(std::string(dir) + "/" + shown + "-labels-" + std::to_string(GetParam().width) +
+                                       "x" + std::to_string(GetParam().height) + ".png");
+        ui.update();
+        ASSERT_TRUE(renderer.beginFrame());
+        renderer.endFrame();
+    }
+
+    // What is wrong with the texts of every round button of `bar`; each
+    // finding names the text and how it misses.
+    std::vector<std::string> misfits(const std::string& bar) {
+        std::vector<std::string> out;
+        std::vector<Rml::Element*> buttons;
+        doc->QuerySelectorAll(buttons, "#" + bar + " .cb");
+        EXPECT_FALSE(buttons.empty()) << bar;
+        const std::vector<ReadText> texts = readableTexts(doc);
+        for (Rml::Element* button : buttons) {
+            if (!button->IsVisible(true)) continue;
+            const ScreenBox b = screenBox(button);
+            const float rim = (button->GetOffsetWidth() - button->GetClientWidth()) * 0.5f;
+            const float cx = (b.left + b.right) * 0.5f, cy = (b.top + b.bottom) * 0.5f;
+            const float radius = b.width() * 0.5f - rim;
+            int seen = 0;
+            for (const ReadText& t : texts) {
+                if (!inside(t.element, button)) continue;
+                ++seen;
+                const std::string name = button->GetAttribute("data-act") + " \"" + t.text + "\"";
+                if (t.px < GetParam().floorPx - 0.05f) out.push_back(name + " drawn at " + std::to_string(t.px) + " px");
+                if (t.box.left < b.left + rim - 0.5f || t.box.right > b.right - rim + 0.5f ||
+                    t.box.top < b.top + rim - 0.5f || t.box.bottom > b.bottom - rim + 0.5f)
+                    out.push_back(name + " runs outside the button's box");
+                const float dy = (t.box.top + t.box.bottom) * 0.5f - cy;
+                const float chord = std::sqrt(std::max(radius * radius - dy * dy, 0.0f));
+                if (t.box.left < cx - chord - 0.5f || t.box.right > cx + chord + 0.5f)
+                    out.push_back(name + " runs over the round rim (" + std::to_string(t.box.width()) +
+                                  " px wide where the circle is " + std::to_string(2.0f * chord) + ")");
+            }
+            if (seen < 2) out.push_back(button->GetAttribute("data-act") + " shows no sign and label");
+        }
+        return out;
+    }
+
     Rml::ElementDocument* doc = nullptr;
 };
 
@@ -109,7 +174,19 @@ TEST_P(BattleDocumentTest, FieldTapsPassThroughAndTheMenuTakesItsOwn) {
     EXPECT_FALSE(pressAt(static_cast<float>(s.width) * 0.3f, static_cast<float>(s.height) * 0.7f));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BattleDocumentTest, ::testing::Values(DocSize{800, 600}, DocSize{1920, 1080}),
+TEST_P(BattleDocumentTest, EveryLabelOfTheCommandMenuStandsInsideItsButton) {
+    showBar("menu", "petbar");
+    EXPECT_EQ(misfits("menu"), std::vector<std::string>{});
+}
+
+TEST_P(BattleDocumentTest, EveryLabelOfThePetBarStandsInsideItsButton) {
+    showBar("petbar", "menu");
+    EXPECT_EQ(misfits("petbar"), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BattleDocumentTest,
+                         ::testing::Values(DocSize{800, 600, 9.0f}, DocSize{1280, 720, 11.0f},
+                                           DocSize{1920, 1080, 11.0f}),
                          [](const ::testing::TestParamInfo<DocSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

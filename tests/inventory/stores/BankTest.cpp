@@ -122,7 +122,7 @@ TEST(BankReaders, FieldsCountsAndIcons) {
     EXPECT_EQ(bankItemIconPath({{"iconCode", "img/tile.png"}}), "img/tile.png");
     EXPECT_EQ(bankItemIconPath(json::object()), "");
 
-    EXPECT_EQ(firstCharacter("Érva"), "É");
+    EXPECT_EQ(firstCharacter("Óleo"), "Ó");
     EXPECT_EQ(firstCharacter("abc"), "a");
     EXPECT_EQ(firstCharacter(""), "");
 
@@ -293,14 +293,14 @@ TEST_F(BankPanelTest, SortWaitsThirtySecondsWithACountdown) {
 
 TEST_F(BankPanelTest, GridAndFooterShowTheItems) {
     json bankItems = json::array();
-    bankItems.push_back({{"slotId", 300}, {"name", "Érva"}, {"color", 3}, {"stackNum", 12}, {"upgradeNum", 2}});
+    bankItems.push_back({{"slotId", 300}, {"name", "Óleo"}, {"color", 3}, {"stackNum", 12}, {"upgradeNum", 2}});
     bankItems.push_back({{"slotId", 301}, {"itemName", "Pedra"}, {"color", 7}, {"starLevel", 4}});
     for (int i = 0; i < 35; ++i) bankItems.push_back(item(330 + i));
     Bank* bank = openBank({{"items", json::array()}, {"bankItems", bankItems}});
     game->handleEvent({"onBankInfo", {3}});
     step();
     const std::string grid = text(bank, "grid");
-    EXPECT_NE(grid.find("É</div>"), std::string::npos) << grid.substr(0, 600);
+    EXPECT_NE(grid.find("Ó</div>"), std::string::npos) << grid.substr(0, 600);
     EXPECT_NE(grid.find("border-color:#c03bff;"), std::string::npos);
     EXPECT_NE(grid.find(">+2<"), std::string::npos);
     EXPECT_NE(grid.find(">+4<"), std::string::npos);

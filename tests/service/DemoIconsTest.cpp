@@ -1,0 +1,221 @@
+// The local demo's skills, hotbar and buffs, as the fake service serves them
+// with the demo's art folder given (a generated stand-in icon sheet, never
+// the real art): every icon a new player meets there is a whole cell of the
+// art's icon sheet, never a generated square nor a missing picture. The
+// entering character's hotbar holds entries whose icons the client can
+// resolve at once (the skill's record comes with the entry), the skills
+// window's families and levels each show a cell, two different skills two
+// different cells, the items the character wears and the systems window's
+// tiles each show one, and so does the buff the fight's shaman casts.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include "game/GameHelpers.h"
+#include "net/HttpClient.h"
+#include "panels/SystemsCatalogue.h"
+#include "support/DemoService.h"
+#include "assets/ContentHelpers.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kCell = 32, kColumns = 8, kRows = 32;  // the size of the real sheet
+
+// Cell k of the stand-in sheet is one colour no other cell has.
+std::array<std::uint8_t, 3> cellColour(int k) {
+    return {static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(255 - k), 90};
+}
+
+std::string standInSheet() {
+    const int w = kCell * kColumns, h = kCell * kRows;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto c = cellColour(y / kCell * kColumns + x / kCell);
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
+            p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+        }
+    return encodePng(px, w, h);
+}
+
+class DemoIconsTest : public DemoServiceTest {
+protected:
+    void writeArt(const std::filesystem::path& art) override {
+        std::filesystem::create_directories(art / "images" / "icons");
+        std::ofstream(art / "images" / "icons" / "icons.png", std::ios::binary) << sheet();
+    }
+
+    virtual std::string sheet() const { return standInSheet(); }
+
+    // The sheet cell the picture at `path` shows whole, or -1 (not found, not
+    // a picture, or not one cell's colour throughout).
+    int cellAt(const std::string& path) {
+        const HttpResponse r = http->get(path, 10000);
+        if (r.status != 200) return -1;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        if (!px) return -1;
+        int found = -1;
+        for (int k = 0; k < kColumns * kRows && found < 0; ++k) {
+            const auto c = cellColour(k);
+            if (px[0] == c[0] && px[1] == c[1] && px[2] == c[2]) found = k;
+        }
+        if (found >= 0) {
+            const auto c = cellColour(found);
+            for (int i = 0; i < w * h && found >= 0; ++i)
+                if (px[i * 4] != c[0] || px[i * 4 + 1] != c[1] || px[i * 4 + 2] != c[2] || px[i * 4 + 3] != 255) found = -1;
+        }
+        stbi_image_free(px);
+        return found;
+    }
+
+    // The cell a skill's or buff's icon code shows, through the client's own
+    // path of the code: the windows' (which also takes interface files) or
+    // the hotbar's (resource codes only).
+    int cellOfCode(const json& holder, std::string (*path)(const std::string&) = iconPath) {
+        const std::string p = path(holder.value("iconCode", ""));
+        return p.empty() ? -1 : cellAt(p);
+    }
+};
+
+std::vector<json> eventArgs(const json& reply, const std::string& name) {
+    std::vector<json> found;
+    const json& events = reply.contains("envelope") ? reply["envelope"]["events"] : json();
+    if (!events.is_array()) return found;
+    for (const json& e : events)
+        if (e.value("name", "") == name && e["args"].is_array() && !e["args"].empty()) found.push_back(e["args"][0]);
+    return found;
+}
+
+TEST_F(DemoIconsTest, EveryHotbarEntryOfTheEnteringCharacterHasAPicture) {
+    const json& slots = entered["chosen"]["interfaceData"]["hotbarSlots"];
+    ASSERT_TRUE(slots.is_array() && !slots.empty()) << entered.dump();
+    const std::vector<json> skillDocs = eventArgs(entered, "onShowSkill");
+    const json inventory = post("/api/bootstrap/inventory", json::object());
+    for (const json& slot : slots) {
+        const std::int64_t id = slot.value("id", 0);
+        int cell = -1;
+        if (slot.value("t", "") == "item") {
+            for (const json& item : inventory["inventory"]["items"])
+                if (item.value("templateId", 0) == id || item.value("instanceId", 0) == id)
+                    cell = cellAt(item.value("iconPath", ""));
+        } else {
+            for (const json& doc : skillDocs)
+                for (const json& family : doc["families"])
+                    for (const json& skill : family["skills"])
+                        if (skill.value("skillId", 0) == id) cell = cellOfCode(skill, resCodePath);
+        }
+        EXPECT_GE(cell, 0) << "hotbar " << slot.dump() << " shows no picture of the sheet";
+    }
+}
+
+TEST_F(DemoIconsTest, EverySkillOfTheSkillsWindowHasItsOwnPicture) {
+    const std::vector<json> docs = eventArgs(rpc("showSkill", json::array({nullptr})), "onShowSkill");
+    ASSERT_EQ(docs.size(), 1u);
+    std::set<int> cells;
+    std::size_t families = 0;
+    for (const json& family : docs[0]["families"]) {
+        ++families;
+        const int cell = cellOfCode(family);
+        EXPECT_GE(cell, 0) << family.value("name", "") << ": " << family.value("iconCode", "");
+        cells.insert(cell);
+        for (const json& skill : family["skills"])
+            EXPECT_EQ(cellOfCode(skill), cell) << skill.dump();
+    }
+    ASSERT_GE(families, 2u);
+    EXPECT_EQ(cells.size(), families) << "two skills share a picture";
+}
+
+TEST_F(DemoIconsTest, EveryItemTheCharacterWearsHasAPicture) {
+    const json equipment = post("/api/bootstrap/equipment", json::object());
+    const json& slots = equipment["equipment"]["slots"];
+    ASSERT_TRUE(slots.is_array() && !slots.empty()) << equipment.dump();
+    for (const json& item : slots) EXPECT_GE(cellAt(item.value("iconPath", "")), 0) << item.dump();
+}
+
+// The systems window's tiles whose pictures the service holds (the others
+// are files of the interface folder).
+TEST_F(DemoIconsTest, EveryTileOfTheSystemsWindowHasAPicture) {
+    std::size_t served = 0;
+    for (const SystemEntry& entry : systemCatalogue()) {
+        const std::string icon = entry.icon;
+        if (icon.empty() || icon[0] != '/') continue;
+        ++served;
+        EXPECT_GE(cellAt(icon), 0) << entry.key << ": " << icon;
+    }
+    EXPECT_GT(served, 0u);
+}
+
+TEST_F(DemoIconsTest, TheFightsBuffHasAPicture) {
+    ASSERT_EQ(rpc("clickNpc", json::array({nullptr, 5301}))["ok"], true);
+    const json command = {{"action", -10}, {"tid", 0}, {"turn", 1}};
+    std::vector<json> synced = eventArgs(rpc("battleUpdateCmd", json::array({nullptr, json::array({command, command})})),
+                                         "onBattleBuffSync");
+    for (const json& s : eventArgs(post("/api/poll", json::object()), "onBattleBuffSync")) synced.push_back(s);
+    std::size_t buffs = 0;
+    for (const json& sync : synced)
+        for (const auto& [position, fighter] : sync["cList"].items())
+            for (const json& buff : fighter["buffs"]) {
+                ++buffs;
+                EXPECT_GE(cellOfCode(buff), 0) << position << ": " << buff.dump();
+            }
+    EXPECT_GT(buffs, 0u) << "the fight's first round casts no buff";
+}
+
+// A sheet of opaque gradients and noise, so that its encoder uses every kind
+// of PNG row filter: the demo's icon of cell k is that cell, every pixel
+// doubled.
+class DemoSheetTest : public DemoIconsTest {
+protected:
+    static std::uint8_t noise(int x, int y, int c) {
+        // Gradients with a little jitter in some bands, pure noise in others:
+        // each kind of row filter wins somewhere.
+        const std::uint32_t hash = static_cast<std::uint32_t>(x * 73 + y * 151 + c * 89 + (x * y) % 23 * 37) * 2654435761u;
+        if (y / 16 % 3 == 0) return static_cast<std::uint8_t>(hash >> 24);
+        return static_cast<std::uint8_t>(x * (1 + c) + y * (3 - c) + (y / 16 % 3 == 1 ? (hash >> 29) : 0));
+    }
+    std::string sheet() const override {
+        const int w = kCell * kColumns, h = kCell * kRows;
+        std::vector<std::uint8_t> px;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) px.insert(px.end(), {noise(x, y, 0), noise(x, y, 1), noise(x, y, 2), 255});
+        return encodePng(px, w, h);
+    }
+};
+
+TEST_F(DemoSheetTest, AnIconIsItsCellOfTheSheetPixelForPixel) {
+    for (const int k : {0, 9, 100, 255}) {
+        const HttpResponse r = http->get("/demo/icone/" + std::to_string(k) + ".png", 10000);
+        ASSERT_EQ(r.status, 200) << k;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr) << k;
+        EXPECT_EQ(w, 2 * kCell);
+        EXPECT_EQ(h, 2 * kCell);
+        int wrong = 0;
+        for (int y = 0; y < h && y < 2 * kCell; ++y)
+            for (int x = 0; x < w && x < 2 * kCell; ++x)
+                for (int c = 0; c < 3; ++c)
+                    wrong += px[(y * w + x) * 4 + c] != noise(k % kColumns * kCell + x / 2, k / kColumns * kCell + y / 2, c);
+        stbi_image_free(px);
+        EXPECT_EQ(wrong, 0) << "cell " << k;
+    }
+}
+
+}  // namespace
+}  // namespace qz::test
