@@ -2,18 +2,27 @@
 """CPU per frame of the real client in the map, idle or with a window open.
 
     python3 bench/map_frame.py BUILD_DIR [--seconds 10] [--runs 3]
-                               [--windows idle,bag,market,mail,char]
+                               [--windows idle,bag,market,mail,char | hud | hub | all]
+                               [--idle-every N] [--check-open]
 
 Starts the loopback fake service, then the client headless (offscreen video,
 QZ_BACKGROUND=1, 1280x720) with the bot signing in and entering the map, as
 the end-to-end test does. "idle" measures the map as it is once entered; any
 other name is a step of the client's scripted sequence (QZ_OPEN_SEQ: "bag",
 "market", "char", or a panel key such as "mail") and is measured once the
-client has logged that it ran the step. After the scene has settled it reads
-the process CPU time (utime + stime of /proc/<pid>/stat, every thread) and
-the number of presented frames (SDL_GL_SwapWindow, counted by a small
-preloaded library) over the window, and prints CPU ms per frame, frames per
-second and cores used. Each run starts a fresh client."""
+client has logged that it ran the step. "hud" stands for every window a HUD
+button opens, "hub" for every entry of the systems window (opened as its
+tile opens it), "all" for both. After the scene has settled it reads the
+process CPU time (utime + stime of /proc/<pid>/stat, every thread) and the
+number of presented frames (SDL_GL_SwapWindow, counted by a small preloaded
+library) over the window, and prints CPU ms per frame, the part of it spent
+in the software rasterizer's threads, frames per second and cores used.
+Each run starts a fresh client. --idle-every N runs the idle map again after
+every N window runs, so that a drift of the machine's load shows in the
+idle figures too; the ratios are to the median of all idle runs.
+--check-open takes a picture before the step and one after it and prints
+the share of pixels that changed, which tells a window that opened from a
+step that did nothing."""
 import argparse
 import os
 import re
@@ -27,12 +36,61 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
+# The HUD buttons that open a window, as the scripted "hud:ACT" step presses
+# them ("Equip" opens the character window as "Perso" does, "Ferramentas" the
+# settings as "Config" does).
+HUD_WINDOWS = ["Perso", "Bolsa", "Mascote", "Magia", "Social", "Quests", "Clã", "Sistema", "Combate", "Config",
+               "Mercado", "Mapa", "loc", "VIP", "Elfo", "Fantasia", "Passe", "Forjar", "Refinar", "Ajuda",
+               "Avisos", "A.Mascote", "Ranking", "Produção", "tempbag", "tcard", "mail", "hmtact"]
+# Systems entries whose tile opens the same window as a HUD button above.
+HUB_SAME_AS_HUD = {"mail", "time-cards", "battle", "palace", "fantasy", "battle-pass", "pet-arena",
+                   "training-formation"}
+
+
+def hub_keys():
+    """The systems window's entries in display order, read from its catalogue."""
+    with open(os.path.join(ROOT, "panels/SystemsCatalogue.cpp"), encoding="utf-8") as f:
+        text = f.read()
+    table = text.split("kCatalogue = {", 1)[1].split("};", 1)[0]
+    keys = re.findall(r'\{"([^"]+)", "', table)
+    # The casino is listed under a category only, outside the catalogue.
+    return keys + ["casino"]
+
+
+def expand_windows(spec):
+    windows = []
+    for name in (w for w in spec.split(",") if w):
+        if name in ("hud", "all"):
+            windows += ["hud:" + act for act in HUD_WINDOWS]
+        if name in ("hub", "all"):
+            windows += ["sysact:sys:" + key for key in hub_keys() if key not in HUB_SAME_AS_HUD]
+        if name not in ("hud", "hub", "all"):
+            windows.append(name)
+    return windows
+
 
 def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
-    # utime and stime are fields 14 and 15 (1-based) of the whole line.
+    # utime and stime are fields 14 and 15 (1-based) of the whole line; they
+    # count every thread, those that ended too.
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def raster_cpu(pid):
+    """CPU seconds (utime + stime) of each software rasterizer thread of the process, by thread id."""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                if not f.read().startswith("llvmpipe"):
+                    continue
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue  # the thread ended between the listing and the read
+        out[tid] = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    return out
 
 
 def frames(path):
@@ -75,7 +133,42 @@ def logged(path, line):
         return False
 
 
-def one_run(binary, shim, url, ca, work, seconds, settle, window):
+def changed_share(before, after):
+    """The share of pixels that differ between two of the client's screenshots (32-bit BMP)."""
+    try:
+        with open(before, "rb") as f:
+            a = f.read()
+        with open(after, "rb") as f:
+            b = f.read()
+    except OSError:
+        return None
+    start = int.from_bytes(a[10:14], "little")
+    if len(a) != len(b) or len(a) <= start:
+        return None
+    pixels = (len(a) - start) // 4
+    same = sum(1 for i in range(start, len(a), 4) if a[i:i + 4] == b[i:i + 4])
+    return (pixels - same) / pixels
+
+
+def low_median(values):
+    """The median, the lower of the two middle values for an even count: the slow state below only
+    ever adds cost, so of two runs the cheaper one is the figure."""
+    values = sorted(values)
+    return values[(len(values) - 1) // 2]
+
+
+def slow_runs(runs):
+    """How many runs spent over twice the rasterizer time of the window's cheapest run. Now and then
+    a run of a window keeps the software rasterizer in a state where the same frames cost three to
+    five times as much in its threads, until the drawing changes; such a run says nothing of the
+    window's own cost."""
+    least = min(raster for _, raster in runs)
+    return sum(1 for _, raster in runs if least > 0 and raster > 2 * least)
+
+
+def one_run(binary, shim, url, ca, work, seconds, settle, window, check_open=False, keep=None):
+    """One fresh client: ms CPU per frame, the rasterizer threads' part of it, frames/s, cores
+    and (with check_open) the share of pixels the step changed."""
     cache = tempfile.mkdtemp(dir=work)
     counter = os.path.join(cache, "frames")
     env = {k: v for k, v in os.environ.items() if not k.startswith("QZ_")}
@@ -84,8 +177,14 @@ def one_run(binary, shim, url, ca, work, seconds, settle, window):
                 "QZ_CACHE_DIR": cache, "QZ_UI_DIR": os.path.join(ROOT, "ui"), "QZ_BOT_USER": "ana",
                 "QZ_BOT_PASS": "segredo1", "QZ_DUMP_EV": "", "QZ_FRAME_COUNTER": counter,
                 "LD_PRELOAD": shim})
+    shots = os.path.join(cache, "shots")
     if window != "idle":
-        env["QZ_OPEN_SEQ"] = window
+        # A second step that does nothing: its picture, taken before it runs,
+        # shows the window 2.5 s after its step (within the settling time).
+        env["QZ_OPEN_SEQ"] = window + (",nada" if check_open else "")
+        if check_open:
+            os.mkdir(shots)
+            env["QZ_SEQ_SHOT"] = shots
     log = os.path.join(cache, "stderr.txt")
     proc = subprocess.Popen([binary], env=env, stderr=open(log, "w"))
     try:
@@ -94,9 +193,9 @@ def one_run(binary, shim, url, ca, work, seconds, settle, window):
         if window != "idle":
             wait_for(lambda: logged(log, "OPEN " + window), proc, cache, "open " + window)
         time.sleep(settle)
-        c0, f0, t0 = cpu_seconds(proc.pid), frames(counter), time.time()
+        c0, r0, f0, t0 = cpu_seconds(proc.pid), raster_cpu(proc.pid), frames(counter), time.time()
         time.sleep(seconds)
-        c1, f1, t1 = cpu_seconds(proc.pid), frames(counter), time.time()
+        c1, r1, f1, t1 = cpu_seconds(proc.pid), raster_cpu(proc.pid), frames(counter), time.time()
     finally:
         proc.send_signal(signal.SIGTERM)
         try:
@@ -105,7 +204,15 @@ def one_run(binary, shim, url, ca, work, seconds, settle, window):
             proc.kill()
             proc.wait()
     n = max(f1 - f0, 1)
-    return (c1 - c0) * 1000 / n, n / (t1 - t0), (c1 - c0) / (t1 - t0)
+    raster = sum(r1[tid] - r0.get(tid, 0.0) for tid in r1)
+    changed = None
+    if check_open and window != "idle":
+        changed = changed_share(os.path.join(shots, "passo0.bmp"), os.path.join(shots, "passo1.bmp"))
+        if keep and os.path.exists(os.path.join(shots, "passo1.bmp")):
+            os.makedirs(keep, exist_ok=True)
+            name = re.sub(r"[^\w.-]+", "_", window)
+            shutil.copy(os.path.join(shots, "passo1.bmp"), os.path.join(keep, name + ".bmp"))
+    return (c1 - c0) * 1000 / n, raster * 1000 / n, n / (t1 - t0), (c1 - c0) / (t1 - t0), changed
 
 
 def main():
@@ -115,9 +222,16 @@ def main():
     ap.add_argument("--settle", type=float, default=3)
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--windows", default="idle",
-                    help="comma-separated: idle, or a scripted step that opens a window (bag, market, char, mail)")
+                    help="comma-separated: idle, a scripted step that opens a window (bag, market, char, mail, "
+                         "hud:ACT, sysact:sys:KEY), or hud, hub, all for every such window")
+    ap.add_argument("--idle-every", type=int, default=0,
+                    help="run the idle map again after every N window runs (0: only where listed)")
+    ap.add_argument("--check-open", action="store_true",
+                    help="print the share of pixels each window's step changed")
+    ap.add_argument("--keep-shots", metavar="DIR",
+                    help="with --check-open, keep each window's picture in DIR")
     args = ap.parse_args()
-    windows = [w for w in args.windows.split(",") if w]
+    windows = expand_windows(args.windows)
     binary = os.path.join(os.path.abspath(args.build), "quorvane")
     work = tempfile.mkdtemp(prefix="qz-mapframe-")
     svc = None
@@ -126,20 +240,37 @@ def main():
         subprocess.check_call(["cc", "-O2", "-shared", "-fPIC", "-o", shim,
                                os.path.join(HERE, "tools/frame_counter.c"), "-ldl"])
         svc, url, ca = start_service(work)
-        summary = []
-        for window in windows:
-            results = []
-            for i in range(args.runs):
-                ms, fps, cores = one_run(binary, shim, url, ca, work, args.seconds, args.settle, window)
-                results.append(ms)
-                print(f"{window} run {i + 1}: {ms:.2f} ms CPU per frame, {fps:.1f} frames/s, {cores:.2f} cores",
-                      flush=True)
-            results.sort()
-            summary.append((window, results[0], results[len(results) // 2]))
-        idle = next((median for window, _, median in summary if window == "idle"), None)
-        for window, low, median in summary:
-            ratio = f", {median / idle:.2f}x idle" if idle and window != "idle" else ""
-            print(f"{window}: min {low:.2f} ms, median {median:.2f} ms CPU per frame{ratio}")
+        # Round by round, so that each window's runs are spread over the
+        # whole measurement as the machine's load drifts.
+        order = []
+        since_idle = None
+        for _ in range(args.runs):
+            for window in windows:
+                if args.idle_every and window != "idle" and (since_idle is None or since_idle >= args.idle_every):
+                    order.append("idle")
+                    since_idle = 0
+                order.append(window)
+                if window != "idle" and since_idle is not None:
+                    since_idle += 1
+        results = {}
+        for window in order:
+            ms, raster, fps, cores, changed = one_run(binary, shim, url, ca, work, args.seconds, args.settle,
+                                                      window, args.check_open, args.keep_shots)
+            results.setdefault(window, []).append((ms, raster))
+            opened = f", {changed * 100:.0f}% of pixels changed" if changed is not None else ""
+            with open("/proc/loadavg") as f:
+                load = f.read().split()[0]
+            print(f"{window} run {len(results[window])}: {ms:.2f} ms CPU per frame ({raster:.2f} in the "
+                  f"rasterizer), {fps:.1f} frames/s, {cores:.2f} cores, load {load}{opened}", flush=True)
+        medians = {w: low_median([ms for ms, _ in runs]) for w, runs in results.items()}
+        idle = medians.get("idle")
+        for window in dict.fromkeys(order):
+            runs = results[window]
+            ratio = f", {medians[window] / idle:.2f}x idle" if idle and window != "idle" else ""
+            slow = slow_runs(runs)
+            flagged = f" ({slow} of {len(runs)} runs in the rasterizer's slow state)" if slow else ""
+            print(f"{window}: min {min(ms for ms, _ in runs):.2f} ms, median {medians[window]:.2f} ms CPU "
+                  f"per frame{ratio}{flagged}")
     finally:
         if svc:
             svc.terminate()

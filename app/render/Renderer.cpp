@@ -50,6 +50,7 @@ void Renderer::shutdown() {
     m.uploads.clear();
     for (gpu::Texture* texture : m.liveTextures) m.device.destroyTexture(texture);
     m.liveTextures.clear();
+    m.layerTargets.clear();
     m.freeReleased();
     m.device.destroy();
     m.window = nullptr;

@@ -72,6 +72,9 @@ struct Renderer::Impl {
     std::vector<char> groupReplaces;        // whether each group's quads come from batches that replace
     std::vector<gpu::QuadVertex> merged;
     std::vector<std::uint8_t> layerPixels;  // scratch for reading a painted layer back
+    // The targets layers are painted into, the last few sizes; a layer's own
+    // texture only ever receives uploads (see drawToLayer).
+    std::vector<GpuTexture> layerTargets;
     std::vector<std::uint8_t> shotPixels;   // scratch for the frame a screenshot reads back
     int drawCalls = 0;                      // issued in the frame being submitted
     gpu::View view;

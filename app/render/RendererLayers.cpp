@@ -176,12 +176,33 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
     const int x0 = static_cast<int>(std::floor(all.x0)), y0 = static_cast<int>(std::floor(all.y0));
     const int x1 = static_cast<int>(std::ceil(all.x1)), y1 = static_cast<int>(std::ceil(all.y1));
     const int w = x1 - x0, h = y1 - y0;
+    // The quads are painted into a target of their own and the layer's
+    // texture gets the pixels read back. The software rasteriser keeps a
+    // finished batch of work, and its hold on the target it drew into, until
+    // it needs that slot again; while it holds one, every frame that samples
+    // the target ends the work queued so far, so the frame's later quads no
+    // longer drop what lies under them. A texture that is never a target
+    // cannot be caught so, whatever the timing.
+    auto target = std::find_if(m.layerTargets.begin(), m.layerTargets.end(),
+                               [&](const GpuTexture& t) { return t.width == w && t.height == h; });
+    if (target == m.layerTargets.end()) {
+        constexpr std::size_t kKeptTargets = 4;
+        if (m.layerTargets.size() >= kKeptTargets) {
+            releaseTexture(m.layerTargets.front());
+            m.layerTargets.erase(m.layerTargets.begin());
+        }
+        GpuTexture made = createTexture(w, h);
+        if (!made) return false;
+        m.layerTargets.push_back(made);
+        target = m.layerTargets.end() - 1;
+    }
     if (!layer || layer.width != w || layer.height != h) {
         releaseTexture(layer);
         layer = createTexture(w, h);
         if (!layer) return false;
         m.device.sampleNearest(layer.texture);
     }
+    const GpuTexture paintTarget = *target;
     // Textures the quads use may have been made or filled just now.
     m.applyUploads();
     auto shift = [&](int dx, int dy) {
@@ -194,7 +215,7 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
         }
     };
     shift(-x0, -y0);
-    if (!m.device.beginLayer(layer.texture)) {
+    if (!m.device.beginLayer(paintTarget.texture)) {
         shift(x0, y0);
         return false;
     }
@@ -202,11 +223,18 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
     m.device.endLayer();
     dropQuads();
     area = LayerArea{x0, y0, w, h, {}};
-    // Which of it holds pixels is read back once here, so that every frame
-    // that draws the layer skips the rest.
-    if (m.device.readLayer(layer.texture, m.layerPixels, gpu::RowOrder::BottomFirst) &&
-        m.layerPixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+    // Read back once here: the layer's texture is filled with it, and which
+    // of it holds pixels lets every frame that draws the layer skip the rest.
+    if (m.device.readLayer(paintTarget.texture, m.layerPixels, gpu::RowOrder::BottomFirst) &&
+        m.layerPixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
+        m.device.updateTexture(layer.texture, 0, 0, w, h, m.layerPixels.data());
         area.parts = layerParts(area, m.layerPixels);
+        return true;
+    }
+    // Without the pixels the painted target itself is the layer, as it
+    // would have been before.
+    std::swap(layer, *target);
+    m.device.sampleNearest(layer.texture);
     return true;
 }
 

@@ -608,6 +608,8 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         // also played.
         const std::size_t common = sameVersion ? total : sameWindow ? commonStart(layer.commands, commands) : 0;
         const std::size_t commonTail = sameVersion ? total : sameWindow ? commonEnd(layer.commands, commands) : 0;
+        // Drawn whole from its layer up to this frame.
+        const bool wasWhole = layer.painted && layer.prefix == layer.commands.size();
         if (!sameVersion) {
             // The last commands kept are those the new list ends with too.
             if (commonTail < layer.tail) layer.tailPainted = false;
@@ -651,23 +653,30 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         }
         imagePending_ = false;
         const bool waiting = layer.imagesPending;
-        const bool paint = !waiting && (common == total ? settled : !kept && (longRun || shortHead));
+        // One drawn whole from its layer that changes once (a picture that
+        // steps a few times a second, a window that answered a click) would
+        // be painted whole again at the next frame: painted whole at once,
+        // it is not also drawn in part, command by command, at the change.
+        const bool stepped = common < total && wasWhole && layer.changes <= 1;
+        const bool paint =
+            !waiting && (common == total ? settled : stepped || (!kept && (longRun || shortHead)));
         std::size_t from = 0;  // the commands drawn so far
+        const std::size_t painted = stepped ? total : common;
         if (paint) {
             layer.painted = false;
             const bool drawn = renderer_.drawToLayer(layer.texture, layer.area, [&] {
                 resetState();
-                playRange(*doc.commands, 0, common);
+                playRange(*doc.commands, 0, painted);
                 layer.after = PlayState{transforms_, opacities_, clips_};
             });
             if (drawn) {
-                layer.prefix = common;
-                layer.shortHead = !longRun;
+                layer.prefix = painted;
+                layer.shortHead = !stepped && !longRun;
                 layer.painted = !imagePending_;
                 drawHead(layer);
             }
             // Otherwise those commands are in the frame already.
-            from = common;
+            from = painted;
         } else if (kept) {
             drawHead(layer);
             from = layer.prefix;

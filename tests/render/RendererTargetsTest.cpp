@@ -2,6 +2,7 @@
 // backdrop blur needs the off-screen target. Both paths, and a read-back
 // that draws a window frame again off-screen, give the same pixels; the
 // silhouette shader takes its quads out of a shared batch in order.
+#include <GL/glcorearb.h>
 #include <stb_image.h>
 
 #include <array>
@@ -126,6 +127,88 @@ TEST_F(RendererTargets, SilhouettesInsideABatchKeepTheirPlaceInTheOrder) {
     EXPECT_RGB_NEAR(at(35, 35), 255, 255, 255, 0);
     EXPECT_RGB_NEAR(at(45, 45), 0, 0, 255, 0);
     EXPECT_RGB_NEAR(at(45, 12), 0, 255, 0, 0);
+}
+
+// The framebuffer objects of the context whose colour attachment is the
+// texture named `name`, found by asking every framebuffer name in use.
+int framebuffersHolding(unsigned name) {
+    auto isFramebuffer = reinterpret_cast<PFNGLISFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glIsFramebuffer"));
+    auto bind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    auto attachment = reinterpret_cast<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>(
+        SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"));
+    auto getInteger = reinterpret_cast<PFNGLGETINTEGERVPROC>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    if (!isFramebuffer || !bind || !attachment || !getInteger) return -1;
+    GLint drawn = 0, read = 0;
+    getInteger(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    getInteger(GL_READ_FRAMEBUFFER_BINDING, &read);
+    int holding = 0;
+    for (GLuint fb = 1; fb < 512; ++fb) {
+        if (!isFramebuffer(fb)) continue;
+        bind(GL_FRAMEBUFFER, fb);
+        GLint type = 0, object = 0;
+        attachment(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type == GL_TEXTURE)
+            attachment(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &object);
+        if (type == GL_TEXTURE && static_cast<unsigned>(object) == name) ++holding;
+    }
+    bind(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    bind(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    return holding;
+}
+
+// A layer is painted into a target of its own and drawn from a texture that
+// only receives the painted pixels: the software rasteriser holds a target
+// it drew into for a while, and a sampled texture held so makes each frame
+// that draws it end the work queued before it. The frames are those the
+// quads give, painted or kept, at any size the layer takes.
+TEST_F(RendererTargets, LayersAreDrawnFromATextureNoFramebufferHolds) {
+    struct Case {
+        const char* name;
+        float x, y, w, h;  // the layer's content, in window pixels
+    };
+    const Case cases[] = {{"small", 6, 5, 30, 22}, {"wide", 2, 20, 58, 30}, {"small again", 6, 5, 30, 22}};
+    GpuTexture layer;
+    LayerArea area;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto content = [&] {
+            renderer.setScreenView();
+            fill(c.x, c.y, c.w, c.h, rgba(200, 40, 40));
+            fill(c.x + 4, c.y + 3, c.w / 2, c.h / 2, rgba(20, 120, 200, 128));
+            renderer.drawQuad(texture, c.x + c.w / 2, c.y + 2, 12, 12, 0, 0, 1, 1, rgba(255, 255, 255));
+        };
+        auto background = [&] { fill(0, 0, kWidth, kHeight, rgba(40, 60, 80)); };
+        frame([&] {
+            background();
+            content();
+        });
+        const std::vector<std::uint8_t> direct = pixels_;
+        frame([&] {
+            background();
+            ASSERT_TRUE(renderer.drawToLayer(layer, area, content));
+            renderer.drawLayer(layer, area);
+        });
+        const std::vector<std::uint8_t> painted = pixels_;
+        frame([&] {
+            background();
+            renderer.drawLayer(layer, area);
+        });
+        const std::vector<std::uint8_t> kept = pixels_;
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(area.width, static_cast<int>(c.w));
+        EXPECT_EQ(framebuffersHolding(layer.texture->name), 0);
+        EXPECT_EQ(kept, painted);
+        // Composed first in eight bits, the translucent quad may round by one or two.
+        ASSERT_EQ(direct.size(), kept.size());
+        int worst = 0, changed = 0;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            worst = std::max(worst, std::abs(int(direct[i]) - int(kept[i])));
+            if (i % 4 == 0 && (kept[i] != 40 || kept[i + 1] != 60 || kept[i + 2] != 80)) ++changed;
+        }
+        EXPECT_LE(worst, 3);
+        EXPECT_GT(changed, static_cast<int>(c.w * c.h) / 2);
+    }
+    renderer.releaseTexture(layer);
 }
 
 TEST_F(RendererTargets, BackdropFramesStillBlurAndTheNextFrameIsSharp) {

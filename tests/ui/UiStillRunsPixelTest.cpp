@@ -355,3 +355,53 @@ TEST_F(StillRunsPixelTest, AWindowKeepsItsShortStillGroundInALayer) {
 }
 
 } // namespace stillruns
+
+namespace stillruns {
+
+// A window that holds still between steps of one of its pictures (a figure
+// stepping a few times a second) is painted whole at each step, not drawn
+// command by command at the step and painted whole a frame later: the frame
+// of a step then has the very bytes of the still frames after it, and
+// every frame has the pixels of the window played whole.
+TEST_F(StillRunsPixelTest, APictureSteppingNowAndThenIsPaintedWholeAtItsStep) {
+    constexpr int kStep = 11;
+    constexpr int kSteps = 4;
+    constexpr int kWindowFrames = kStep * kSteps + 2;
+    // The still window of the first frame, the fourth cell's picture
+    // showing frame `step` of its sprite.
+    auto buildStepped = [&](int step) {
+        build(0);
+        int cell = 0;
+        for (Rml::DisplayCommand& c : list.commands)
+            if (auto* pic = std::get_if<Rml::ImageCommand>(&c); pic && cell++ == 3)
+                pic->source.x = static_cast<float>(16 * (step % 4));
+    };
+    qz::UiRenderBridge bridge(renderer, fonts, *images);
+    qz::UiRenderBridge whole(renderer, fonts, *images);
+    std::vector<int> copies(kWindowFrames);
+    for (int f = 0; f < kWindowFrames; ++f) {
+        buildStepped(f / kStep);
+        frame(whole, &copies[static_cast<std::size_t>(f)], 1);
+    }
+    std::vector<Pixels> got(kWindowFrames);
+    for (int f = 0; f < kWindowFrames; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        buildStepped(f / kStep);
+        got[static_cast<std::size_t>(f)] = frame(bridge, &list, 1000 + static_cast<std::uint64_t>(f / kStep));
+        if (f > 1 && f % kStep == 0) {
+            EXPECT_EQ(bridge.layersDrawn(), 1);
+            EXPECT_EQ(bridge.layeredCommands(), static_cast<int>(list.commands.size()));
+        }
+        const Pixels expected = frame(whole, &copies[static_cast<std::size_t>(f)], 2);
+        ASSERT_EQ(whole.layersDrawn(), 0);
+        EXPECT_EQ(differing(got[static_cast<std::size_t>(f)], expected), 0);
+    }
+    for (int s = 1; s < kSteps; ++s) {
+        const std::size_t at = static_cast<std::size_t>(s * kStep);
+        SCOPED_TRACE("step " + std::to_string(s));
+        EXPECT_NE(got[at], got[at - 1]);
+        EXPECT_TRUE(got[at] == got[at + 1]);
+    }
+}
+
+} // namespace stillruns
