@@ -1,5 +1,6 @@
 #include "assets/ImageDecode.h"
 
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -40,17 +41,53 @@ bool decodeImageRgba(const std::uint8_t* bytes, std::size_t size,
     return true;
 }
 
+namespace {
+
+// (c * a + 127) / 255 for the two channels held in bits 0-7 and 16-23 of
+// `pair`: with t = c * a + 128, (t + (t >> 8)) >> 8 is that quotient for
+// every c and a of a byte, and neither 16-bit lane overflows into the next.
+inline std::uint32_t premultiplyPair(std::uint32_t pair, std::uint32_t a) {
+    std::uint32_t t = (pair & 0x00FF00FFu) * a + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+}  // namespace
+
 void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
-    for (std::size_t i = 0; i < pixelCount; ++i, rgba += 4) {
-        const unsigned a = rgba[3];
-        if (a == 255) continue;
-        if (a == 0) {  // most of a sprite frame: the whole texel becomes zero
-            std::memset(rgba, 0, 4);
+    if constexpr (std::endian::native != std::endian::little) {
+        for (std::size_t i = 0; i < pixelCount; ++i, rgba += 4) {
+            const unsigned a = rgba[3];
+            for (int c = 0; c < 3; ++c) rgba[c] = static_cast<std::uint8_t>((rgba[c] * a + 127) / 255);
+        }
+        return;
+    }
+    // One 32-bit load and store a pixel (alpha in the top byte), and the runs
+    // that most frames are made of (opaque art, the clear margin of a
+    // sprite) go by without arithmetic: a run of clear pixels is zeroed at
+    // once, a run of opaque ones left as it is.
+    std::size_t i = 0;
+    while (i < pixelCount) {
+        std::uint32_t px;
+        std::memcpy(&px, rgba + i * 4, 4);
+        const std::uint32_t a = px >> 24;
+        if (a == 255) {
+            ++i;
             continue;
         }
-        rgba[0] = static_cast<std::uint8_t>((rgba[0] * a + 127) / 255);
-        rgba[1] = static_cast<std::uint8_t>((rgba[1] * a + 127) / 255);
-        rgba[2] = static_cast<std::uint8_t>((rgba[2] * a + 127) / 255);
+        if (a == 0) {
+            std::size_t end = i + 1;
+            for (; end < pixelCount; ++end) {
+                std::uint32_t next;
+                std::memcpy(&next, rgba + end * 4, 4);
+                if (next >> 24) break;
+            }
+            std::memset(rgba + i * 4, 0, (end - i) * 4);
+            i = end;
+            continue;
+        }
+        px = premultiplyPair(px, a) | ((premultiplyPair(px >> 8, a) & 0xFFu) << 8) | (a << 24);
+        std::memcpy(rgba + i * 4, &px, 4);
+        ++i;
     }
 }
 

@@ -46,6 +46,36 @@ TEST(ImageDecode, PremultiplicationIsExact) {
     }
 }
 
+// Every colour value under every alpha, the three channels carrying
+// different values, against c = (c * a + 127) / 255 worked out a byte at a
+// time. Laid out alpha-major the clear and the opaque pixels come in runs of
+// 256; value-major every clear pixel stands alone between an opaque one and
+// a partly covered one, so both ends of every run are crossed.
+TEST(ImageDecode, PremultiplicationMatchesTheByteFormulaForEveryValueAndAlpha) {
+    for (bool alphaMajor : {true, false}) {
+        std::vector<std::uint8_t> px, expected;
+        for (int outer = 0; outer < 256; ++outer) {
+            for (int inner = 0; inner < 256; ++inner) {
+                const unsigned a = static_cast<unsigned>(alphaMajor ? outer : inner);
+                const unsigned v = static_cast<unsigned>(alphaMajor ? inner : outer);
+                const std::uint8_t in[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(255 - v),
+                                            static_cast<std::uint8_t>(v ^ 0x5Au), static_cast<std::uint8_t>(a)};
+                px.insert(px.end(), in, in + 4);
+                for (int c = 0; c < 3; ++c) expected.push_back(static_cast<std::uint8_t>((in[c] * a + 127) / 255));
+                expected.push_back(static_cast<std::uint8_t>(a));
+            }
+        }
+        premultiplyAlpha(px.data(), px.size() / 4);
+        std::size_t wrong = 0, first = px.size();
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            if (px[i] == expected[i]) continue;
+            if (!wrong++) first = i;
+        }
+        EXPECT_EQ(0u, wrong) << (alphaMajor ? "alpha-major" : "value-major") << ": first at pixel " << first / 4
+                             << " channel " << first % 4 << ", " << int(px[first]) << " for " << int(expected[first]);
+    }
+}
+
 TEST(ImageDecode, JpegDecodesToOpaqueRgba) {
     std::vector<std::uint8_t> rgb;
     for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 40, 40});
