@@ -51,6 +51,16 @@ inline std::uint32_t premultiplyPair(std::uint32_t pair, std::uint32_t a) {
     return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
+// One pixel, as one 32-bit load and store (alpha in the top byte).
+inline void premultiplyPixel(std::uint8_t* p) {
+    std::uint32_t px;
+    std::memcpy(&px, p, 4);
+    const std::uint32_t a = px >> 24;
+    if (a == 255) return;
+    px = a == 0 ? 0u : premultiplyPair(px, a) | ((premultiplyPair(px >> 8, a) & 0xFFu) << 8) | (a << 24);
+    std::memcpy(p, &px, 4);
+}
+
 }  // namespace
 
 void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
@@ -61,34 +71,25 @@ void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
         }
         return;
     }
-    // One 32-bit load and store a pixel (alpha in the top byte), and the runs
-    // that most frames are made of (opaque art, the clear margin of a
-    // sprite) go by without arithmetic: a run of clear pixels is zeroed at
-    // once, a run of opaque ones left as it is.
+    // Four pixels a step: most of what is decoded is opaque art or the clear
+    // margin of a sprite, and a step of four opaque pixels is left as it is,
+    // one of four clear ones zeroed, both without arithmetic (and with one
+    // load where a pixel at a time would take four, each checked when the
+    // program runs under the address sanitizer).
+    constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
     std::size_t i = 0;
-    while (i < pixelCount) {
-        std::uint32_t px;
-        std::memcpy(&px, rgba + i * 4, 4);
-        const std::uint32_t a = px >> 24;
-        if (a == 255) {
-            ++i;
+    for (; i + 4 <= pixelCount; i += 4) {
+        std::uint8_t* p = rgba + i * 4;
+        std::uint64_t q[2];
+        std::memcpy(q, p, 16);
+        if ((q[0] & q[1] & kAlphas) == kAlphas) continue;
+        if (((q[0] | q[1]) & kAlphas) == 0) {
+            std::memset(p, 0, 16);
             continue;
         }
-        if (a == 0) {
-            std::size_t end = i + 1;
-            for (; end < pixelCount; ++end) {
-                std::uint32_t next;
-                std::memcpy(&next, rgba + end * 4, 4);
-                if (next >> 24) break;
-            }
-            std::memset(rgba + i * 4, 0, (end - i) * 4);
-            i = end;
-            continue;
-        }
-        px = premultiplyPair(px, a) | ((premultiplyPair(px >> 8, a) & 0xFFu) << 8) | (a << 24);
-        std::memcpy(rgba + i * 4, &px, 4);
-        ++i;
+        for (int k = 0; k < 4; ++k) premultiplyPixel(p + k * 4);
     }
+    for (; i < pixelCount; ++i) premultiplyPixel(rgba + i * 4);
 }
 
 bool decodeImagePremultiplied(const std::uint8_t* bytes, std::size_t size,
