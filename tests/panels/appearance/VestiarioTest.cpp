@@ -241,7 +241,10 @@ TEST_F(VestiarioTest, TheBlessingAsksOnlyWhileItIsNotRunning) {
 
 // --- the gold lock --------------------------------------------------------
 
-const json kGoldLocked = {{"flag", false}, {"msg", "Ouro bloqueado: desbloqueie com a senha."}};
+const json& goldLocked() {
+    static const json doc = {{"flag", false}, {"msg", "Ouro bloqueado: desbloqueie com a senha."}};
+    return doc;
+}
 
 struct WardrobeLockCase {
     const char* name;
@@ -264,7 +267,7 @@ TEST_P(VestiarioGoldLock, AGoldPaymentIsRepeatedOnceAfterItsOwnPassword) {
     act("unlock");
     ASSERT_TRUE(clickModal(*game, "go"));
     view();
-    result("unlockVestiarioSkin", true, json::array({kGoldLocked}));
+    result("unlockVestiarioSkin", true, json::array({goldLocked()}));
     const bool remembered = std::string(c.currency) == "2";
     if (!remembered) {
         EXPECT_FALSE(game->isModalOpen()) << "gold paper is never repeated";
