@@ -1,5 +1,6 @@
 #include "assets/ImageDecode.h"
 
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -40,24 +41,55 @@ bool decodeImageRgba(const std::uint8_t* bytes, std::size_t size,
     return true;
 }
 
+namespace {
+
+// (c * a + 127) / 255 for the two channels held in bits 0-7 and 16-23 of
+// `pair`: with t = c * a + 128, (t + (t >> 8)) >> 8 is that quotient for
+// every c and a of a byte, and neither 16-bit lane overflows into the next.
+inline std::uint32_t premultiplyPair(std::uint32_t pair, std::uint32_t a) {
+    std::uint32_t t = (pair & 0x00FF00FFu) * a + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// One pixel, as one 32-bit load and store (alpha in the top byte).
+inline void premultiplyPixel(std::uint8_t* p) {
+    std::uint32_t px;
+    std::memcpy(&px, p, 4);
+    const std::uint32_t a = px >> 24;
+    if (a == 255) return;
+    px = a == 0 ? 0u : premultiplyPair(px, a) | ((premultiplyPair(px >> 8, a) & 0xFFu) << 8) | (a << 24);
+    std::memcpy(p, &px, 4);
+}
+
+}  // namespace
+
 void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
-    // A texel is read and written whole, through a copy of its four bytes:
-    // one memory access each way instead of one a channel (each of which
-    // an instrumented build checks on its own).
-    for (std::size_t i = 0; i < pixelCount; ++i, rgba += 4) {
-        std::uint8_t px[4];
-        std::memcpy(px, rgba, 4);
-        const unsigned a = px[3];
-        if (a == 255) continue;
-        if (a == 0) {  // most of a sprite frame: the whole texel becomes zero
-            std::memset(rgba, 0, 4);
+    if constexpr (std::endian::native != std::endian::little) {
+        for (std::size_t i = 0; i < pixelCount; ++i, rgba += 4) {
+            const unsigned a = rgba[3];
+            for (int c = 0; c < 3; ++c) rgba[c] = static_cast<std::uint8_t>((rgba[c] * a + 127) / 255);
+        }
+        return;
+    }
+    // Four pixels a step: most of what is decoded is opaque art or the clear
+    // margin of a sprite, and a step of four opaque pixels is left as it is,
+    // one of four clear ones zeroed, both without arithmetic (and with one
+    // load where a pixel at a time would take four, each checked when the
+    // program runs under the address sanitizer).
+    constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
+    std::size_t i = 0;
+    for (; i + 4 <= pixelCount; i += 4) {
+        std::uint8_t* p = rgba + i * 4;
+        std::uint64_t q[2];
+        std::memcpy(q, p, 16);
+        if ((q[0] & q[1] & kAlphas) == kAlphas) continue;
+        if (((q[0] | q[1]) & kAlphas) == 0) {
+            std::memset(p, 0, 16);
             continue;
         }
-        px[0] = static_cast<std::uint8_t>((px[0] * a + 127) / 255);
-        px[1] = static_cast<std::uint8_t>((px[1] * a + 127) / 255);
-        px[2] = static_cast<std::uint8_t>((px[2] * a + 127) / 255);
-        std::memcpy(rgba, px, 4);
+        for (int k = 0; k < 4; ++k) premultiplyPixel(p + k * 4);
     }
+    for (; i < pixelCount; ++i) premultiplyPixel(rgba + i * 4);
 }
 
 bool decodeImagePremultiplied(const std::uint8_t* bytes, std::size_t size,

@@ -46,15 +46,60 @@ TEST(ImageDecode, PremultiplicationIsExact) {
     }
 }
 
-// A row of texels comes out as each one alone does, every texel in its place.
-TEST(ImageDecode, PremultipliesARowTexelByTexel) {
-    std::vector<std::uint8_t> row, expected;
-    for (const auto& c : kPremulCases) {
-        row.insert(row.end(), c.in, c.in + 4);
-        expected.insert(expected.end(), c.out, c.out + 4);
+// Straight-alpha pixels and what c = (c * a + 127) / 255, worked out a byte
+// at a time, makes of them.
+struct PremulSheet {
+    std::vector<std::uint8_t> px, expected;
+    void add(unsigned v, unsigned a) {
+        const std::uint8_t in[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(255 - v),
+                                    static_cast<std::uint8_t>(v ^ 0x5Au), static_cast<std::uint8_t>(a)};
+        px.insert(px.end(), in, in + 4);
+        for (int c = 0; c < 3; ++c) expected.push_back(static_cast<std::uint8_t>((in[c] * a + 127) / 255));
+        expected.push_back(static_cast<std::uint8_t>(a));
     }
-    premultiplyAlpha(row.data(), row.size() / 4);
-    EXPECT_EQ(row, expected);
+    std::string firstWrong() const {
+        for (std::size_t i = 0; i < px.size(); ++i)
+            if (px[i] != expected[i])
+                return "pixel " + std::to_string(i / 4) + " channel " + std::to_string(i % 4) + ": " +
+                       std::to_string(px[i]) + " for " + std::to_string(expected[i]);
+        return "";
+    }
+};
+
+// Every colour value under every alpha, the three channels carrying
+// different values. Laid out alpha-major the clear and the opaque pixels
+// come in runs of 256; value-major every clear pixel stands alone between an
+// opaque one and a partly covered one, so both ends of every run are
+// crossed, and that layout goes in two calls, of 3 pixels and of the rest, so
+// that neither count is a multiple of four and the second starts off the
+// first's grid.
+TEST(ImageDecode, PremultiplicationMatchesTheByteFormulaForEveryValueAndAlpha) {
+    for (bool alphaMajor : {true, false}) {
+        PremulSheet sheet;
+        for (unsigned outer = 0; outer < 256; ++outer)
+            for (unsigned inner = 0; inner < 256; ++inner)
+                sheet.add(alphaMajor ? inner : outer, alphaMajor ? outer : inner);
+        if (alphaMajor) {
+            premultiplyAlpha(sheet.px.data(), sheet.px.size() / 4);
+        } else {
+            premultiplyAlpha(sheet.px.data(), 3);
+            premultiplyAlpha(sheet.px.data() + 3 * 4, sheet.px.size() / 4 - 3);
+        }
+        EXPECT_EQ(sheet.firstWrong(), "") << (alphaMajor ? "alpha-major" : "value-major");
+    }
+}
+
+// Every alpha at each place of a group of four pixels whose other three are
+// all opaque, or all clear: a pixel that differs from its neighbours is
+// premultiplied wherever it stands among them.
+TEST(ImageDecode, PremultiplicationTreatsEachPixelAmongOpaqueOrClearNeighbours) {
+    PremulSheet sheet;
+    for (unsigned neighbour : {255u, 0u})
+        for (unsigned place = 0; place < 4; ++place)
+            for (unsigned a = 0; a < 256; ++a)
+                for (unsigned k = 0; k < 4; ++k) sheet.add((a * 7 + k * 61) & 255u, k == place ? a : neighbour);
+    premultiplyAlpha(sheet.px.data(), sheet.px.size() / 4);
+    EXPECT_EQ(sheet.firstWrong(), "");
 }
 
 TEST(ImageDecode, JpegDecodesToOpaqueRgba) {

@@ -29,11 +29,14 @@ std::string normalised(const std::string& property, const std::string& value) {
     return probe->GetLocalProperty(property);
 }
 
-const json kCatalogue = {{"items",
-                          {{{"theme", "gojo"}, {"name", "Vazio"}},
-                           {{"theme", "neon"}, {"name", "Novo"}},
-                           {{"theme", "akatsuki"}, {"name", "Nuvem"}}}},
-                         {"activeTheme", "gojo"}};
+const json& catalogueDoc() {
+    static const json doc = {{"items",
+                              {{{"theme", "gojo"}, {"name", "Vazio"}},
+                               {{"theme", "neon"}, {"name", "Novo"}},
+                               {{"theme", "akatsuki"}, {"name", "Nuvem"}}}},
+                             {"activeTheme", "gojo"}};
+    return doc;
+}
 
 class KoPreviewTest : public SignedInPanelTest<KoSkins> {
 protected:
@@ -55,7 +58,7 @@ protected:
     // The catalogue in, then `theme` chosen: its loop starts at this moment.
     void choose(const std::string& theme) {
         openPanel("getKoSkins");
-        push("onKoSkins", kCatalogue);
+        push("onKoSkins", catalogueDoc());
         if (theme != "gojo") act("sel", theme);
     }
     // The preview `t` seconds into the loop, in one step of game time.
@@ -203,7 +206,7 @@ protected:
 
 TEST_F(KoPreviewPixelTest, TheOpeningFlashWhitensThePreviewAndTheThemesArtShowsAfter) {
     openPanel("getKoSkins");
-    push("onKoSkins", kCatalogue);
+    push("onKoSkins", catalogueDoc());
     // The art decodes on the interface's loader: frames until the preview is no longer black.
     drawn(0.0);
     const Rgb black{0, 0, 0};

@@ -17,6 +17,7 @@
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
 #include "tests/game/PanelFixture.h"
+#include "support/LaterDoc.h"
 
 namespace qz::test {
 namespace {
@@ -222,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ListCase {
     const char* name;
     bool asPush;
-    json payload;
+    LaterDoc payload;
     bool taken;
     const char* mountCode;  // the player's mount afterwards
 };
@@ -246,15 +247,15 @@ TEST_P(MountLists, AListWithSkinsIsSharedAndRidden) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, MountLists,
     ::testing::Values(
-        ListCase{"pushOfTheList", true, mountList({{"mark", 1}}), true, ""},
-        ListCase{"pushInAnArray", true, json::array({mountList({{"mark", 1}, {"on", 1}, {"resCode", 31}})}), true,
+        ListCase{"pushOfTheList", true, QZ_LATER_DOC(mountList({{"mark", 1}})), true, ""},
+        ListCase{"pushInAnArray", true, QZ_LATER_DOC(json::array({mountList({{"mark", 1}, {"on", 1}, {"resCode", 31}})})), true,
                  "31"},
-        ListCase{"resCodeAsDigits", false, mountList({{"mark", 1}, {"on", 1}, {"resCode", "3060020000001"}}), true,
+        ListCase{"resCodeAsDigits", false, QZ_LATER_DOC(mountList({{"mark", 1}, {"on", 1}, {"resCode", "3060020000001"}})), true,
                  "3060020000001"},
-        ListCase{"ridingResCodeZero", false, mountList({{"mark", 1}, {"on", 1}, {"resCode", 0}}), true, ""},
-        ListCase{"resCodeLeavingItsFolder", false, mountList({{"mark", 1}, {"on", 1}, {"resCode", "../x"}}), true, ""},
-        ListCase{"withoutSkins", true, json{{"mark", 1}, {"on", 0}}, false, "777"},
-        ListCase{"notAnObject", false, json::array({1, 2}), false, "777"}),
+        ListCase{"ridingResCodeZero", false, QZ_LATER_DOC(mountList({{"mark", 1}, {"on", 1}, {"resCode", 0}})), true, ""},
+        ListCase{"resCodeLeavingItsFolder", false, QZ_LATER_DOC(mountList({{"mark", 1}, {"on", 1}, {"resCode", "../x"}})), true, ""},
+        ListCase{"withoutSkins", true, QZ_LATER_DOC(json{{"mark", 1}, {"on", 0}}), false, "777"},
+        ListCase{"notAnObject", false, QZ_LATER_DOC(json::array({1, 2})), false, "777"}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MountTest, OpensOnTheSharedListAndFollowsOnlyTheOwnMounting) {

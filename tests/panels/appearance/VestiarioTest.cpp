@@ -16,6 +16,7 @@
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
 #include "tests/game/PanelFixture.h"
+#include "support/LaterDoc.h"
 
 namespace qz::test {
 namespace {
@@ -95,8 +96,8 @@ protected:
 
 struct WardrobeDocCase {
     const char* name;
-    json before;  // the clicks' selection first: {"sel": tid, "psel": gid}
-    json payload;
+    LaterDoc before;  // the clicks' selection first: {"sel": tid, "psel": gid}
+    LaterDoc payload;
     int tid;
     int gid;
 };
@@ -107,9 +108,9 @@ class VestiarioDocuments : public VestiarioTest, public ::testing::WithParamInte
 TEST_P(VestiarioDocuments, EachDocumentRepairsTheSelections) {
     const WardrobeDocCase& c = GetParam();
     Vestiario& p = openWith(wardrobeDoc());
-    act("sel", c.before.value("sel", "0"));
+    act("sel", c.before.get().value("sel", "0"));
     act("aba", "2");
-    act("sel", c.before.value("psel", "0"));
+    act("sel", c.before.get().value("psel", "0"));
     act("aba", "1");
     push("onVestiarioData", c.payload);
     EXPECT_EQ(p.selectedTid, c.tid);
@@ -119,23 +120,23 @@ TEST_P(VestiarioDocuments, EachDocumentRepairsTheSelections) {
 INSTANTIATE_TEST_SUITE_P(
     Documents, VestiarioDocuments,
     ::testing::Values(
-        WardrobeDocCase{"theSelectedLookStaysThoughAnotherIsInUse", {{"sel", "3"}, {"psel", "13"}},
-                     json::array({wardrobeDoc()}), 3, 13},
-        WardrobeDocCase{"aGoneLookGivesWayToTheOneInUse", {{"sel", "77"}, {"psel", "78"}}, wardrobeDoc(), 2, 12},
-        WardrobeDocCase{"nothingInUseSelectsTheFirst", {{"sel", "77"}, {"psel", "78"}},
-                     wardrobeDoc({{"weapons", json::array({lookEntry(5, "A"), lookEntry(6, "B")})},
-                               {"pet", {{"skins", json::array({petSkinEntry(21, "C"), petSkinEntry(22, "D")})}}}}),
+        WardrobeDocCase{"theSelectedLookStaysThoughAnotherIsInUse", QZ_LATER_DOC({{"sel", "3"}, {"psel", "13"}}),
+                     QZ_LATER_DOC(json::array({wardrobeDoc()})), 3, 13},
+        WardrobeDocCase{"aGoneLookGivesWayToTheOneInUse", QZ_LATER_DOC({{"sel", "77"}, {"psel", "78"}}), QZ_LATER_DOC(wardrobeDoc()), 2, 12},
+        WardrobeDocCase{"nothingInUseSelectsTheFirst", QZ_LATER_DOC({{"sel", "77"}, {"psel", "78"}}),
+                     QZ_LATER_DOC(wardrobeDoc({{"weapons", json::array({lookEntry(5, "A"), lookEntry(6, "B")})},
+                               {"pet", {{"skins", json::array({petSkinEntry(21, "C"), petSkinEntry(22, "D")})}}}})),
                      5, 21},
-        WardrobeDocCase{"emptyListsSelectNothing", {{"sel", "77"}}, wardrobeDoc({{"weapons", json::array()}, {"pet", 5}}),
+        WardrobeDocCase{"emptyListsSelectNothing", QZ_LATER_DOC({{"sel", "77"}}), QZ_LATER_DOC(wardrobeDoc({{"weapons", json::array()}, {"pet", 5}})),
                      0, 0},
-        WardrobeDocCase{"aFlagThatIsNotTrueIsNotInUse", {{"sel", "77"}, {"psel", "78"}},
-                     wardrobeDoc({{"weapons", json::array({lookEntry(5, "A"), lookEntry(6, "B", {{"inUse", 1}})})},
-                               {"pet", {{"skins", json::array({petSkinEntry(21, "C"), petSkinEntry(22, "D", {{"inUse", "true"}})})}}}}),
+        WardrobeDocCase{"aFlagThatIsNotTrueIsNotInUse", QZ_LATER_DOC({{"sel", "77"}, {"psel", "78"}}),
+                     QZ_LATER_DOC(wardrobeDoc({{"weapons", json::array({lookEntry(5, "A"), lookEntry(6, "B", {{"inUse", 1}})})},
+                               {"pet", {{"skins", json::array({petSkinEntry(21, "C"), petSkinEntry(22, "D", {{"inUse", "true"}})})}}}})),
                      5, 21},
-        WardrobeDocCase{"aDocumentWithoutWeaponsChangesNothing", {{"sel", "77"}, {"psel", "78"}},
-                     json::array({{{"pet", {{"skins", json::array()}}}}}), 77, 78},
-        WardrobeDocCase{"otherShapesChangeNothing", {{"sel", "3"}, {"psel", "11"}}, json::array({"x", 5}), 3, 11},
-        WardrobeDocCase{"aNullPayloadChangesNothing", {{"sel", "3"}, {"psel", "11"}}, json(nullptr), 3, 11}),
+        WardrobeDocCase{"aDocumentWithoutWeaponsChangesNothing", QZ_LATER_DOC({{"sel", "77"}, {"psel", "78"}}),
+                     QZ_LATER_DOC(json::array({{{"pet", {{"skins", json::array()}}}}})), 77, 78},
+        WardrobeDocCase{"otherShapesChangeNothing", QZ_LATER_DOC({{"sel", "3"}, {"psel", "11"}}), QZ_LATER_DOC(json::array({"x", 5})), 3, 11},
+        WardrobeDocCase{"aNullPayloadChangesNothing", QZ_LATER_DOC({{"sel", "3"}, {"psel", "11"}}), QZ_LATER_DOC(json(nullptr)), 3, 11}),
     [](const ::testing::TestParamInfo<WardrobeDocCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VestiarioTest, AMalformedDocumentKeepsTheLastGoodOne) {
@@ -240,7 +241,10 @@ TEST_F(VestiarioTest, TheBlessingAsksOnlyWhileItIsNotRunning) {
 
 // --- the gold lock --------------------------------------------------------
 
-const json kGoldLocked = {{"flag", false}, {"msg", "Ouro bloqueado: desbloqueie com a senha."}};
+const json& goldLocked() {
+    static const json doc = {{"flag", false}, {"msg", "Ouro bloqueado: desbloqueie com a senha."}};
+    return doc;
+}
 
 struct WardrobeLockCase {
     const char* name;
@@ -263,7 +267,7 @@ TEST_P(VestiarioGoldLock, AGoldPaymentIsRepeatedOnceAfterItsOwnPassword) {
     act("unlock");
     ASSERT_TRUE(clickModal(*game, "go"));
     view();
-    result("unlockVestiarioSkin", true, json::array({kGoldLocked}));
+    result("unlockVestiarioSkin", true, json::array({goldLocked()}));
     const bool remembered = std::string(c.currency) == "2";
     if (!remembered) {
         EXPECT_FALSE(game->isModalOpen()) << "gold paper is never repeated";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "panels/PanelMarkup.h"
+#include "support/LaterDoc.h"
 
 namespace qz::test {
 namespace horcrux_creation {
@@ -26,13 +27,15 @@ std::string box(float x, float y, float w, float h) { return boxStyle(x, y, w, h
 
 json creationData(json mystre) { return panelData({deco(1, 1)}, {{"mystre", std::move(mystre)}}); }
 
-const json kClasses = json::array({klass(1, true, 40, 100), klass(2, true, 7, 300), klass(3, false)});
-const json kRecipes = json::array({recipe(1, 11, "Anel", true), recipe(1, 12, "<b>Elmo</b> antigo", false),
-                                   recipe(2, 21, "Capa", true), recipe(2, 22, "Bota", true)});
+json classes() { return json::array({klass(1, true, 40, 100), klass(2, true, 7, 300), klass(3, false)}); }
+json recipes() {
+    return json::array({recipe(1, 11, "Anel", true), recipe(1, 12, "<b>Elmo</b> antigo", false),
+                        recipe(2, 21, "Capa", true), recipe(2, 22, "Bota", true)});
+}
 
 struct CreationCase {
     const char* name;
-    json mystre;
+    LaterDoc mystre;
     std::vector<std::pair<std::string, std::string>> clicks;
     std::vector<std::string> shown;
     std::vector<std::string> hidden;
@@ -44,7 +47,7 @@ void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<CreationCase> kCases = {
     {"EmptyMystreShowsDefaults",
-     json::object(),
+     QZ_LATER_DOC(json::object()),
      {},
      {">0/100<", "Construcoes restantes 0/10", "Comprar +1 (20 ouro)", "Mochila Secreta (0)", "Receitas ativadas: 0/66.",
       "Classe liberada ate 1 -", box(55.3f, 116.3f, 86.5f, 12.1f)},
@@ -52,8 +55,8 @@ const std::vector<CreationCase> kCases = {
      {{"mextra", ""}, {"mtab", "2"}},
      {{"mclass", "1"}}},
     {"FirstClassWithItsRecipes",
-     {{"proficiency", kClasses}, {"recipes", kRecipes}, {"makesLeft", 3}, {"makesDaily", 5}, {"extraCost", 40},
-      {"maxClass", 2}, {"bag", json::array({1, 2, 3})}},
+     QZ_LATER_DOC({{"proficiency", classes()}, {"recipes", recipes()}, {"makesLeft", 3}, {"makesDaily", 5}, {"extraCost", 40},
+      {"maxClass", 2}, {"bag", json::array({1, 2, 3})}}),
      {},
      {">1 Classe<", ">40/100<", "Construcoes restantes 3/5", "Comprar +1 (40 ouro)", "Mochila Secreta (3)",
       "Receitas ativadas: 3/66.", "Classe liberada ate 2 -", ">Anel<", ">[x] Elmo antigo<",
@@ -63,21 +66,21 @@ const std::vector<CreationCase> kCases = {
      {{"mclass", "1"}, {"mclass", "2"}, {"mmake", "11"}, {"mmake", "12"}},
      {{"mclass", "3"}, {"mmake", "21"}}},
     {"ChosenClassListsOnlyItsRecipes",
-     {{"proficiency", kClasses}, {"recipes", kRecipes}},
+     QZ_LATER_DOC({{"proficiency", classes()}, {"recipes", recipes()}}),
      {{"mclass", "2"}},
      {">7/300<", ">Capa<", ">Bota<", "Receitas ativadas: 3/66.", box(163.7f, 116.3f + 21.7f, 122.9f, 19.1f)},
      {">Anel<", "Elmo"},
      {{"mmake", "21"}, {"mmake", "22"}},
      {{"mmake", "11"}}},
     {"ChosenClassBeyondTheRecordsReadsDefaults",
-     {{"proficiency", json::array({klass(1, true, 40), klass(2, true, 7, 300)})}},
+     QZ_LATER_DOC({{"proficiency", json::array({klass(1, true, 40), klass(2, true, 7, 300)})}}),
      {{"mclass", "3"}},
      {">0/100<"},
      {">40/100<", ">7/300<"},
      {},
      {}},
     {"ListsOfAnotherKindShowNothing",
-     {{"proficiency", "muitas"}, {"recipes", 5}, {"bag", "x"}},
+     QZ_LATER_DOC({{"proficiency", "muitas"}, {"recipes", 5}, {"bag", "x"}}),
      {},
      {">0/100<", "Mochila Secreta (0)", "Receitas ativadas: 0/66."},
      {"Classe<"},
@@ -95,7 +98,7 @@ protected:
 
 TEST_P(CreationCases, ShowsTheClassesRecipesAndColumn) {
     const CreationCase& c = GetParam();
-    openWith(creationData(c.mystre));
+    openWith(creationData(c.mystre.get()));
     act("tab", "3");
     act("mtab", "1");
     for (const auto& [a, id] : c.clicks) act(a, id);
@@ -111,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Creation, CreationCases, ::testing::ValuesIn(kCases),
 // A locked class is dimmed; the locked recipe still asks the service to
 // build it, in the chosen class; the bag button opens the decomposition page.
 TEST_F(HorcruxTest, CreationPageClicksSendTheBuildAndOpenTheBag) {
-    openWith(creationData({{"proficiency", kClasses}, {"recipes", kRecipes}}));
+    openWith(creationData({{"proficiency", classes()}, {"recipes", recipes()}}));
     act("tab", "3");
     act("mtab", "1");
     const std::string m = dyn();

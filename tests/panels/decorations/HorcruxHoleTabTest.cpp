@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "panels/PanelText.h"
+#include "support/LaterDoc.h"
 
 namespace qz::test {
 namespace horcrux_holes {
@@ -88,7 +89,7 @@ protected:
 
 struct HoleCase {
     const char* name;
-    json data;
+    LaterDoc data;
     int holePosBefore;  // reached by clicking "hole" with it first (0: no click)
     std::vector<std::string> shown;
     std::vector<std::string> hidden;
@@ -110,31 +111,31 @@ TEST_P(HoleTabCases, ShowsTheChosenHoleWithItsCostsAndButtons) {
 }
 
 const HoleCase kHoles[] = {
-    {"no holes at all", panelData({deco(1, 1)}), 0, {"Dados dos buracos ainda nao sincronizados."},
+    {"no holes at all", QZ_LATER_DOC(panelData({deco(1, 1)})), 0, {"Dados dos buracos ainda nao sincronizados."},
      {"Reforcar", "Adicao de Runa", "data-act=\"hole\"", "rslot"}, 1, 0},
-    {"an empty hole list", holeData(json::array()), 0, {"Dados dos buracos ainda nao sincronizados."},
+    {"an empty hole list", QZ_LATER_DOC(holeData(json::array())), 0, {"Dados dos buracos ainda nao sincronizados."},
      {"Adicao de Runa"}, 1, 0},
-    {"a hole list that is an object", holeData(json{{"a", hole(1, 3)}}), 0,
+    {"a hole list that is an object", QZ_LATER_DOC(holeData(json{{"a", hole(1, 3)}})), 0,
      {"Dados dos buracos ainda nao sincronizados."}, {"Reforcar"}, 1, 0},
-    {"a stale position falls back to the first hole", holeData({hole(3, 12, step(5, 5)), hole(4, 1, step(5, 5))}), 9,
+    {"a stale position falls back to the first hole", QZ_LATER_DOC(holeData({hole(3, 12, step(5, 5)), hole(4, 1, step(5, 5))})), 9,
      {"Luz(Lv12)", "Precisa de Mithril: 5", "Taxa de Sucesso: 35.5%", "O custo e gasto mesmo na falha.",
       "Tem Mithril: 100", "Visual liberado: Lv1"},
      {" ou Ouro", "   Ouro:"}, 3, 2},
     {"a label without the prefix is whole",
-     holeData({hole(2, 7, step(1, 1), {{"label", "Terra Velha"}, {"showLvlUnlocked", 2}})}), 0,
+     QZ_LATER_DOC(holeData({hole(2, 7, step(1, 1), {{"label", "Terra Velha"}, {"showLvlUnlocked", 2}})})), 0,
      {"Terra Velha(Lv7)", "Visual liberado: Lv2"}, {}, 2, 2},
     {"bonuses rounded half away from zero",
-     holeData({hole(1, 1, step(1, 1, {{"props", {{"finalHp", 20}, {"finalSpeed", -0.5}}}}),
-                    {{"props", {{"finalHp", 12.5}, {"finalAttack", "x"}}}})}),
+     QZ_LATER_DOC(holeData({hole(1, 1, step(1, 1, {{"props", {{"finalHp", 20}, {"finalSpeed", -0.5}}}}),
+                    {{"props", {{"finalHp", 12.5}, {"finalAttack", "x"}}}})})),
      0, {"Vida+13", "Vida+20", "Ataque Fisico+0", "Velocidade+-1", "#7dff8a"}, {}, 1, 2},
-    {"a terminal hole", holeData({hole(1, 60, step(1, 1, {{"costGold", 5}}), {{"terminal", true}, {"props", {{"finalHp", 9}}}})}),
+    {"a terminal hole", QZ_LATER_DOC(holeData({hole(1, 60, step(1, 1, {{"costGold", 5}}), {{"terminal", true}, {"props", {{"finalHp", 9}}}})})),
      0, {"Nivel maximo atingido.", "opacity: 0.5;"}, {"Precisa de Mithril", "#7dff8a", "pagar com"}, 1, 0},
-    {"gold offered but short, mithril enough", holeData({hole(1, 1, step(50, 10, {{"costGold", 500}}))}), 0,
+    {"gold offered but short, mithril enough", QZ_LATER_DOC(holeData({hole(1, 1, step(50, 10, {{"costGold", 500}}))})), 0,
      {"Precisa de Mithril: 50 ou Ouro: 500", "Tem Mithril: 100   Ouro: 100"}, {"#ff8a7a", "opacity"}, 1, 2},
-    {"mithril and gold both short", holeData({hole(1, 1, step(500, 10, {{"costGold", 500}}))}), 0,
+    {"mithril and gold both short", QZ_LATER_DOC(holeData({hole(1, 1, step(500, 10, {{"costGold", 500}}))})), 0,
      {"#ff8a7a", "opacity: 0.5;"}, {}, 1, 0},
-    {"silver short", holeData({hole(1, 1, step(5, 1000))}), 0, {"Precisa de prata: 1.000", "opacity: 0.5;"}, {}, 1, 0},
-    {"large costs are grouped", holeData({hole(1, 1, step(1234567, 0))}, {{"mithril", 2e6}, {"silver", 0}}), 0,
+    {"silver short", QZ_LATER_DOC(holeData({hole(1, 1, step(5, 1000))})), 0, {"Precisa de prata: 1.000", "opacity: 0.5;"}, {}, 1, 0},
+    {"large costs are grouped", QZ_LATER_DOC(holeData({hole(1, 1, step(1234567, 0))}, {{"mithril", 2e6}, {"silver", 0}})), 0,
      {"Precisa de Mithril: 1.234.567", "Tem Mithril: 2.000.000"}, {}, 1, 2},
 };
 INSTANTIATE_TEST_SUITE_P(Holes, HoleTabCases, ::testing::ValuesIn(kHoles),
@@ -210,7 +211,7 @@ struct RingCase {
     const char* name;
     double level;
     int side;
-    json positions;
+    LaterDoc positions;
     int open;
     int locked;
     std::vector<std::string> shown;
@@ -223,7 +224,7 @@ class RingCases : public HoleTab, public ::testing::WithParamInterface<RingCase>
 TEST_P(RingCases, SlotsOpenByTheHoleLevelAndShowTheSidesRunes) {
     const RingCase& c = GetParam();
     openHoles(holeData({hole(2, c.level, step(1, 1))}, {{"mithril", 1}, {"silver", 1}},
-                       {{"positions", c.positions}}));
+                       {{"positions", c.positions.get()}}));
     if (c.side != 0) act("hbag", std::to_string(c.side));
     EXPECT_EQ(count("horcrux_rune_slot_open.png"), c.open) << dyn();
     EXPECT_EQ(count("horcrux_rune_slot_locked.png"), c.locked);
@@ -233,34 +234,36 @@ TEST_P(RingCases, SlotsOpenByTheHoleLevelAndShowTheSidesRunes) {
     for (const std::string& s : c.hidden) EXPECT_FALSE(shows(inMarkup(s))) << inMarkup(s) << "\n" << dyn();
 }
 
-const json kFullRing = json::array({{{"position", 1}, {"slots", slotList(16, {{0, rune(9)}})}},
-                                    {{"position", 2}, {"slots", slotList(16, {{0, rune(1, 4)}, {3, rune(2, 7)}, {14, rune(3)}})}}});
+json fullRing() {
+    return json::array({{{"position", 1}, {"slots", slotList(16, {{0, rune(9)}})}},
+                       {{"position", 2}, {"slots", slotList(16, {{0, rune(1, 4)}, {3, rune(2, 7)}, {14, rune(3)}})}}});
+}
 
 const RingCase kRings[] = {
-    {"level 4: all locked, no glow", 4, 0, kFullRing, 0, 8, {"Runas de personagem nesta Terra: 2/8", "Toque num espaco aberto"},
+    {"level 4: all locked, no glow", 4, 0, QZ_LATER_DOC(fullRing()), 0, 8, {"Runas de personagem nesta Terra: 2/8", "Toque num espaco aberto"},
      {"horcrux_rune_glow_"}},
-    {"level 5 opens the top slot", 5, 0, kFullRing, 1, 7, {"data-act=\"rslot\" data-id=\"1\""}, {}},
-    {"level 39 opens six", 39, 0, kFullRing, 6, 2, {"horcrux_rune_glow_3.png", "data-id=\"11\""}, {"data-id=\"13\""}},
-    {"level 50 opens all, glow five", 50, 0, kFullRing, 8, 0, {"horcrux_rune_glow_5.png", "data-id=\"15\""}, {}},
-    {"the pet side shows the odd entries", 50, 1, kFullRing, 8, 0,
+    {"level 5 opens the top slot", 5, 0, QZ_LATER_DOC(fullRing()), 1, 7, {"data-act=\"rslot\" data-id=\"1\""}, {}},
+    {"level 39 opens six", 39, 0, QZ_LATER_DOC(fullRing()), 6, 2, {"horcrux_rune_glow_3.png", "data-id=\"11\""}, {"data-id=\"13\""}},
+    {"level 50 opens all, glow five", 50, 0, QZ_LATER_DOC(fullRing()), 8, 0, {"horcrux_rune_glow_5.png", "data-id=\"15\""}, {}},
+    {"the pet side shows the odd entries", 50, 1, QZ_LATER_DOC(fullRing()), 8, 0,
      {"Runas de mascote nesta Terra: 1/8", "data-act=\"rslot\" data-id=\"2\"", "data-id=\"16\"", "icon:2080100000002"},
      {"icon:2080100000001", "icon:2080100000003", "data-act=\"rslot\" data-id=\"1\""}},
-    {"a short slot list", 50, 0, json::array({{{"position", 2}, {"slots", slotList(3, {{2, rune(5)}})}}}), 8, 0,
+    {"a short slot list", 50, 0, QZ_LATER_DOC(json::array({{{"position", 2}, {"slots", slotList(3, {{2, rune(5)}})}}})), 8, 0,
      {"Runas de personagem nesta Terra: 1/8"}, {}},
-    {"a slot list that is an object", 50, 0, json::array({{{"position", 2}, {"slots", {{"0", {{"rune", rune(5)}}}}}}}), 8,
+    {"a slot list that is an object", 50, 0, QZ_LATER_DOC(json::array({{{"position", 2}, {"slots", {{"0", {{"rune", rune(5)}}}}}}})), 8,
      0, {"nesta Terra: 0/8"}, {"icon:2080100000005"}},
-    {"no placements for this hole", 12, 0, json::array({{{"position", 1}, {"slots", slotList(16, {{0, rune(9)}})}}}), 2, 6,
+    {"no placements for this hole", 12, 0, QZ_LATER_DOC(json::array({{{"position", 1}, {"slots", slotList(16, {{0, rune(9)}})}}})), 2, 6,
      {"horcrux_rune_glow_1.png", "nesta Terra: 0/8"}, {"icon:2080100000009"}},
-    {"placements as an object of records", 10, 0, json{{"x", {{"position", 2}, {"slots", slotList(16, {{2, rune(4)}})}}}},
+    {"placements as an object of records", 10, 0, QZ_LATER_DOC(json{{"x", {{"position", 2}, {"slots", slotList(16, {{2, rune(4)}})}}}}),
      2, 6, {"nesta Terra: 1/8", "icon:2080100000004"}, {}},
-    {"a rune with id 0 is no rune", 50, 0, json::array({{{"position", 2}, {"slots", slotList(16, {{0, rune(0)}})}}}), 8, 0,
+    {"a rune with id 0 is no rune", 50, 0, QZ_LATER_DOC(json::array({{{"position", 2}, {"slots", slotList(16, {{0, rune(0)}})}}})), 8, 0,
      {"nesta Terra: 0/8"}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Rings, RingCases, ::testing::ValuesIn(kRings),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(HoleTab, ChoosingASlotOpensThePickerAndSwitchingCloses) {
-    Horcrux& p = openHoles(holeData({hole(2, 50, step(1, 1))}, {{"mithril", 1}, {"silver", 1}}, {{"positions", kFullRing}}));
+    Horcrux& p = openHoles(holeData({hole(2, 50, step(1, 1))}, {{"mithril", 1}, {"silver", 1}}, {{"positions", fullRing()}}));
     ASSERT_TRUE(area("rslot", "3"));
     act("rslot", "3");
     EXPECT_EQ(p.runeSlot, 3);
@@ -290,7 +293,7 @@ json pickerData(std::size_t chaRunes, std::size_t petRunes, json slots) {
 
 struct PickerCase {
     const char* name;
-    json data;
+    LaterDoc data;
     std::vector<std::pair<std::string, std::string>> clicks;
     std::vector<std::string> shown;
     std::vector<std::string> hidden;
@@ -312,34 +315,34 @@ TEST_P(PickerCases, ShowsTheSlotsRuneAndTheBagOfItsSide) {
 }
 
 const PickerCase kPickers[] = {
-    {"the first slot: the character bag", pickerData(2, 5, slotList(16, {})), {{"rslot", "1"}},
+    {"the first slot: the character bag", QZ_LATER_DOC(pickerData(2, 5, slotList(16, {}))), {{"rslot", "1"}},
      {"Espaco 1 - Runa de Personagem", "Mochila de runas de personagem (2)", "Espaco vazio. Escolha uma runa abaixo.",
       "Toque numa runa para ver o efeito e encaixar."},
      {"data-act=\"rppage\"", "Tirar", "Encaixar"}, 2, 0},
-    {"the last slot: the pet bag", pickerData(2, 5, slotList(16, {})), {{"hbag", "1"}, {"rslot", "16"}},
+    {"the last slot: the pet bag", QZ_LATER_DOC(pickerData(2, 5, slotList(16, {}))), {{"hbag", "1"}, {"rslot", "16"}},
      {"Espaco 8 - Runa de Mascote", "Mochila de runas de mascote (5)"}, {}, 5, 0},
-    {"an empty bag", pickerData(0, 0, slotList(16, {})), {{"rslot", "1"}},
+    {"an empty bag", QZ_LATER_DOC(pickerData(0, 0, slotList(16, {}))), {{"rslot", "1"}},
      {"Mochila de runas de personagem (0)", "Nenhuma runa de personagem na mochila."},
      {"data-act=\"rppage\"", "Toque numa runa"}, 0, 0},
-    {"twelve runes are one page", pickerData(12, 0, slotList(16, {})), {{"rslot", "1"}}, {}, {"data-act=\"rppage\"", "1/1"},
+    {"twelve runes are one page", QZ_LATER_DOC(pickerData(12, 0, slotList(16, {}))), {{"rslot", "1"}}, {}, {"data-act=\"rppage\"", "1/1"},
      12, 0},
-    {"thirteen runes: the first page", pickerData(13, 0, slotList(16, {})), {{"rslot", "1"}},
+    {"thirteen runes: the first page", QZ_LATER_DOC(pickerData(13, 0, slotList(16, {}))), {{"rslot", "1"}},
      {"1/2", "data-act=\"rppage\" data-id=\"1\""}, {"data-act=\"rppage\" data-id=\"-1\""}, 12, 0},
-    {"thirteen runes: the second page", pickerData(13, 0, slotList(16, {})), {{"rslot", "1"}, {"rppage", "1"}},
+    {"thirteen runes: the second page", QZ_LATER_DOC(pickerData(13, 0, slotList(16, {}))), {{"rslot", "1"}, {"rppage", "1"}},
      {"2/2", "data-act=\"rppage\" data-id=\"-1\""}, {"data-act=\"rppage\" data-id=\"1\""}, 1, 1},
-    {"a page past the end is the last", pickerData(13, 0, slotList(16, {})),
+    {"a page past the end is the last", QZ_LATER_DOC(pickerData(13, 0, slotList(16, {}))),
      {{"rslot", "1"}, {"rppage", "5"}, {"rppage", "1"}}, {"2/2"}, {}, 1, 1},
-    {"a pick beyond the bag is no pick", pickerData(2, 0, slotList(16, {})), {{"rslot", "1"}, {"rpick", "2"}},
+    {"a pick beyond the bag is no pick", QZ_LATER_DOC(pickerData(2, 0, slotList(16, {}))), {{"rslot", "1"}, {"rpick", "2"}},
      {"Toque numa runa"}, {"Encaixar"}, 2, 0},
-    {"a picked rune into an empty slot", pickerData(2, 0, slotList(16, {})), {{"rslot", "1"}, {"rpick", "1"}},
+    {"a picked rune into an empty slot", QZ_LATER_DOC(pickerData(2, 0, slotList(16, {}))), {{"rslot", "1"}, {"rpick", "1"}},
      {"Encaixar", "Runa de Vida Nv2", "Vida +20"}, {"Trocar", "Toque numa runa"}, 2, 0},
-    {"a present rune with a pick is swapped", pickerData(2, 0, slotList(16, {{2, rune(7, 9)}})),
+    {"a present rune with a pick is swapped", QZ_LATER_DOC(pickerData(2, 0, slotList(16, {{2, rune(7, 9)}}))),
      {{"rslot", "3"}, {"rpick", "0"}}, {"Trocar", "Tirar", "Runa de Vida Nv9", "Espaco 2 - Runa de Personagem"},
      {"Espaco vazio"}, 2, 0},
-    {"a slot beyond a short list is empty", pickerData(1, 0, slotList(2, {{1, rune(7)}})), {{"rslot", "5"}, {"rpick", "0"}},
+    {"a slot beyond a short list is empty", QZ_LATER_DOC(pickerData(1, 0, slotList(2, {{1, rune(7)}}))), {{"rslot", "5"}, {"rpick", "0"}},
      {"Espaco vazio. Escolha uma runa abaixo.", "Encaixar"}, {"Tirar"}, 1, 0},
-    {"a bag that is not a list", holeData({hole(1, 50, step(1, 1))}, {{"mithril", 1}, {"silver", 1}},
-                                          {{"bags", {{"cha", {{"runes", {{"a", rune(1)}}}}}}}}),
+    {"a bag that is not a list", QZ_LATER_DOC(holeData({hole(1, 50, step(1, 1))}, {{"mithril", 1}, {"silver", 1}},
+                                          {{"bags", {{"cha", {{"runes", {{"a", rune(1)}}}}}}}})),
      {{"rslot", "1"}}, {"Mochila de runas de personagem (0)"}, {}, 0, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Pickers, PickerCases, ::testing::ValuesIn(kPickers),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "panels/PanelMarkup.h"
+#include "support/LaterDoc.h"
 
 namespace qz::test {
 namespace horcrux_mystery {
@@ -49,9 +50,9 @@ std::size_t countOf(const std::string& text, const std::string& piece) {
 struct PageCase {
     const char* name;
     const char* page;  // the "mtab" id
-    json mystre;
+    LaterDoc mystre;
     std::vector<std::pair<std::string, std::string>> clicks;
-    json reload;  // panel data that arrives after the clicks, when not null
+    LaterDoc reload;  // panel data that arrives after the clicks, when not null
     std::vector<std::string> shown;
     std::vector<std::string> hidden;
     std::vector<std::pair<std::string, std::string>> areas;
@@ -64,9 +65,9 @@ void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 const std::vector<PageCase> kCases = {
     {"BagLongerThanTheGridFillsItsThirtyCells",
      "2",
-     {{"bag", items(34)}, {"mithril", 1234567}},
+     QZ_LATER_DOC({{"bag", items(34)}, {"mithril", 1234567}}),
      {},
-     nullptr,
+     QZ_LATER_DOC(nullptr),
      {"Misterio 34", "Mithril 1.234.567", "hx-t3c-mbig-dis.png", "Selecionar tudo", "Decomposicao disponivel:",
       "Classes 1-3 podem soltar runas; 4-6 soltam fragmentos runicos.",
       "<button class=\"hit\" data-act=\"mslot\" data-id=\"29\" style=\"" + bagCell(29)},
@@ -76,9 +77,9 @@ const std::vector<PageCase> kCases = {
      0},
     {"NothingMarkedDimsDecompose",
      "2",
-     {{"bag", items(2)}},
+     QZ_LATER_DOC({{"bag", items(2)}}),
      {},
-     nullptr,
+     QZ_LATER_DOC(nullptr),
      {"opacity: 0.5;\">Decompor<", "hx-t3c-mbig-dis.png", "Misterio 2", "Mithril 0"},
      {},
      {{"mslot", "1"}},
@@ -86,9 +87,9 @@ const std::vector<PageCase> kCases = {
      0},
     {"MarkedCellsLightDecompose",
      "2",
-     {{"bag", items(4)}},
+     QZ_LATER_DOC({{"bag", items(4)}}),
      {{"mslot", "1"}, {"mslot", "3"}, {"mslot", "1"}},
-     nullptr,
+     QZ_LATER_DOC(nullptr),
      {"hx-t3c-mbig-on.png", ">Decompor<", "<img src=\"web/hx-t3c-mcell-sel.png\" style=\"" + bagCell(3)},
      {"opacity: 0.5;\">Decompor<", "hx-t3c-mcell-sel.png\" style=\"" + bagCell(1)},
      {{"mresolve", ""}},
@@ -96,9 +97,9 @@ const std::vector<PageCase> kCases = {
      1},
     {"MarkOnACellThatEmptiedStays",
      "2",
-     {{"bag", items(3)}},
+     QZ_LATER_DOC({{"bag", items(3)}}),
      {{"mslot", "2"}},
-     mysteryData({{"bag", items(1)}}),
+     QZ_LATER_DOC(mysteryData({{"bag", items(1)}})),
      {"hx-t3c-mcell-sel.png\" style=\"" + bagCell(2), "hx-t3c-mbig-on.png", "Misterio 1"},
      {},
      {{"mresolve", ""}, {"mslot", "0"}},
@@ -106,9 +107,9 @@ const std::vector<PageCase> kCases = {
      1},
     {"NewItemsAreMarkedNewAndEmptyRecordsAreNoItems",
      "2",
-     {{"bag", json::array({item(5, true), item(0), item(6, false, ""), "solto", json::object()})}},
+     QZ_LATER_DOC({{"bag", json::array({item(5, true), item(0), item(6, false, ""), "solto", json::object()})}}),
      {},
-     nullptr,
+     QZ_LATER_DOC(nullptr),
      {">novo<", "Misterio 5", box(59.6f + 6.9f, 132.8f + 6.9f, 22.5f, 22.5f)},
      {box(59.6f + 39.85f * 2 + 6.9f, 132.8f + 6.9f, 22.5f, 22.5f)},
      {{"mslot", "0"}, {"mslot", "2"}},
@@ -116,9 +117,9 @@ const std::vector<PageCase> kCases = {
      0},
     {"BagOfAnotherKindIsEmpty",
      "2",
-     {{"bag", {{"a", item(1)}}}, {"mithril", "muito"}},
+     QZ_LATER_DOC({{"bag", {{"a", item(1)}}}, {"mithril", "muito"}}),
      {{"mselall", ""}},
-     nullptr,
+     QZ_LATER_DOC(nullptr),
      {"Misterio 0", "Mithril 0", "hx-t3c-mbig-dis.png"},
      {},
      {},
@@ -126,9 +127,9 @@ const std::vector<PageCase> kCases = {
      0},
     {"FragmentsShowTheirCountsAndRedeem",
      "3",
-     {{"chips", json::array({chip(3), chip(0), chip(1500), chip(2, "nada"), chip(4, {{"id", 9}})})}},
+     QZ_LATER_DOC({{"chips", json::array({chip(3), chip(0), chip(1500), chip(2, "nada"), chip(4, {{"id", 9}})})}}),
      {},
-     nullptr,
+     QZ_LATER_DOC(nullptr),
      {"hx-t3d-mres-on.png", ">Resgatar Tudo<", ">3<", ">1500<", ">2<", ">4<", chipIcon(0), chipIcon(2),
       box(180.1f + 43.3f * 2, 132.8f + 27.3f, 36.4f, 10)},
      {chipIcon(1), chipIcon(3), chipIcon(4), "opacity: 0.5;\">Resgatar Tudo<"},
@@ -137,9 +138,9 @@ const std::vector<PageCase> kCases = {
      0},
     {"OnlyEmptyFragmentKindsStillRedeem",
      "3",
-     {{"chips", json::array({chip(0)})}},
+     QZ_LATER_DOC({{"chips", json::array({chip(0)})}}),
      {},
-     nullptr,
+     QZ_LATER_DOC(nullptr),
      {"hx-t3d-mres-on.png"},
      {chipIcon(0)},
      {{"mexchange", ""}},
@@ -147,9 +148,9 @@ const std::vector<PageCase> kCases = {
      0},
     {"NoFragmentsDisablesRedeem",
      "3",
-     {{"chips", json::array()}},
+     QZ_LATER_DOC({{"chips", json::array()}}),
      {},
-     nullptr,
+     QZ_LATER_DOC(nullptr),
      {"hx-t3d-mres-dis.png", "opacity: 0.5;\">Resgatar Tudo<"},
      {"hx-t3d-mres-on.png"},
      {},
@@ -157,9 +158,9 @@ const std::vector<PageCase> kCases = {
      0},
     {"FragmentsMissingOrOfAnotherKindDisableRedeem",
      "7",
-     {{"chips", "muitos"}},
+     QZ_LATER_DOC({{"chips", "muitos"}}),
      {},
-     nullptr,
+     QZ_LATER_DOC(nullptr),
      {"hx-t3d-mres-dis.png", "web/hx-t3d.png"},
      {},
      {},
@@ -177,12 +178,12 @@ protected:
 
 TEST_P(MysteryPageCases, ShowsTheCellsAndButtons) {
     const PageCase& c = GetParam();
-    openWith(mysteryData(c.mystre));
+    openWith(mysteryData(c.mystre.get()));
     act("tab", "3");
     act("mtab", c.page);
     for (const auto& [a, id] : c.clicks) act(a, id);
-    if (!c.reload.is_null()) {
-        result("initDecoratePanel", true, c.reload);
+    if (!c.reload.get().is_null()) {
+        result("initDecoratePanel", true, c.reload.get());
         view();
     }
     const std::string m = dyn();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "panels/PanelText.h"
+#include "support/LaterDoc.h"
 
 namespace qz::test {
 namespace horcrux_runes {
@@ -61,7 +62,7 @@ protected:
 
 struct RuneCase {
     const char* name;
-    json data;
+    LaterDoc data;
     std::vector<std::pair<std::string, std::string>> clicks;
     std::vector<std::string> shown;
     std::vector<std::string> hidden;
@@ -89,34 +90,34 @@ TEST_P(RuneTabCases, ShowsTheBagPageByPage) {
 }
 
 const RuneCase kRunes[] = {
-    {"sixteen runes: the first of two pages", runeData(runesUpTo(16)), {},
+    {"sixteen runes: the first of two pages", QZ_LATER_DOC(runeData(runesUpTo(16))), {},
      {">1/2<", "Arraste a runa", "Experiencia de runas 0", "Experiencia necessaria: 0", "web/hx-t2a-pg-dis.png"},
      {"Runa 1<"}, {{"rpage", "1"}, {"rtidy", ""}, {"rcell", "14"}}, {{"rpage", "-1"}, {"rup", ""}},
      {"Subir", "Atualizar Runa"}, 15, 0},
-    {"sixteen runes: the second page holds one", runeData(runesUpTo(16)), {{"rpage", "1"}}, {">2/2<"}, {},
+    {"sixteen runes: the second page holds one", QZ_LATER_DOC(runeData(runesUpTo(16))), {{"rpage", "1"}}, {">2/2<"}, {},
      {{"rpage", "-1"}, {"rcell", "15"}, {"rcell", "29"}}, {{"rpage", "1"}}, {"Descer"}, 15, 1},
-    {"an empty bag", runeData({}), {{"rtab", "1"}}, {">1/1<", "Pode receber: 0 exp de runa."}, {},
+    {"an empty bag", QZ_LATER_DOC(runeData({})), {{"rtab", "1"}}, {">1/1<", "Pode receber: 0 exp de runa."}, {},
      {{"rcell", "0"}, {"rcell", "23"}}, {{"rpage", "-1"}, {"rpage", "1"}, {"rselall", ""}, {"rresolve", ""}},
      {"Subir", "Descer", "Selecionar todas as paginas", "Decompor Runa"}, 24, 0},
-    {"a bag that is missing altogether", panelData({deco(1, 1)}, {{"runes", 5}}), {}, {">1/1<", "Arraste a runa"}, {},
+    {"a bag that is missing altogether", QZ_LATER_DOC(panelData({deco(1, 1)}, {{"runes", 5}})), {}, {">1/1<", "Arraste a runa"}, {},
      {}, {{"rup", ""}}, {}, 15, 0},
-    {"a stale page is the last", runeData(runesUpTo(16)), {{"rpage", "1"}, {"rpage", "1"}, {"rpage", "1"}}, {">2/2<"},
+    {"a stale page is the last", QZ_LATER_DOC(runeData(runesUpTo(16))), {{"rpage", "1"}, {"rpage", "1"}, {"rpage", "1"}}, {">2/2<"},
      {}, {}, {}, {}, 15, 1},
-    {"one experience short", runeData({rune(1, {{"upExp", 500}})}, {}, 499), {{"rcell", "0"}},
+    {"one experience short", QZ_LATER_DOC(runeData({rune(1, {{"upExp", 500}})}, {}, 499)), {{"rcell", "0"}},
      {"Runa 1<", "Experiencia de runas 499", "Experiencia necessaria: 500", "web/hx-t2a-ract-dis.png",
       "web/hx-t2a-cell-sel.png"},
      {}, {}, {{"rup", ""}}, {"Atualizar Runa"}, 15, 0},
-    {"just enough experience", runeData({rune(1, {{"upExp", 500}})}, {}, 1500), {{"rcell", "0"}},
+    {"just enough experience", QZ_LATER_DOC(runeData({rune(1, {{"upExp", 500}})}, {}, 1500)), {{"rcell", "0"}},
      {"Experiencia de runas 1.500", "web/hx-t2a-ract-on.png"}, {}, {{"rup", ""}}, {}, {}, 15, 0},
-    {"a rune without a next level", runeData({rune(1, {{"upExp", 0}})}, {}, 1500), {{"rcell", "0"}}, {}, {}, {},
+    {"a rune without a next level", QZ_LATER_DOC(runeData({rune(1, {{"upExp", 0}})}, {}, 1500)), {{"rcell", "0"}}, {}, {}, {},
      {{"rup", ""}}, {"Atualizar Runa"}, 15, 0},
-    {"an empty cell is no choice", runeData({rune(1, {{"upExp", 5}})}, {}, 1500), {{"rcell", "7"}},
+    {"an empty cell is no choice", QZ_LATER_DOC(runeData({rune(1, {{"upExp", 5}})}, {}, 1500)), {{"rcell", "7"}},
      {"Arraste a runa", "web/hx-t2a-cell-sel.png"}, {}, {}, {{"rup", ""}}, {}, 15, 0},
-    {"marked runes add their experience", runeData({rune(1), rune(2), rune(3, {{"exp", 30}}), rune(4), rune(5), rune(6, {{"exp", 12}})}),
+    {"marked runes add their experience", QZ_LATER_DOC(runeData({rune(1), rune(2), rune(3, {{"exp", 30}}), rune(4), rune(5), rune(6, {{"exp", 12}})})),
      {{"rtab", "1"}, {"rcell", "2"}, {"rcell", "5"}, {"rcell", "9"}}, {"Pode receber: 42 exp de runa.",
       "web/hx-t2b-res1-on.png", "web/hx-t2b-cell8-sel.png"},
      {}, {{"rselall", ""}, {"rresolve", ""}}, {}, {}, 24, 0},
-    {"the pet bag", runeData(runesUpTo(2), runesUpTo(30)), {{"rbag", "1"}, {"rtab", "1"}}, {">1/2<"}, {},
+    {"the pet bag", QZ_LATER_DOC(runeData(runesUpTo(2), runesUpTo(30))), {{"rbag", "1"}, {"rtab", "1"}}, {">1/2<"}, {},
      {{"rpage", "1"}, {"rcell", "23"}}, {}, {}, 24, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Runes, RuneTabCases, ::testing::ValuesIn(kRunes),

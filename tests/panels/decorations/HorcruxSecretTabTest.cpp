@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "panels/PanelMarkup.h"
+#include "support/LaterDoc.h"
 
 namespace qz::test {
 namespace horcrux_secret {
@@ -53,66 +54,66 @@ protected:
 
 struct AlbumCase {
     const char* name;
-    json data;
+    LaterDoc data;
     std::vector<std::string> shown;
     std::vector<std::string> hidden;
     std::vector<std::string> mcatIds;  // category click areas, in addition to "0"
 };
 
 const std::vector<AlbumCase> kAlbums = {
-    {"NoMystre", panelData({deco(1, 1)}),
+    {"NoMystre", QZ_LATER_DOC(panelData({deco(1, 1)})),
      {"Progresso total", ">0/720<", "Nenhum ainda.", box(191.4f, 140.7f, 326.6f, 44.8f), "hx-t3a-mcat-active.png"},
      {"hx-t3a-barfill.png", "hx-t3a-mcat-normal.png"},
      {}},
-    {"MystreOfAnotherKind", panelData({deco(1, 1)}, {{"mystre", json::array({1, 2})}}),
+    {"MystreOfAnotherKind", QZ_LATER_DOC(panelData({deco(1, 1)}, {{"mystre", json::array({1, 2})}})),
      {">0/720<", "Nenhum ainda.", box(191.4f, 140.7f, 326.6f, 44.8f)},
      {"hx-t3a-barfill.png"},
      {}},
-    {"AlbumAndCategoriesOfAnotherKind", mystreData({{"album", {{"owned", 5}, {"categories", "muitas"}}}}),
+    {"AlbumAndCategoriesOfAnotherKind", QZ_LATER_DOC(mystreData({{"album", {{"owned", 5}, {"categories", "muitas"}}}})),
      {">5/720<", box(191.4f, 140.7f, 326.6f, 44.8f)},
      {},
      {}},
-    {"HalfOwnedFillsHalfTheBar", mystreData({{"album", {{"owned", 360}, {"total", 720}}}}),
+    {"HalfOwnedFillsHalfTheBar", QZ_LATER_DOC(mystreData({{"album", {{"owned", 360}, {"total", 720}}}})),
      {">360/720<", box(254.8f, 117.3f, 46.8f, 11.3f), box(0, 0, 93.6f, 11.3f)},
      {},
      {}},
-    {"OneOfThreeRoundsToAThird", mystreData({{"album", {{"owned", 1}, {"total", 3}}}}),
+    {"OneOfThreeRoundsToAThird", QZ_LATER_DOC(mystreData({{"album", {{"owned", 1}, {"total", 3}}}})),
      {">1/3<", box(254.8f, 117.3f, 93.6f * 0.33f, 11.3f)},
      {},
      {}},
-    {"MoreThanTotalOverrunsTheWindowNotTheFill", mystreData({{"album", {{"owned", 900}, {"total", 720}}}}),
+    {"MoreThanTotalOverrunsTheWindowNotTheFill", QZ_LATER_DOC(mystreData({{"album", {{"owned", 900}, {"total", 720}}}})),
      {">900/720<", box(254.8f, 117.3f, 117.0f, 11.3f), box(0, 0, 93.6f, 11.3f)},
      {},
      {}},
-    {"ZeroTotalHasNoFill", mystreData({{"album", {{"owned", 9}, {"total", 0}}}}),
+    {"ZeroTotalHasNoFill", QZ_LATER_DOC(mystreData({{"album", {{"owned", 9}, {"total", 0}}}})),
      {">9/0<"},
      {"hx-t3a-barfill.png"},
      {}},
     {"ThreeCategoriesInTwoColumns",
-     mystreData({{"album", {{"owned", 6}, {"categories", categoriesUpTo(3)}}}}),
+     QZ_LATER_DOC(mystreData({{"album", {{"owned", 6}, {"categories", categoriesUpTo(3)}}}})),
      {"Cat1", "Cat2", "Cat3", box(55.3f, 138.0f, 114.2f, 19.1f), box(191.4f + 166.7f, 133.8f, 22.4f, 12.3f),
       box(191.4f, 133.8f + 14.9f, 22.4f, 12.3f), box(191.4f, 140.7f + 29.8f - 2.6f, 326.6f, 44.8f)},
      {},
      {"1", "2", "3"}},
     {"FourCategoriesKeepTheBonusBoxOfThree",
-     mystreData({{"album", {{"categories", categoriesUpTo(4)}}}}),
+     QZ_LATER_DOC(mystreData({{"album", {{"categories", categoriesUpTo(4)}}}})),
      {box(191.4f, 140.7f + 29.8f - 2.6f, 326.6f, 44.8f)},
      {},
      {"1", "2", "3", "4"}},
     {"FiveCategoriesMoveTheBonusBoxARowDown",
-     mystreData({{"album", {{"categories", categoriesUpTo(5)}}}}),
+     QZ_LATER_DOC(mystreData({{"album", {{"categories", categoriesUpTo(5)}}}})),
      {box(191.4f, 140.7f + 3 * 14.9f - 2.6f, 326.6f, 44.8f)},
      {},
      {"1", "2", "3", "4", "5"}},
     {"NameWidthGrowsWithItsBytesUpToTheCap",
-     mystreData({{"album",
-                  {{"categories", json::array({category(1, "Fogos", 1, 2), category(2, "Vinte caracteres ab", 1, 2)})}}}}),
+     QZ_LATER_DOC(mystreData({{"album",
+                  {{"categories", json::array({category(1, "Fogos", 1, 2), category(2, "Vinte caracteres ab", 1, 2)})}}}})),
      {box(191.4f, 133.8f, 27.0f, 12.3f), box(191.4f + 27.0f, 134.3f, 93.6f, 11.3f),
       box(191.4f + 166.7f, 133.8f, 66.0f, 12.3f), box(191.4f + 166.7f + 66.0f, 134.3f, 93.6f, 11.3f)},
      {},
      {"1", "2"}},
     {"BonusMarkupIsShownAsPlainText",
-     mystreData({{"bonusText", "<font color='#ff0'>Vida +10</font><br/>Ataque  +5"}}),
+     QZ_LATER_DOC(mystreData({{"bonusText", "<font color='#ff0'>Vida +10</font><br/>Ataque  +5"}})),
      {"Bonus de propriedade", ">Vida +10 | Ataque +5<"},
      {"Nenhum ainda.", "font color"},
      {}},

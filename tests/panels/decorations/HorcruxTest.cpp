@@ -8,6 +8,7 @@
 #include "character/CharacterState.h"
 #include "panels/PanelText.h"
 #include "panels/decorations/DecorationEffects.h"
+#include "support/LaterDoc.h"
 
 namespace qz::test {
 namespace horcrux_panel {
@@ -34,7 +35,7 @@ TEST_F(HorcruxTest, OpensFromTheCharacterWindowAndAsksForItsData) {
 
 struct LoadCase {
     const char* name;
-    json payload;
+    LaterDoc payload;
     std::vector<int> ids;   // decorations in the panel's order
     std::vector<std::string> slotDids;  // "did" of the slot records 1 to 4
 };
@@ -55,25 +56,25 @@ TEST_P(HorcruxLoad, DecorationsAreKeptSortedAndSlotsBuiltFromTheEquipped) {
 }
 
 const LoadCase kLoads[] = {
-    {"items win over list", {{"items", json::array({deco(3, 1)})}, {"list", json::array({deco(4, 1)})}}, {3}, {"0", "0", "0", "0"}},
-    {"list alone", {{"list", json::array({deco(4, 2, true, true)})}}, {4}, {"0", "4", "0", "0"}},
+    {"items win over list", QZ_LATER_DOC({{"items", json::array({deco(3, 1)})}, {"list", json::array({deco(4, 1)})}}), {3}, {"0", "0", "0", "0"}},
+    {"list alone", QZ_LATER_DOC({{"list", json::array({deco(4, 2, true, true)})}}), {4}, {"0", "4", "0", "0"}},
     {"records without an id and other kinds are dropped",
-     {{"items", {deco(0, 1), json{{"position", 1}}, 7, "x", nullptr, json{{"did", 9}, {"position", 2}}}}},
+     QZ_LATER_DOC({{"items", {deco(0, 1), json{{"position", 1}}, 7, "x", nullptr, json{{"did", 9}, {"position", 2}}}}}),
      {9},
      {"0", "0", "0", "0"}},
     {"by slot then id, no slot first",
-     {{"items", {deco(8, 2), deco(5, 2), json{{"id", 6}}, deco(2, 1)}}},
+     QZ_LATER_DOC({{"items", {deco(8, 2), deco(5, 2), json{{"id", 6}}, deco(2, 1)}}}),
      {6, 2, 5, 8},
      {"0", "0", "0", "0"}},
-    {"two equipped in a slot: the higher id", {{"items", {deco(7, 3, true, true), deco(4, 3, true, true)}}}, {4, 7},
+    {"two equipped in a slot: the higher id", QZ_LATER_DOC({{"items", {deco(7, 3, true, true), deco(4, 3, true, true)}}}), {4, 7},
      {"0", "0", "7", "0"}},
-    {"an object of records", {{"items", {{"a", deco(2, 4, true, true)}, {"b", deco(1, 1)}}}}, {1, 2},
+    {"an object of records", QZ_LATER_DOC({{"items", {{"a", deco(2, 4, true, true)}, {"b", deco(1, 1)}}}}), {1, 2},
      {"0", "0", "0", "2"}},
     {"the service's slots are kept",
-     {{"items", json::array()}, {"slots", {{{"position", 2}, {"did", "12"}}, 5, {{"id", 3}, {"did", 4}}}}},
+     QZ_LATER_DOC({{"items", json::array()}, {"slots", {{{"position", 2}, {"did", "12"}}, 5, {{"id", 3}, {"did", 4}}}}}),
      {},
      {"-", "12", "4", "-"}},
-    {"wrapped in a result", {{"_result", {{"items", json::array({deco(5, 1, true, true)})}}}}, {5}, {"5", "0", "0", "0"}},
+    {"wrapped in a result", QZ_LATER_DOC({{"_result", {{"items", json::array({deco(5, 1, true, true)})}}}}), {5}, {"5", "0", "0", "0"}},
 };
 INSTANTIATE_TEST_SUITE_P(Payloads, HorcruxLoad, ::testing::ValuesIn(kLoads),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
@@ -519,8 +520,8 @@ TEST(HorcruxText, RuneTextsByTheirProps) {
 
 struct LayersCase {
     const char* name;
-    json slots;
-    json items;
+    LaterDoc slots;
+    LaterDoc items;
     int select;  // "item" click, 0 none
     std::vector<std::string> layers;  // code:slot:b(ehind)/f(ront)
 };
@@ -530,7 +531,7 @@ class HorcruxPreviewLayers : public HorcruxTest, public ::testing::WithParamInte
 
 TEST_P(HorcruxPreviewLayers, TheSelectedDecorationTakesItsSlot) {
     const LayersCase& c = GetParam();
-    Horcrux& p = openWith(panelData(c.items, {{"slots", c.slots}}));
+    Horcrux& p = openWith(panelData(c.items.get(), {{"slots", c.slots.get()}}));
     act("slot", "0");
     if (c.select) act("item", std::to_string(c.select));
     std::vector<std::string> got;
@@ -551,28 +552,28 @@ json coded(int id, int slot, json codes) {
 }
 
 const LayersCase kLayers[] = {
-    {"nothing equipped nor selected", json::array(), json::array(), 0, {}},
+    {"nothing equipped nor selected", QZ_LATER_DOC(json::array()), QZ_LATER_DOC(json::array()), 0, {}},
     {"the selection replaces the equipped one in slot 2, shown or not",
-     {shownSlot(2, coded(1, 2, {{"resCode", 11}})), shownSlot(4, coded(2, 4, {{"resCode", "44"}}))},
-     {coded(1, 2, {{"resCode", 11}}), coded(9, 2, {{"resCode", 99}, {"isShow", false}}), coded(2, 4, {{"resCode", "44"}})},
+     QZ_LATER_DOC({shownSlot(2, coded(1, 2, {{"resCode", 11}})), shownSlot(4, coded(2, 4, {{"resCode", "44"}}))}),
+     QZ_LATER_DOC({coded(1, 2, {{"resCode", 11}}), coded(9, 2, {{"resCode", 99}, {"isShow", false}}), coded(2, 4, {{"resCode", "44"}})}),
      9,
      {"99:2b", "99:2f", "44:4b"}},
     {"hidden slots and slots without an item are not drawn",
-     {shownSlot(1, coded(1, 1, {{"resCode", 5}}), false), shownSlot(4, json::object())},
-     json::array(),
+     QZ_LATER_DOC({shownSlot(1, coded(1, 1, {{"resCode", 5}}), false), shownSlot(4, json::object())}),
+     QZ_LATER_DOC(json::array()),
      0,
      {}},
     {"no position: the id; slot 3 draws nothing; position 7 is slot 4 behind",
-     {{{"id", 3}, {"item", coded(3, 3, {{"resCode", 3}})}, {"isShow", 1}},
+     QZ_LATER_DOC({{{"id", 3}, {"item", coded(3, 3, {{"resCode", 3}})}, {"isShow", 1}},
       {{"position", 0}, {"item", coded(4, 1, {{"resCode", 4}})}, {"isShow", 1}},
-      {{"position", 7}, {"item", coded(5, 4, {{"resCode", 5}})}, {"isShow", 1}}},
-     json::array(),
+      {{"position", 7}, {"item", coded(5, 4, {{"resCode", 5}})}, {"isShow", 1}}}),
+     QZ_LATER_DOC(json::array()),
      0,
      {"5:4b"}},
     {"numbered codes are exact per level",
-     {shownSlot(2, coded(1, 2, {{"resCode1", "0"}, {"resCode3", 55}, {"resCode", 9}})),
-      {{"position", 1}, {"item", coded(2, 1, {{"resCode1", "0"}, {"resCode3", 55}})}, {"isShow", true}, {"showLvl", 2}}},
-     json::array(),
+     QZ_LATER_DOC({shownSlot(2, coded(1, 2, {{"resCode1", "0"}, {"resCode3", 55}, {"resCode", 9}})),
+      {{"position", 1}, {"item", coded(2, 1, {{"resCode1", "0"}, {"resCode3", 55}})}, {"isShow", true}, {"showLvl", 2}}}),
+     QZ_LATER_DOC(json::array()),
      0,
      {"55:1f", ":2b", ":2f"}},
 };

@@ -98,9 +98,15 @@ json gemaState(const json& weapons, const json& requirements, const std::string&
             {"requirements", requirements}};
 }
 
-const json kOneWeapon = json::array({{{"instanceId", 880001}, {"name", "Lâmina"}, {"star", 3}, {"level", 60}}});
-const json kMetNeeds = json::array({{{"name", "Pó Estelar"}, {"have", 5}, {"need", 5}},
-                                    {{"name", "Núcleo"}, {"have", 1}, {"need", 1}, {"orange", true}}});
+const json& oneWeapon() {
+    static const json doc = json::array({{{"instanceId", 880001}, {"name", "Lâmina"}, {"star", 3}, {"level", 60}}});
+    return doc;
+}
+const json& metNeeds() {
+    static const json doc = json::array({{{"name", "Pó Estelar"}, {"have", 5}, {"need", 5}},
+                                        {{"name", "Núcleo"}, {"have", 1}, {"need", 1}, {"orange", true}}});
+    return doc;
+}
 
 TEST_F(ForjaTest, GemProfessionAsksForItsStateAndListsTheProfessions) {
     GemaPanel& p = open<GemaPanel>("forja-gema");
@@ -108,7 +114,7 @@ TEST_F(ForjaTest, GemProfessionAsksForItsStateAndListsTheProfessions) {
     EXPECT_NE(dyn().find("Carregando..."), std::string::npos) << dyn();
     EXPECT_EQ(find("#bg")->GetAttribute("src"), "web/vframe-forja-prof.png");
 
-    result("gemaState", true, gemaState(kOneWeapon, kMetNeeds));
+    result("gemaState", true, gemaState(oneWeapon(), metNeeds()));
     EXPECT_EQ(p.height(), 380.0f);
     EXPECT_EQ(find(".xbtn")->GetAttribute("data-act"), "close");
     EXPECT_EQ(label("button.cls.mine b"), "Guerreiro");
@@ -129,7 +135,7 @@ TEST_F(ForjaTest, GemProfessionAsksForItsStateAndListsTheProfessions) {
 
 TEST_F(ForjaTest, CraftNeedsASecondClickAndThenReloadsTheBagAndTheState) {
     GemaPanel& p = open<GemaPanel>("forja-gema");
-    result("gemaState", true, gemaState(kOneWeapon, kMetNeeds));
+    result("gemaState", true, gemaState(oneWeapon(), metNeeds()));
     click("button.cls.mine");
     // The only weapon is chosen without a click.
     EXPECT_EQ(p.weaponId, 880001);
@@ -168,7 +174,7 @@ TEST_F(ForjaTest, CraftNeedsASecondClickAndThenReloadsTheBagAndTheState) {
     EXPECT_EQ(calls("gemaState").size(), 2u);
 
     // The consumed weapon is gone from the next state: nothing is chosen.
-    result("gemaState", true, gemaState(json::array(), kMetNeeds));
+    result("gemaState", true, gemaState(json::array(), metNeeds()));
     EXPECT_EQ(p.weaponId, 0);
     EXPECT_NE(dyn().find("Nenhuma na mochila (desequipe a sua)"), std::string::npos);
     EXPECT_EQ(find(".foot .btn:last-child")->GetAttribute("data-act"), "none");
@@ -185,12 +191,12 @@ struct CraftableCase {
 TEST_F(ForjaTest, CraftIsEnabledOnlyWithAWeaponEveryItemAndNoReason) {
     const json two = json::array({{{"instanceId", 1}, {"name", "A"}}, {{"instanceId", 2}, {"name", "B"}}});
     const CraftableCase cases[] = {
-        {"one weapon and every item", kOneWeapon, kMetNeeds, "", true},
-        {"two weapons and none chosen", two, kMetNeeds, "", false},
-        {"an item short", kOneWeapon, json::array({{{"name", "Pó"}, {"have", 3}, {"need", 5}}}), "", false},
-        {"a reason from the service", kOneWeapon, kMetNeeds, "Volte amanhã.", false},
-        {"no requirements", kOneWeapon, json::array(), "", true},
-        {"requirements not a list", kOneWeapon, json("x"), "", true},
+        {"one weapon and every item", oneWeapon(), metNeeds(), "", true},
+        {"two weapons and none chosen", two, metNeeds(), "", false},
+        {"an item short", oneWeapon(), json::array({{{"name", "Pó"}, {"have", 3}, {"need", 5}}}), "", false},
+        {"a reason from the service", oneWeapon(), metNeeds(), "Volte amanhã.", false},
+        {"no requirements", oneWeapon(), json::array(), "", true},
+        {"requirements not a list", oneWeapon(), json("x"), "", true},
     };
     GemaPanel& p = open<GemaPanel>("forja-gema");
     for (const CraftableCase& c : cases) {
@@ -202,10 +208,10 @@ TEST_F(ForjaTest, CraftIsEnabledOnlyWithAWeaponEveryItemAndNoReason) {
             EXPECT_EQ(label(".warn"), c.reason) << c.name;
         }
     }
-    result("gemaState", true, gemaState(kOneWeapon, json::array({{{"name", "Pó"}, {"have", 3}, {"need", 5}}})));
+    result("gemaState", true, gemaState(oneWeapon(), json::array({{{"name", "Pó"}, {"have", 3}, {"need", 5}}})));
     EXPECT_EQ(label("b.no"), "3/5");
     // With two weapons the player's pick is kept and enables the craft.
-    result("gemaState", true, gemaState(two, kMetNeeds));
+    result("gemaState", true, gemaState(two, metNeeds()));
     click("button.weapon[data-id=\"2\"]");
     EXPECT_EQ(p.weaponId, 2);
     EXPECT_EQ(find(".foot .btn:last-child")->GetAttribute("data-act"), "craft");
@@ -216,7 +222,7 @@ TEST_F(ForjaTest, APanelOpenedFromTheCharacterSheetComesUpOverIt) {
     view();
     ASSERT_NE(game->characterState->charDoc, nullptr);
     open<GemaPanel>("forja-gema");
-    result("gemaState", true, gemaState(kOneWeapon, kMetNeeds));
+    result("gemaState", true, gemaState(oneWeapon(), metNeeds()));
     EXPECT_FALSE(game->ui->isCovered(doc()));
     EXPECT_TRUE(game->ui->isCovered(game->characterState->charDoc));
 }
@@ -232,7 +238,7 @@ TEST_F(ForjaTest, RefusedStateClosesTheOpenPanelWithTheReason) {
     EXPECT_EQ(toast(), "Não foi possível abrir a Profissão.");
     // A string "true" is not a flag: the state is refused.
     open<GemaPanel>("forja-gema");
-    json loose = gemaState(kOneWeapon, kMetNeeds);
+    json loose = gemaState(oneWeapon(), metNeeds());
     loose["ok"] = "true";
     result("gemaState", true, loose);
     EXPECT_FALSE(p.open);
@@ -367,7 +373,10 @@ using json = nlohmann::json;
 
 // ---- gem guild -------------------------------------------------------------
 
-const json kStages = json::array({"Bruta", "Talhada", "Polida", "Facetada", "Brilhante", "Radiante", "Primordial"});
+const json& stagesDoc() {
+    static const json doc = json::array({"Bruta", "Talhada", "Polida", "Facetada", "Brilhante", "Radiante", "Primordial"});
+    return doc;
+}
 
 TEST(ForjaGuild, StageNameFollowsTheFacetsAndStopsAtTheLastStage) {
     const struct {
@@ -375,7 +384,7 @@ TEST(ForjaGuild, StageNameFollowsTheFacetsAndStopsAtTheLastStage) {
         const char* stage;
     } cases[] = {{0, "Bruta"},     {1, "Bruta"},      {5, "Bruta"},       {6, "Talhada"}, {10, "Talhada"},
                  {11, "Polida"},   {35, "Primordial"}, {36, "Primordial"}, {99, "Primordial"}, {-3, "Bruta"}};
-    for (const auto& c : cases) EXPECT_EQ(gemStageName(kStages, c.facets), c.stage) << c.facets;
+    for (const auto& c : cases) EXPECT_EQ(gemStageName(stagesDoc(), c.facets), c.stage) << c.facets;
     EXPECT_EQ(gemStageName(json::array(), 7), "");
     EXPECT_EQ(gemStageName(json("x"), 7), "");
 }
@@ -389,28 +398,31 @@ json gemEntry(int socket, bool set, int facets, const json& extra = json::object
 }
 
 json board(const json& gemas, double ouro = 1000) {
-    return {{"ok", true}, {"po", 25}, {"ouro", ouro}, {"lapidacoes", kStages}, {"gemas", gemas}};
+    return {{"ok", true}, {"po", 25}, {"ouro", ouro}, {"lapidacoes", stagesDoc()}, {"gemas", gemas}};
 }
 
-const json kOrders = {{"reason", ""},
-                      {"bosses",
-                       {{{"id", 501}, {"name", "Colosso de Ferro"}, {"tema", "Metal"}, {"dica", "d"}, {"po", 30}, {"vezes", 1}},
-                        {{"id", 502}, {"name", "Fornalha Viva"}, {"tema", "Fogo"}, {"dica", "d"}, {"po", 40}, {"vezes", 0}},
-                        {{"id", 503}, {"name", "Sombra"}, {"tema", "Sombra"}, {"dica", "d"}, {"po", 50}, {"vezes", 2}}}}};
+const json& ordersDoc() {
+    static const json doc = {{"reason", ""},
+                          {"bosses",
+                           {{{"id", 501}, {"name", "Colosso de Ferro"}, {"tema", "Metal"}, {"dica", "d"}, {"po", 30}, {"vezes", 1}},
+                            {{"id", 502}, {"name", "Fornalha Viva"}, {"tema", "Fogo"}, {"dica", "d"}, {"po", 40}, {"vezes", 0}},
+                            {{"id", 503}, {"name", "Sombra"}, {"tema", "Sombra"}, {"dica", "d"}, {"po", 50}, {"vezes", 2}}}}};
+    return doc;
+}
 
 class ForjaGuildTest : public ForjaTest {
 protected:
     GuildPanel& openGuild(const json& gemas) {
         GuildPanel& p = open<GuildPanel>("forja-guild");
         result("gemaPainel", true, board(gemas));
-        result("encomendaPainel", true, kOrders);
+        result("encomendaPainel", true, ordersDoc());
         return p;
     }
 };
 
 TEST_F(ForjaGuildTest, OpensFromTheGemProfessionAndShowsTheBoard) {
     GemaPanel& gema = open<GemaPanel>("forja-gema");
-    result("gemaState", true, gemaState(kOneWeapon, kMetNeeds));
+    result("gemaState", true, gemaState(oneWeapon(), metNeeds()));
     click(".foot .btn");
     EXPECT_FALSE(gema.open);
     auto* guild = dynamic_cast<GuildPanel*>(panel("forja-guild"));
@@ -553,7 +565,7 @@ TEST_F(ForjaGuildTest, AChallengeClosesThePanelOnlyWhenItsBattleBegins) {
     open<GuildPanel>("forja-guild");
     EXPECT_EQ(p.tab, 0);
     EXPECT_EQ(p.hole, 6);
-    json refused = kOrders;
+    json refused = ordersDoc();
     refused["reason"] = "Volte amanhã.";
     result("encomendaPainel", true, refused);
     click(".tab[data-id=\"1\"]");
@@ -588,7 +600,7 @@ TEST_F(ForjaGuildTest, RefusedBoardClosesWithTheReason) {
     EXPECT_EQ(toast(), "Não foi possível abrir a Guilda.");
     // A failed order list keeps the last one.
     open<GuildPanel>("forja-guild");
-    result("encomendaPainel", true, kOrders);
+    result("encomendaPainel", true, ordersDoc());
     result("encomendaPainel", false, json{{"bosses", json::array()}});
     EXPECT_EQ(p.orders["bosses"].size(), 3u);
 }

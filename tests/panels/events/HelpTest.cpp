@@ -20,7 +20,10 @@ using json = nlohmann::json;
 
 class HelpTest : public HelpFixture {};
 
-const json kTwoTabs = json::parse(R"({"tabs": [{"key": "guia", "label": "Guia"}, {"key": "benef", "label": ""}]})");
+const json& twoTabs() {
+    static const json doc = json::parse(R"({"tabs": [{"key": "guia", "label": "Guia"}, {"key": "benef", "label": ""}]})");
+    return doc;
+}
 
 TEST_F(HelpTest, EachKeyIsItsOwnInstanceWithItsOwnStartingPage) {
     Help& help = open("help");
@@ -46,13 +49,13 @@ TEST_F(HelpTest, TheHelpDocumentsTabsDecideThePage) {
     EXPECT_NE(dyn().find(">flash<"), std::string::npos) << "the footer before any document";
     EXPECT_NE(list().find("Nenhuma informacao sincronizada para esta aba."), std::string::npos);
     EXPECT_NE(list().find("top:105.51dp"), std::string::npos) << "the empty text 10 units below 128.7";
-    help(kTwoTabs);
+    help(twoTabs());
     EXPECT_EQ(p.mode, "guia");
     push("qz:help", json{{"help", "nao e objeto"}});
     push("qz:help", json::array({1, 2}));
-    EXPECT_EQ(p.helpDoc, kTwoTabs) << "payloads of the wrong type are ignored";
+    EXPECT_EQ(p.helpDoc, twoTabs()) << "payloads of the wrong type are ignored";
     Help& a = open("activities");
-    help(kTwoTabs);  // every created panel gets it
+    help(twoTabs());  // every created panel gets it
     EXPECT_EQ(a.mode, "guia") << "a mode the tabs do not list gives way to the first tab";
     a.action("tab", "benef");
     view();

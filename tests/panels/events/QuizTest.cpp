@@ -78,8 +78,11 @@ protected:
     FakeService service;
 };
 
-const json kQuiz = json::parse(R"({"id": "z1", "question": "Qual a cor do ceu?", "options": ["Azul", "Verde", "Roxo"],
-                                   "prize": "100 ouros", "timeout": 20})");
+const json& quizRecord() {
+    static const json doc = json::parse(R"({"id": "z1", "question": "Qual a cor do ceu?", "options": ["Azul", "Verde", "Roxo"],
+                                       "prize": "100 ouros", "timeout": 20})");
+    return doc;
+}
 
 struct StartCase {
     const char* name;
@@ -158,7 +161,7 @@ TEST_F(QuizTest, OneAnswerGoesOutAndOtherClicksAreRefused) {
 }
 
 TEST_F(QuizTest, AClickAfterTheTimeRanOutSendsNothing) {
-    ask(kQuiz);
+    ask(quizRecord());
     pass(20.1);
     EXPECT_TRUE(state().quizResolved);
     click("o0");
@@ -188,7 +191,7 @@ TEST_F(QuizTest, TheVerdictMarksTheOptionsAndClosesThePopup) {
         SCOPED_TRACE(c.name);
         game = nullptr;
         makeGame(service.baseUrl());
-        ask(kQuiz);
+        ask(quizRecord());
         if (c.pick) click(c.pick);
         const json result = json::parse(c.result);
         verdict(result);
@@ -210,7 +213,7 @@ TEST_F(QuizTest, TheVerdictMarksTheOptionsAndClosesThePopup) {
 }
 
 TEST_F(QuizTest, TheTimerShrinksTurnsLowAndEndsTheQuiz) {
-    ask(kQuiz);  // 20 s
+    ask(quizRecord());  // 20 s
     EXPECT_EQ(text("secs"), "") << "the bar and the seconds start with the next frame";
     game->update(0.0);
     EXPECT_EQ(element("fill")->GetLocalProperty("width"), "100%");
@@ -235,7 +238,7 @@ TEST_F(QuizTest, TheTimerShrinksTurnsLowAndEndsTheQuiz) {
 }
 
 TEST_F(QuizTest, AnEmptyVerdictMessageWritesNoChatLineAndANewQuizReplacesTheOld) {
-    ask(kQuiz);
+    ask(quizRecord());
     click("o0");
     verdict(json::parse(R"({"ok": true, "correct": 0})"));
     EXPECT_EQ(text("res"), "");

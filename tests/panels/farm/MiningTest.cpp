@@ -24,8 +24,11 @@ namespace {
 
 using json = nlohmann::json;
 
-const json kGlove = {{"instanceId", 7001}, {"name", "Luva de Coleta"}, {"position", 13}, {"reqLevel", 10},
-                     {"iconCode", "4130220000601"}};
+const json& gloveDoc() {
+    static const json doc = {{"instanceId", 7001}, {"name", "Luva de Coleta"}, {"position", 13}, {"reqLevel", 10},
+                         {"iconCode", "4130220000601"}};
+    return doc;
+}
 
 json mineInit(const json& extra = json::object()) {
     json p = {{"nid", 6101}, {"iid", 31001}, {"iName", "Minério de Ferro"}, {"iIcon", "31001"}, {"iType", 601},
@@ -53,7 +56,7 @@ protected:
     }
     void bag(const json& items) { push("qz:inventory", json{{"inventory", {{"items", items}}}}); }
     Mining& openMine(const json& extra = json::object(), bool withGlove = true) {
-        bag(withGlove ? json::array({json{{"instanceId", 5001}, {"position", 2}}, kGlove}) : json::array());
+        bag(withGlove ? json::array({json{{"instanceId", 5001}, {"position", 2}}, gloveDoc()}) : json::array());
         push("productInit", mineInit(extra));
         EXPECT_NE(panel(), nullptr);
         return *panel();
@@ -133,7 +136,7 @@ TEST_F(MiningTest, StartGuardsAndTheCallItSends) {
     EXPECT_EQ(logTexts(m), std::vector<std::string>{"Equipe ou tenha uma Luva de Coleta na mochila."});
     EXPECT_EQ(toast(), "Voce precisa de uma Luva de Coleta para minerar.");
     // The glove that arrives in the bag later is found by the start itself.
-    bag(json::array({kGlove}));
+    bag(json::array({gloveDoc()}));
     act("start");
     EXPECT_TRUE(m.mining);
     EXPECT_EQ(m.gloveId, 7001);

@@ -51,13 +51,16 @@ protected:
     }
 };
 
-const json kForged = json::array({
-    {{"instanceId", 11}, {"templateType", 18}, {"celestialWeapon", "1"}, {"name", "Forjada"}, {"mwStageMax", 5}},
-    {{"instanceId", 12}, {"templateType", "18"}, {"celestialWeapon", 1}, {"mwStageMax", 5}, {"mwStageNow", 2}},
-    {{"instanceId", 13}, {"templateType", "17"}, {"celestialWeapon", "1"}, {"mwStageX", 1}},
-    "{\"instanceId\": 14, \"templateType\": \"18\", \"celestialWeapon\": \"1\"}",
-    {{"instanceId", 15}, {"templateType", "18"}, {"celestialWeapon", "0"}},
-});
+const json& forgedDoc() {
+    static const json doc = json::array({
+        {{"instanceId", 11}, {"templateType", 18}, {"celestialWeapon", "1"}, {"name", "Forjada"}, {"mwStageMax", 5}},
+        {{"instanceId", 12}, {"templateType", "18"}, {"celestialWeapon", 1}, {"mwStageMax", 5}, {"mwStageNow", 2}},
+        {{"instanceId", 13}, {"templateType", "17"}, {"celestialWeapon", "1"}, {"mwStageX", 1}},
+        "{\"instanceId\": 14, \"templateType\": \"18\", \"celestialWeapon\": \"1\"}",
+        {{"instanceId", 15}, {"templateType", "18"}, {"celestialWeapon", "0"}},
+    });
+    return doc;
+}
 
 TEST_F(ForgeCelestialTest, TheListTakesForgedThenBagThenWornWeaponsOnce) {
     const json equipment = {{"slots", json::array({
@@ -71,11 +74,11 @@ TEST_F(ForgeCelestialTest, TheListTakesForgedThenBagThenWornWeaponsOnce) {
                                           "slot",
                                       })}};
     {
-        Forge& p = celTab({{"forgedEquipment", kForged}}, json::array(), equipment);
+        Forge& p = celTab({{"forgedEquipment", forgedDoc()}}, json::array(), equipment);
         const std::vector<json> list = p.celWeaponList();
         EXPECT_EQ(ids(list), (std::vector<std::int64_t>{11, 12, 14, 31, 21, 32, 33, 13}))
             << "no bag: the forge data's weapons as sent, then the worn ones";
-        EXPECT_EQ(list[0], kForged[0]) << "an entry the bag does not hold stays as sent";
+        EXPECT_EQ(list[0], forgedDoc()[0]) << "an entry the bag does not hold stays as sent";
         EXPECT_EQ(list[3].value("equipped", false), true);
         EXPECT_EQ(list[5].value("mwStageMax", 0), 9) << "worn entries keep their own keys";
         EXPECT_FALSE(list[7].contains("mwStageX")) << "and get none of the forge data's";
@@ -90,7 +93,7 @@ TEST_F(ForgeCelestialTest, TheListTakesForgedThenBagThenWornWeaponsOnce) {
         {{"instanceId", 25}, {"tid", 1421}, {"name", "antiga"}},
         {{"instanceId", 25}, {"tid", 1421}, {"name", "nova"}},
     });
-    Forge& p = celTab({{"forgedEquipment", kForged}}, bag, equipment);
+    Forge& p = celTab({{"forgedEquipment", forgedDoc()}}, bag, equipment);
     const std::vector<json> list = p.celWeaponList();
     EXPECT_EQ(ids(list), (std::vector<std::int64_t>{12, 21, 24, 25, 31, 32, 33, 13}))
         << "forged bag items, bag weapons, then worn ones not listed yet";

@@ -12,8 +12,11 @@ namespace {
 
 using json = nlohmann::json;
 
-const json kTemplates = {{"4021", {{"name", "Rubi"}, {"iconCode", "4030010000150"}, {"color", 3}}},
-                         {"4022", {{"name", "Opala"}}}};
+const json& templatesDoc() {
+    static const json doc = {{"4021", {{"name", "Rubi"}, {"iconCode", "4030010000150"}, {"color", 3}}},
+                             {"4022", {{"name", "Opala"}}}};
+    return doc;
+}
 
 json bagSword(const json& holeGems, const json& holeNum, int iid = 41) {
     json e = {{"instanceId", iid}, {"templateType", "18"}, {"kind", 1}, {"name", "Espada"}, {"holeGems", holeGems}};
@@ -21,8 +24,11 @@ json bagSword(const json& holeGems, const json& holeNum, int iid = 41) {
     return e;
 }
 
-const json kWornThreeAndOne = {{"slots", json::array({{{"position", 3}, {"instanceId", 30}, {"name", "Anel"}},
-                                                      {{"position", 1}, {"instanceId", 10}, {"name", "Elmo"}}})}};
+const json& wornThreeAndOne() {
+    static const json doc = {{"slots", json::array({{{"position", 3}, {"instanceId", 30}, {"name", "Anel"}},
+                                                          {{"position", 1}, {"instanceId", 10}, {"name", "Elmo"}}})}};
+    return doc;
+}
 
 class ForgeGemPageTest : public ForgeViewTest {
 protected:
@@ -32,7 +38,7 @@ protected:
         Forge& p = open();
         EXPECT_TRUE(until([&] { return !p.dataPending && !p.sealDataPending; })) << "the opening's requests never ended";
         for (int i = 0; i < 4; ++i) stepUndrawn(0.1);  // past the quarter second that swallows clicks
-        result("getForgeData", true, {{"recipes", json::array()}, {"materialTemplates", kTemplates}});
+        result("getForgeData", true, {{"recipes", json::array()}, {"materialTemplates", templatesDoc()}});
         inventory({{"items", bag}});
         game->handleEvent({"qz:equipment", json{{"equipment", worn}}});
         if (!seal.is_null()) result("stoneSealGetData", true, {{"data", seal}});
@@ -54,7 +60,7 @@ protected:
 };
 
 TEST_F(ForgeGemPageTest, WithNothingPickedTheLowestWornSlotIsShownAndPicked) {
-    Forge& p = gemPage(json::array(), kWornThreeAndOne,
+    Forge& p = gemPage(json::array(), wornThreeAndOne(),
                        {{"1", {{"equip", {{"holeNum", 2}}}}}, {"3", {{"equip", {{"holeNum", 5}}}}}});
     EXPECT_EQ(p.auxSlotId, 1);
     EXPECT_EQ(p.auxInstanceId, 0);
@@ -76,7 +82,7 @@ TEST_F(ForgeGemPageTest, HoleCountOfAWornItemIsHeldToTenAndNeverBelowNone) {
         json holeNum;
         int active;
     } cases[] = {{12, 10}, {10, 10}, {3.9, 3}, {-3, 0}, {"x", 0}, {json(), 0}, {1e300, 10}, {-1e300, 0}};
-    Forge& p = gemPage(json::array(), kWornThreeAndOne, json::object());
+    Forge& p = gemPage(json::array(), wornThreeAndOne(), json::object());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holeNum.dump());
         json equip = {{"t1", 4021}, {"t2", 1e300}, {"t3", -1e300}};
@@ -90,7 +96,7 @@ TEST_F(ForgeGemPageTest, HoleCountOfAWornItemIsHeldToTenAndNeverBelowNone) {
 }
 
 TEST_F(ForgeGemPageTest, ABagItemShowsItsOwnGemsPaddedToItsHoleCount) {
-    Forge& p = gemPage(json::array({bagSword({0, 4021}, 4)}), kWornThreeAndOne,
+    Forge& p = gemPage(json::array({bagSword({0, 4021}, 4)}), wornThreeAndOne(),
                        {{"1", {{"equip", {{"holeNum", 1}}}}}});
     pick(p, "auxbag", "41");
     EXPECT_EQ(p.auxInstanceId, 41);
@@ -113,7 +119,7 @@ TEST_F(ForgeGemPageTest, ABagItemShowsItsOwnGemsPaddedToItsHoleCount) {
 TEST_F(ForgeGemPageTest, AGemWithoutTemplateOrStackShowsThePlaceholderAndTheBagStackWins) {
     const json bag = json::array({{{"instanceId", 700}, {"templateId", 4022}, {"itemType", 503}, {"stackNum", 2},
                                    {"iconCode", "4030010000177"}, {"name", "Opala da bolsa"}, {"color", 4}}});
-    Forge& p = gemPage(json::array(), kWornThreeAndOne,
+    Forge& p = gemPage(json::array(), wornThreeAndOne(),
                        {{"1", {{"equip", {{"holeNum", 3}, {"t1", 9999}, {"t2", 4022}, {"t3", 0}}}}}});
     EXPECT_EQ(hits(markup(p), ">Gema<"), 2) << "template 9999 has no entry, 4022 no icon, and no stack of either";
     inventory({{"items", bag}});
@@ -128,7 +134,7 @@ TEST_F(ForgeGemPageTest, TheRingMarksOnlyAPickedHoleThatExists) {
         const char* hole;
         int rings;
     } cases[] = {{"3", 1}, {"5", 1}, {"7", 0}, {"0", 0}, {"-2", 0}};
-    Forge& p = gemPage(json::array(), kWornThreeAndOne, seal);
+    Forge& p = gemPage(json::array(), wornThreeAndOne(), seal);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hole);
         act(p, "sealhole", c.hole);
@@ -138,10 +144,10 @@ TEST_F(ForgeGemPageTest, TheRingMarksOnlyAPickedHoleThatExists) {
 
 TEST_F(ForgeGemPageTest, BeforeTheSealDataTheHolesAreInactiveAndTheDataIsAskedOnce) {
     // A second opening asks again; its reply is not drained before the page is drawn.
-    Forge& p = gemPage(json::array(), kWornThreeAndOne, json());
+    Forge& p = gemPage(json::array(), wornThreeAndOne(), json());
     act(p, "close");
     ASSERT_TRUE(game->openSysPanel("forge"));
-    game->handleEvent({"qz:equipment", json{{"equipment", kWornThreeAndOne}}});
+    game->handleEvent({"qz:equipment", json{{"equipment", wornThreeAndOne()}}});
     act(p, "side", "gem");
     ASSERT_TRUE(p.sealDataPending);
     ASSERT_EQ(hits(markup(p), "data-act=\"sealpick\""), 1) << "the gem page is drawn";

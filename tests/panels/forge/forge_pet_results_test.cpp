@@ -17,15 +17,18 @@ namespace {
 
 using json = nlohmann::json;
 
-const json kBag = json::array({
-    {{"instanceId", 501}, {"templateType", "18"}, {"kind", 9}, {"binded", 1}, {"color", 3}, {"name", "Coleira"}},
-});
+const json& bag() {
+    static const json doc = json::array({
+        {{"instanceId", 501}, {"templateType", "18"}, {"kind", 9}, {"binded", 1}, {"color", 3}, {"name", "Coleira"}},
+    });
+    return doc;
+}
 
 class ForgePetResultsTest : public ForgeViewTest {
 protected:
     Forge& petTab() {
         Forge& p = loaded();
-        inventory({{"items", kBag}});
+        inventory({{"items", bag()}});
         act(p, "tab", "5");
         for (const char* key : {"pet-equip", "pet-reset", "pet-sublime", "pet-contain"}) {
             act(p, "side", key);

@@ -79,16 +79,19 @@ TEST(ForgePetStarChance, FollowsTheRateOfTheStarValueAndTheStonesSpent) {
         EXPECT_EQ(Forge::petStarChance(c.star, c.stones), c.percent) << c.star << " with " << c.stones;
 }
 
-const json kPetBag = json::array({
-    {{"instanceId", 501}, {"kind", 9}, {"position", 50}, {"binded", 1}, {"color", 2}, {"reqLevel", 60}, {"name", "Coleira"}},
-    {{"instanceId", 502}, {"type", 903}, {"name", "Sela"}},
-    {{"instanceId", 503}, {"kind", 9}, {"templateType", "18"}, {"name", "Garra"}},
-    {{"instanceId", 504}, {"kind", 9}, {"templateType", 18}, {"name", "Garra numérica"}},  // "18" read as text
-    {{"instanceId", 505}, {"kind", 1}, {"position", 3}, {"name", "Espada"}},
-    {{"id", 506}, {"pos", 57}, {"name", "Asa"}},
-    {{"instanceId", 0}, {"position", 51}},
-    {{"instanceId", 501}, {"position", 52}, {"name", "Repetida"}},
-});
+const json& petBag() {
+    static const json doc = json::array({
+        {{"instanceId", 501}, {"kind", 9}, {"position", 50}, {"binded", 1}, {"color", 2}, {"reqLevel", 60}, {"name", "Coleira"}},
+        {{"instanceId", 502}, {"type", 903}, {"name", "Sela"}},
+        {{"instanceId", 503}, {"kind", 9}, {"templateType", "18"}, {"name", "Garra"}},
+        {{"instanceId", 504}, {"kind", 9}, {"templateType", 18}, {"name", "Garra numérica"}},  // "18" read as text
+        {{"instanceId", 505}, {"kind", 1}, {"position", 3}, {"name", "Espada"}},
+        {{"id", 506}, {"pos", 57}, {"name", "Asa"}},
+        {{"instanceId", 0}, {"position", 51}},
+        {{"instanceId", 501}, {"position", 52}, {"name", "Repetida"}},
+    });
+    return doc;
+}
 
 class ForgePetTest : public ForgeViewTest {
 protected:
@@ -123,7 +126,7 @@ TEST_F(ForgePetTest, ListsTheBagsPetEquipmentThenWhatThePetsCarryEachOnce) {
         {{"id", 2}, {"petEquips", json::array({{{"instanceId", 10}}})}},  // a list is not walked
         {{"id", 3}, {"equips", "{\"z\": {\"id\": 11}}"}},                 // nor is a text
     });
-    Forge& p = petTab({{"items", kPetBag}, {"petItems", json::array({{{"instanceId", 520}, {"type", 900}}})}}, pets);
+    Forge& p = petTab({{"items", petBag()}, {"petItems", json::array({{{"instanceId", 520}, {"type", 900}}})}}, pets);
     const auto list = p.petEquipList();
     EXPECT_EQ(ids(list), (std::vector<std::int64_t>{501, 502, 503, 504, 506, 520, 7, 8, 9}));
     ASSERT_EQ(list.size(), 9u);
@@ -174,7 +177,7 @@ TEST_F(ForgePetTest, HostilePetListsAndBagsListWhatTheyCanAndNothingElse) {
 }
 
 TEST_F(ForgePetTest, EachOperationKeepsItsOwnPickAndASecondClickTakesItOut) {
-    Forge& p = petTab({{"items", kPetBag}});
+    Forge& p = petTab({{"items", petBag()}});
     place(p, "pet-equip", 501);
     place(p, "pet-reset", 503);
     place(p, "pet-sublime", 502);
@@ -304,7 +307,7 @@ TEST_F(ForgePetTest, AnEquippedPieceIsBoundAndPetEquipmentWithoutKeys) {
 }
 
 TEST_F(ForgePetTest, SteppersAndTheElementStayInTheirRanges) {
-    Forge& p = petTab({{"items", kPetBag}});
+    Forge& p = petTab({{"items", petBag()}});
     const struct {
         const char* act;
         const char* id;
@@ -359,7 +362,7 @@ TEST_F(ForgePetTest, TheElementListLeavesOutTheCurrentElement) {
 }
 
 TEST_F(ForgePetTest, OperationButtonsSendTheirMethodsWithThePickAndTheSteppers) {
-    Forge& p = petTab({{"items", kPetBag}});
+    Forge& p = petTab({{"items", petBag()}});
     act(p, "side", "pet-star");
     act(p, "pstarone");
     EXPECT_EQ(toast(), "Escolha um equipamento de mascote.");
@@ -413,7 +416,7 @@ TEST_F(ForgePetTest, TheShopButtonOpensTheOfferOrTheMarket) {
         {"pet-sublime", "0", 0, false, "Este material e obtido em eventos."},
         {"pet-contain", "-1", 0, false, "Este material e obtido em eventos."},
     };
-    Forge& p = petTab({{"items", kPetBag}});
+    Forge& p = petTab({{"items", petBag()}});
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.index);
         act(p, "side", c.key);

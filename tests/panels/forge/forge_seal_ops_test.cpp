@@ -35,18 +35,24 @@ public:
     }
 };
 
-const json kBag = json::array({
-    {{"instanceId", 41}, {"templateType", "18"}, {"kind", 1}, {"binded", 1}, {"name", "Espada"}},
-    {{"instanceId", 42}, {"templateType", "18"}, {"kind", 1}},
-    {{"instanceId", 610}, {"templateId", 101}, {"itemType", 601}, {"stackNum", 4}},
-    {{"instanceId", 611}, {"templateId", 102}, {"itemType", 602}, {"stackNum", 4}},
-    {{"instanceId", 612}, {"templateId", 103}, {"itemType", 603}, {"stackNum", 4}},
-    {{"instanceId", 660}, {"templateId", 1660}, {"itemType", 508}, {"stackNum", 1}},
-});
+const json& bagDoc() {
+    static const json doc = json::array({
+        {{"instanceId", 41}, {"templateType", "18"}, {"kind", 1}, {"binded", 1}, {"name", "Espada"}},
+        {{"instanceId", 42}, {"templateType", "18"}, {"kind", 1}},
+        {{"instanceId", 610}, {"templateId", 101}, {"itemType", 601}, {"stackNum", 4}},
+        {{"instanceId", 611}, {"templateId", 102}, {"itemType", 602}, {"stackNum", 4}},
+        {{"instanceId", 612}, {"templateId", 103}, {"itemType", 603}, {"stackNum", 4}},
+        {{"instanceId", 660}, {"templateId", 1660}, {"itemType", 508}, {"stackNum", 1}},
+    });
+    return doc;
+}
 
 // Slot 3 of element 3 (Vento), slot 5 of an element without a name.
-const json kWorn = {{"slots", json::array({{{"position", 3}, {"instanceId", 30}, {"element", 3}},
-                                           {{"position", 5}, {"instanceId", 50}, {"elementId", 7}}})}};
+const json& wornDoc() {
+    static const json doc = {{"slots", json::array({{{"position", 3}, {"instanceId", 30}, {"element", 3}},
+                                               {{"position", 5}, {"instanceId", 50}, {"elementId", 7}}})}};
+    return doc;
+}
 
 using Steps = std::vector<std::pair<const char*, const char*>>;
 
@@ -54,8 +60,8 @@ class ForgeSealOpsTest : public ForgeViewTest {
 protected:
     Forge& tabOne() {
         Forge& p = loaded();
-        inventory({{"items", kBag}});
-        game->handleEvent({"qz:equipment", json{{"equipment", kWorn}}});
+        inventory({{"items", bagDoc()}});
+        game->handleEvent({"qz:equipment", json{{"equipment", wornDoc()}}});
         act(p, "tab", "1");
         return p;
     }

@@ -13,14 +13,17 @@ namespace {
 
 using json = nlohmann::json;
 
-const json kRecipes = json::array({
-    {{"id", 801}, {"name", "Elmo"}, {"nextEquTid", 802},
-     {"requirements", json::array({{{"templateId", 101}, {"num", 1}}, {{"templateId", 102}, {"num", 1}},
-                                   {{"templateId", 103}, {"num", 1}}, {{"templateId", 104}, {"num", 1}},
-                                   {{"templateId", 105}, {"num", 1}}})}},
-    {{"id", 802}, {"name", "Elmo Real"}, {"iconCode", "4030010000101"},
-     {"requirements", json::array({{{"templateId", 101}, {"num", 2}}})}},
-});
+const json& recipesDoc() {
+    static const json doc = json::array({
+        {{"id", 801}, {"name", "Elmo"}, {"nextEquTid", 802},
+         {"requirements", json::array({{{"templateId", 101}, {"num", 1}}, {{"templateId", 102}, {"num", 1}},
+                                       {{"templateId", 103}, {"num", 1}}, {{"templateId", 104}, {"num", 1}},
+                                       {{"templateId", 105}, {"num", 1}}})}},
+        {{"id", 802}, {"name", "Elmo Real"}, {"iconCode", "4030010000101"},
+         {"requirements", json::array({{{"templateId", 101}, {"num", 2}}})}},
+    });
+    return doc;
+}
 
 json worn(const json& item) {
     json slot = item;
@@ -35,7 +38,7 @@ protected:
     Forge& page(const std::string& sideKey, const json& item, const json& bag = json::array(),
                 const json& seal = json::object()) {
         Forge& p = loaded();
-        result("getForgeData", true, {{"recipes", kRecipes}});
+        result("getForgeData", true, {{"recipes", recipesDoc()}});
         inventory({{"items", bag}});
         game->handleEvent({"qz:equipment", json{{"equipment", worn(item)}}});
         result("stoneSealGetData", true, {{"data", seal}});

@@ -34,25 +34,31 @@ json equip(std::int64_t iid, int bound, const char* name = "") {
     return e;
 }
 
-const json kBag = json::array({
-    equip(41, 0, "Espada"),
-    equip(42, 1),
-    {{"instanceId", 500}, {"templateId", 5}, {"itemType", 508}, {"stackNum", 2}},
-    {{"instanceId", 501}, {"templateId", 5}, {"itemType", 508}, {"stackNum", 0}},
-    {{"instanceId", 600}, {"templateId", 8001}, {"itemType", 503}, {"color", 2}},
-    {{"instanceId", 610}, {"templateId", 101}, {"itemType", 601}, {"stackNum", 4}, {"name", "Pedra"}},
-});
+const json& bagDoc() {
+    static const json doc = json::array({
+        equip(41, 0, "Espada"),
+        equip(42, 1),
+        {{"instanceId", 500}, {"templateId", 5}, {"itemType", 508}, {"stackNum", 2}},
+        {{"instanceId", 501}, {"templateId", 5}, {"itemType", 508}, {"stackNum", 0}},
+        {{"instanceId", 600}, {"templateId", 8001}, {"itemType", 503}, {"color", 2}},
+        {{"instanceId", 610}, {"templateId", 101}, {"itemType", 601}, {"stackNum", 4}, {"name", "Pedra"}},
+    });
+    return doc;
+}
 
 // Worn items out of order, one under the key "pos", one whose first key
 // is 0 and one outside slots 1 to 12.
-const json kWorn = {{"slots", json::array({{{"position", 7}, {"instanceId", 70}, {"name", "Elmo"}},
-                                           {{"pos", 3}, {"instanceId", 30}},
-                                           {{"position", 0}, {"slotPosition", 2}, {"id", 20}},
-                                           {{"position", 13}, {"instanceId", 130}}})}};
+const json& wornDoc() {
+    static const json doc = {{"slots", json::array({{{"position", 7}, {"instanceId", 70}, {"name", "Elmo"}},
+                                               {{"pos", 3}, {"instanceId", 30}},
+                                               {{"position", 0}, {"slotPosition", 2}, {"id", 20}},
+                                               {{"position", 13}, {"instanceId", 130}}})}};
+    return doc;
+}
 
 class ForgeSocketTest : public ForgeViewTest {
 protected:
-    Forge& onSide(const std::string& side, const json& bag = kBag, const json& worn = kWorn) {
+    Forge& onSide(const std::string& side, const json& bag = bagDoc(), const json& worn = wornDoc()) {
         Forge& p = loaded();
         inventory({{"items", bag}});
         game->handleEvent({"qz:equipment", json{{"equipment", worn}}});
@@ -71,7 +77,7 @@ protected:
 };
 
 TEST_F(ForgeSocketTest, WornListKeepsSlotsOneToTwelveInOrderAndStarsTakeEachItemOnce) {
-    Forge& p = onSide("star", json::array({kBag[0], equip(70, 1), kBag[2]}));
+    Forge& p = onSide("star", json::array({bagDoc()[0], equip(70, 1), bagDoc()[2]}));
     std::vector<int> slots;
     for (const Forge::EquipEntry& e : p.equippedItems()) slots.push_back(e.slotId);
     EXPECT_EQ(slots, (std::vector<int>{2, 3, 7})) << "\"pos\" and a later key count; slot 13 does not";
@@ -179,7 +185,7 @@ TEST_F(ForgeSocketTest, SideListPicksFollowTheOperation) {
 
 TEST_F(ForgeSocketTest, GemAndRefineCallsGoOutOnlyWithEveryChoiceMade) {
     // Nothing worn at first: the gem page picks the lowest worn slot by itself.
-    Forge& p = onSide("gem", kBag, json::object());
+    Forge& p = onSide("gem", bagDoc(), json::object());
     const struct {
         const char* act;
         const char* id;
@@ -206,7 +212,7 @@ TEST_F(ForgeSocketTest, GemAndRefineCallsGoOutOnlyWithEveryChoiceMade) {
     };
     for (const auto& s : steps) {
         if (std::string(s.act) == "auxeq" && p.equippedItems().empty())
-            game->handleEvent({"qz:equipment", json{{"equipment", kWorn}}});
+            game->handleEvent({"qz:equipment", json{{"equipment", wornDoc()}}});
         game->hud->toastText.clear();
         const std::size_t before = s.method ? calls(s.method).size() : 0;
         click(p, s.act, s.id);

@@ -239,26 +239,29 @@ TEST_F(ForgeViewTest, PagingCountsUpFromZeroAndQuantitiesStayInRange) {
 }
 
 // Bag items as the service sends them, and what the Forge lists of them.
-const json kForgeBag = {
-    {"items", json::array({
-        {{"instanceId", 1}, {"templateId", 20}, {"itemType", 601}, {"color", 2}, {"stackNum", 4}, {"slotId", 5}},
-        {{"instanceId", 2}, {"templateId", 10}, {"itemType", 503}, {"colorCode", 9}, {"count", 2}, {"slotId", 9},
-         {"itemName", "Joia"}},
-        {{"instanceId", 3}, {"templateId", 10}, {"itemType", 503}, {"color", 9}, {"stackNum", 1}, {"slotId", 2}},
-        {{"instanceId", 4}, {"templateId", 30}, {"kind", 6}, {"color", -2}, {"slotId", 1}},
-        {{"instanceId", 5}, {"templateId", 40}, {"itemType", 601}, {"templateType", "18"}},
-        {{"instanceId", 0}, {"templateId", 50}, {"itemType", 601}},
-        {{"id", 6}, {"itemId", 60}, {"typeId", 602}, {"num", 3}},
-        {{"instanceId", 7}, {"templateId", 70}, {"itemType", 501}},
-        {{"instanceId", 8}, {"templateId", 2101}, {"templateType", 18}, {"kind", 1}},
-        {{"instanceId", 9}, {"templateId", 2102}, {"templateType", "18.0"}, {"kind", 1}},
-        {{"instanceId", 0}, {"templateId", 2103}, {"templateType", "18"}, {"type", 300}},
-        {{"instanceId", 10}, {"templateId", 2104}, {"templateType", "18"}, {"itemType", 499}},
-    })}};
+const json& forgeBag() {
+    static const json doc = {
+        {"items", json::array({
+            {{"instanceId", 1}, {"templateId", 20}, {"itemType", 601}, {"color", 2}, {"stackNum", 4}, {"slotId", 5}},
+            {{"instanceId", 2}, {"templateId", 10}, {"itemType", 503}, {"colorCode", 9}, {"count", 2}, {"slotId", 9},
+             {"itemName", "Joia"}},
+            {{"instanceId", 3}, {"templateId", 10}, {"itemType", 503}, {"color", 9}, {"stackNum", 1}, {"slotId", 2}},
+            {{"instanceId", 4}, {"templateId", 30}, {"kind", 6}, {"color", -2}, {"slotId", 1}},
+            {{"instanceId", 5}, {"templateId", 40}, {"itemType", 601}, {"templateType", "18"}},
+            {{"instanceId", 0}, {"templateId", 50}, {"itemType", 601}},
+            {{"id", 6}, {"itemId", 60}, {"typeId", 602}, {"num", 3}},
+            {{"instanceId", 7}, {"templateId", 70}, {"itemType", 501}},
+            {{"instanceId", 8}, {"templateId", 2101}, {"templateType", 18}, {"kind", 1}},
+            {{"instanceId", 9}, {"templateId", 2102}, {"templateType", "18.0"}, {"kind", 1}},
+            {{"instanceId", 0}, {"templateId", 2103}, {"templateType", "18"}, {"type", 300}},
+            {{"instanceId", 10}, {"templateId", 2104}, {"templateType", "18"}, {"itemType", 499}},
+        })}};
+    return doc;
+}
 
 TEST_F(ForgeViewTest, TheMaterialListNormalisesAndOrdersTheBagsMaterials) {
     Forge& p = loaded();
-    inventory(kForgeBag);
+    inventory(forgeBag());
     const json mats = p.materialItems();
     std::vector<std::pair<std::int64_t, int>> got;
     for (const json& m : mats) got.push_back({m["instanceId"].get<std::int64_t>(), m["color"].get<int>()});
@@ -290,12 +293,12 @@ TEST_F(ForgeViewTest, PicksFindASplitOrMergedStackAgain) {
     Forge& p = loaded();
     act(p, "tab", "1");
     act(p, "side", "gem");
-    inventory(kForgeBag);
+    inventory(forgeBag());
     pick(p, "aux", "3");
     EXPECT_EQ(p.sealStone, 3);
     EXPECT_EQ(p.sealStoneTemplate, 10);
     EXPECT_EQ(p.sealStoneColor, 6);
-    json merged = kForgeBag;
+    json merged = forgeBag();
     merged["items"].erase(2);  // stack 3 went into stack 2 (same template and colour)
     inventory(merged);
     EXPECT_EQ(p.currentSealStone(), 2);
@@ -316,7 +319,7 @@ TEST_F(ForgeViewTest, PicksFindASplitOrMergedStackAgain) {
 
 TEST_F(ForgeViewTest, UpgradeSlotsFillInTurnAndPrefixMaterialsNeedARecipe) {
     Forge& p = loaded();
-    inventory(kForgeBag);
+    inventory(forgeBag());
     act(p, "tab", "1");
     act(p, "side", "upgrade");
     for (const char* id : {"101", "102", "103", "104"}) pick(p, "aux", id);
@@ -336,10 +339,10 @@ TEST_F(ForgeViewTest, UpgradeSlotsFillInTurnAndPrefixMaterialsNeedARecipe) {
 
 TEST_F(ForgeViewTest, TheBagFingerprintRebuildsTheViewAndSurvivesHostileBags) {
     Forge& p = loaded();
-    inventory(kForgeBag);
+    inventory(forgeBag());
     const std::int64_t first = p.bagStamp();
     EXPECT_EQ(p.invStamp, first);
-    json changed = kForgeBag;
+    json changed = forgeBag();
     changed["items"][0]["stackNum"] = 5;
     inventory(changed);
     EXPECT_NE(p.bagStamp(), first) << "a stack count alone changes the fingerprint";

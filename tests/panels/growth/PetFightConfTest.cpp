@@ -5,6 +5,7 @@
 #include "TrainingRoomFixture.h"
 
 #include "panels/growth/PetFightConf.h"
+#include "support/LaterDoc.h"
 
 #include <cstdint>
 
@@ -70,9 +71,9 @@ json defaultCmd() { return {{"action", -10}, {"level", -1}, {"id", 1000}, {"t", 
 
 struct PlanCase {
     const char* name;
-    json cmdList;
+    LaterDoc cmdList;
     std::vector<std::int64_t> firstRounds;  // decoded rounds 1 to n
-    json saved;                             // the cmdList the save sends
+    LaterDoc saved;                             // the cmdList the save sends
 };
 void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
 
@@ -80,7 +81,7 @@ class PetFightPlans : public PetFightConfTest, public ::testing::WithParamInterf
 
 TEST_P(PetFightPlans, ASavedPlanDecodesAndEncodesBack) {
     const PlanCase& c = GetParam();
-    HmtConf& p = openConf(teamDoc({{"7", {{"pid", 11}, {"pos", 7}, {"cmdList", c.cmdList}}}}));
+    HmtConf& p = openConf(teamDoc({{"7", {{"pid", 11}, {"pos", 7}, {"cmdList", c.cmdList.get()}}}}));
     EXPECT_EQ(p.slots[2], 11);
     const std::vector<std::int64_t>& order = p.castOrderOf(11);
     ASSERT_EQ(order.size(), 24u);
@@ -88,7 +89,7 @@ TEST_P(PetFightPlans, ASavedPlanDecodesAndEncodesBack) {
         EXPECT_EQ(order[i], i < c.firstRounds.size() ? c.firstRounds[i] : -1) << "round " << i + 1;
     clickConf("[data-act=save]");
     EXPECT_EQ(calls("petFightConf"),
-              std::vector<json>{json::array({nullptr, {{"7", {{"pid", 11}, {"pos", 7}, {"cmdList", c.saved}}}}, 1, true})});
+              std::vector<json>{json::array({nullptr, {{"7", {{"pid", 11}, {"pos", 7}, {"cmdList", c.saved.get()}}}}, 1, true})});
 }
 
 json skill12() { return {{"action", -50}, {"level", 3}, {"id", 12}, {"t", 52}}; }
@@ -97,22 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
     Plans, PetFightPlans,
     ::testing::Values(
         PlanCase{"skillGapAttack",
-                 json::array({{{"action", -50}, {"id", 12}, {"t", 52}}, 5, {{"action", -10}}}),
+                 QZ_LATER_DOC(json::array({{{"action", -50}, {"id", 12}, {"t", 52}}, 5, {{"action", -10}}})),
                  {12, -1, 1000},
-                 json::array({skill12(), defaultCmd(), defaultCmd()})},
-        PlanCase{"empty", json::array(), {}, json::array()},
-        PlanCase{"notAnArray", "x", {}, json::array()},
+                 QZ_LATER_DOC(json::array({skill12(), defaultCmd(), defaultCmd()}))},
+        PlanCase{"empty", QZ_LATER_DOC(json::array()), {}, QZ_LATER_DOC(json::array())},
+        PlanCase{"notAnArray", QZ_LATER_DOC("x"), {}, QZ_LATER_DOC(json::array())},
         PlanCase{"defenceAndLostSkill",
-                 json::array({{{"action", -50}, {"id", 1001}}, {{"action", -50}, {"id", 999}}}),
+                 QZ_LATER_DOC(json::array({{{"action", -50}, {"id", 1001}}, {{"action", -50}, {"id", 999}}})),
                  {1001, 999},
-                 json::array({defaultCmd(), defaultCmd()})},
-        PlanCase{"thirtyRounds", json(std::vector<json>(30, {{"action", -10}})), std::vector<std::int64_t>(24, 1000),
-                 json(std::vector<json>(24, defaultCmd()))},
+                 QZ_LATER_DOC(json::array({defaultCmd(), defaultCmd()}))},
+        PlanCase{"thirtyRounds", QZ_LATER_DOC(json(std::vector<json>(30, {{"action", -10}}))), std::vector<std::int64_t>(24, 1000),
+                 QZ_LATER_DOC(json(std::vector<json>(24, defaultCmd())))},
         PlanCase{"hostileNumbers",
-                 json::array({{{"action", "-50"}, {"id", 1e300}, {"t", -1e300}}, {{"action", -50}, {"id", -7}}}),
+                 QZ_LATER_DOC(json::array({{{"action", "-50"}, {"id", 1e300}, {"t", -1e300}}, {{"action", -50}, {"id", -7}}})),
                  // A text number reads as a number; a huge id saturates and is no skill of the pet.
                  {INT64_MAX, -7},
-                 json::array({defaultCmd()})}),
+                 QZ_LATER_DOC(json::array({defaultCmd()}))}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PetFightConfTest, OnlyADocumentWithAFormationIsApplied) {

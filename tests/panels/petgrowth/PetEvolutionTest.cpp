@@ -8,6 +8,7 @@
 #include "app/ui/UiHelpers.h"
 #include "character/CharacterState.h"
 #include "util/Json.h"
+#include "support/LaterDoc.h"
 
 namespace qz::test {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(PetEvolutionTest, OpeningAsksForBothDocumentsAndWaitsWithTheLoadingText) 
 
 struct OpeningTab {
     const char* name;
-    json evo;
+    LaterDoc evo;
     int tab;
 };
 void PrintTo(const OpeningTab& row, std::ostream* os) { *os << row.name; }
@@ -56,15 +57,15 @@ TEST_P(PetEvolutionOpeningTab, TheFirstDocumentChoosesTheTab) {
 INSTANTIATE_TEST_SUITE_P(
     Documents, PetEvolutionOpeningTab,
     ::testing::Values(
-        OpeningTab{"evolvable", evoDoc(json::array({evoPet(1, 1, 1, "feather"), evoPet(2, 1, 1, "evolution")})), 0},
-        OpeningTab{"featherOnly", evoDoc(json::array({evoPet(1, 1, 1, "feather")})), 1},
-        OpeningTab{"neither", evoDoc(json::array({evoPet(1, 1, 1, nullptr)})), 0},
-        OpeningTab{"belowLevelWithoutMinLevel", evoDoc(json::array({evoPet(1, 1, 1, "evolution")}), 100), 3},
-        OpeningTab{"belowItsMinLevel", [] {
+        OpeningTab{"evolvable", QZ_LATER_DOC(evoDoc(json::array({evoPet(1, 1, 1, "feather"), evoPet(2, 1, 1, "evolution")}))), 0},
+        OpeningTab{"featherOnly", QZ_LATER_DOC(evoDoc(json::array({evoPet(1, 1, 1, "feather")}))), 1},
+        OpeningTab{"neither", QZ_LATER_DOC(evoDoc(json::array({evoPet(1, 1, 1, nullptr)}))), 0},
+        OpeningTab{"belowLevelWithoutMinLevel", QZ_LATER_DOC(evoDoc(json::array({evoPet(1, 1, 1, "evolution")}), 100)), 3},
+        OpeningTab{"belowItsMinLevel", QZ_LATER_DOC([] {
                        json d = evoDoc(json::array({evoPet(1, 1, 1, "feather")}), 130);
                        d["minLevel"] = 140;
                        return d;
-                   }(), 3}),
+                   }()), 3}),
     [](const ::testing::TestParamInfo<OpeningTab>& info) { return std::string(info.param.name); });
 
 TEST_F(PetEvolutionTest, AClickedTabCancelsTheDocumentsChoiceAndReopeningRestoresIt) {
@@ -213,7 +214,7 @@ struct ResultToast {
     const char* name;
     const char* method;
     int round, stage;  // the selected pet's, at the click
-    json result;
+    LaterDoc result;
     const char* toast;
 };
 void PrintTo(const ResultToast& row, std::ostream* os) { *os << row.name; }
@@ -226,7 +227,7 @@ TEST_P(PetEvolutionResultToast, ShowsTheServersOutcomeAndReloads) {
     pet["feather"] = {{"round", row.round}, {"stage", row.stage}};
     openWith(evoDoc(json::array({pet})));
     act("feather");  // takes the pet's round and stage
-    result(row.method, true, row.result);
+    result(row.method, true, row.result.get());
     EXPECT_EQ(toast(), row.toast);
     EXPECT_EQ(calls("getPetEvolutionData").size(), 2u);
 }
@@ -234,33 +235,33 @@ TEST_P(PetEvolutionResultToast, ShowsTheServersOutcomeAndReloads) {
 INSTANTIATE_TEST_SUITE_P(
     Results, PetEvolutionResultToast,
     ::testing::Values(
-        ResultToast{"featherLevel", "toPetFeather", 0, 4, {{"success", true}, {"round", 0}, {"stage", 5}},
+        ResultToast{"featherLevel", "toPetFeather", 0, 4, QZ_LATER_DOC({{"success", true}, {"round", 0}, {"stage", 5}}),
                     "Emplumagem com sucesso, subiu para o Nível 5! Volta 1"},
-        ResultToast{"featherRound", "toPetFeather", 0, 8, {{"success", true}, {"round", 1}, {"stage", 0}},
+        ResultToast{"featherRound", "toPetFeather", 0, 8, QZ_LATER_DOC({{"success", true}, {"round", 1}, {"stage", 0}}),
                     "Emplumagem com sucesso, subindo para a próxima volta!"},
-        ResultToast{"featherFall", "toPetFeather", 1, 5, {{"success", false}, {"round", 1}, {"stage", 3}},
+        ResultToast{"featherFall", "toPetFeather", 1, 5, QZ_LATER_DOC({{"success", false}, {"round", 1}, {"stage", 3}}),
                     "A pena falha, cai para a volta 2 Nível 3!"},
-        ResultToast{"featherKept", "toPetFeather", 1, 5, {{"success", false}, {"round", 1}, {"stage", 5}},
+        ResultToast{"featherKept", "toPetFeather", 1, 5, QZ_LATER_DOC({{"success", false}, {"round", 1}, {"stage", 5}}),
                     "Falha na emplumagem!"},
         // A flag of another kind reads as unset; the reload still follows.
-        ResultToast{"featherSuccessAsText", "toPetFeather", 1, 5, {{"success", "sim"}, {"round", 1}, {"stage", 5}},
+        ResultToast{"featherSuccessAsText", "toPetFeather", 1, 5, QZ_LATER_DOC({{"success", "sim"}, {"round", 1}, {"stage", 5}}),
                     "Falha na emplumagem!"},
         ResultToast{"featherHugeNumbers", "toPetFeather", 1, 5,
-                    {{"success", true}, {"round", 1e300}, {"stage", -1e300}},
+                    QZ_LATER_DOC({{"success", true}, {"round", 1e300}, {"stage", -1e300}}),
                     "Emplumagem com sucesso, subindo para a próxima volta!"},
-        ResultToast{"refusedWithMessage", "toPetFeather", 0, 0, {{"flag", false}, {"message", "Sem pena."}},
+        ResultToast{"refusedWithMessage", "toPetFeather", 0, 0, QZ_LATER_DOC({{"flag", false}, {"message", "Sem pena."}}),
                     "Sem pena."},
-        ResultToast{"refusedWithout", "toPetFeatherNextStep", 0, 0, {{"flag", false}}, "O servidor recusou a acao."},
-        ResultToast{"contractBest", "contractPetTen", 0, 0, {{"mults", {1, 3, 2.7, "9", nullptr}}}, "Experiência 3x!"},
-        ResultToast{"contractTenOnes", "contractPetTen", 0, 0, {{"mults", json::array({1, 1, 1, 1, 1, 1, 1, 1, 1, 1})}},
+        ResultToast{"refusedWithout", "toPetFeatherNextStep", 0, 0, QZ_LATER_DOC({{"flag", false}}), "O servidor recusou a acao."},
+        ResultToast{"contractBest", "contractPetTen", 0, 0, QZ_LATER_DOC({{"mults", {1, 3, 2.7, "9", nullptr}}}), "Experiência 3x!"},
+        ResultToast{"contractTenOnes", "contractPetTen", 0, 0, QZ_LATER_DOC({{"mults", json::array({1, 1, 1, 1, 1, 1, 1, 1, 1, 1})}}),
                     "+200 de experiência"},
-        ResultToast{"contractNoMults", "contractPet", 0, 0, json::object(), "+20 de experiência"},
-        ResultToast{"contractMultsNotArray", "ensureBuyContractPet", 0, 0, {{"mults", "3"}}, "+20 de experiência"},
-        ResultToast{"activationDone", "activePet", 0, 0, {{"actived", true}}, "Monstro ativado no Livro da Evolução!"},
-        ResultToast{"activationPart", "activePetGold", 0, 0, {{"activedNum", 700}}, "Infundido: 700/1.500"},
-        ResultToast{"activationFlagAsText", "activePet", 0, 0, {{"actived", 1}, {"activedNum", "9"}},
+        ResultToast{"contractNoMults", "contractPet", 0, 0, QZ_LATER_DOC(json::object()), "+20 de experiência"},
+        ResultToast{"contractMultsNotArray", "ensureBuyContractPet", 0, 0, QZ_LATER_DOC({{"mults", "3"}}), "+20 de experiência"},
+        ResultToast{"activationDone", "activePet", 0, 0, QZ_LATER_DOC({{"actived", true}}), "Monstro ativado no Livro da Evolução!"},
+        ResultToast{"activationPart", "activePetGold", 0, 0, QZ_LATER_DOC({{"activedNum", 700}}), "Infundido: 700/1.500"},
+        ResultToast{"activationFlagAsText", "activePet", 0, 0, QZ_LATER_DOC({{"actived", 1}, {"activedNum", "9"}}),
                     "Infundido: 9/1.500"},
-        ResultToast{"activationNotObject", "activePet", 0, 0, json("texto"), "O servidor recusou a acao."}),
+        ResultToast{"activationNotObject", "activePet", 0, 0, QZ_LATER_DOC(json("texto")), "O servidor recusou a acao."}),
     [](const ::testing::TestParamInfo<ResultToast>& info) { return std::string(info.param.name); });
 
 TEST_F(PetEvolutionTest, ActivationResultsReloadBothDocuments) {
