@@ -30,14 +30,25 @@ inline std::vector<std::string> textsBelow(Rml::ElementDocument* doc, float px) 
     return out;
 }
 
+// Every pair of the texts whose boxes overlap by more than `slack` pixels,
+// with where each stands when `where` is set.
+inline std::vector<std::string> pairsThatMeet(const std::vector<ReadText>& texts, float slack, bool where) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            if (!overlaps(texts[i].box, texts[j].box, slack)) continue;
+            if (where)
+                out.push_back("\"" + texts[i].text + "\" (" + texts[i].where + ") meets \"" + texts[j].text +
+                              "\" (" + texts[j].where + ")");
+            else
+                out.push_back(texts[i].text + " | " + texts[j].text);
+        }
+    return out;
+}
+
 // Every pair of text runs whose boxes overlap by more than `slack` pixels.
 inline std::vector<std::string> textsThatMeet(Rml::ElementDocument* doc, float slack = 0.5f) {
-    std::vector<std::string> out;
-    const std::vector<ReadText> texts = readableTexts(doc);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        for (std::size_t j = i + 1; j < texts.size(); ++j)
-            if (overlaps(texts[i].box, texts[j].box, slack)) out.push_back(texts[i].text + " | " + texts[j].text);
-    return out;
+    return pairsThatMeet(readableTexts(doc), slack, false);
 }
 
 // The same three readings over what lies under one element of a document
@@ -51,14 +62,7 @@ inline std::vector<ReadText> textsUnder(Rml::Element* e) {
 }
 
 inline std::vector<std::string> textsThatMeetUnder(Rml::Element* e, float slack = 0.5f) {
-    std::vector<std::string> out;
-    const std::vector<ReadText> texts = textsUnder(e);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        for (std::size_t j = i + 1; j < texts.size(); ++j)
-            if (overlaps(texts[i].box, texts[j].box, slack))
-                out.push_back("\"" + texts[i].text + "\" (" + texts[i].where + ") meets \"" + texts[j].text +
-                              "\" (" + texts[j].where + ")");
-    return out;
+    return pairsThatMeet(textsUnder(e), slack, true);
 }
 
 inline std::vector<std::string> textsCutUnder(Rml::Element* e) {
