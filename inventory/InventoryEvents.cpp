@@ -68,6 +68,9 @@ void onInventory(Game& g, const json& data) {
         g.inventory = fresh;
         g.inventoryState->bagDirty = true;
         g.inventoryState->marketBagRefresh = true;
+        // An item on the hotbar shows its picture from the bag: a bag that
+        // comes after the hotbar was drawn would leave the slot empty.
+        g.battle->hotbarDirty = true;
         const auto rev = data.find("rev");
         if (g.net) g.net->setRevision(rev != data.end() && rev->is_string() ? rev->get<std::string>() : std::string());
         std::string signature = g.questItemCounts();

@@ -215,6 +215,26 @@ TEST_F(HudActionsTest, HotbarSlots) {
     }
 }
 
+// An item on the hotbar takes its picture from the bag: a bag that arrives
+// after the hotbar was drawn gives the slot its picture, and a bag without
+// the item takes it away again.
+TEST_F(HudActionsTest, AnItemSlotFollowsTheBagThatArrivesAfterIt) {
+    enterMap(json::array({json{{"i", 3}, {"t", "item"}, {"id", 55}}}));
+    settleInventory();
+    game->refreshHud();
+    Rml::Element* icon = game->hudDoc->GetElementById("hk-ico-2");
+    ASSERT_NE(icon, nullptr);
+    const auto shown = [&] { return icon->GetProperty("display") != "none"; };
+    const json withItem = json::array({json{{"templateId", 55}, {"instanceId", 9001}, {"iconPath", "img/items/pocao.png"}}});
+    game->handleEvent({"qz:inventory", {{"inventory", {{"items", withItem}}}}});
+    game->refreshHud();
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(icon->GetAttribute("src", std::string()), "img/items/pocao.png");
+    game->handleEvent({"qz:inventory", {{"inventory", {{"items", json::array()}}}}});
+    game->refreshHud();
+    EXPECT_FALSE(shown());
+}
+
 TEST_F(HudActionsTest, RecoveryActsNameTheirGauge) {
     enterMap();
     game->handleEvent({"qz:inventory", {{"inventory", {{"items", json::array({json{{"templateId", 1}, {"instanceId", 42}}})}}}}});
