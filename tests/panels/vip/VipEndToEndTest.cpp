@@ -192,17 +192,19 @@ TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCran
               true);
     // Shot N is taken before step N (counted from 0): 9 and 11 the privilege
     // cards before and after the purchase, 17 the start page, 19 the
-    // good-night screen, 30 and 32 the mining choice's two pages.
-    ASSERT_TRUE(start({"QZ_WINDOW=" + window,
-                       "QZ_OPEN_SEQ=nada,sysact:sys:activity-exchange,"
-                       "wait:activity-exchange,pact:activity-exchange:fill,pact:activity-exchange:confirm,nada,nada,"
+    // good-night screen, 30 and 33 the mining choice's two pages. The game
+    // clock runs eight times as fast: what a step needs from a reply, it
+    // waits for.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
+                       "QZ_OPEN_SEQ=nada,sysact:sys:activity-exchange,wait:activity-exchange,"
+                       "pact:activity-exchange:fill,pact:activity-exchange:confirm,wait:activity-exchange,nada,"
                        "sysact:sys:time-cards,wait:time-cards:buy:m,pact:time-cards:buy:m,wait:time-cards:claim,"
                        "pact:time-cards:claim,pact:time-cards:mine,wait:time-cards:pick:5002,"
                        "pact:time-cards:pick:5002,pact:time-cards:next,wait:time-cards:start,pact:time-cards:start,"
                        "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada,sysact:sys:crane,"
-                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,nada,sysact:sys:time-cards,"
+                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,wait:crane,sysact:sys:time-cards,"
                        "wait:time-cards:mine,pact:time-cards:mine,wait:time-cards:matpage:1,nada,"
-                       "pact:time-cards:matpage:1,nada,nada",
+                       "pact:time-cards:matpage:1,wait:time-cards,nada,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     int w = 0, h = 0, w3 = 0, h3 = 0;
@@ -252,13 +254,13 @@ TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCran
     // could not (the dark ground of a material's box, counted before and after).
     std::vector<unsigned char> firstPage, secondPage;
     ASSERT_TRUE(shot(30, firstPage, w3, h3)) << log();
-    ASSERT_TRUE(shot(32, secondPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(33, secondPage, w3, h3)) << log();
     const long firstGround = pixelsNear(firstPage, w, h, 0x0d, 0x14, 0x1c, 3);
     const long secondGround = pixelsNear(secondPage, w, h, 0x0d, 0x14, 0x1c, 3);
     EXPECT_GT(firstGround, secondGround * 3 + 1000) << firstGround << " -> " << secondGround;
     EXPECT_GT(secondGround, 200) << "the second page shows its two ores";
     expectCleanLog();
-    keepShotsOf("vip-" + window, {9, 11, 15, 17, 19, 30, 32});
+    keepShotsOf("vip-" + window, {9, 11, 15, 17, 19, 30, 33});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, VipEndToEndTest, ::testing::Values("800x600", "1920x1080"),
