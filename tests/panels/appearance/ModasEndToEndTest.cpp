@@ -37,39 +37,40 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
     service.setValue("iconArt", "true");
     // The bag's security password locks gold until it is given.
     service.control(R"({"op": "bag-set", "password": "4321"})");
-    // The game clock runs eight times as fast, a step every 0.31 s of wall
+    // The game clock runs twelve times as fast, a step every 0.21 s of wall
     // time: the steps that need a window, a button or its replies wait for
     // them, and the calls are read from the service whenever they come.
-    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", windowArg(),
-                       "QZ_OPEN_SEQ=nada,char,press:char:opensys:modas,nada,pact:modas:tab:1,nada,pact:modas:autobuy,"
-                       "pact:modas:activate:4002,pact:modas:tab:3,pact:modas:cpick:501,pact:modas:cpick:501,"
-                       "pact:modas:cpick:503,nada,pact:modas:transform:one,pact:modas:fakeextract,nada,"
-                       "pact:modas:ovagain,nada,pact:modas:ovclose,pact:modas:tab:0,wait:modas:apply:4001,ptap:modas:577:229,"
-                       "nada,pact:modas:tab:2,ptap:modas:630:379,wait:modas:exkind:2,pact:modas:exchange:502,nada,"
-                       "pact:modas:close,char,press:char:mode:4,wait:char:mount-detail,press:char:mount-detail,"
-                       "wait:mount:ride,ptap:mount:163:380,nada,pact:mount:tab:1,wait:mount:feed:1,ptap:mount:314:350,"
-                       "nada,pact:mount:close,sysact:sys:vestiario,wait:vestiario,pact:vestiario:sel:3,pact:vestiario:tab:2,nada,"
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=12", windowArg(),
+                       "QZ_OPEN_SEQ=nada,char,press:char:opensys:modas,wait:modas,nada,pact:modas:tab:1,nada,"
+                       "pact:modas:autobuy,pact:modas:activate:4002,wait:modas,pact:modas:tab:3,pact:modas:cpick:501,"
+                       "pact:modas:cpick:501,pact:modas:cpick:503,nada,pact:modas:transform:one,wait:modas,"
+                       "pact:modas:fakeextract,nada,pact:modas:ovagain,nada,pact:modas:ovclose,pact:modas:tab:0,"
+                       "wait:modas:apply:4001,ptap:modas:577:229,nada,pact:modas:tab:2,ptap:modas:630:379,"
+                       "wait:modas:exkind:2,pact:modas:exchange:502,nada,pact:modas:close,char,press:char:mode:4,"
+                       "wait:char:mount-detail,press:char:mount-detail,wait:mount:ride,ptap:mount:163:380,wait:mount,nada,"
+                       "pact:mount:tab:1,wait:mount:feed:1,ptap:mount:314:350,wait:mount,nada,pact:mount:close,"
+                       "sysact:sys:vestiario,wait:vestiario,pact:vestiario:sel:3,pact:vestiario:tab:2,nada,"
                        "ptap:vestiario:593:268,wait:modal:go,mset:m-in=4321,mact:go,wait:vestiario:apply,nada,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> bare, gallery, activation, conversion, reveal, later;
     int w = 0, h = 0, w1 = 0, h1 = 0;
     ASSERT_TRUE(shot(1, bare, w, h)) << log();
-    ASSERT_TRUE(shot(3, gallery, w1, h1)) << log();
+    ASSERT_TRUE(shot(4, gallery, w1, h1)) << log();
     ASSERT_EQ(w1, w);
     EXPECT_GT(changedInPanel(bare, gallery, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
-    ASSERT_TRUE(shot(5, activation, w1, h1)) << log();
+    ASSERT_TRUE(shot(6, activation, w1, h1)) << log();
     EXPECT_GT(changedInPanel(gallery, activation, w, h), 20);
     EXPECT_FALSE(callsOf("getModasWardrobe").empty());
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("neoActivate").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("neoActivate"), json::array({json::array({nullptr, {{"dressId", 4002}, {"autoBuy", true}}})}));
-    ASSERT_TRUE(shot(12, conversion, w1, h1)) << log();
+    ASSERT_TRUE(shot(14, conversion, w1, h1)) << log();
     EXPECT_GT(changedInPanel(activation, conversion, w, h), 20);
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("neoTransform").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("neoTransform"),
               json::array({json::array({nullptr, {{"recipeIds", {501, 501, 503}}, {"all", false}}})}));
-    ASSERT_TRUE(shot(15, reveal, w1, h1)) << log();
-    ASSERT_TRUE(shot(16, later, w1, h1)) << log();
+    ASSERT_TRUE(shot(18, reveal, w1, h1)) << log();
+    ASSERT_TRUE(shot(19, later, w1, h1)) << log();
     EXPECT_GT(changedInPanel(conversion, reveal, w, h), static_cast<long>(w / 3) * (h / 3) / 4);
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("neoExtract").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("neoExtract"), json::array({json::array({nullptr, "gold10"})}));
@@ -93,7 +94,7 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
         return out;
     };
     const bool fed = client.waitUntil([&] { return !mountCalls("addMountExp").empty(); }, 180);
-    keepShots("modas", {3, 5, 12, 15, 16, 21, 22, 25, 26, 35, 37, 39});
+    keepShots("modas", {4, 6, 14, 18, 19, 24, 25, 28, 29, 39, 41, 44});
     ASSERT_TRUE(fed) << service.control(R"({"op": "mount-log"})") << "\n" << log();
     EXPECT_EQ(mountCalls("beginMounting"), json::array({json::array({31})}));
     EXPECT_EQ(mountCalls("addMountExp"), json::array({json::array({1})}));
@@ -109,7 +110,7 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
         return out;
     };
     const bool repeated = client.waitUntil([&] { return wardrobeCalls("unlockVestiarioSkin").size() >= 2; }, 180);
-    keepShots("modas", {46, 49});
+    keepShots("modas", {51, 54});
     ASSERT_TRUE(repeated) << service.control(R"({"op": "vestiario-log"})") << "\n" << log();
     EXPECT_EQ(wardrobeCalls("unlockVestiarioSkin"), json::array({json::array({nullptr, 3, 2}), json::array({nullptr, 3, 2})}));
     const json bagLog = json::parse(service.control(R"({"op": "bag-log"})"), nullptr, false);
@@ -119,10 +120,10 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
     EXPECT_EQ(passwords, json::array({json::array({json::array({nullptr}), true})})) << bagLog.dump();
     EXPECT_EQ(bagLog.dump().find("4321"), std::string::npos) << "the password is never logged";
     std::vector<unsigned char> locked, asking, unlocked;
-    ASSERT_TRUE(shot(46, locked, w1, h1)) << log();
-    ASSERT_TRUE(shot(49, asking, w1, h1)) << log();
-    const bool unlockShown = shot(52, unlocked, w1, h1);
-    keepShots("modas", {52});
+    ASSERT_TRUE(shot(51, locked, w1, h1)) << log();
+    ASSERT_TRUE(shot(54, asking, w1, h1)) << log();
+    const bool unlockShown = shot(57, unlocked, w1, h1);
+    keepShots("modas", {57});
     ASSERT_TRUE(unlockShown) << log();
     // The password box lies over the wardrobe's middle; the look's 170 dp
     // "Desbloquear (100 Ouro)" gives way to the 150 dp "Aplicar visual".

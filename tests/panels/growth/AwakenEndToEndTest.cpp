@@ -47,10 +47,14 @@ TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThe
     service.setValue("iconArt", "true");
     service.control(R"({"op": "npc-frames", "resCode": "1037", "still": true})");
     writeLeanSettings();
-    ASSERT_TRUE(start({windowArg(),
-                       "QZ_OPEN_SEQ=nada,systems,sysact:sys:awaken,nada,ptap:awaken:627.4:462.5,nada,nada,"
-                       "wait:dye:go,nada,ptap:dye:436.1:248.3,nada,nada,ptap:dye:82:328,nada,ptap:dye:708:388.9,nada,"
-                       "nada,systems,sysact:sys:dialog-balloons,wait:dialog-balloons,nada,"
+    // The game clock runs eight times as fast: the steps whose picture
+    // shows a reply follow a wait for that panel's replies and pictures. The
+    // dye panel closes on the reply to its change, so four steps (1.25 s of
+    // wall time) come between its "go" and the picture of it closed.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", windowArg(),
+                       "QZ_OPEN_SEQ=nada,systems,sysact:sys:awaken,wait:awaken,ptap:awaken:627.4:462.5,wait:awaken,"
+                       "wait:dye:go,nada,ptap:dye:436.1:248.3,wait:dye,ptap:dye:82:328,wait:dye,ptap:dye:708:388.9,"
+                       "nada,nada,nada,nada,systems,sysact:sys:dialog-balloons,wait:dialog-balloons,nada,"
                        "ptap:dialog-balloons:279.2:250.4,wait:dialog-balloons,nada,ptap:dialog-balloons:279.2:250.4,"
                        "wait:dialog-balloons,nada,hud:bb:1,wait:bloodbag-1,nada,ptap:bloodbag-1:91.5:274.5,"
                        "ptap:bloodbag-1:250.5:274.5,wait:modal:go,press:modal:go,wait:bloodbag-1,nada,nada",
@@ -80,11 +84,11 @@ TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThe
     EXPECT_EQ(callsOf("changeColor"),
               json::array({json::array({nullptr, {{"isPet", true}, {"id", 7001}, {"colorCode", 110140000}}})}));
     std::vector<unsigned char> undyed, dyed, closed;
-    ASSERT_TRUE(shot(8, undyed, w1, h1)) << log();
-    ASSERT_TRUE(shot(12, dyed, w1, h1)) << log();
+    ASSERT_TRUE(shot(7, undyed, w1, h1)) << log();
+    ASSERT_TRUE(shot(10, dyed, w1, h1)) << log();
     ASSERT_TRUE(shot(16, closed, w1, h1)) << log();
     keepShots("awaken", {4, 6});
-    keepShots("dye", {6, 7, 8, 12, 14, 16});
+    keepShots("dye", {6, 7, 10, 12, 16});
     // The open panel over the map, then the pet in its new colours.
     EXPECT_GT(changedInPanel(awakened, undyed, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
     EXPECT_GT(changedInDyePreview(undyed, dyed, w, h), 24L * 24L / 2) << "the drawn pet was not dyed";

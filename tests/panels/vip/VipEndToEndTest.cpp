@@ -77,17 +77,21 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     service.setValue("iconArt", "true");
     service.control(R"({"op": "vip-stones", "stones": [[57, 3]], "stars": [[3316, 4]]})");
     // Shot N is taken before step N (counted from 0): 3 shows the panel as
-    // opened, 6 after the purchase, 8 after the claim, 10 the shop, 13 the
-    // password prompt, 15 the shop after the sale, 22 the gem exchange after
-    // the trade, 29 the star exchange after the conversion, 32 and 36 the
-    // crystal shop before and after its sale.
-    ASSERT_TRUE(start({"QZ_WINDOW=" + window,
-                       "QZ_OPEN_SEQ=nada,hud:VIP,nada,pact:vip:buy:2,nada,nada,pact:vip:get:7,nada,nada,"
-                       "pact:vip:mall,nada,pact:vip-shop:buy:0,nada,mset:m-in=segredo1,press:modal:go,nada,nada,"
-                       "pact:vip:open:18,nada,pact:gem-exchange:in,pact:gem-exchange:target:56,pact:gem-exchange:go,"
-                       "nada,nada,pact:vip:open:25,nada,pact:star-exchange:in,pact:star-exchange:target:3320,"
-                       "pact:star-exchange:go,nada,sysact:sys:crystal-shop,wait:crystal-shop,nada,"
-                       "pact:crystal-shop:buy:502,nada,nada,nada",
+    // opened, 5 after the purchase, 7 after the claim, 9 the shop, 11 the
+    // password prompt, 14 the shop after the sale, 20 the gem exchange after
+    // the trade, 26 the star exchange after the conversion, 28 and 30 the
+    // crystal shop before and after its sale. The game clock runs eight
+    // times as fast: every step whose picture or button comes with a reply
+    // follows a wait for that panel's replies (and its pictures), not a
+    // number of steps.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
+                       "QZ_OPEN_SEQ=nada,hud:VIP,wait:vip,pact:vip:buy:2,wait:vip,pact:vip:get:7,wait:vip,"
+                       "pact:vip:mall,wait:vip-shop,pact:vip-shop:buy:0,wait:modal:go,mset:m-in=segredo1,"
+                       "press:modal:go,wait:vip-shop,pact:vip:open:18,wait:gem-exchange,pact:gem-exchange:in,"
+                       "pact:gem-exchange:target:56,pact:gem-exchange:go,wait:gem-exchange,pact:vip:open:25,"
+                       "wait:star-exchange,pact:star-exchange:in,pact:star-exchange:target:3320,"
+                       "pact:star-exchange:go,wait:star-exchange,sysact:sys:crystal-shop,wait:crystal-shop,"
+                       "pact:crystal-shop:buy:502,wait:crystal-shop,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> before, bought, claimed;
@@ -96,7 +100,7 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), window);
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("buyPm").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("buyPm"), std::vector<json>({json::array({nullptr, 2})}));
-    ASSERT_TRUE(shot(6, bought, w2, h2)) << log();
+    ASSERT_TRUE(shot(5, bought, w2, h2)) << log();
     ASSERT_EQ(w2, w);
     // The service's text of the purchase, less its tag.
     EXPECT_NE(log().find("[say]  Diamante ativado!"), std::string::npos) << log();
@@ -112,7 +116,7 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[say]  Benefício recebido.") != std::string::npos; }, 120))
         << log();
     // The claimed benefit's button turned red.
-    ASSERT_TRUE(shot(8, claimed, w3, h3)) << log();
+    ASSERT_TRUE(shot(7, claimed, w3, h3)) << log();
     EXPECT_GT(pixelsNear(claimed, w, h, 0x6b, 0x2a, 0x22, 12), pixelsNear(bought, w, h, 0x6b, 0x2a, 0x22, 12) + 30);
 
     // The shop: the first purchase call has no password, the second has it.
@@ -128,8 +132,8 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
         << log();
     EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBefore; }, 60)) << "the bag was not reloaded";
     std::vector<unsigned char> shop, sold;
-    ASSERT_TRUE(shot(10, shop, w3, h3)) << log();
-    ASSERT_TRUE(shot(15, sold, w3, h3)) << log();
+    ASSERT_TRUE(shot(9, shop, w3, h3)) << log();
+    ASSERT_TRUE(shot(14, sold, w3, h3)) << log();
     // The sold-out tag of the first card is drawn in its red.
     EXPECT_GT(pixelsNear(sold, w, h, 0x6b, 0x2a, 0x22, 14), pixelsNear(shop, w, h, 0x6b, 0x2a, 0x22, 14) + 30);
 
@@ -147,7 +151,7 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
         << log();
     EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBeforeTrade; }, 60)) << "no bag reload";
     std::vector<unsigned char> traded;
-    ASSERT_TRUE(shot(22, traded, w3, h3)) << log();
+    ASSERT_TRUE(shot(20, traded, w3, h3)) << log();
     // The star exchange: the whole stack of four, Aries into Leo.
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("pmStarExchage").empty(); }, 180)) << log();
     const json stars = callsOf("pmStarExchage").front();
@@ -161,7 +165,7 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     // reloads and the catalogue asked again shows the new balance.
     ASSERT_TRUE(client.waitUntil([&] { return log().find("CRISTAL: catálogo com 10 itens, saldo 300") != std::string::npos; }, 180)) << log();
     std::vector<unsigned char> crystal, crystalAfter;
-    ASSERT_TRUE(shot(32, crystal, w3, h3)) << log();
+    ASSERT_TRUE(shot(28, crystal, w3, h3)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("exchangeItem").empty(); }, 180)) << log();
     const long bagBeforeCrystal = inventoryRequests();
     EXPECT_EQ(callsOf("exchangeItem"), std::vector<json>({json::array({502, 1})}));
@@ -169,14 +173,14 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Troca feita.") != std::string::npos; }, 120)) << log();
     EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBeforeCrystal; }, 60)) << "no bag reload";
     ASSERT_TRUE(client.waitUntil([&] { return log().find("CRISTAL: catálogo com 10 itens, saldo 255") != std::string::npos; }, 120)) << log();
-    ASSERT_TRUE(shot(36, crystalAfter, w3, h3)) << log();
+    ASSERT_TRUE(shot(30, crystalAfter, w3, h3)) << log();
     // Six cards with their gold "Trocar agora" buttons, before and after;
     // only the balance line changed.
     EXPECT_GT(pixelsNear(crystal, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
     EXPECT_GT(pixelsNear(crystalAfter, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
     EXPECT_NE(crystal, crystalAfter);
     expectCleanLog();
-    keepShotsOf("vip-" + window, {3, 6, 8, 10, 13, 15, 22, 29, 32, 36});
+    keepShotsOf("vip-" + window, {3, 5, 7, 9, 11, 14, 20, 26, 28, 30});
 }
 
 TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCranePulls) {
@@ -188,17 +192,19 @@ TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCran
               true);
     // Shot N is taken before step N (counted from 0): 9 and 11 the privilege
     // cards before and after the purchase, 17 the start page, 19 the
-    // good-night screen, 30 and 32 the mining choice's two pages.
-    ASSERT_TRUE(start({"QZ_WINDOW=" + window,
-                       "QZ_OPEN_SEQ=nada,sysact:sys:activity-exchange,"
-                       "wait:activity-exchange,pact:activity-exchange:fill,pact:activity-exchange:confirm,nada,nada,"
+    // good-night screen, 30 and 33 the mining choice's two pages. The game
+    // clock runs eight times as fast: what a step needs from a reply, it
+    // waits for.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
+                       "QZ_OPEN_SEQ=nada,sysact:sys:activity-exchange,wait:activity-exchange,"
+                       "pact:activity-exchange:fill,pact:activity-exchange:confirm,wait:activity-exchange,nada,"
                        "sysact:sys:time-cards,wait:time-cards:buy:m,pact:time-cards:buy:m,wait:time-cards:claim,"
                        "pact:time-cards:claim,pact:time-cards:mine,wait:time-cards:pick:5002,"
                        "pact:time-cards:pick:5002,pact:time-cards:next,wait:time-cards:start,pact:time-cards:start,"
                        "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada,sysact:sys:crane,"
-                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,nada,sysact:sys:time-cards,"
+                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,wait:crane,sysact:sys:time-cards,"
                        "wait:time-cards:mine,pact:time-cards:mine,wait:time-cards:matpage:1,nada,"
-                       "pact:time-cards:matpage:1,nada,nada",
+                       "pact:time-cards:matpage:1,wait:time-cards,nada,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     int w = 0, h = 0, w3 = 0, h3 = 0;
@@ -248,13 +254,13 @@ TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCran
     // could not (the dark ground of a material's box, counted before and after).
     std::vector<unsigned char> firstPage, secondPage;
     ASSERT_TRUE(shot(30, firstPage, w3, h3)) << log();
-    ASSERT_TRUE(shot(32, secondPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(33, secondPage, w3, h3)) << log();
     const long firstGround = pixelsNear(firstPage, w, h, 0x0d, 0x14, 0x1c, 3);
     const long secondGround = pixelsNear(secondPage, w, h, 0x0d, 0x14, 0x1c, 3);
     EXPECT_GT(firstGround, secondGround * 3 + 1000) << firstGround << " -> " << secondGround;
     EXPECT_GT(secondGround, 200) << "the second page shows its two ores";
     expectCleanLog();
-    keepShotsOf("vip-" + window, {9, 11, 15, 17, 19, 30, 32});
+    keepShotsOf("vip-" + window, {9, 11, 15, 17, 19, 30, 33});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, VipEndToEndTest, ::testing::Values("800x600", "1920x1080"),
