@@ -80,8 +80,11 @@ TEST_F(BossDailyEndToEndTest, TheBestiaryAnimatesFiltersAndItsChallengeEndsInThe
     // The shots are read at one dp a pixel. The figures' frames come from
     // the content server in wall time: the step after the opening holds the
     // later ones until the bestiary has its replies and no picture is in
-    // flight, however fast the game clock runs.
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(),
+    // flight, and the game clock keeps its pace, so that the next idle frame
+    // a figure steps to between two shots has arrived by the second (at the
+    // fourfold clock a loaded two-core machine once showed the same frame
+    // in both).
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_CLOCK_RATE=1", shotsEnv(),
                        "QZ_OPEN_SEQ=nada,systems,sysact:sys:monster-log,wait:monster-log,nada,pact:monster-log:filter:3,nada,nada,"
                        "ptap:monster-log:41:249,nada,nada"}))
         << client.error();
