@@ -11,6 +11,7 @@
 
 #include "support/ScreenText.h"
 #include "tests/hud/core/HudCoreFixture.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -75,9 +76,7 @@ TEST_P(HudOverlapTest, BlocksStayApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudOverlapTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{1024, 768}, SDL_Point{800, 600}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

@@ -21,6 +21,7 @@
 #include "support/ScreenText.h"
 #include "support/TextFit.h"
 #include "tests/game/GameFixture.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -94,9 +95,7 @@ TEST_P(DemoNewsTest, NewsCardsShowTheDemosNewsEachTextInItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, DemoNewsTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

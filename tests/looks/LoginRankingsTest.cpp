@@ -12,6 +12,7 @@
 #include "support/ScreenText.h"
 #include "support/TextFit.h"
 #include "tests/game/GameFixture.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -53,9 +54,7 @@ TEST_P(LoginRankingsTest, EveryRowShowsItsNameClassAndValueWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, LoginRankingsTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

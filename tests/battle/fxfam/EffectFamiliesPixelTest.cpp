@@ -21,6 +21,7 @@
 #include "battle/playback/SkillFxState.h"
 #include "game/Game.h"
 #include "tests/battle/bcore/BattleFixture.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -266,9 +267,7 @@ TEST_P(EffectFamilyScalesPixelTest, TheHuntShowsItsLinesAtEveryScale) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, EffectFamilyScalesPixelTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 853}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 TEST_F(EffectFamiliesPixelTest, MarkedCombatantsStandInTheirAuras) {
     const struct {

@@ -17,6 +17,7 @@
 #include "tests/support/ModalClicks.h"
 #include "support/ScreenText.h"
 #include "support/TextFit.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -240,9 +241,7 @@ TEST_P(SkillNamesTest, ANameEndsClearOfTheLevelButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SkillNamesTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 TEST_F(SkillsWindow, RowMarkupCarriesTooltipsAndLearnState) {
     json family = fam(0, 300, "Fogo", {{"maxLevel", 3},

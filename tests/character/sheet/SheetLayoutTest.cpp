@@ -18,6 +18,7 @@
 #include "support/ScreenText.h"
 #include "support/TextFit.h"
 #include "tests/game/GameFixture.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -377,9 +378,7 @@ TEST_P(SheetLayoutTest, AttributeTabLongNamesReadWholeInsideTheirRows) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, SheetLayoutTest,
                          ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

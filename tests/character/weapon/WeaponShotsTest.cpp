@@ -12,6 +12,7 @@
 
 #include "assets/ContentHelpers.h"
 #include "tests/character/weapon/WeaponFixture.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace weapon_shots {
@@ -92,9 +93,7 @@ TEST_P(WeaponShotsTest, WashingView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WeaponShotsTest, ::testing::Values(SDL_Point{800, 600}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 }  // namespace weapon_shots
 }  // namespace qz::test

@@ -12,6 +12,7 @@
 #include "rml/Rml.h"
 #include "support/TextFit.h"
 #include "tests/hud/core/HudCoreFixture.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -178,9 +179,7 @@ TEST_P(GaugeCaptionsTest, CaptionsStandClearOfTheBarsAndEachOther) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, GaugeCaptionsTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 class MobileGaugeTest : public StatusBarsTest {
 protected:

@@ -17,6 +17,7 @@
 #include "support/ScreenText.h"
 #include "tests/inventory/bag/BagFixture.h"
 #include "util/Format.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test::bag_view {
 namespace {
@@ -195,9 +196,7 @@ TEST_P(BagTabLabelsTest, EachLabelKeepsAMarginInsideItsButton) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BagTabLabelsTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 // ---- pixels through the real renderer ----
 

@@ -18,6 +18,7 @@
 #include "inventory/Bank.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -358,9 +359,7 @@ TEST_P(BankPlacementTest, BesideTheBagInsideTheScreenAndReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, BankPlacementTest, ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

@@ -13,6 +13,7 @@
 #include "support/ScreenText.h"
 #include "support/TextFit.h"
 #include "tests/market/npc/NpcFixture.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -94,9 +95,7 @@ TEST_P(NpcShopBesideBagTest, AReloadedDocumentIsScaledAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, NpcShopBesideBagTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

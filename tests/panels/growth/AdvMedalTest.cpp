@@ -20,6 +20,7 @@
 #include "support/ScreenText.h"
 #include "tests/panels/appearance/PanelPixels.h"
 #include "tests/panels/growth/SignedInPanel.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test::adv_medal_test {
 namespace {
@@ -416,9 +417,7 @@ TEST_P(AdvMedalLaidOut, EveryTextReadsWholeWithoutRunningIntoAnother) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, AdvMedalLaidOut,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 class AdvMedalDrawn : public PanelPixelTest<SysPanel> {
 protected:

@@ -11,6 +11,7 @@
 #include "panels/petgrowth/PetGuard.h"
 #include "support/ScreenText.h"
 #include "support/TextFit.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -154,22 +155,16 @@ TEST_P(GuardPairScaleTest, BothPanelsReadAtTheFloorAndStayInTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, GuardPairScaleTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 INSTANTIATE_TEST_SUITE_P(Windows, TalentPairPressTest,
                          ::testing::Values(SDL_Point{640, 480}, SDL_Point{800, 600}, SDL_Point{1280, 720},
                                            SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 INSTANTIATE_TEST_SUITE_P(Windows, TalentPairScaleTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

@@ -15,6 +15,7 @@
 #include "app/ui/UiImages.h"
 #include "rml/Rml.h"
 #include "tests/game/GameFixture.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -134,9 +135,7 @@ TEST_P(QuestCardPixelTest, TheCardDrawsItsBoxesInsideADocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, QuestCardPixelTest, ::testing::Values(SDL_Point{800, 600}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

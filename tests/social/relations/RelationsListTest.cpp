@@ -17,6 +17,7 @@
 #include "hud/settings/Settings.h"
 #include "support/ScreenText.h"
 #include "tests/social/relations/RelationsFixture.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -351,9 +352,7 @@ TEST_P(RelationsMarginsTest, TheFramesCornersShowWhatIsBehindIt) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RelationsMarginsTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
-                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         ::qz::test::windowSizeName);
 
 }  // namespace
 }  // namespace qz::test
