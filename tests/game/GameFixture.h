@@ -21,6 +21,7 @@
 #include "panels/pets/PetViews.h"
 #include "support/LogCapture.h"
 #include "support/SourceDir.h"
+#include "support/TestDirName.h"
 #include "util/TestHooks.h"
 
 namespace qz::test {
@@ -60,9 +61,9 @@ protected:
         ASSERT_TRUE(renderer.init(window_)) << renderer.lastError();
         ASSERT_TRUE(ui.init(window_, renderer, sourceDir() + "/ui/"));
         renderer.setRenderHook([this] { ui.render(); });
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        cache = std::filesystem::temp_directory_path() /
-                ("qz-game-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        cache = qz::test::runningTestTempDir("qz-game");
+        // One level deep, or TearDown's removal leaves its parent behind.
+        ASSERT_EQ(cache.parent_path(), std::filesystem::temp_directory_path());
         std::filesystem::remove_all(cache);
         std::filesystem::create_directories(cache);
     }

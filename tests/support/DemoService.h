@@ -20,6 +20,7 @@
 #include "net/HttpClient.h"
 #include "support/FakeService.h"
 #include "support/ScopedEnv.h"
+#include "support/TestDirName.h"
 
 namespace qz::test {
 
@@ -33,7 +34,7 @@ protected:
 
     void SetUp() override {
         root = std::filesystem::path(testing::TempDir()) /
-               ("qz-demo-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+               ("qz-demo-" + fileSafe(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
                 "-" + std::to_string(getpid()));
         std::filesystem::create_directories(root / "animations");
         std::ofstream(root / "animations" / "hero.txt") << "image=images/avatar/hero.png\n[stance]\nframes=1\n";

@@ -29,6 +29,7 @@
 
 #include "support/ClientProcess.h"
 #include "support/FakeService.h"
+#include "support/TestDirName.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         if (clientBinary().empty()) GTEST_SKIP() << "QZ_BINARY not set";
         ASSERT_TRUE(service.running()) << service.error();
-        cache = std::filesystem::temp_directory_path() / ("qz-e2e-" + std::to_string(getpid()) + "-" + testPath("-"));
+        cache = std::filesystem::temp_directory_path() / ("qz-e2e-" + std::to_string(getpid()) + "-" + runningTestName("-"));
         std::filesystem::remove_all(cache);
         std::filesystem::create_directories(cache / "shots");
     }
@@ -51,7 +52,7 @@ protected:
         std::error_code ec;
         const char* build = std::getenv("QZ_BUILD_DIR");
         if (this->HasFailure() && build && *build && std::filesystem::exists(cache, ec)) {
-            const std::filesystem::path keep = std::filesystem::path(build) / "test-output" / "e2e" / testPath("/");
+            const std::filesystem::path keep = std::filesystem::path(build) / "test-output" / "e2e" / runningTestName("/");
             std::filesystem::create_directories(keep, ec);
             std::filesystem::copy(cache / "shots", keep,
                                   std::filesystem::copy_options::overwrite_existing |
@@ -172,18 +173,6 @@ protected:
     std::filesystem::path cache;
     ClientProcess client;
 
-private:
-    // "<suite><sep><test>" with the characters a path or a name should not
-    // hold (the '/' of parameterised names) made '_'.
-    static std::string testPath(const char* sep) {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        auto clean = [](std::string s) {
-            for (char& c : s)
-                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
-            return s;
-        };
-        return clean(info->test_suite_name()) + sep + clean(info->name());
-    }
 };
 
 // The fixture of the runs whose checks read no picture (the service's

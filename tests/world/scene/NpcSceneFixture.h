@@ -18,6 +18,7 @@
 #include "game/Game.h"
 #include "support/FakeService.h"
 #include "support/LogCapture.h"
+#include "support/TestDirName.h"
 #include "tests/game/GameFixture.h"
 #include "world/WorldState.h"
 
@@ -48,9 +49,7 @@ protected:
         const char* was = std::getenv("QZ_SOURCE_DIR");
         oldSource_ = was ? was : "";
         hadSource_ = was != nullptr;
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        source_ = std::filesystem::temp_directory_path() /
-                  ("qz-npcs-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        source_ = qz::test::runningTestTempDir("qz-npcs");
         std::filesystem::remove_all(source_);
         std::filesystem::create_directories(source_);
         std::filesystem::copy(sourceDir() + "/ui", source_ / "ui", std::filesystem::copy_options::recursive);
