@@ -20,8 +20,8 @@ name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
 in the replies that carry it; every skill and buff whose name
 demo_art.SKILL_ICONS knows gets its picture's resource code as its
 "iconCode". The hotbar of
-a character entering holds DEMO_HOTBAR, a skill the character has learned,
-and the reply brings the skills document along, so that the skill's
+a character entering holds DEMO_HOTBAR, a skill the character has learned
+and an item of its bag, and the reply brings the skills document along, so that the skill's
 picture shows there before the skills window was ever opened.
 
 It also puts routes_battle.py's monsters on the first map, renamed after
@@ -107,10 +107,9 @@ EGG = "/assets/ui/loading/loading_egg.png"
 # and pushes that carry items (market, trade).
 ITEM_REPLIES = ("/api/bootstrap/inventory", "/api/bootstrap/shop", "/api/rpc", "/api/poll",
                 "/api/bootstrap/enter", "/api/bootstrap/battle-state", "/api/bootstrap/equipment")
-# The hotbar of the demo: the learned fire strike. (An item entry would stay
-# empty: the hotbar takes an item's picture from the bag when it rebuilds,
-# and the bag's arrival does not make it rebuild.)
-DEMO_HOTBAR = [{"i": 1, "t": "skill", "id": 4101}]
+# The hotbar of the demo: the learned fire strike and the bag's life potion
+# (whose picture the hotbar takes from the bag once the bag has arrived).
+DEMO_HOTBAR = [{"i": 1, "t": "skill", "id": 4101}, {"i": 2, "t": "item", "id": 21001}]
 
 
 def loading_egg():
