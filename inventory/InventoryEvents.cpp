@@ -218,6 +218,9 @@ void onPetList(Game& g, const json& data) {
         }
     }
     g.characterState->charStatsChanged = true;
+    // The HUD's pet card shows the fighting pet, which the list may have
+    // changed or removed.
+    g.hud->statusDirty = true;
 }
 
 void onUpdatePet(Game& g, const json& data) {
@@ -227,6 +230,7 @@ void onUpdatePet(Game& g, const json& data) {
     if (!g.petsState->activePet.empty() && id == jsonId(g.petsState->activePet, "id")) {
         g.petsState->activePet[key] = data[2];
         g.characterState->charStatsChanged = true;
+        g.hud->statusDirty = true;
     }
     if (g.petsState->pets.is_array()) {
         for (json& p : g.petsState->pets) {

@@ -81,6 +81,28 @@ TEST_F(StatusBarsTest, BarsFollowThePlayersStats) {
     EXPECT_EQ(prop("petportrait", "display"), "none");
 }
 
+// The pet card follows the pet list and the pushes of the fighting pet's
+// figures by themselves, with no push of the player's own stats after them.
+TEST_F(StatusBarsTest, ThePetCardFollowsThePetListAndThePetsUpdates) {
+    enterMap();
+    refresh();
+    ASSERT_EQ(inner("petname"), "");
+    const json pet = {{"id", 77}, {"petName", "Lobinho"}, {"level", 7}, {"state", 1},
+                      {"currentHp", 50}, {"maxHp", 200}, {"attStrength", 1}};
+    game->handleEvent({"onInitViewPetMngP", json::array({{{"list", json::array({pet})}, {"activePetId", 77}}})});
+    refresh();
+    EXPECT_EQ(inner("petname"), "Lobinho");
+    EXPECT_EQ(inner("petlvl"), "7");
+    EXPECT_NEAR(widthDp("f-php"), 19.0f, 0.051f);
+    game->handleEvent({"onUpdatePet", json::array({77, "currentHp", 150})});
+    refresh();
+    EXPECT_NEAR(widthDp("f-php"), 57.0f, 0.051f);
+    // A list without a fighting pet empties the card again.
+    game->handleEvent({"onInitViewPetMngP", json::array({{{"list", json::array()}}})});
+    refresh();
+    EXPECT_EQ(inner("petname"), "");
+}
+
 TEST_F(StatusBarsTest, LevelAndNameComeFromTheStatsFirst) {
     enterMap();
     refresh();
