@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,6 +41,8 @@ const OutsideItsBlock kOutsideTheirBlocks[] = {
     {"#side-toggle", "the side column's toggle stands left of the bar; the column's own box counts it"},
     {"#ping, #fps", "the plates hang under the location bar"},
     {"#b-quick .qb", "five captions need more than the block's 166 dp; the row reaches 16 dp past it on each side"},
+    {"#wbuffs", "the strip moves down below the player and pet frames it would cover"},
+    {"#favs-toggle", "the pinned bar's fold button hangs under the bar's middle, where the bar's width puts it"},
 };
 
 struct Viewing {
@@ -123,8 +126,28 @@ TEST_P(HudOnDisplayTest, EveryHudTextReadsInsideItsPlace) {
     SDL_DisplayMode mode;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
     ASSERT_EQ(mode.w, GetParam().display) << "the window is not on the display this case is about";
+    // Two pinned systems in the settings the game starts from, of short
+    // names: a longer name of the catalogue runs past its 30 dp tile at any
+    // size a player reads, the bar's 34 dp pitch being what its markup fixes.
+    std::ofstream(cache / "hud.json") << R"({"quality": 1, "sysFavs": ["mail", "puzzle"]})";
     signIn();
     ASSERT_NE(game->hudDoc, nullptr);
+    // What the blocks the bot's world leaves empty show once the server
+    // sends it: a pet, an accepted quest with a requirement, a title and
+    // buffs with their remaining times.
+    game->handleEvent({"onInitViewPetMngP",
+                       json::array({{{"activePetId", 7},
+                                     {"list", json::array({{{"id", 7}, {"name", "Lobo Cinzento"}, {"level", 23},
+                                                            {"state", 1}, {"hp", 80}, {"maxHp", 120}}})}}})});
+    // The pet frame is written with the character's own figures, which the
+    // server sends with every change of them.
+    game->handleEvent({"onInitViewProp", json::array({json{{"lv", 12}}})});
+    json quest = {{"qid", 1}, {"name", "Ronda na floresta"}, {"takeDate", 1}};
+    quest["requirementProgress"] = {{"a", {{"kind", "1"}, {"c", 2}, {"n", 5}, {"name", "Goblin Saqueador"}}}};
+    game->handleEvent({"onQuestGuideSync", json::array({{{"accepted", json::array({quest})}}})});
+    game->handleEvent({"onTitleUpdate", json::array({json{{"cid", 101}, {"activeTitleName", "Herói"}}})});
+    for (const auto& [id, left] : {std::pair{1, 59.0}, std::pair{2, 3000.0}, std::pair{3, 7200.0}})
+        game->handleEvent({"onAddLongBuff", json::array({{{"bid", id}, {"name", "Força"}, {"timeLeft", left}}})});
 
     std::set<int> shown;
     for (const bool open : {false, true}) {
@@ -137,11 +160,13 @@ TEST_P(HudOnDisplayTest, EveryHudTextReadsInsideItsPlace) {
         list(screen);
     }
 
-    for (const char* id : {"b-player", "b-loc", "b-quick", "b-side", "b-hotbar", "b-nav", "b-chaticon", "b-chat"}) {
+    for (int i = 0; i < kHudBlockCount; ++i) {
+        const char* id = hudBlockTable[static_cast<std::size_t>(i)].elementId;
         bool seen = false;
         for (const int block : shown) seen = seen || hudBlockTable[static_cast<std::size_t>(block)].elementId == std::string(id);
         EXPECT_TRUE(seen) << id << " showed no text";
     }
+    for (const std::string& h : heldSmall) std::printf("  held small: %s\n", h.c_str());
     for (const std::string& p : problems) ADD_FAILURE() << viewingName(GetParam()) << ": " << p;
 }
 

@@ -40,7 +40,14 @@ struct HeldSmall {
     const char* why;
 };
 
-inline const std::vector<HeldSmall> kHeldSmall = {};
+inline const std::vector<HeldSmall> kHeldSmall = {
+    {"hud.rml", ".wb .wt",
+     "a buff's time under its 18 dp icon, 19 dp from the next one: larger it runs into its neighbour's; below 9 px "
+     "only in a 800 x 600 window on a display over 1540 px wide"},
+    {"hud.rml", ".fb .n",
+     "a pinned system's name under its 30 dp tile, 34 dp from the next one; below 9 px only in a 800 x 600 window on "
+     "a display over 1490 px wide"},
+};
 
 // A game against the fake service at one window size, with the ways to
 // reach its screens and to read what they show.
