@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/ui/Ui.h"
+#include "battle/BattleState.h"
 #include "hud/HudGeometry.h"
 #include "hud/HudState.h"
 #include "looks/ReadingFixture.h"
@@ -130,6 +131,7 @@ TEST_P(HudOnDisplayTest, EveryHudTextReadsInsideItsPlace) {
     // names: a longer name of the catalogue runs past its 30 dp tile at any
     // size a player reads, the bar's 34 dp pitch being what its markup fixes.
     std::ofstream(cache / "hud.json") << R"({"quality": 1, "sysFavs": ["mail", "puzzle"]})";
+    service.control(R"({"op": "battle-monsters"})");  // a creature to fight on the map
     signIn();
     ASSERT_NE(game->hudDoc, nullptr);
     // What the blocks the bot's world leaves empty show once the server
@@ -159,6 +161,18 @@ TEST_P(HudOnDisplayTest, EveryHudTextReadsInsideItsPlace) {
         for (const int block : checkBlocks(screen)) shown.insert(block);
         list(screen);
     }
+
+    // A fight: the hotbar, the chat icon and the chat stay over the battle's
+    // own document (whose blocks do not grow with the display's width, and
+    // which the legibility test reads).
+    game->clickNpc(5301);
+    for (int i = 0; i < 3000 && !game->battle->battleOpen; ++i) advance(1);  // hang guard only
+    ASSERT_TRUE(game->battle->battleOpen) << "no fight began";
+    settle(20);
+    keepShot("hud battle");
+    EXPECT_GT(record("battle", "hud.rml"), 3);
+    checkBlocks("battle");
+    list("battle");
 
     for (int i = 0; i < kHudBlockCount; ++i) {
         const char* id = hudBlockTable[static_cast<std::size_t>(i)].elementId;
