@@ -161,7 +161,8 @@ TEST_F(StatusBarsTest, TheLevelReadsOnOneLineClearOfTheNameAndTheRefillButtons) 
 // The captions beside the player's gauges ("HP", "MP", "SP", "EXP"), at the
 // three window sizes: each reads at the floor, stands clear right of its own
 // bar and every other bar, runs into no other caption and stays left of the
-// refill buttons.
+// refill buttons. The bars stand closer than a caption is tall, so the
+// captions may share their rows with a neighbour's in another column.
 class GaugeCaptionsTest : public StatusBarsTest, public ::testing::WithParamInterface<SDL_Point> {
 protected:
     SDL_Point windowSize() const override { return GetParam(); }
@@ -194,8 +195,8 @@ TEST_P(GaugeCaptionsTest, CaptionsStandClearOfTheBarsAndEachOther) {
         EXPECT_TRUE(middle >= bars[i].top - 1.0f && middle <= bars[i].bottom + 1.0f) << "bar " << at(bars[i]);
         EXPECT_GE(t.box.left - barsRight, t.px / 3.0f);
         EXPECT_LE(t.box.right, refill.left);
-        // A line of space between a caption and the next one below it.
-        if (i + 1 < captions.size()) EXPECT_GE(captions[i + 1].box.top - t.box.bottom, 1.0f) << captions[i + 1].text;
+        // Clear of every other caption, on one side or the other.
+        for (std::size_t j = i + 1; j < captions.size(); ++j) EXPECT_FALSE(overlaps(t.box, captions[j].box, 0.0f)) << captions[j].text;
     }
 }
 

@@ -1,0 +1,290 @@
+#pragma once
+// A game against the fake service at one window size, signed in as the bot,
+// with the ways to reach its screens and to read what they show: each text's
+// drawn size against the floor of its window size, whether it stays inside
+// its button and whether it runs over another text.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/Game.h"
+#include "panels/SysPanel.h"
+#include "support/FakeService.h"
+#include "support/ScreenText.h"
+#include "tests/game/GameFixture.h"
+
+namespace qz::test::legibility {
+
+struct Size {
+    int width, height;
+    float floorPx;  // the smallest text a player can read at this size
+};
+
+inline std::string sizeName(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+// Texts held below the floor by what the program must write: a font size
+// fixed in generated markup, or a box too small for a readable label. They
+// are reported, not failed.
+struct HeldSmall {
+    const char* document;
+    const char* selector;  // the text's element or one of its ancestors
+    const char* why;
+};
+
+inline const std::vector<HeldSmall> kHeldSmall = {
+    {"hud.rml", ".wb .wt",
+     "a buff's time under its 18 dp icon, 19 dp from the next one: larger it runs into its neighbour's; below 9 px "
+     "only in a 800 x 600 window on a display over 1540 px wide"},
+    {"hud.rml", ".fb .n",
+     "a pinned system's name under its 30 dp tile, 34 dp from the next one; below 9 px only in a 800 x 600 window on "
+     "a display over 1490 px wide"},
+};
+
+// A game against the fake service at one window size, with the ways to
+// reach its screens and to read what they show.
+class ReadingTest : public GameTest {
+protected:
+    using json = nlohmann::json;
+
+    virtual Size size() const = 0;
+    SDL_Point windowSize() const override { return {size().width, size().height}; }
+
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(service.running()) << service.error();
+        // The checks read texts: the map's pictures, loaded while the
+        // windows are read, need not be made vivid and doubled.
+        writePlainImageSettings();
+    }
+
+    // Frames of the game and the interface runtime, not drawn, with a
+    // little wall time between them so that the service's answers arrive:
+    // they handle the answers and lay out what they rebuild. A check reads
+    // the layout, and only the last frames before it need be drawn.
+    void advance(int frames, double dt = 1.0 / 30.0) {
+        for (int i = 0; i < frames; ++i) {
+            game->update(dt);
+            ui.update();
+            SDL_Delay(5);
+        }
+    }
+
+    // Frames as `advance`, the last two drawn as a player sees them (the
+    // world's labels, the overlays drawn over windows), before a check
+    // reads the screen; the count is only an upper bound.
+    void settle(int frames, double dt = 1.0 / 30.0) {
+        constexpr int kDrawn = 2;
+        advance(std::max(frames - kDrawn, 0), dt);
+        for (int i = 0; i < std::min(frames, kDrawn); ++i) {
+            frame(dt);
+            SDL_Delay(5);
+        }
+    }
+
+    // The client's polls the service has seen.
+    int pollsSeen() {
+        const json stats = json::parse(service.stats(), nullptr, false);
+        int polls = 0;
+        if (stats.is_object() && stats.contains("requests") && stats["requests"].is_array())
+            for (const json& r : stats["requests"])
+                polls += r.is_string() && r.get<std::string>().find("/api/poll") != std::string::npos;
+        return polls;
+    }
+
+    // Until the client has polled again: its request worker sends what was
+    // queued before it polls, and the poll brings the pushes the service
+    // sent with those answers. The worker polls on its own; no frame is
+    // needed meanwhile.
+    void awaitNextPoll() {
+        const int polls = pollsSeen();
+        for (int i = 0; i < 300 && pollsSeen() <= polls; ++i) SDL_Delay(50);  // hang guard only
+    }
+
+    // The pushes the service holds for the client's next poll.
+    int pushesQueued() {
+        const json pending = json::parse(service.control(R"({"op": "game-pending"})"), nullptr, false);
+        return pending.is_object() && pending["queued"].is_number_integer() ? pending["queued"].get<int>() : 0;
+    }
+
+    // Until a poll has taken what the service pushed with the answers it
+    // already gave: only then can frames show them. When it pushed nothing
+    // the next poll brings nothing, and no time is spent waiting for it.
+    void awaitQueuedPushes() {
+        for (int i = 0; i < 750 && pushesQueued() > 0; ++i) SDL_Delay(20);  // hang guard only
+    }
+
+    // Frames until `document` shows with some text in it: a window that waits
+    // for the service's answer shows only once it arrives, however loaded
+    // the machine is. Then the answers to what it asked once shown, and a
+    // few frames more for its layout to settle. A system panel counts the
+    // calls it sent still without an answer: its window waits for those and
+    // for a poll to take what the service pushed with them; any other window
+    // for the client's next poll, which comes after what was queued before.
+    void awaitDocument(const std::string& document) {
+        Rml::Context* context = ui.context();
+        auto shown = [&] {
+            for (int i = 0; i < context->GetNumDocuments(); ++i)
+                if (Rml::ElementDocument* doc = context->GetDocument(i);
+                    doc && ui.isDocumentVisible(doc) && documentName(doc) == document && readableTexts(doc).size() > 3)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 10000 && !shown(); ++i) advance(1);  // hang guard only
+        const SysPanel* panel = nullptr;
+        for (const auto& [key, p] : game->sysPanels)
+            if (p && p->open && p->document && ui.isDocumentVisible(p->document) && documentName(p->document) == document)
+                panel = p.get();
+        if (panel) {
+            for (int i = 0; i < 1000 && panel->open && !panel->callsAwaiting.empty(); ++i) advance(1);  // hang guard only
+            awaitQueuedPushes();
+        } else {
+            awaitNextPoll();
+        }
+        settle(10);
+    }
+
+    // Hides what an earlier game left shown: documents outlive the game.
+    void hideAll() {
+        Rml::Context* context = ui.context();
+        for (int i = 0; i < context->GetNumDocuments(); ++i)
+            if (Rml::ElementDocument* doc = context->GetDocument(i); doc && ui.isDocumentVisible(doc))
+                ui.hideDocument(doc);
+    }
+
+    void newGame() {
+        game.reset();
+        hideAll();
+        makeGame(service.baseUrl());
+    }
+
+    // Signs in as the bot through the login, world and character screens
+    // into the map, and lets the loading screen and the first answers pass.
+    void signIn() {
+        setEnv("QZ_BOT_USER", "ana");
+        setEnv("QZ_BOT_PASS", "segredo1");
+        newGame();
+        for (int i = 0; i < 20000 && game->screenState != kScreenMap; ++i) advance(1);  // hang guard only
+        ASSERT_EQ(game->screenState, kScreenMap) << "the bot did not reach the map";
+        settle(40, 0.5);
+    }
+
+    // Closes every window: a click on each shown window's close control,
+    // then the back key for what has none.
+    void closeWindows() {
+        Rml::Context* context = ui.context();
+        for (int i = 0; i < context->GetNumDocuments(); ++i) {
+            Rml::ElementDocument* doc = context->GetDocument(i);
+            if (!doc || !ui.isDocumentVisible(doc)) continue;
+            std::vector<Rml::Element*> found;
+            doc->QuerySelectorAll(found, "[data-act=close], [data-act=sk-close], [data-act=cb-close]");
+            for (Rml::Element* e : found)
+                if (e->IsVisible(true)) {
+                    e->Click();  // may rebuild the document: one click per window
+                    break;
+                }
+        }
+        for (int i = 0; i < 2; ++i) {
+            game->onKeyDown(SDLK_ESCAPE);
+            advance(3);
+        }
+    }
+
+    // With QZ_TEST_SHOTS set the screen is also kept as a picture.
+    void keepShot(const std::string& screen) {
+        const char* dir = std::getenv("QZ_TEST_SHOTS");
+        if (!dir || !*dir) return;
+        std::string name = screen;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        renderer.requestScreenshot(std::string(dir) + "/" + name + "-" + sizeName(size()) + ".png");
+        frame();
+    }
+
+    // Notes the smallest text of every visible document and what is wrong
+    // with its texts; returns the number of texts of `document`.
+    int record(const std::string& screen, const std::string& document) {
+        int own = 0;
+        Rml::Context* context = ui.context();
+        for (int i = 0; i < context->GetNumDocuments(); ++i) {
+            Rml::ElementDocument* doc = context->GetDocument(i);
+            if (!doc || !ui.isDocumentVisible(doc)) continue;
+            const std::string name = documentName(doc);
+            seen.insert(name);
+            const std::vector<ReadText> texts = readableTexts(doc);
+            std::map<Rml::Element*, const HeldSmall*> held;
+            for (const HeldSmall& h : kHeldSmall) {
+                if (name != h.document) continue;
+                std::vector<Rml::Element*> found;
+                doc->QuerySelectorAll(found, h.selector);
+                for (Rml::Element* e : found) held[e] = &h;
+            }
+            if (name == document) own += static_cast<int>(texts.size());
+            for (const ReadText& t : texts) {
+                Smallest& s = smallest[name];
+                if (s.px == 0 || t.px < s.px) s = {t.px, screen, t.where, t.text};
+                const HeldSmall* why = nullptr;
+                for (Rml::Element* e = t.element; e && !why; e = e->GetParentNode())
+                    if (auto it = held.find(e); it != held.end()) why = it->second;
+                if (t.px + 0.05f < size().floorPx && why)
+                    heldSmall.insert(name + ": " + why->selector + " " + oneDecimal(t.px) + " px (" + why->why + ")");
+                else if (t.px + 0.05f < size().floorPx)
+                    problems.insert(name + ": " + t.where + " \"" + t.text + "\" is drawn at " + oneDecimal(t.px) + " px");
+                if (Rml::Element* button = buttonOf(t.element)) {
+                    const ScreenBox b = screenBox(button);
+                    if (t.box.left < b.left - 1 || t.box.right > b.right + 1 || t.box.top < b.top - 1 ||
+                        t.box.bottom > b.bottom + 1)
+                        problems.insert(name + ": \"" + t.text + "\" runs out of its button " + elementPath(button));
+                }
+            }
+            // World labels stand where their characters stand, and may meet.
+            if (name == "labels.rml") continue;
+            for (std::size_t a = 0; a < texts.size(); ++a)
+                for (std::size_t b = a + 1; b < texts.size(); ++b)
+                    if (textsCollide(texts[a], texts[b]))
+                        problems.insert(name + ": \"" + texts[a].text + "\" (" + texts[a].where + ") runs over \"" +
+                                        texts[b].text + "\" (" + texts[b].where + ")");
+        }
+        return own;
+    }
+
+    static std::string oneDecimal(float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
+        return text;
+    }
+
+    static Rml::Element* buttonOf(Rml::Element* e) {
+        for (; e; e = e->GetParentNode())
+            if (e->GetTagName() == "button") return e;
+        return nullptr;
+    }
+
+    // Two drawn texts whose boxes (one font size tall) cover each other by
+    // more than a tenth of the smaller one's height: lines closer than their
+    // letters are tall print over each other.
+    static bool textsCollide(const ReadText& a, const ReadText& b) {
+        const float w = std::min(a.box.right, b.box.right) - std::max(a.box.left, b.box.left);
+        const float h = std::min(a.box.bottom, b.box.bottom) - std::max(a.box.top, b.box.top);
+        return w > 2.0f && h > std::min(a.box.height(), b.box.height()) / 10.0f;
+    }
+
+    struct Smallest {
+        float px = 0;
+        std::string screen, where, text;
+    };
+    std::map<std::string, Smallest> smallest;
+    std::set<std::string> seen;
+    std::set<std::string> heldSmall;  // below the floor for a reason of kHeldSmall
+    std::set<std::string> problems;  // texts too small, out of their buttons or over other texts
+    FakeService service;
+};
+
+}  // namespace qz::test::legibility
