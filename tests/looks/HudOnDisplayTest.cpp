@@ -141,9 +141,6 @@ TEST_P(HudOnDisplayTest, EveryHudTextReadsInsideItsPlace) {
                        json::array({{{"activePetId", 7},
                                      {"list", json::array({{{"id", 7}, {"name", "Lobo Cinzento"}, {"level", 23},
                                                             {"state", 1}, {"hp", 80}, {"maxHp", 120}}})}}})});
-    // The pet frame is written with the character's own figures, which the
-    // server sends with every change of them.
-    game->handleEvent({"onInitViewProp", json::array({json{{"lv", 12}}})});
     json quest = {{"qid", 1}, {"name", "Ronda na floresta"}, {"takeDate", 1}};
     quest["requirementProgress"] = {{"a", {{"kind", "1"}, {"c", 2}, {"n", 5}, {"name", "Goblin Saqueador"}}}};
     game->handleEvent({"onQuestGuideSync", json::array({{{"accepted", json::array({quest})}}})});
