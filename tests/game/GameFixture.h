@@ -17,6 +17,7 @@
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
+#include "assets/AssetLoader.h"
 #include "game/Game.h"
 #include "panels/pets/PetViews.h"
 #include "support/LogCapture.h"
@@ -101,6 +102,19 @@ protected:
     void stepUndrawn(double dt = 1.0 / 30.0) {
         game->update(dt);
         ui.update();
+    }
+
+    // Undrawn steps until every picture asked for so far has arrived and been
+    // taken in (a hang guard bounds the wait): after a wait stepped undrawn,
+    // one drawn frame asks for what the scene shows, and this lets it land
+    // before the frames a check reads, as the drawn frames of the wait would
+    // have.
+    void awaitDownloads(double dt = 1.0 / 30.0) {
+        for (int i = 0; i < 3000 && game->assets && game->assets->inFlight.load() != 0; ++i) {
+            stepUndrawn(dt);
+            SDL_Delay(2);
+        }
+        stepUndrawn(dt);
     }
 
     // The pet window opened over the map and its view run once, so that the

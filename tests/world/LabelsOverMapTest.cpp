@@ -61,6 +61,7 @@ protected:
             return !game->world->backgroundTiles.empty() && !game->world->panels.loading.active;
         })) << "the map never showed";
         frame();
+        awaitDownloads();
     }
 
     bool pumpUntil(const std::function<bool()>& done, int maxFrames = 1500) {
