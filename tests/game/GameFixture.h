@@ -23,6 +23,7 @@
 #include "support/LogCapture.h"
 #include "support/SourceDir.h"
 #include "util/TestHooks.h"
+#include "world/WorldState.h"
 
 namespace qz::test {
 
@@ -115,6 +116,21 @@ protected:
             SDL_Delay(2);
         }
         stepUndrawn(dt);
+    }
+
+    // Steps until the map's loading screen has gone, undrawn: no check reads
+    // it. Then the map is drawn once and the pictures that frame asked for
+    // are taken in, as the drawn frames of the wait would have let them land.
+    // False when the screen never goes.
+    bool passLoadingScreen(double dt = 1.0 / 30.0, Uint32 pauseMs = 2) {
+        for (int i = 0; i < 3000 && game->world->panels.loading.active; ++i) {  // hang guard only
+            stepUndrawn(dt);
+            SDL_Delay(pauseMs);
+        }
+        if (game->world->panels.loading.active) return false;
+        frame(dt);
+        awaitDownloads(dt);
+        return true;
     }
 
     // The pet window opened over the map and its view run once, so that the
