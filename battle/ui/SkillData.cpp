@@ -15,6 +15,7 @@
 #include "app/render/Renderer.h"
 #include "panels/pets/PetsState.h"
 #include "rml/Rml.h"
+#include "rml/paint/HitTest.h"
 #include "util/Escape.h"
 #include "util/Json.h"
 
@@ -243,10 +244,29 @@ bool pointInElement(Rml::Element* element, float x, float y) {
 
 bool elementCentre(Rml::Element* element, float width, float height, float& cx, float& cy) {
     if (!element) return false;
+    // Only grid points near the element's box on the screen can hit it: the
+    // same grid is sampled over that box alone (with a margin far wider than
+    // any rounding of the transforms), instead of over the whole window,
+    // which took a pointer drag over the hotbar a quarter of a million tests.
+    if (!element->IsVisible(true)) return false;
+    element->ensureLayout();  // as the point test would, before its box is read
+    float fromX = 0.0f, fromY = 0.0f, toX = width, toY = height;
+    if (!element->box().inlineFragments) {
+        Rml::Rectanglef box;
+        if (!Rml::Paint::elementScreenBox(element, box)) return false;  // not laid out: nothing of it is hit
+        if (std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.width) && std::isfinite(box.height)) {
+            constexpr float kMargin = 4.0f;
+            // Grid points are the even pixels from 0.
+            fromX = std::max(0.0f, std::floor((box.x - kMargin) / 2.0f) * 2.0f);
+            fromY = std::max(0.0f, std::floor((box.y - kMargin) / 2.0f) * 2.0f);
+            toX = std::min(width, box.x + box.width + kMargin);
+            toY = std::min(height, box.y + box.height + kMargin);
+        }
+    }
     double sumX = 0.0, sumY = 0.0;
     long hits = 0;
-    for (float y = 0.0f; y <= height; y += 2.0f) {
-        for (float x = 0.0f; x <= width; x += 2.0f) {
+    for (float y = fromY; y <= toY; y += 2.0f) {
+        for (float x = fromX; x <= toX; x += 2.0f) {
             if (!pointInElement(element, x, y)) continue;
             sumX += x, sumY += y, ++hits;
         }

@@ -17,12 +17,14 @@
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
+#include "assets/AssetLoader.h"
 #include "game/Game.h"
 #include "panels/pets/PetViews.h"
 #include "support/LogCapture.h"
 #include "support/SourceDir.h"
 #include "support/TestDirName.h"
 #include "util/TestHooks.h"
+#include "world/WorldState.h"
 
 namespace qz::test {
 
@@ -102,6 +104,34 @@ protected:
     void stepUndrawn(double dt = 1.0 / 30.0) {
         game->update(dt);
         ui.update();
+    }
+
+    // Undrawn steps until every picture asked for so far has arrived and been
+    // taken in (a hang guard bounds the wait): after a wait stepped undrawn,
+    // one drawn frame asks for what the scene shows, and this lets it land
+    // before the frames a check reads, as the drawn frames of the wait would
+    // have.
+    void awaitDownloads(double dt = 1.0 / 30.0) {
+        for (int i = 0; i < 3000 && game->assets && game->assets->inFlight.load() != 0; ++i) {
+            stepUndrawn(dt);
+            SDL_Delay(2);
+        }
+        stepUndrawn(dt);
+    }
+
+    // Steps until the map's loading screen has gone, undrawn: no check reads
+    // it. Then the map is drawn once and the pictures that frame asked for
+    // are taken in, as the drawn frames of the wait would have let them land.
+    // False when the screen never goes.
+    bool passLoadingScreen(double dt = 1.0 / 30.0, Uint32 pauseMs = 2) {
+        for (int i = 0; i < 3000 && game->world->panels.loading.active; ++i) {  // hang guard only
+            stepUndrawn(dt);
+            SDL_Delay(pauseMs);
+        }
+        if (game->world->panels.loading.active) return false;
+        frame(dt);
+        awaitDownloads(dt);
+        return true;
     }
 
     // The pet window opened over the map and its view run once, so that the

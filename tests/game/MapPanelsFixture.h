@@ -58,21 +58,25 @@ protected:
         game->setScreenState(kScreenMap);
     }
 
-    // Drawn frames until the map's loading screen, which lies over
-    // everything while the map gets ready, has come and gone; false when it
-    // never goes.
+    // Steps until the map's loading screen, which lies over everything while
+    // the map gets ready, has come and gone, then the map drawn once and the
+    // pictures that frame asked for taken in; false when it never goes. No
+    // check reads the loading screen, so its frames are stepped undrawn.
     bool mapDrawn() {
         auto loading = [&] {
             Rml::ElementDocument* d = game->world->panels.loading.document;
             return d && ui.isDocumentVisible(d);
         };
-        auto drawn = [&] {
-            frame();
+        auto step = [&] {
+            stepUndrawn();
             SDL_Delay(3);
         };
-        for (int i = 0; i < 200 && !loading(); ++i) drawn();
-        for (int i = 0; i < 3000 && loading(); ++i) drawn();  // hang guard only
-        return !loading();
+        for (int i = 0; i < 200 && !loading(); ++i) step();
+        for (int i = 0; i < 3000 && loading(); ++i) step();  // hang guard only
+        if (loading()) return false;
+        frame();
+        awaitDownloads();
+        return true;
     }
 
     // The panel made under the key, null before it is.

@@ -57,10 +57,21 @@ protected:
     }
 
     // Frames until the map shows its ground: past the loading screen, the
-    // ground's colour on open ground above the player.
+    // ground's colour on open ground above the player. No check reads the
+    // loading screen, so its frames are stepped undrawn.
     void awaitGround() {
-        bool shown = false;
+        bool shown = false, drawnOnce = false;
         for (int i = 0; i < 1500 && !shown; ++i) {  // hang guard only
+            if (game->world->panels.loading.active) {
+                stepUndrawn(0.1);
+                SDL_Delay(5);
+                continue;
+            }
+            if (!drawnOnce) {
+                frame(0.1);
+                awaitDownloads(0.1);
+                drawnOnce = true;
+            }
             frame(0.1);
             int w = 0, h = 0;
             const std::vector<std::uint8_t> px = pixels(w, h);

@@ -816,11 +816,7 @@ protected:
 };
 
 TEST_F(PetArenaScenePixelTest, ARoundPlaysOutInTheFramesPixels) {
-    for (int i = 0; i < 3000 && game->world->panels.loading.active; ++i) {
-        frame(0.1);
-        SDL_Delay(5);
-    }
-    ASSERT_FALSE(game->world->panels.loading.active);
+    ASSERT_TRUE(passLoadingScreen(0.1, 5));
     // The fox of side b brings the wolf of side a (100 HP) down to 15.
     load(json::array({roundOf(1, "b", 1, "a", 0, 15)}));
     // The wolf's idle frames come from the content server; its body then

@@ -52,11 +52,7 @@ protected:
         return out;
     }
     void mapShown() {
-        for (int i = 0; i < 3000 && game->world->panels.loading.active; ++i) {
-            frame(0.1);
-            SDL_Delay(5);
-        }
-        ASSERT_FALSE(game->world->panels.loading.active);
+        ASSERT_TRUE(passLoadingScreen(0.1, 5));
     }
 };
 

@@ -134,8 +134,7 @@ protected:
                                                          {"height", 1500}}}}});
         ASSERT_EQ(game->screenState, kScreenMap);
         // The loading screen of the entry goes first; it lies above the banner.
-        for (int i = 0; i < 60 && game->world->panels.loading.active; ++i) frame(0.1);
-        ASSERT_FALSE(game->world->panels.loading.active);
+        ASSERT_TRUE(passLoadingScreen(0.1));
     }
     const BannerState& banner() { return game->world->panels.banner; }
     // Ctrl+Alt+Z, the key that hides and shows the interface.

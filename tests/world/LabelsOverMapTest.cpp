@@ -55,14 +55,18 @@ protected:
                                                          {"height", 1500},
                                                          {"background", {{"url", "/mapas/1001.jpg"}}}}}}});
         ASSERT_EQ(game->screenState, kScreenMap);
+        // The loading screen covers the map until its pictures have come:
+        // no check reads those frames, so they are stepped undrawn.
         ASSERT_TRUE(pumpUntil([&] {
             return !game->world->backgroundTiles.empty() && !game->world->panels.loading.active;
         })) << "the map never showed";
+        frame();
+        awaitDownloads();
     }
 
     bool pumpUntil(const std::function<bool()>& done, int maxFrames = 1500) {
         for (int i = 0; i < maxFrames; ++i) {
-            frame();
+            stepUndrawn();
             if (done()) return true;
             SDL_Delay(4);
         }
@@ -70,6 +74,13 @@ protected:
     }
     void frames(int n, double dt = 1.0 / 30.0) {
         for (int i = 0; i < n; ++i) frame(dt);
+    }
+    // The game clock moved on by n frames of which only the last few are
+    // drawn: the labels and the pixels the checks read come from those.
+    void idleFrames(int n) {
+        constexpr int kDrawn = 3;
+        for (int i = 0; i < n - kDrawn; ++i) stepUndrawn();
+        frames(std::min(n, kDrawn));
     }
     void send(const std::string& name, const json& data) { game->handleEvent(NetEvent{name, data}); }
     void addPlayer(std::int64_t id, const std::string& name, float x, float y, int nameColour = 0) {
@@ -208,7 +219,7 @@ TEST_P(LabelsOverMapTest, ANameUnderTheChatIsDrawnFaint) {
     float wx = 0, wy = 0;
     worldPointForLabelAt((box.left + box.right) / 2.0f, box.top + box.height() / 3.0f, wx, wy);
     addPlayer(203, "Faria", wx, wy, 150);  // a pink name, far from the field's and the plaza's colours
-    frames(40);  // the idle chat fades its box
+    idleFrames(40);  // the idle chat fades its box
     ASSERT_TRUE(hud("chatpanel")->IsClassSet("ghost"));
     ScreenBox name;
     ASSERT_TRUE(labelBox("Faria", name));
@@ -250,7 +261,7 @@ void expectReadable(const std::vector<std::uint8_t>& px, int w, int h, const Scr
 
 TEST_P(LabelsOverMapTest, TheIdleChatsLinesReadOverTheMap) {
     for (int i = 0; i < 3; ++i) game->addChatLine(0, "Ana", "Bom dia, pessoal da praça!", 0, 0);
-    frames(40);  // past the second after which the chat idles
+    idleFrames(40);  // past the second after which the chat idles
     ASSERT_TRUE(hud("chatpanel")->IsClassSet("ghost"));
     std::vector<ScreenBox> lines;
     for (const ReadText& t : readableTexts(game->hudDoc))

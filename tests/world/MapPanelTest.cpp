@@ -131,8 +131,7 @@ protected:
                                               {"scene", std::move(scene)}}});
         ASSERT_EQ(game->screenState, kScreenMap);
         // The loading screen of the entry lies above every window; it goes first.
-        for (int i = 0; i < 60 && game->world->panels.loading.active; ++i) frame(0.1);
-        ASSERT_FALSE(game->world->panels.loading.active);
+        ASSERT_TRUE(passLoadingScreen(0.1));
     }
     static json scene(int id, int width = 2000, int height = 1000) {
         return json{{"mapId", id}, {"name", "Campos"}, {"width", width}, {"height", height}};

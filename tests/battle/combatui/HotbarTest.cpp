@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ui/Skills.h"
 #include "tests/battle/combatui/CombatuiFixture.h"
 
 namespace qz::test {
@@ -38,6 +39,54 @@ protected:
     const json filled = json::array({json{{"i", 1}, {"t", "skill"}, {"id", 7}}, json{{"i", 2}, {"t", "item"}, {"id", 55}},
                                      json{{"i", 3}, {"t", "petskill"}, {"id", 9}}});
 };
+
+// The centre of an element's hit area as the mean of every even window pixel
+// (x and y from 0 in steps of 2, up to the edge) that hits it.
+bool centreOverTheWholeWindow(Rml::Element* element, float width, float height, float& cx, float& cy) {
+    double sumX = 0.0, sumY = 0.0;
+    long hits = 0;
+    for (float y = 0.0f; y <= height; y += 2.0f)
+        for (float x = 0.0f; x <= width; x += 2.0f)
+            if (pointInElement(element, x, y)) sumX += x, sumY += y, ++hits;
+    if (hits == 0) return false;
+    cx = static_cast<float>(sumX / static_cast<double>(hits));
+    cy = static_cast<float>(sumY / static_cast<double>(hits));
+    return true;
+}
+
+// A slot's centre is where a drag starts and ends: the same point as the
+// mean over the whole window, for slots across the scaled bar and for a
+// window edge that cuts through a slot.
+TEST_F(HotbarShortcuts, ASlotsCentreIsTheMeanOfTheWindowPixelsThatHitIt) {
+    enterWith(filled);
+    const float W = static_cast<float>(renderer.pixelWidth()), H = static_cast<float>(renderer.pixelHeight());
+    for (int slot : {0, 9}) {
+        SCOPED_TRACE(slot);
+        Rml::Element* element = game->hudDoc->GetElementById("hs-" + std::to_string(slot));
+        ASSERT_NE(element, nullptr);
+        float wantX = -1, wantY = -1, x = -2, y = -2;
+        ASSERT_TRUE(centreOverTheWholeWindow(element, W, H, wantX, wantY));
+        ASSERT_TRUE(elementCentre(element, W, H, x, y));
+        EXPECT_EQ(x, wantX);
+        EXPECT_EQ(y, wantY);
+        game->hotbarSlotCentre(slot, x, y);
+        EXPECT_EQ(x, wantX);
+        EXPECT_EQ(y, wantY);
+        if (slot != 0) continue;
+        // A narrower sampling area whose right edge falls inside the slot.
+        const float edge = wantX + 3.0f;
+        ASSERT_TRUE(centreOverTheWholeWindow(element, edge, H, wantX, wantY));
+        ASSERT_TRUE(elementCentre(element, edge, H, x, y));
+        EXPECT_EQ(x, wantX);
+        EXPECT_EQ(y, wantY);
+    }
+    // A slot of a page not shown is hit nowhere.
+    float x = 0, y = 0;
+    Rml::Element* hidden = game->hudDoc->GetElementById("hs-13");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(centreOverTheWholeWindow(hidden, W, H, x, y));
+    EXPECT_FALSE(elementCentre(hidden, W, H, x, y));
+}
 
 TEST_F(HotbarShortcuts, IconPathsComeFromTheBagAndTheSkillTable) {
     enterWith(json::array());

@@ -100,7 +100,11 @@ const FamilyCase kFamilies[] = {
 
 class EffectFamiliesPixelTest : public BattleTest {
 protected:
-    SDL_Point windowSize() const override { return {960, 640}; }
+    // The smallest of the window sizes the interface is checked at: the
+    // families' colours do not depend on the size (the scale cases below
+    // check that for the hunt's lines), and every frame of a fight costs by
+    // its pixels.
+    SDL_Point windowSize() const override { return {800, 600}; }
     int width() const { return windowSize().x; }
     int height() const { return windowSize().y; }
 

@@ -54,11 +54,7 @@ protected:
         push("onSceneEnter", json::array({1001, 1000, 750}));
         push("qz:inventory", json{{"inventory", {{"items", json::array({json{{"instanceId", 7001}, {"position", 13}}})}}}});
         // The map's loading screen covers the scene until it has faded.
-        for (int i = 0; i < 1500 && game->world->panels.loading.active; ++i) {
-            frame();
-            SDL_Delay(2);
-        }
-        ASSERT_FALSE(game->world->panels.loading.active);
+        ASSERT_TRUE(passLoadingScreen());
     }
     // The middle of the 1280 x 720 window, free of the HUD, where the scene
     // around the player is drawn.

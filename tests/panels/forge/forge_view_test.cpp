@@ -387,7 +387,7 @@ namespace {
 // body differ from every other tab's, and the frame's art is on screen.
 TEST_F(ForgeViewTest, TheSixTabsDrawDifferentFrames) {
     Forge& p = loaded();
-    for (int i = 0; i < 90; ++i) frame(0.25);  // past the map's loading screen
+    ASSERT_TRUE(passLoadingScreen(0.25));
     std::vector<std::vector<std::uint8_t>> shots;
     int w = 0, h = 0;
     for (int tab = 0; tab < 6; ++tab) {

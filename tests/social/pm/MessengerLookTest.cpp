@@ -38,15 +38,9 @@ protected:
         if (n > 0) out.r /= n, out.g /= n, out.b /= n;
         return out;
     }
-    // Frames until the loading screen of the map has gone (it waits for the
-    // map's pictures, which the service sends while the frames run).
-    bool mapShown() {
-        for (int i = 0; i < 3000 && game->world->panels.loading.active; ++i) {
-            frame(0.1);
-            SDL_Delay(5);
-        }
-        return !game->world->panels.loading.active;
-    }
+    // Steps until the loading screen of the map has gone (it waits for the
+    // map's pictures, which the service sends while the steps run).
+    bool mapShown() { return passLoadingScreen(0.1, 5); }
     // Keeps the last frame as a picture when QZ_TEST_SHOTS names a directory.
     void keepShot(const std::string& name) {
         if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir)
