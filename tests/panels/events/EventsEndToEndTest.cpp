@@ -115,7 +115,7 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndAStatusPageFollowTheirMainPat
     // verdict, shown 2.5 s of game time, a picture of its own.
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=2",
                        "QZ_OPEN_SEQ=nada,press:quiz:pick:1,nada,nada,hud:Ajuda,nada,pact:help:go:market,"
-                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada",
+                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,secret-adventure,nada",
                        shotsEnv()}))
         << client.error();
     Shot quiz, marked, closed, bare, help, chests, claimed;
@@ -161,14 +161,14 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndAStatusPageFollowTheirMainPat
     EXPECT_GT(g, r + 10) << "the collected chest " << r << "," << g << "," << b;
     // A feature's status page asks for its own status.
     Shot status;
-    ASSERT_TRUE(shot(15, status.px, status.w, status.h)) << log();
+    ASSERT_TRUE(shot(14, status.px, status.w, status.h)) << log();
     EXPECT_GT(changed(claimed, status, 440, 140, 840, 580), 400L * 440 / 3) << "the status page replaces the chests";
     const json asked = calls("getSystemFeatureStatus");
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back()["args"], json::array({"secret-adventure"}));
 
     expectCleanLog();
-    keepShotsOf("events", {1, 2, 3, 5, 10, 13, 15});
+    keepShotsOf("events", {1, 2, 3, 5, 10, 13, 14});
 }
 
 // "Passe" over a feature's status page, then the contest, at the program's
