@@ -8,7 +8,8 @@
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
 // mouse; "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
 // has a button to click, and "wait:KEY[:ACT[:ID]]" until the system panel
-// KEY is open with its replies in (and shows that button); QZ_SYS_OPEN
+// KEY is open with its replies in (and shows that button), "wait:battle"
+// until the battle screen is up; QZ_SYS_OPEN
 // opens the systems window once by itself. Nothing happens when neither is
 // set.
 #include <SDL.h>
@@ -31,6 +32,7 @@
 #include "world/WorldState.h"
 #include "assets/AssetLoader.h"
 #include "battle/Battle.h"
+#include "battle/BattleState.h"
 #include "panels/pets/PetsState.h"
 #include "panels/events/EventsState.h"
 #include "character/CharacterState.h"
@@ -284,8 +286,10 @@ const SysPanel* shownSysPanel(const Game& game, const std::string& key) {
 // also be the key of a system panel, which must then be open with the
 // replies to its calls in and, while `picturesHold`, no picture download in
 // flight nor interface picture still read or decoded (the pictures the
-// replies name); "wait:KEY" alone waits for just that.
+// replies name); "wait:KEY" alone waits for just that. "battle" waits for
+// the battle screen, which a service's push opens at its own pace.
 bool scriptTargetShown(Game& game, const std::string& what, bool picturesHold) {
+    if (what == "battle") return game.battle && game.battle->battleOpen;
     const std::size_t colon = what.find(':');
     const std::string name = what.substr(0, colon);
     Rml::ElementDocument* document = scriptDocument(game, name);

@@ -12,6 +12,7 @@
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
 #include "app/ui/WindowDrag.h"
+#include "assets/AssetLoader.h"
 #include "game/Game.h"
 #include "rml/Rml.h"
 #include "util/TestHooks.h"
@@ -183,8 +184,19 @@ bool requestShot(Game& game, const HookState& hooks, const char* stem) {
     return true;
 }
 
+// Offline the panel hook opens 8 s of game time after the start; with
+// QZ_SYSPANEL_AT from that time on, as soon as no interface picture is read,
+// downloaded or decoded and no download is in flight, so that its pictures
+// show a start screen once it is whole rather than after a margin.
+bool offlineHooksDue(const Game& game) {
+    if (game.gameTime > 8.0) return true;
+    const char* at = testHooks().syspanelAt.nonEmpty();
+    return at && game.gameTime > std::atof(at) && uiImagesLoading() == 0 &&
+           (!game.assets || game.assets->inFlight.load() == 0);
+}
+
 void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
-    if (!hooks.openFired && (offline ? game.gameTime > 8.0 : scriptedStepsMayBegin(game))) {
+    if (!hooks.openFired && (offline ? offlineHooksDue(game) : scriptedStepsMayBegin(game))) {
         if (const char* key = testHooks().syspanel.nonEmpty()) {
             hooks.openFired = true;
             if (std::string(key) == "bag")

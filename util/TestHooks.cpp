@@ -54,6 +54,7 @@ constexpr Entry kEntries[] = {
     {"QZ_SYSPANEL", &TestHooks::syspanel},
     {"QZ_SYSPANEL_DO", &TestHooks::syspanelDo},
     {"QZ_SYSPANEL_SHOT", &TestHooks::syspanelShot},
+    {"QZ_SYSPANEL_AT", &TestHooks::syspanelAt},
     {"QZ_FAKE_QUEST", &TestHooks::fakeQuest},
     {"QZ_FAKE_QUEST_SEL", &TestHooks::fakeQuestSel},
     {"QZ_SYS_OPEN", &TestHooks::sysOpen},

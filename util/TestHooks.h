@@ -76,6 +76,7 @@ struct TestHooks {
     EnvHook syspanel;  // QZ_SYSPANEL: systems panel opened by key
     EnvHook syspanelDo;  // QZ_SYSPANEL_DO: systems panel: script
     EnvHook syspanelShot;  // QZ_SYSPANEL_SHOT: directory for the panel script's screenshots (else QZ_SEQ_SHOT's)
+    EnvHook syspanelAt;  // QZ_SYSPANEL_AT: offline, game seconds after which the panel hook opens once no picture is in flight (8 at the latest)
     EnvHook fakeQuest;  // QZ_FAKE_QUEST: quest manager: file whose array replaces the accepted quests of a push
     EnvHook fakeQuestSel;  // QZ_FAKE_QUEST_SEL: quest manager: qid selected when a push arrives
     EnvHook sysOpen;  // QZ_SYS_OPEN: opens the systems window

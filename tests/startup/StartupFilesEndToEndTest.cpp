@@ -167,17 +167,22 @@ protected:
 
     void start(ClientRun& run) {
         // The panel hooks run offline on the login screen: no panel has the
-        // key, so their screenshot shows the login screen itself. It comes
-        // 11 s of game time after the start; the game clock runs twice as
-        // fast, which brings it sooner and leaves the backdrop's drift
-        // between two runs' pictures as far under the limits below as at
-        // the real pace (a fourfold clock came within a tenth of a percent).
+        // key, so their screenshot shows the login screen itself. They open
+        // 2 s of game time after the start once no picture is in flight (8 s
+        // at the latest), and the screenshot comes 3 s later: the backdrop
+        // moves with the game clock alone, so the runs' pictures are of the
+        // same moment but for a frame. The game clock runs twice as fast,
+        // which brings it sooner and leaves the backdrop's drift between two
+        // runs' pictures as far under the limits below as at the real pace
+        // (a fourfold clock, whose frames step twice as far, came within a
+        // tenth of a percent).
         const std::vector<std::string> own = {
             "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_DISCORD=0",
             "QZ_WINDOW=" + std::to_string(kWidth) + "x" + std::to_string(kHeight),
             "QZ_SERVER=" + service.baseUrl(), "QZ_UPDATE_URL=" + service.baseUrl(),
             "QZ_CACHE_DIR=" + run.cache.string() + "/", "QZ_UI_DIR=" + sourceRoot() + "/ui",
-            "QZ_PANEL_OFFLINE=1", "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_DO=nada", "QZ_CLOCK_RATE=2",
+            "QZ_PANEL_OFFLINE=1", "QZ_SYSPANEL=sem-painel", "QZ_SYSPANEL_AT=2", "QZ_SYSPANEL_DO=nada",
+            "QZ_CLOCK_RATE=2",
             "QZ_SEQ_SHOT=" + run.shots.string()};
         run.process->start(own, run.err);
     }

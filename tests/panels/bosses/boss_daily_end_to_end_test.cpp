@@ -76,17 +76,19 @@ long pixelsIn(const std::vector<unsigned char>& p, int w, const Box& b, Test tes
 
 TEST_F(BossDailyEndToEndTest, TheBestiaryAnimatesFiltersAndItsChallengeEndsInTheBattle) {
     writeLeanSettings();
-    // Step 8 taps the challenge button of the top-left boss (panel dp).
+    // Step 5 taps the challenge button of the top-left boss (panel dp).
     // The shots are read at one dp a pixel. The figures' frames come from
     // the content server in wall time: the step after the opening holds the
     // later ones until the bestiary has its replies and no picture is in
     // flight, and the game clock keeps its pace, so that the next idle frame
-    // a figure steps to between two shots has arrived by the second (at the
-    // fourfold clock a loaded two-core machine once showed the same frame
-    // in both).
+    // a figure steps to between two shots has arrived by the second and is
+    // far enough from the first (at the fourfold clock a frame of the
+    // sanitized client is a good part of the idle cycle, and a loaded
+    // two-core machine once showed the same frame in both). The battle's
+    // shot follows the battle screen, which the service opens at its own pace.
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_CLOCK_RATE=1", shotsEnv(),
-                       "QZ_OPEN_SEQ=nada,systems,sysact:sys:monster-log,wait:monster-log,nada,pact:monster-log:filter:3,nada,nada,"
-                       "ptap:monster-log:41:249,nada,nada"}))
+                       "QZ_OPEN_SEQ=systems,sysact:sys:monster-log,wait:monster-log,pact:monster-log:filter:3,nada,"
+                       "ptap:monster-log:41:249,wait:battle,nada"}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("challengeBossDaily").empty(); }, 300)) << log();
     EXPECT_EQ(callsOf("bossDailyGetData")[0], json::array({nullptr}));
@@ -94,10 +96,10 @@ TEST_F(BossDailyEndToEndTest, TheBestiaryAnimatesFiltersAndItsChallengeEndsInThe
 
     std::vector<unsigned char> all, one, oneLater, battle;
     int w = 0, h = 0, w1 = 0, h1 = 0, w2 = 0, h2 = 0, w3 = 0, h3 = 0;
-    ASSERT_TRUE(shot(5, all, w, h)) << log();
-    ASSERT_TRUE(shot(6, one, w1, h1)) << log();
-    ASSERT_TRUE(shot(7, oneLater, w2, h2)) << log();
-    ASSERT_TRUE(shot(10, battle, w3, h3)) << log();
+    ASSERT_TRUE(shot(3, all, w, h)) << log();
+    ASSERT_TRUE(shot(4, one, w1, h1)) << log();
+    ASSERT_TRUE(shot(5, oneLater, w2, h2)) << log();
+    ASSERT_TRUE(shot(7, battle, w3, h3)) << log();
     ASSERT_TRUE(w == w1 && w1 == w2 && h == h1 && h1 == h2);
 
     const Box grid = gridBox(w, h), window = panelBox(w, h);

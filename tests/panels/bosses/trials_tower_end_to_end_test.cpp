@@ -72,16 +72,19 @@ long starPixels(const std::vector<unsigned char>& p) {
 TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIsChallenged) {
     writeLeanSettings();
     service.setValue("iconArt", "true");
-    // Steps 5 and 10 tap the start button (its centre 503, 373 dp), step 8
-    // floor 2's plate (288, 164 dp); step 20 the automatic dungeon's first
+    // Steps 3 and 7 tap the start button (its centre 503, 373 dp), step 5
+    // floor 2's plate (288, 164 dp); step 14 the automatic dungeon's first
     // start button (131, 126 dp), whose confirmation the hook answers yes;
-    // step 28 the competition's registration button (230, 143 dp), also
-    // confirmed by the hook.
+    // step 19 the competition's registration button (230, 143 dp), also
+    // confirmed by the hook. The step after an opening or a call holds the
+    // later ones until that panel has its replies and pictures, so that the
+    // next picture shows the answer whatever the service's pace.
     const std::string steps =
-        "nada,systems,sysact:sys:judgement-land,nada,nada,ptap:judgement-land:503:373,nada,nada,"
-        "ptap:judgement-land:288:164,nada,ptap:judgement-land:503:373,nada,nada,pact:judgement-land:weekly,nada,nada,"
-        "systems,sysact:sys:auto-dg,nada,nada,ptap:auto-dg:131:126,nada,nada,nada,"
-        "systems,sysact:sys:competicao,nada,nada,ptap:competicao:230:143,nada,nada,nada";
+        "systems,sysact:sys:judgement-land,wait:judgement-land,ptap:judgement-land:503:373,wait:judgement-land,"
+        "ptap:judgement-land:288:164,wait:judgement-land,ptap:judgement-land:503:373,wait:judgement-land,"
+        "pact:judgement-land:weekly,wait:judgement-land,"
+        "systems,sysact:sys:auto-dg,wait:auto-dg,ptap:auto-dg:131:126,wait:auto-dg,"
+        "systems,sysact:sys:competicao,wait:competicao,ptap:competicao:230:143,nada,nada,nada";
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(), "QZ_OPEN_SEQ=" + steps}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return argsOf("trialsPanelInit").size() >= 1; }, 240)) << log();
@@ -101,18 +104,18 @@ TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIs
                                   ec);
         }
     } keepShots{cache / "shots"};
-    ASSERT_TRUE(shot(4, before, w, h)) << log();
-    ASSERT_TRUE(shot(7, cleared, w, h)) << log();
+    ASSERT_TRUE(shot(3, before, w, h)) << log();
+    ASSERT_TRUE(shot(5, cleared, w, h)) << log();
     EXPECT_EQ(starPixels(before), 0) << "no star before the first victory";
     EXPECT_GT(starPixels(cleared), 150) << "floor 1's three stars";
     ASSERT_TRUE(client.waitUntil([&] { return argsOf("trialsStart").size() >= 2; }, 30)) << log();
     EXPECT_EQ(argsOf("trialsStart"), (std::vector<json>{json::array({1}), json::array({2})}));
     EXPECT_EQ(argsOf("trialsPanelInit"), std::vector<json>{json::array({nullptr})});
-    ASSERT_TRUE(shot(15, weekly, w, h)) << log();
+    ASSERT_TRUE(shot(11, weekly, w, h)) << log();
 
     std::vector<unsigned char> idle, running;
-    ASSERT_TRUE(shot(19, idle, w, h)) << log();
-    ASSERT_TRUE(shot(22, running, w, h)) << log();
+    ASSERT_TRUE(shot(14, idle, w, h)) << log();
+    ASSERT_TRUE(shot(16, running, w, h)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return argsOf("getAutoTaskData").size() >= 2; }, 30)) << log();
     EXPECT_EQ(argsOf("autoTaskStart"), std::vector<json>{json::array({nullptr, 101})});
     EXPECT_EQ(argsOf("getAutoTaskData")[0], json::array({nullptr}));
@@ -120,11 +123,11 @@ TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIs
     EXPECT_GT(runLinePixels(running), 40) << "the running line at the end of the description";
 
     std::vector<unsigned char> listed, joined;
-    ASSERT_TRUE(shot(27, listed, w, h)) << log();
+    ASSERT_TRUE(shot(19, listed, w, h)) << log();
     // The confirmation lives 6 s of game time: one of the pictures after
     // the tap holds it.
     long shownMessage = 0;
-    for (int step : {29, 30, 31}) {
+    for (int step : {20, 21, 22}) {
         ASSERT_TRUE(shot(step, joined, w, h)) << log();
         shownMessage = std::max(shownMessage, messagePixels(joined));
     }

@@ -115,7 +115,7 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndAStatusPageFollowTheirMainPat
     // verdict, shown 2.5 s of game time, a picture of its own.
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=2",
                        "QZ_OPEN_SEQ=nada,press:quiz:pick:1,nada,nada,hud:Ajuda,nada,pact:help:go:market,"
-                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,nada,secret-adventure,nada",
+                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,secret-adventure,nada",
                        shotsEnv()}))
         << client.error();
     Shot quiz, marked, closed, bare, help, chests, claimed;
@@ -161,14 +161,14 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndAStatusPageFollowTheirMainPat
     EXPECT_GT(g, r + 10) << "the collected chest " << r << "," << g << "," << b;
     // A feature's status page asks for its own status.
     Shot status;
-    ASSERT_TRUE(shot(15, status.px, status.w, status.h)) << log();
+    ASSERT_TRUE(shot(14, status.px, status.w, status.h)) << log();
     EXPECT_GT(changed(claimed, status, 440, 140, 840, 580), 400L * 440 / 3) << "the status page replaces the chests";
     const json asked = calls("getSystemFeatureStatus");
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back()["args"], json::array({"secret-adventure"}));
 
     expectCleanLog();
-    keepShotsOf("events", {1, 2, 3, 5, 10, 13, 15});
+    keepShotsOf("events", {1, 2, 3, 5, 10, 13, 14});
 }
 
 // "Passe" over a feature's status page, then the contest, at the program's
@@ -262,14 +262,15 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     writeSettings(R"({"quality": 1, "fps": 20, "sideCollapsed": true})");
     service.setValue("iconArt", "true");
     // A picture that shows a service's answer comes two steps (1.25 s at the
-    // program's fast clock) or more after the step that asked for it.
+    // program's fast clock) or more after the step that asked for it; the
+    // last one follows the battle screen the nine floors' challenge opens.
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1",
                        "QZ_OPEN_SEQ=nada,eclipse,"
                        "wait:eclipse:buy:pocao,ptap:eclipse:350:203,press:modal:go,nada,misterio,wait:misterio:ask:1,"
                        "ptap:misterio:136:277,press:modal:go,nada,nada,nature-power,wait:nature-power:node:4,"
                        "ptap:nature-power:553:113,ptap:nature-power:475:362,nada,pact:nature-power:fakecomb:0.5,nada,nada,"
                        "callboard,wait:callboard:sel:1040,ptap:callboard:99:63,ptap:callboard:99:345,nada,nada,"
-                       "catastrophe,wait:catastrophe:atk:4,ptap:catastrophe:387:135,nada,nada,nada,nada",
+                       "catastrophe,wait:catastrophe:atk:4,ptap:catastrophe:387:135,wait:battle,nada",
                        shotsEnv()}))
         << client.error();
     Shot bare;
@@ -364,7 +365,7 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     Shot floors, fight;
     ASSERT_TRUE(shot(28, floors.px, floors.w, floors.h)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("attachThisFloorBoss").empty(); }, 180)) << log();
-    ASSERT_TRUE(shot(32, fight.px, fight.w, fight.h)) << log();
+    ASSERT_TRUE(shot(30, fight.px, fight.w, fight.h)) << log();
     const json challenges = calls("attachThisFloorBoss");
     ASSERT_EQ(challenges.size(), 1u) << challenges.dump();
     EXPECT_EQ(challenges[0]["args"], json::parse("[null, 4]"));
@@ -376,7 +377,7 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     EXPECT_TRUE(battle.is_object() && battle["battle"].is_object()) << "the service's fight began " << battle.dump();
 
     expectCleanLog();
-    keepShotsOf("events-b", {3, 6, 8, 11, 14, 19, 22, 23, 26, 28, 32});
+    keepShotsOf("events-b", {3, 6, 8, 11, 14, 19, 22, 23, 26, 28, 30});
 }
 
 // The advent NPC opens the calendar on today's door; "Abrir a porta 12"

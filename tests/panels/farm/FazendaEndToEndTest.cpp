@@ -76,22 +76,24 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     const std::string tap = "ptap:fazenda:" + std::to_string(px) + ":" + std::to_string(py);
     // The farm takes one action at a time and drops one asked for while
     // another is out, so each action waits for the farm's replies before
-    // the next. The game clock runs eight times as fast, a step every 0.31 s
-    // of wall time. The wheat ripens in 2 s of the service's wall time: the
-    // harvest comes nine steps (22.5 s of game time, 2.8 s of wall time)
-    // after the planting's reply. The farm the festival leads back to asks
-    // the service again: its picture comes three steps after.
+    // the next. The game clock runs sixteen times as fast, a step every
+    // 0.16 s of wall time at the least. The wheat ripens in 2 s of the
+    // service's wall time: the harvest comes fourteen steps (35 s of game
+    // time, 2.2 s of wall time) after the planting's reply. The farm the
+    // festival leads back to asks the service again: the step after waits
+    // for its replies, and its picture comes two steps later.
     const std::string steps = "nada,sysact:sys:fazenda,wait:fazenda,nada," + tap +
-                              ",wait:fazenda,pact:fazenda:seed:trigo,wait:fazenda,nada,nada,nada,nada,nada,nada,nada,nada," + tap +
+                              ",wait:fazenda,pact:fazenda:seed:trigo,wait:fazenda,nada,nada,nada,nada,nada,nada,nada,nada,nada,nada,nada,"
+                              "nada,nada," + tap +
                               ",wait:fazenda,nada,pact:fazenda:tab:store,wait:fazenda,pact:fazenda:sell:ovo,"
                               "wait:fazenda,pact:fazenda:deliver:0,wait:fazenda,pact:fazenda:tab:orders,nada,"
                               "sysact:sys:festival,wait:festival,nada,pact:festival:deliver,wait:festival,"
-                              "pact:festival:roca,nada,nada,nada,nada,sysact:sys:expedicao,wait:expedicao,pact:expedicao:pet:801,"
+                              "pact:festival:roca,wait:fazenda,nada,nada,nada,sysact:sys:expedicao,wait:expedicao,pact:expedicao:pet:801,"
                               "nada,pact:expedicao:send,wait:expedicao,nada,nada,pact:expedicao:close,sysact:sys:fazenda,"
                               "wait:fazenda,pact:fazenda:tab:mine,wait:fazenda,nada,pact:fazenda:fList,wait:fazenda,"
                               "nada,nada,pact:fazenda:go:anel,pact:fazenda:anelClaim,wait:fazenda,pact:fazenda:go:log,"
                               "nada,nada";
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_CLOCK_RATE=8", "QZ_OPEN_SEQ=" + steps, "QZ_SAY_LOG=1", shotsEnv()})) << client.error();
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_CLOCK_RATE=16", "QZ_OPEN_SEQ=" + steps, "QZ_SAY_LOG=1", shotsEnv()})) << client.error();
     std::vector<unsigned char> bare, farm, farmLater, shop;
     int w = 0, h = 0, w1 = 0, h1 = 0;
     ASSERT_TRUE(shot(1, bare, w, h)) << log();
@@ -132,7 +134,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     // points (3 fruits of 10 points with a 15 % bonus), and "Plantar na
     // Roça" leads back to the farm.
     std::vector<unsigned char> festival, back;
-    ASSERT_TRUE(shot(29, festival, w1, h1)) << log();
+    ASSERT_TRUE(shot(34, festival, w1, h1)) << log();
     EXPECT_GT(changed(shop, festival, w, h, 0.05, 0.15, 0.95, 0.85), w * h / 4) << log();
     ASSERT_TRUE(client.waitUntil(
         [&] {
@@ -144,11 +146,11 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
         },
         180))
         << farmLog().dump() << "\n" << log();
-    ASSERT_TRUE(shot(35, back, w1, h1)) << log();
+    ASSERT_TRUE(shot(40, back, w1, h1)) << log();
     EXPECT_GT(changed(festival, back, w, h, 0.05, 0.15, 0.95, 0.85), w * h / 8) << log();
     // The pet expeditions: a pet is chosen and sent to the first destination.
     std::vector<unsigned char> expedition;
-    ASSERT_TRUE(shot(41, expedition, w1, h1)) << log();
+    ASSERT_TRUE(shot(46, expedition, w1, h1)) << log();
     EXPECT_GT(changed(back, expedition, w, h, 0.05, 0.15, 0.95, 0.85), w * h / 4) << log();
     ASSERT_TRUE(client.waitUntil(
         [&] {
@@ -165,7 +167,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     // The fair: the own-listings tab offers the wheat left in the store at
     // its default price, and the listing goes to the service.
     std::vector<unsigned char> fair;
-    ASSERT_TRUE(shot(52, fair, w1, h1)) << log();
+    ASSERT_TRUE(shot(57, fair, w1, h1)) << log();
     EXPECT_GT(changed(expedition, fair, w, h, fx(100), fy(60), fx(650), fy(400)), w * h / 8) << log();
     ASSERT_TRUE(client.waitUntil([&] { return sent("feiraList"); }, 180)) << farmLog().dump() << "\n" << log();
     EXPECT_EQ(acts().back(), (json{{"act", "feiraList"}, {"k", "trigo"}, {"n", 1}, {"price", 8}}));
@@ -173,10 +175,10 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     // harvest, so the claim pays the ring and the current bead moves on;
     // the history tab then draws its lines over the window.
     std::vector<unsigned char> ring, claimed, history;
-    ASSERT_TRUE(shot(56, ring, w1, h1)) << log();
+    ASSERT_TRUE(shot(61, ring, w1, h1)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return sent("anelClaim"); }, 180)) << farmLog().dump() << "\n" << log();
-    ASSERT_TRUE(shot(58, claimed, w1, h1)) << log();
-    ASSERT_TRUE(shot(60, history, w1, h1)) << log();
+    ASSERT_TRUE(shot(63, claimed, w1, h1)) << log();
+    ASSERT_TRUE(shot(65, history, w1, h1)) << log();
     EXPECT_EQ(acts().back(), (json{{"act", "anelClaim"}}));
     EXPECT_EQ(farmLog()["farms"]["101"].value("coins", 0), 613) << farmLog().dump();
     // The band of beads above the cards: no bead is done (green) before the
@@ -205,7 +207,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
         std::vector<unsigned char> pixels;
-        for (int step : {3, 6, 21, 26, 29, 35, 41, 43, 51, 54, 56, 58, 60})
+        for (int step : {3, 6, 26, 31, 34, 40, 46, 48, 56, 59, 61, 63, 65})
             if (shot(step, pixels, w1, h1))
                 std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("farm-" + std::to_string(step) + ".bmp"),

@@ -76,15 +76,18 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     writeLeanSettings();
     service.setValue("iconArt", "true");
     // The menu's "Info" on player 555 runs on its own clock; the first step
-    // waits for the window it opens, whose button the third one clicks. Shot N is
-    // taken before step N: 2 shows the information window, 5 that player's
-    // achievements, 9 the own first category, 11 its second page, 14 the
-    // first page again and 17 the same page after the claim.
+    // waits for the window it opens, whose button the third one clicks. A
+    // step after a call holds the later ones until that window has its
+    // replies and pictures. Shot N is taken before step N: 2 shows the
+    // information window, 4 that player's achievements, 8 the own first
+    // category, 10 its second page, 13 the first page again and 15 the same
+    // page after the claim.
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_ACTOR_TEST=info", "QZ_ACTOR_CID=555",
-                       "QZ_OPEN_SEQ=wait:pinfo:ach,nada,pact:pinfo:ach,nada,nada,pact:achievements:close,key:R,nada,pact:achievements:kind:1,nada,"
-                       "pact:achievements:next,nada,pact:achievements:prev,nada,nada,pact:achievements:claim:3,nada,"
-                       "nada,nada,hud:Ranking,nada,nada,pact:rank:insp:1,nada,nada,nada,"
-                       "systems,sysact:sys:arquivo,wait:arquivo,nada,pact:arquivo:sel:9001,pact:arquivo:reg,nada,nada,"
+                       "QZ_OPEN_SEQ=wait:pinfo:ach,nada,pact:pinfo:ach,wait:achievements,pact:achievements:close,key:R,"
+                       "wait:achievements,pact:achievements:kind:1,nada,pact:achievements:next,nada,"
+                       "pact:achievements:prev,wait:achievements,pact:achievements:claim:3,wait:achievements,"
+                       "hud:Ranking,wait:rank,pact:rank:insp:1,nada,nada,"
+                       "systems,sysact:sys:arquivo,wait:arquivo,pact:arquivo:sel:9001,pact:arquivo:reg,nada,nada,"
                        "nada",
                        shotsEnv()}))
         << client.error();
@@ -97,13 +100,13 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     EXPECT_EQ(callsOf("inspect-equipment").front().value("targetId", json()), 555);
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("getOtherAchievements").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("getOtherAchievements").front(), json::array({nullptr, 555}));
-    ASSERT_TRUE(shot(5, other, w2, h2)) << log();
-    ASSERT_TRUE(shot(9, first, w2, h2)) << log();
-    ASSERT_TRUE(shot(11, second, w2, h2)) << log();
-    ASSERT_TRUE(shot(14, before, w2, h2)) << log();
+    ASSERT_TRUE(shot(4, other, w2, h2)) << log();
+    ASSERT_TRUE(shot(8, first, w2, h2)) << log();
+    ASSERT_TRUE(shot(10, second, w2, h2)) << log();
+    ASSERT_TRUE(shot(13, before, w2, h2)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("getAchieveAward").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("getAchieveAward"), (std::vector<json>{json::array({nullptr, 3})}));
-    ASSERT_TRUE(shot(17, after, w2, h2)) << log();
+    ASSERT_TRUE(shot(15, after, w2, h2)) << log();
     // 800 x 600: the information window spans 261..539 x 105..493. The
     // other player stands in the scene, so his figure (the test body's sky
     // blue) is drawn in the portrait box instead of the class portrait.
@@ -141,7 +144,7 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("rankGet").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("rankGet").front(), json::array({nullptr, "exp"}));
     std::vector<unsigned char> rank, inspected;
-    ASSERT_TRUE(shot(21, rank, w2, h2)) << log();
+    ASSERT_TRUE(shot(17, rank, w2, h2)) << log();
     // The first two places carry a look and are drawn with it over their
     // cards; place 3 has none and shows its class portrait instead.
     // The 640 x 460 ranking, at the scale its 9.5 dp labels read at.
@@ -158,19 +161,19 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
         << "no figure before the ranking";
     ASSERT_TRUE(client.waitUntil([&] { return callsOf("inspect-equipment").size() >= 2; }, 180)) << log();
     EXPECT_EQ(callsOf("inspect-equipment").back().value("targetId", json()), 701);
-    ASSERT_TRUE(shot(25, inspected, w2, h2)) << log();
+    ASSERT_TRUE(shot(20, inspected, w2, h2)) << log();
 
     // The archive: opened from the systems window, it asks for its state;
     // "Arquivar" on a ready fashion sends it, and the pushed state counts it.
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("arquivoInfo").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("arquivoInfo").front(), json::array({nullptr}));
     std::vector<unsigned char> archiveBefore, archiveAfter;
-    ASSERT_TRUE(shot(31, archiveBefore, w2, h2)) << log();
+    ASSERT_TRUE(shot(24, archiveBefore, w2, h2)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("arquivoRegister").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("arquivoRegister"), (std::vector<json>{json::array({nullptr, "moda", 9001})}));
     ASSERT_TRUE(client.waitUntil([&] { return logHas("ARQUIVO: estado com 3 registros, 2 prontos"); }, 60)) << log();
     EXPECT_TRUE(logHas("ARQUIVO: estado com 2 registros, 3 prontos")) << log();
-    ASSERT_TRUE(shot(34, archiveAfter, w2, h2)) << log();
+    ASSERT_TRUE(shot(27, archiveAfter, w2, h2)) << log();
     // The header's counts changed with the push ("Registros" and the
     // register-all line); the window's frame did not.
     EXPECT_NE(archiveBefore, archiveAfter);
