@@ -225,9 +225,11 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
     area = LayerArea{x0, y0, w, h, {}};
     // Read back once here: the layer's texture is filled with it, and which
     // of it holds pixels lets every frame that draws the layer skip the rest.
-    if (m.device.readLayer(paintTarget.texture, m.layerPixels, gpu::RowOrder::BottomFirst) &&
+    // Both in the order the textures store their texels, so that neither the
+    // read nor the upload reorders a byte; the parts look at alpha only.
+    if (m.device.readLayer(paintTarget.texture, m.layerPixels, gpu::RowOrder::BottomFirst, gpu::ChannelOrder::Bgra) &&
         m.layerPixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
-        m.device.updateTexture(layer.texture, 0, 0, w, h, m.layerPixels.data());
+        m.device.updateTexture(layer.texture, 0, 0, w, h, m.layerPixels.data(), gpu::ChannelOrder::Bgra);
         area.parts = layerParts(area, m.layerPixels);
         return true;
     }
