@@ -40,8 +40,10 @@ public:
     bool valid() const;
 
     // Textures: RGBA8, premultiplied, linear filtering, clamped; created
-    // transparent.
-    Texture* createTexture(int width, int height, std::string& error);
+    // transparent, or with undefined texels when `cleared` is false (for a
+    // texture that is written whole before it is first drawn: a layer, a
+    // target that is cleared when drawing into it starts).
+    Texture* createTexture(int width, int height, std::string& error, bool cleared = true);
     void destroyTexture(Texture* texture);
     // Pixels red first unless said otherwise; blue first (the order
     // textures are stored in, and a layer read back so gives) goes up as

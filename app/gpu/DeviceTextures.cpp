@@ -38,7 +38,7 @@ std::string glErrorText(GLenum code) {
 
 } // namespace
 
-Texture* Device::createTexture(int width, int height, std::string& error) {
+Texture* Device::createTexture(int width, int height, std::string& error, bool cleared) {
     if (!state_) {
         error = "no GPU device";
         return nullptr;
@@ -63,8 +63,9 @@ Texture* Device::createTexture(int width, int height, std::string& error) {
     // sampling, which is between any two draws that switch pages. calloc
     // hands large blocks over as untouched zero pages.
     std::unique_ptr<void, decltype(&std::free)> zeros(
-        std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 4), &std::free);
-    if (!zeros) {
+        cleared ? std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 4) : nullptr,
+        &std::free);
+    if (cleared && !zeros) {
         gl.DeleteTextures(1, &name);
         error = "out of memory";
         return nullptr;

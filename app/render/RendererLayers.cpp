@@ -210,14 +210,18 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
             releaseTexture(m.layerTargets.front());
             m.layerTargets.erase(m.layerTargets.begin());
         }
-        GpuTexture made = createTexture(w, h);
+        // Cleared by beginLayer before anything is drawn into it.
+        GpuTexture made = m.makeTexture(w, h, false);
         if (!made) return false;
         m.layerTargets.push_back(made);
         target = m.layerTargets.end() - 1;
     }
     if (!layer || layer.width != w || layer.height != h) {
         releaseTexture(layer);
-        layer = createTexture(w, h);
+        // Filled whole from the painted target below, or swapped for that
+        // target and then cleared like it before its next painting; never
+        // drawn before either (its area stays empty until then).
+        layer = m.makeTexture(w, h, false);
         if (!layer) return false;
         m.device.sampleNearest(layer.texture);
     }

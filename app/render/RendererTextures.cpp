@@ -8,15 +8,17 @@
 
 namespace qz {
 
-GpuTexture Renderer::createTexture(int width, int height) {
+GpuTexture Renderer::createTexture(int width, int height) { return impl_->makeTexture(width, height, true); }
+
+GpuTexture Renderer::Impl::makeTexture(int width, int height, bool cleared) {
     std::string reason;
-    gpu::Texture* texture = impl_->device.valid() ? impl_->device.createTexture(width, height, reason) : nullptr;
+    gpu::Texture* texture = device.valid() ? device.createTexture(width, height, reason, cleared) : nullptr;
     if (!texture) {
         if (reason.empty()) reason = "no GPU device";
         SDL_Log("Textura %dx%d falhou: %s", width, height, reason.c_str());
         return GpuTexture{};
     }
-    impl_->liveTextures.insert(texture);
+    liveTextures.insert(texture);
     return GpuTexture{texture, width, height};
 }
 
