@@ -23,7 +23,8 @@ GpuTexture Renderer::Impl::makeTexture(int width, int height, bool cleared) {
 }
 
 GpuTexture Renderer::createTexture(int width, int height, const std::vector<std::uint8_t>& rgba) {
-    const std::size_t needed = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4;
+    const std::size_t needed =
+        static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4;
     if (rgba.size() < needed) {
         GpuTexture made = createTexture(width, height);
         SDL_Log("Textura: envio ignorado (%dx%d em %d,%d, textura %dx%d, %zu bytes)", width, height, 0, 0, width,
