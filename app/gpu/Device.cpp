@@ -172,7 +172,7 @@ bool Device::readScene(std::vector<std::uint8_t>& out, int& width, int& height, 
     return true;
 }
 
-bool Device::readLayer(Texture* target, std::vector<std::uint8_t>& out, RowOrder order) {
+bool Device::readLayer(Texture* target, std::vector<std::uint8_t>& out, RowOrder order, ChannelOrder channels) {
     if (!state_ || !target) {
         out.clear();
         return false;
@@ -185,7 +185,7 @@ bool Device::readLayer(Texture* target, std::vector<std::uint8_t>& out, RowOrder
     }
     s.makeCurrent();
     s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fb->second);
-    readRows(s.gl, target->width, target->height, out, order);
+    readRows(s.gl, target->width, target->height, out, order, channels);
     s.bindScene();
     return true;
 }

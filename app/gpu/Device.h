@@ -40,10 +40,16 @@ public:
     bool valid() const;
 
     // Textures: RGBA8, premultiplied, linear filtering, clamped; created
-    // transparent.
-    Texture* createTexture(int width, int height, std::string& error);
+    // transparent, or with undefined texels when `cleared` is false (for a
+    // texture that is written whole before it is first drawn: a layer, a
+    // target that is cleared when drawing into it starts).
+    Texture* createTexture(int width, int height, std::string& error, bool cleared = true);
     void destroyTexture(Texture* texture);
-    void updateTexture(Texture* texture, int x, int y, int w, int h, const std::uint8_t* rgba);
+    // Pixels red first unless said otherwise; blue first (the order
+    // textures are stored in, and a layer read back so gives) goes up as
+    // it is, with nothing to swap.
+    void updateTexture(Texture* texture, int x, int y, int w, int h, const std::uint8_t* pixels,
+                       ChannelOrder channels = ChannelOrder::Rgba);
 
     // Starts drawing a frame of this size, cleared to opaque black: straight
     // into the window's framebuffer, or into the off-screen scene target
@@ -71,9 +77,10 @@ public:
     bool beginLayer(Texture* target);
     void endLayer();
     // The pixels drawn into a layer texture, RGBA8, top row first (the top
-    // of what was drawn) unless asked otherwise. False when the texture was
+    // of what was drawn) and red first unless asked otherwise. False when the texture was
     // never drawn into.
-    bool readLayer(Texture* target, std::vector<std::uint8_t>& out, RowOrder order = RowOrder::TopFirst);
+    bool readLayer(Texture* target, std::vector<std::uint8_t>& out, RowOrder order = RowOrder::TopFirst,
+                   ChannelOrder channels = ChannelOrder::Rgba);
     // Samples the texture at the texel nearest each pixel: a layer drawn
     // pixel for pixel then gives its texels exactly, however its quads are
     // cut.

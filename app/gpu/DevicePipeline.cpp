@@ -184,6 +184,7 @@ void Device::State::destroyPipeline() {
     }
     currentProgram = -1;
     vertexBuffer = indexBuffer = vertexArray = 0;
+    vertexCapacity = vertexCursor = 0;
     indexQuads = 0;
 }
 
@@ -213,6 +214,38 @@ void Device::State::ensureIndices(int quads) {
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                   indices.data(), GL_STATIC_DRAW);
     indexQuads = count;
+}
+
+namespace {
+
+// The smallest ring: a few frames of a busy interface.
+constexpr GLsizeiptr kMinVertexRing = GLsizeiptr{1} << 20;
+
+} // namespace
+
+// A buffer specified again for every draw (orphaned) is new memory each
+// time: a software driver allocates and faults in fresh pages for it and
+// unmaps the old ones, at every draw of every frame. Written at a moving
+// place, the same pages serve frame after frame. Writing over quads an
+// earlier draw read is ordered after that draw by GL itself, and the ring
+// holds at least two of the largest draws, so by the time it comes round
+// those draws are long done and no driver has to wait for them.
+GLint Device::State::streamVertices(const QuadVertex* vertices, int quadCount) {
+    const auto bytes = static_cast<GLsizeiptr>(quadCount) * 4 * static_cast<GLsizeiptr>(sizeof(QuadVertex));
+    gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    if (bytes * 2 > vertexCapacity) {
+        GLsizeiptr capacity = std::max(vertexCapacity, kMinVertexRing);
+        while (capacity < bytes * 2) capacity *= 2;
+        gl.BufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+        vertexCapacity = capacity;
+        vertexCursor = 0;
+    } else if (vertexCursor + bytes > vertexCapacity) {
+        vertexCursor = 0;
+    }
+    const GLsizeiptr at = vertexCursor;
+    gl.BufferSubData(GL_ARRAY_BUFFER, at, bytes, vertices);
+    vertexCursor += bytes;
+    return static_cast<GLint>(at / static_cast<GLsizeiptr>(sizeof(QuadVertex)));
 }
 
 void Device::State::setupDrawState() {
@@ -247,12 +280,7 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
     for (int i = 0; i < callCount; ++i) largest = std::max(largest, calls[i].quadCount);
     s.setupDrawState();
     s.ensureIndices(largest);
-    gl.BindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
-    // Orphan the previous contents so the driver never waits on draws that
-    // still read them.
-    const auto bytes = static_cast<GLsizeiptr>(quadCount) * 4 * static_cast<GLsizeiptr>(sizeof(QuadVertex));
-    gl.BufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
+    const GLint baseVertex = s.streamVertices(vertices, quadCount);
 
     const int targetH = s.sceneHeight;
     const float fw = static_cast<float>(s.sceneWidth), fh = static_cast<float>(s.sceneHeight);
@@ -303,7 +331,8 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
         }
         for (int done = 0; done < call.quadCount; done += kMaxQuadsPerDraw) {
             const int count = std::min(call.quadCount - done, kMaxQuadsPerDraw);
-            gl.DrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr, (call.firstQuad + done) * 4);
+            gl.DrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr,
+                                      baseVertex + (call.firstQuad + done) * 4);
         }
     }
     if (!haveClip || lastClip.enabled) gl.Disable(GL_SCISSOR_TEST);

@@ -47,6 +47,11 @@ struct Device::State {
     int currentProgram = -1;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
+    // The vertex buffer is a ring: each draw writes its quads after the
+    // last draw's, from the start again when they do not fit before the
+    // end. It is sized only when a draw needs more room than it has.
+    GLsizeiptr vertexCapacity = 0;   // bytes
+    GLsizeiptr vertexCursor = 0;     // where the next draw's quads go
     GLuint indexBuffer = 0;
     int indexQuads = 0;          // quads the static index buffer covers (16-bit)
     std::vector<std::uint8_t> uploadScratch;   // an upload in stored channel order
@@ -72,6 +77,9 @@ struct Device::State {
     bool buildProgram(int variant, std::string& error);
     void destroyPipeline();
     void ensureIndices(int quads);
+    // Writes the draw's vertices into the ring; the index of its first
+    // vertex in the buffer.
+    GLint streamVertices(const QuadVertex* vertices, int quadCount);
     bool ensureTarget(RenderTarget& target, int width, int height);
     void destroyTarget(RenderTarget& target);
     void bindScene();

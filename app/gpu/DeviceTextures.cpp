@@ -38,7 +38,7 @@ std::string glErrorText(GLenum code) {
 
 } // namespace
 
-Texture* Device::createTexture(int width, int height, std::string& error) {
+Texture* Device::createTexture(int width, int height, std::string& error, bool cleared) {
     if (!state_) {
         error = "no GPU device";
         return nullptr;
@@ -63,8 +63,9 @@ Texture* Device::createTexture(int width, int height, std::string& error) {
     // sampling, which is between any two draws that switch pages. calloc
     // hands large blocks over as untouched zero pages.
     std::unique_ptr<void, decltype(&std::free)> zeros(
-        std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 4), &std::free);
-    if (!zeros) {
+        cleared ? std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 4) : nullptr,
+        &std::free);
+    if (cleared && !zeros) {
         gl.DeleteTextures(1, &name);
         error = "out of memory";
         return nullptr;
@@ -108,37 +109,43 @@ void Device::destroyTexture(Texture* texture) {
     delete texture;
 }
 
-void Device::updateTexture(Texture* texture, int x, int y, int w, int h, const std::uint8_t* rgba) {
-    if (!state_ || !texture || !rgba || w <= 0 || h <= 0) return;
+void Device::updateTexture(Texture* texture, int x, int y, int w, int h, const std::uint8_t* pixels,
+                           ChannelOrder channels) {
+    if (!state_ || !texture || !pixels || w <= 0 || h <= 0) return;
     State& s = *state_;
     s.makeCurrent();
     s.gl.BindTexture(GL_TEXTURE_2D, texture->name);
     s.gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    s.uploadScratch.resize(bytes);
-    std::uint8_t* out = s.uploadScratch.data();
-    // Red and blue trade places, a texel at a time as one word.
-    for (std::size_t i = 0; i < bytes; i += 4) {
-        std::uint32_t texel = 0;
-        std::memcpy(&texel, rgba + i, 4);
-        if constexpr (std::endian::native == std::endian::little)
-            texel = (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
-        else
-            texel = (texel & 0x00FF00FFu) | ((texel >> 16) & 0xFF00u) | ((texel & 0xFF00u) << 16);
-        std::memcpy(out + i, &texel, 4);
+    const std::uint8_t* stored = pixels;
+    if (channels == ChannelOrder::Rgba) {
+        s.uploadScratch.resize(bytes);
+        std::uint8_t* out = s.uploadScratch.data();
+        // Red and blue trade places, a texel at a time as one word.
+        for (std::size_t i = 0; i < bytes; i += 4) {
+            std::uint32_t texel = 0;
+            std::memcpy(&texel, pixels + i, 4);
+            if constexpr (std::endian::native == std::endian::little)
+                texel = (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
+            else
+                texel = (texel & 0x00FF00FFu) | ((texel >> 16) & 0xFF00u) | ((texel & 0xFF00u) << 16);
+            std::memcpy(out + i, &texel, 4);
+        }
+        stored = out;
     }
-    s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, kStoredOrder, GL_UNSIGNED_BYTE, out);
+    s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, kStoredOrder, GL_UNSIGNED_BYTE, stored);
     // A texture is known opaque only after one upload has covered all of it
-    // with opaque texels; texels outside an upload keep what they had.
+    // with opaque texels; texels outside an upload keep what they had. Alpha
+    // is the fourth byte in either order, and white has all four at 255.
     const bool whole = x <= 0 && y <= 0 && x + w >= texture->width && y + h >= texture->height;
     if (whole || texture->opaque) {
         bool opaque = true;
-        for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = rgba[i] == 255;
+        for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = pixels[i] == 255;
         texture->opaque = opaque;
     }
     if (whole || texture->white) {
         bool white = true;
-        for (std::size_t i = 0; i < bytes && white; ++i) white = rgba[i] == 255;
+        for (std::size_t i = 0; i < bytes && white; ++i) white = pixels[i] == 255;
         texture->white = white;
     }
 }

@@ -153,6 +153,11 @@ public:
 
     // Textures.
     GpuTexture createTexture(int width, int height);   // logs "Textura %dx%d falhou: %s"
+    // Made holding these premultiplied RGBA pixels, width x height of them,
+    // with no upload to wait for and no transparent fill first. Pixels too
+    // few for the size are refused as an upload would be, and the texture
+    // is made transparent.
+    GpuTexture createTexture(int width, int height, const std::vector<std::uint8_t>& rgba);
     void uploadTexture(TextureUpload upload);
     void uploadTexture(const GpuTexture& tex, int x, int y, int w, int h, const std::uint8_t* rgba);
     void releaseTexture(GpuTexture& tex);              // drops queued uploads, nulls the handle

@@ -111,6 +111,9 @@ struct Renderer::Impl {
     void pushQuad(gpu::Texture* texture, const float xs[4], const float ys[4],
                   float u0, float v0, float u1, float v1, const std::uint8_t rgba[4]);
     void applyUploads();
+    // A texture of the renderer's own, logged when it cannot be made;
+    // `cleared` as for the device's textures.
+    GpuTexture makeTexture(int width, int height, bool cleared);
     void freeReleased();
     void drawRange(int from, int to);
     // Draws batches [from, to) with quads of one texture moved together

@@ -2,6 +2,8 @@
 // each frame as one quad.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "app/render/RendererImpl.h"
 
@@ -71,19 +73,36 @@ std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::
         for (int col = 0; col < cols; ++col) {
             const int x0 = std::max(tx0 + col * kPartTile, area.x), x1 = std::min(tx0 + (col + 1) * kPartTile, ax1);
             const int y0 = std::max(ty0 + row * kPartTile, area.y), y1 = std::min(ty0 + (row + 1) * kPartTile, ay1);
-            // The alphas or-ed and and-ed together, without a branch a pixel:
-            // any drawn when the first is not zero, all opaque when the
-            // second is 255.
-            unsigned some = 0, every = 255;
+            // The pixels or-ed and and-ed together two at a time, without a
+            // branch: any drawn when an alpha of the first is not zero, all
+            // opaque when both alphas of the second are 255.
+            std::uint64_t some = 0, every = ~std::uint64_t{0};
+            const int pairs = (x1 - x0) / 2;
             for (int y = y0; y < y1; ++y) {
                 const std::size_t texRow = static_cast<std::size_t>(area.height - 1 - (y - area.y));
-                const std::uint8_t* p = &rgba[(texRow * area.width + (x0 - area.x)) * 4 + 3];
-                for (int x = x0; x < x1; ++x, p += 4) {
-                    some |= *p;
-                    every &= *p;
+                const std::uint8_t* p = &rgba[(texRow * area.width + (x0 - area.x)) * 4];
+                for (int i = 0; i < pairs; ++i, p += 8) {
+                    std::uint64_t two;
+                    std::memcpy(&two, p, 8);
+                    some |= two;
+                    every &= two;
+                }
+                if ((x1 - x0) % 2 != 0) {
+                    // The odd pixel at the end counts for both.
+                    std::uint32_t one;
+                    std::memcpy(&one, p, 4);
+                    const std::uint64_t twice = (std::uint64_t{one} << 32) | one;
+                    some |= twice;
+                    every &= twice;
                 }
             }
-            kindAt(col, row) = some == 0 ? Empty : every == 255 ? Opaque : Mixed;
+            // Alpha is the fourth byte of each pixel, in memory order.
+            std::uint8_t someBytes[8], everyBytes[8];
+            std::memcpy(someBytes, &some, 8);
+            std::memcpy(everyBytes, &every, 8);
+            const unsigned anyAlpha = someBytes[3] | someBytes[7];
+            const unsigned allAlpha = everyBytes[3] & everyBytes[7];
+            kindAt(col, row) = anyAlpha == 0 ? Empty : allAlpha == 255 ? Opaque : Mixed;
         }
     // Opaque only inside whole rasteriser tiles that lie in the area and
     // are opaque throughout.
@@ -191,14 +210,18 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
             releaseTexture(m.layerTargets.front());
             m.layerTargets.erase(m.layerTargets.begin());
         }
-        GpuTexture made = createTexture(w, h);
+        // Cleared by beginLayer before anything is drawn into it.
+        GpuTexture made = m.makeTexture(w, h, false);
         if (!made) return false;
         m.layerTargets.push_back(made);
         target = m.layerTargets.end() - 1;
     }
     if (!layer || layer.width != w || layer.height != h) {
         releaseTexture(layer);
-        layer = createTexture(w, h);
+        // Filled whole from the painted target below, or swapped for that
+        // target and then cleared like it before its next painting; never
+        // drawn before either (its area stays empty until then).
+        layer = m.makeTexture(w, h, false);
         if (!layer) return false;
         m.device.sampleNearest(layer.texture);
     }
@@ -225,9 +248,11 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
     area = LayerArea{x0, y0, w, h, {}};
     // Read back once here: the layer's texture is filled with it, and which
     // of it holds pixels lets every frame that draws the layer skip the rest.
-    if (m.device.readLayer(paintTarget.texture, m.layerPixels, gpu::RowOrder::BottomFirst) &&
+    // Both in the order the textures store their texels, so that neither the
+    // read nor the upload reorders a byte; the parts look at alpha only.
+    if (m.device.readLayer(paintTarget.texture, m.layerPixels, gpu::RowOrder::BottomFirst, gpu::ChannelOrder::Bgra) &&
         m.layerPixels.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
-        m.device.updateTexture(layer.texture, 0, 0, w, h, m.layerPixels.data());
+        m.device.updateTexture(layer.texture, 0, 0, w, h, m.layerPixels.data(), gpu::ChannelOrder::Bgra);
         area.parts = layerParts(area, m.layerPixels);
         return true;
     }

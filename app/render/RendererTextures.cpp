@@ -8,16 +8,32 @@
 
 namespace qz {
 
-GpuTexture Renderer::createTexture(int width, int height) {
+GpuTexture Renderer::createTexture(int width, int height) { return impl_->makeTexture(width, height, true); }
+
+GpuTexture Renderer::Impl::makeTexture(int width, int height, bool cleared) {
     std::string reason;
-    gpu::Texture* texture = impl_->device.valid() ? impl_->device.createTexture(width, height, reason) : nullptr;
+    gpu::Texture* texture = device.valid() ? device.createTexture(width, height, reason, cleared) : nullptr;
     if (!texture) {
         if (reason.empty()) reason = "no GPU device";
         SDL_Log("Textura %dx%d falhou: %s", width, height, reason.c_str());
         return GpuTexture{};
     }
-    impl_->liveTextures.insert(texture);
+    liveTextures.insert(texture);
     return GpuTexture{texture, width, height};
+}
+
+GpuTexture Renderer::createTexture(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    const std::size_t needed =
+        static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4;
+    if (rgba.size() < needed) {
+        GpuTexture made = createTexture(width, height);
+        SDL_Log("Textura: envio ignorado (%dx%d em %d,%d, textura %dx%d, %zu bytes)", width, height, 0, 0, width,
+                height, rgba.size());
+        return made;
+    }
+    GpuTexture made = impl_->makeTexture(width, height, false);
+    if (made) impl_->device.updateTexture(made.texture, 0, 0, width, height, rgba.data());
+    return made;
 }
 
 void Renderer::uploadTexture(TextureUpload upload) {

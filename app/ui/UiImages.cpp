@@ -237,21 +237,16 @@ UiImage UiImageStore::image(const std::string& path, Renderer& renderer) {
     }
     if (entry->state != ImageState::Decoded) return out;
     if (!entry->texture && !entry->pixels.empty()) {
-        entry->texture = renderer.createTexture(entry->width, entry->height);
+        // Made with the decoded pixels in it, not transparent first and
+        // filled by an upload after: the entry keeps none once its texture
+        // exists.
+        entry->texture = renderer.createTexture(entry->width, entry->height, entry->pixels);
         if (!entry->texture) {
             entry->state = ImageState::Failed;
             entry->pixels.clear();
             out.failed = true;
             return out;
         }
-        // The decoded pixels go to the upload queue as they are, not copied:
-        // the entry keeps none once its texture exists.
-        TextureUpload upload;
-        upload.texture = entry->texture;
-        upload.width = entry->width;
-        upload.height = entry->height;
-        upload.pixels = std::move(entry->pixels);
-        renderer.uploadTexture(std::move(upload));
         entry->pixels.clear();
         entry->pixels.shrink_to_fit();
     }

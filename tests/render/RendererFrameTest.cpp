@@ -243,6 +243,38 @@ TEST_F(RendererFrame, UploadsOutsideTheTextureAreDroppedWithALogLine) {
     EXPECT_TRUE(log.contains("Textura: envio ignorado"));
 }
 
+// A texture made with its pixels holds them at once, with nothing queued;
+// pixels too few for its size are refused with the upload's log line and
+// leave it transparent.
+TEST_F(RendererFrame, TexturesMadeWithTheirPixelsShowThemWithoutAnUpload) {
+    struct Case {
+        const char* name;
+        std::size_t bytes;       // of a 4 x 4 texture's 64
+        std::uint8_t value;      // every byte
+        Rgb expected;            // over the grey ground
+        bool logged;
+    };
+    const Case cases[] = {
+        {"opaque", 64, 255, {255, 255, 255}, false},
+        {"half transparent", 64, 128, {192, 192, 192}, false},
+        {"too few pixels", 60, 255, {128, 128, 128}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        GpuTexture t = renderer.createTexture(4, 4, std::vector<std::uint8_t>(c.bytes, c.value));
+        ASSERT_TRUE(t);
+        EXPECT_EQ(renderer.pendingUploadCount(), 0);
+        frame([&] {
+            fill(0, 0, kWidth, kHeight, rgba(128, 128, 128));
+            renderer.drawQuad(t, 0, 0, 16, 16, 0, 0, 1, 1, rgba(255, 255, 255));
+        });
+        EXPECT_RGB_NEAR(at(8, 8), c.expected.r, c.expected.g, c.expected.b, 1);
+        EXPECT_EQ(log.contains("Textura: envio ignorado"), c.logged);
+        renderer.releaseTexture(t);
+    }
+}
+
 TEST_F(RendererFrame, ReleasingATextureMidFrameKeepsTheFrameIntact) {
     GpuTexture t = makeTexture(1, 1, {0, 0, 255, 255});
     frame([] {});   // applies the upload

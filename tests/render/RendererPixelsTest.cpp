@@ -1,6 +1,7 @@
 // What the sprite pipeline puts on screen: colour encoding, blend modes,
 // texture coordinates and projections, read back from the real GL path.
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "app/render/RendererImpl.h"
@@ -269,6 +270,39 @@ TEST_F(RendererPixels, ABatchLongerThanOneDrawShowsEveryQuad) {
         SCOPED_TRACE(cell);
         const int pass = cell < kQuads - 9 * 4096 ? 9 : 8;
         EXPECT_RGB_NEAR(at(cell % 64, cell / 64), pass * 20, 255 - pass * 20, 7, 0);
+    }
+}
+
+// Frames of many quads one after the other, of sizes that make the vertex
+// buffer fill up, start over from its beginning and grow: each frame shows
+// its own quads, none left from an earlier frame's.
+TEST_F(RendererPixels, FramesOfManyQuadsShowTheirOwnQuadsWhateverCameBefore) {
+    const int quadsPerFrame[] = {5000, 7000, 9000, 6000, 12000, 3000, 20000, 5000, 4500, 30000, 4100};
+    auto colour = [](int frameIndex, int quad) {
+        return rgba(static_cast<unsigned>(frameIndex * 23 + 5) & 255u, static_cast<unsigned>(quad * 7) & 255u,
+                    static_cast<unsigned>(quad / 4096 * 40 + frameIndex) & 255u);
+    };
+    for (int f = 0; f < static_cast<int>(std::size(quadsPerFrame)); ++f) {
+        SCOPED_TRACE(f);
+        const int quads = quadsPerFrame[f];
+        frame([&] {
+            for (int i = 0; i < quads; ++i) {
+                const int cell = i % 4096;
+                fill(static_cast<float>(cell % 64), static_cast<float>(cell / 64), 1, 1, colour(f, i));
+            }
+        });
+        ASSERT_EQ(renderer.frameQuads, quads);
+        int wrong = 0;
+        for (int cell = 0; cell < 4096; ++cell) {
+            // The last quad drawn over the cell; the cleared black where none was.
+            const std::uint32_t c =
+                cell < quads ? colour(f, (quads - 1 - cell) / 4096 * 4096 + cell) : rgba(0, 0, 0);
+            const Rgb px = at(cell % 64, cell / 64);
+            if (px.r != static_cast<int>(c & 255u) || px.g != static_cast<int>((c >> 8) & 255u) ||
+                px.b != static_cast<int>((c >> 16) & 255u))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "cells not in the colour of the frame's last quad over them";
     }
 }
 

@@ -211,6 +211,46 @@ TEST_F(RendererTargets, LayersAreDrawnFromATextureNoFramebufferHolds) {
     renderer.releaseTexture(layer);
 }
 
+// A layer is drawn only where its tiles hold pixels. Tiles cut by the
+// layer's edge may be an odd number of pixels wide: a pixel in the last
+// column of such a tile, alone in it, still shows.
+TEST_F(RendererTargets, ALayerShowsAPixelAloneAtTheEndOfAnOddWidthTile) {
+    struct Case {
+        const char* name;
+        float left;   // the layer's left edge: the first tile runs from it to x = 16
+    };
+    const Case cases[] = {{"thirteen wide", 3}, {"one wide", 15}, {"even", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto content = [&] {
+            renderer.setScreenView();
+            fill(c.left, 2, 1, 1, rgba(250, 250, 0));         // sets the left edge, in the top tile row
+            fill(15, 20, 1, 30, rgba(200, 40, 40));           // the tile's last column, rows below
+            fill(30, 40, 5, 5, rgba(20, 120, 200));
+        };
+        auto background = [&] { fill(0, 0, kWidth, kHeight, rgba(40, 60, 80)); };
+        frame([&] {
+            background();
+            content();
+        });
+        const std::vector<std::uint8_t> direct = pixels_;
+        GpuTexture layer;
+        LayerArea area;
+        frame([&] {
+            background();
+            ASSERT_TRUE(renderer.drawToLayer(layer, area, content));
+        });
+        frame([&] {
+            background();
+            renderer.drawLayer(layer, area);
+        });
+        EXPECT_EQ(area.x, static_cast<int>(c.left));
+        EXPECT_RGB_NEAR(at(15, 30), 200, 40, 40, 0);
+        EXPECT_EQ(pixels_, direct);
+        renderer.releaseTexture(layer);
+    }
+}
+
 TEST_F(RendererTargets, BackdropFramesStillBlurAndTheNextFrameIsSharp) {
     frame([&] {
         fill(0, 0, 32, 64, rgba(255, 255, 255));
