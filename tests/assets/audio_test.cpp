@@ -20,7 +20,7 @@ namespace {
 
 using qz::test::LogCapture;
 using qz::test::ScopedEnv;
-using qz::test::TempDir;
+using qz::test::PlatformTempDir;
 
 // A 16-bit PCM WAV of a quiet sine tone.
 void writeWav(const std::string& path, int rate, int channels, int frames) {
@@ -62,7 +62,7 @@ protected:
     void SetUp() override { qz::closeAudio(); }
     void TearDown() override { qz::closeAudio(); }
     ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"}; // also when run by hand
-    TempDir dir;
+    PlatformTempDir dir;
 };
 
 // --- Music --------------------------------------------------------------

@@ -22,7 +22,7 @@ using Json = nlohmann::json;
 using qz::DiscordOp;
 using qz::test::LogCapture;
 using qz::test::ScopedEnv;
-using qz::test::TempDir;
+using qz::test::PlatformTempDir;
 
 constexpr int kWaitMs = 20000;
 
@@ -128,7 +128,7 @@ protected:
         return false;
     }
 
-    TempDir dir_;
+    PlatformTempDir dir_;
     ScopedEnv xdg_, tmpdir_, tmp_, temp_, enabled_, appId_;
 };
 

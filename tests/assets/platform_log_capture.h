@@ -10,21 +10,23 @@
 
 namespace qz::test {
 
-// A private temporary directory, removed with everything in it.
-class TempDir {
+// A private temporary directory, removed with everything in it; `file`
+// names a file inside it (ContentHelpers.h's TempDir, for the content tests,
+// is a path ending in a slash).
+class PlatformTempDir {
 public:
-    TempDir() {
+    PlatformTempDir() {
         std::string tmpl = "/tmp/qz-platform.XXXXXX";
         if (mkdtemp(tmpl.data())) path_ = tmpl;
     }
-    ~TempDir() {
+    ~PlatformTempDir() {
         if (!path_.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(path_, ec);
         }
     }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    PlatformTempDir(const PlatformTempDir&) = delete;
+    PlatformTempDir& operator=(const PlatformTempDir&) = delete;
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 

@@ -30,7 +30,7 @@ using Json = nlohmann::json;
 using qz::Updater;
 using qz::test::FakeService;
 using qz::test::LogCapture;
-using qz::test::TempDir;
+using qz::test::PlatformTempDir;
 
 constexpr std::int64_t kCurrentBuild = 202612170600;
 constexpr std::int64_t kNewBuild = 202612241200;
@@ -139,7 +139,7 @@ protected:
     }
 
     FakeService svc;
-    TempDir work;
+    PlatformTempDir work;
     std::string target;
     std::string cacheDir;
 };

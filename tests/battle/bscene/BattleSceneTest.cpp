@@ -26,7 +26,7 @@ namespace {
 
 using nlohmann::json;
 
-struct Rgb {
+struct SceneRgb {
     int r, g, b;
 };
 
@@ -77,7 +77,7 @@ protected:
         for (int i = 0; i < 8; ++i) game->update(0.25);
     }
 
-    Rgb at(float x, float y) const {
+    SceneRgb at(float x, float y) const {
         const int px = std::clamp(static_cast<int>(x), 0, kW - 1), py = std::clamp(static_cast<int>(y), 0, kH - 1);
         const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + px) * 4];
         return {p[0], p[1], p[2]};
@@ -85,7 +85,7 @@ protected:
 
     // The window pixel of a dp point drawn under the combatant zoom about
     // the ground point (gx, gy).
-    Rgb atZoomed(float x, float y, float gx, float gy) const {
+    SceneRgb atZoomed(float x, float y, float gx, float gy) const {
         const float s = game->battle->scene.battleSceneScale, d = game->ui->dpRatio();
         return at(((x - gx) * s + gx) * d, ((y - gy) * s + gy) * d);
     }
@@ -104,9 +104,9 @@ std::string nameTagStyle(const std::string& rml, const std::string& text) {
     return rml.substr(from, end - from);
 }
 
-bool reddish(Rgb c) { return c.r > 150 && c.g < 90 && c.b < 100; }
+bool reddish(SceneRgb c) { return c.r > 150 && c.g < 90 && c.b < 100; }
 // The empty part of a bar; the battle's screen grade may lift it a little.
-bool dark(Rgb c) { return c.r < 72 && c.g < 72 && c.b < 72; }
+bool dark(SceneRgb c) { return c.r < 72 && c.g < 72 && c.b < 72; }
 
 TEST_F(BattleSceneTest, HpBarsStandAtTheFormationPlacesFilledToTheHp) {
     json list = json::object();
@@ -125,10 +125,10 @@ TEST_F(BattleSceneTest, HpBarsStandAtTheFormationPlacesFilledToTheHp) {
         const float inset = std::max(1.0f / game->ui->dpRatio(), 0.41f), inner = 3.3f - 2.0f * inset;
         const float mid = top + inset + inner * (0.17f + 0.83f * 0.5f);
         const float left = x - 11.9f + inset;
-        const Rgb start = atZoomed(left + 1.0f, mid, x, gy);
+        const SceneRgb start = atZoomed(left + 1.0f, mid, x, gy);
         EXPECT_TRUE(reddish(start)) << "position " << pos << " fill start " << start.r << "," << start.g << ","
                                     << start.b;
-        const Rgb end = atZoomed(x - 11.9f + 27.9f - inset - 1.0f, mid, x, gy);
+        const SceneRgb end = atZoomed(x - 11.9f + 27.9f - inset - 1.0f, mid, x, gy);
         if (pos == 0)
             EXPECT_TRUE(dark(end)) << "a quarter-full bar ends early: " << end.r << "," << end.g << "," << end.b;
         else

@@ -11,7 +11,7 @@ namespace {
 
 using json = nlohmann::json;
 
-int count(const std::string& text, const std::string& what) {
+int elfCount(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
@@ -20,7 +20,7 @@ int count(const std::string& text, const std::string& what) {
 TEST_F(ElfPanelTest, WithoutFairiesEverythingIsOff) {
     open();
     const std::string dyn = inner("dyn");
-    EXPECT_EQ(count(dyn, "Atualmente nenhum elfo"), 2) << dyn;
+    EXPECT_EQ(elfCount(dyn, "Atualmente nenhum elfo"), 2) << dyn;
     EXPECT_NE(dyn.find(">1 / 1</div>"), std::string::npos);
     EXPECT_NE(dyn.find("elf-b-prev-off.png"), std::string::npos);
     EXPECT_NE(dyn.find("elf-b-next-off.png"), std::string::npos);
@@ -30,7 +30,7 @@ TEST_F(ElfPanelTest, WithoutFairiesEverythingIsOff) {
     EXPECT_EQ(dyn.find("data-act=\"sub\""), std::string::npos);
     EXPECT_EQ(dyn.find("data-act=\"state\""), std::string::npos);
     EXPECT_NE(dyn.find(">0% × 0%</div>"), std::string::npos) << dyn;
-    EXPECT_EQ(count(dyn, ">+0</div>"), 5);
+    EXPECT_EQ(elfCount(dyn, ">+0</div>"), 5);
     EXPECT_FALSE(find("#bg")->IsClassSet("rest"));
 }
 
@@ -55,7 +55,7 @@ TEST_F(ElfPanelTest, PagesNamesAndTheBar) {
     dyn = inner("dyn");
     EXPECT_EQ(p.listPage, 2);
     EXPECT_NE(dyn.find(">3 / 3</div>"), std::string::npos);
-    EXPECT_EQ(count(dyn, "elf-it-empty.png"), 4);
+    EXPECT_EQ(elfCount(dyn, "elf-it-empty.png"), 4);
     // A bar that rounds to nothing draws no fill.
     list[0]["level"] = 3;
     list[0]["expWithin"] = 1;

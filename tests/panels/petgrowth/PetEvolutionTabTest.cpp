@@ -18,7 +18,7 @@ json evolvable(long long id, double tid, json rows = json::array()) {
     return pet;
 }
 
-int count(const std::string& text, const std::string& part) {
+int evolutionCount(const std::string& text, const std::string& part) {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
@@ -38,14 +38,14 @@ TEST_F(PetEvolutionTest, TheSelectedPetShowsBothFormsItsAptitudesAndTheEvolveBut
     // Names, now and after: rows past the three given print 0 and 0.
     for (const char* text : {">Força<", ">12<", ">12.5<", ">7.25<", ">Sabedoria<", ">Espírito<"})
         EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
-    EXPECT_GE(count(body, ">0<"), 5);
+    EXPECT_GE(evolutionCount(body, ">0<"), 5);
     EXPECT_NE(find("[data-act=evolve]"), nullptr);
     // Picking the other pet frames it and draws its forms.
     click("[data-act=pickEvo][data-id=\"1\"]");
     EXPECT_EQ(p.evoPetId, 1);
     ASSERT_EQ(p.figures.size(), 2u);
     EXPECT_EQ(p.figures[1].resCode, "evo-1");
-    EXPECT_EQ(count(dyn(), "#ffd23a"), 1);
+    EXPECT_EQ(evolutionCount(dyn(), "#ffd23a"), 1);
 }
 
 TEST_F(PetEvolutionTest, WithoutAnEvolvablePetTheTabIsBlankAndTheButtonDark) {
@@ -78,7 +78,7 @@ TEST_F(PetEvolutionTest, ThePickerPagesTwelveAPetAndClampsItsPage) {
         for (int i = 0; i < 3; ++i) act("page", "-1");  // back to the first page
         for (int i = 0; i < row.steps; ++i) act("page", "+1");
         EXPECT_NE(dyn().find(row.counter), std::string::npos) << row.pets << " " << row.steps;
-        EXPECT_EQ(count(dyn(), "data-act=\"pickEvo\""), row.cells) << row.pets << " " << row.steps;
+        EXPECT_EQ(evolutionCount(dyn(), "data-act=\"pickEvo\""), row.cells) << row.pets << " " << row.steps;
         EXPECT_EQ(p.evoPage, row.page) << row.pets << " " << row.steps;
     }
 }
