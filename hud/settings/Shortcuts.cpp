@@ -7,6 +7,7 @@
 
 #include "app/ui/Ui.h"
 #include "battle/Battle.h"
+#include "battle/BattleState.h"
 #include "character/CharacterState.h"
 #include "game/Game.h"
 #include "hud/chat/Chat.h"
@@ -20,6 +21,7 @@
 #include "panels/SystemsState.h"
 #include "panels/pets/PetsState.h"
 #include "quests/QuestsState.h"
+#include "social/SocialState.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 
@@ -118,10 +120,20 @@ bool anyPanelOpen(const Game& game) {
     return false;
 }
 
+// The star document has no flag of its own: it counts while it is visible.
+bool starDocumentShown(const Game& game) {
+    const CharacterState& cs = *game.characterState;
+    return cs.starAddDoc && game.ui && game.ui->isDocumentVisible(cs.starAddDoc);
+}
+
 bool anyWindowOpen(const Game& game) {
+    const CombatWindowsState& combat = game.battle->combatWindows;
     return game.inventoryState->bagOpen || game.characterState->charOpen || game.petsState->petShown ||
-           game.marketState->marketOpen || game.marketState->npcShopMode || game.hud->settings.open ||
-           game.questsState->npcOpen || game.systemsState->systemsOpen || anyPanelOpen(game);
+           game.battle->skills.skillsOpen || game.marketState->marketOpen || game.marketState->npcShopMode ||
+           game.hud->settings.open || combat.combatOpen || game.socialState->pmVisible || game.questsState->npcOpen ||
+           game.systemsState->systemsOpen || game.characterState->titles.titlesOpen ||
+           game.marketState->recharge.rechargeOpen || combat.actorMenuOpen || starDocumentShown(game) ||
+           anyPanelOpen(game);
 }
 
 }  // namespace
@@ -231,25 +243,34 @@ void Game::handleBackKey() {
     // 8. Every open window and panel.
     if (!anyWindowOpen(*this)) return;
     closeAllWindows(*this, false);
+    CombatWindowsState& combat = battle->combatWindows;
+    combat.actorMenuOpen = false;
+    combat.actorMenuDirty = true;
     hud->settings.editorViewDirty = true;
+    socialState->pmDirty = true;
+    marketState->npcShop.npcShopDirty = true;
     questsState->npcDirty = true;
 }
 
 void closeAllWindows(Game& game, bool soft) {
     game.hud->settings.pickMode = 0;
     if (game.inventoryState->bagOpen) game.bagClearSelection();
+    game.characterState->titles.titlesOpen = false;
     game.hud->settings.open = false;
+    game.marketState->recharge.rechargeOpen = false;
     game.marketState->npcShopMode = false;
     game.questsState->npcOpen = false;
     game.marketState->marketOpen = false;
     if (game.marketState->casinoState) game.casinoAction("close", "");
     game.petsState->petShown = false;
     game.characterState->charOpen = false;
-    if (CharacterState& cs = *game.characterState; cs.starAddDoc && game.ui && game.ui->isDocumentVisible(cs.starAddDoc)) {
-        game.ui->hideDocument(cs.starAddDoc);
-        cs.starView = 0;
+    if (starDocumentShown(game)) {
+        game.ui->hideDocument(game.characterState->starAddDoc);
+        game.characterState->starView = 0;
     }
     game.systemsState->systemsOpen = false;
+    game.battle->combatWindows.combatOpen = false;
+    game.battle->skills.skillsOpen = false;
     // A battle hides the messenger by itself and brings it back afterwards.
     if (!soft) game.closeMessenger();
     for (auto& [key, panel] : game.sysPanels) {

@@ -8,9 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "battle/BattleState.h"
 #include "character/CharacterState.h"
+#include "game/Actor.h"
 #include "hud/HudState.h"
 #include "inventory/InventoryState.h"
+#include "market/MarketState.h"
+#include "social/SocialState.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -126,6 +130,46 @@ TEST_F(ShortcutsTest, BackKeyTakesOneStepInOrder) {
     key(SDLK_ESCAPE);
     EXPECT_FALSE(game->inventoryState->bagOpen);
     EXPECT_FALSE(game->characterState->charOpen);
+}
+
+// Each window the back key closes, open alone: Escape must find it open and
+// close it, as it does the bag or the character window.
+TEST_F(ShortcutsTest, BackKeyClosesEachWindowOpenOnItsOwn) {
+    struct Case {
+        const char* name;
+        std::function<void(Game&)> open;
+        std::function<bool(Game&)> isOpen;
+    };
+    const Case cases[] = {
+        {"skills", [](Game& g) { g.openSkills(); }, [](Game& g) { return g.battle->skills.skillsOpen; }},
+        {"auto-combat settings", [](Game& g) { g.openCombat(); },
+         [](Game& g) { return g.battle->combatWindows.combatOpen; }},
+        {"recharge", [](Game& g) { g.openRecharge(); },
+         [](Game& g) { return g.marketState->recharge.rechargeOpen; }},
+        {"messenger", [](Game& g) { g.openPrivateChat(77, "Bia"); },
+         [](Game& g) { return g.socialState->pmVisible; }},
+        {"player menu",
+         [](Game& g) {
+             Actor other;
+             other.id = 555;
+             other.name = "Bia";
+             g.openActorMenu(other, 300.0f, 300.0f);
+         },
+         [](Game& g) { return g.battle->combatWindows.actorMenuOpen; }},
+        {"star document", [](Game& g) { g.openStarAdd(); },
+         [this](Game& g) { return g.characterState->starAddDoc && ui.isDocumentVisible(g.characterState->starAddDoc); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterMap(5);
+        c.open(*game);
+        frame();
+        ASSERT_TRUE(c.isOpen(*game));
+        key(SDLK_ESCAPE);
+        frame();
+        EXPECT_FALSE(c.isOpen(*game));
+        game.reset();
+    }
 }
 
 TEST_F(ShortcutsTest, BackKeyOnTheArenaMapLeavesTheWindowsOpen) {
