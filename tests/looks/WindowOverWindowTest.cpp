@@ -36,6 +36,8 @@ const Overlap kOverlaps[] = {
      [](Game& g) { g.openCharacter(); }, "#vq > div[style*=vframe-char]"},
     {"skills over market", "market.rml", [](Game& g) { g.openMarket(); }, "skills.rml",
      [](Game& g) { g.openSkills(); }, "#sk"},
+    {"quests over bag", "bag.rml", [](Game& g) { g.openBag(); }, "quests.rml",
+     [](Game& g) { g.openSysPanel("quests"); }, "#win"},
 };
 
 class WindowOverWindowTest : public ReadingTest {
