@@ -41,7 +41,7 @@ const OutsideItsBlock kOutsideTheirBlocks[] = {
     {"#b-side .fl", "the floating buttons stand where the player drags the mail button, by default over the bar"},
     {"#side-toggle", "the side column's toggle stands left of the bar; the column's own box counts it"},
     {"#ping, #fps", "the plates hang under the location bar"},
-    {"#b-quick .qb", "five captions need more than the block's 166 dp; the row reaches 16 dp past it on each side"},
+    {"#b-quick .qb", "five captions, a space apart, need more than the block's 166 dp; the row reaches past it on each side"},
     {"#wbuffs", "the strip moves down below the player and pet frames it would cover"},
     {"#favs-toggle", "the pinned bar's fold button hangs under the bar's middle, where the bar's width puts it"},
 };
@@ -177,7 +177,7 @@ TEST_P(HudOnDisplayTest, EveryHudTextReadsInsideItsPlace) {
         for (const int block : shown) seen = seen || hudBlockTable[static_cast<std::size_t>(block)].elementId == std::string(id);
         EXPECT_TRUE(seen) << id << " showed no text";
     }
-    for (const std::string& h : heldSmall) std::printf("  held small: %s\n", h.c_str());
+    for (const std::string& h : held) std::printf("  held: %s\n", h.c_str());
     for (const std::string& p : problems) ADD_FAILURE() << viewingName(GetParam()) << ": " << p;
 }
 

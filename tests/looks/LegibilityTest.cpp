@@ -131,7 +131,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
     for (const auto& [name, s] : smallest)
         std::printf("  %-18s %5.1f px  %-10s %s \"%s\"\n", name.c_str(), static_cast<double>(s.px), s.screen.c_str(),
                     s.where.c_str(), s.text.c_str());
-    for (const std::string& h : heldSmall) std::printf("  held small: %s\n", h.c_str());
+    for (const std::string& h : held) std::printf("  held: %s\n", h.c_str());
     for (const std::string& p : problems) ADD_FAILURE() << sizeName(size) << ": " << p;
 }
 

@@ -49,6 +49,20 @@ inline const std::vector<HeldSmall> kHeldSmall = {
      "a display over 1490 px wide"},
 };
 
+// Texts that stand a space's width or less from their neighbour on one line
+// because what the program must write places them so. They are reported,
+// not failed.
+struct HeldTouching {
+    const char* document;
+    const char* text;  // the left text of the pair
+    const char* why;
+};
+
+inline const std::vector<HeldTouching> kHeldTouching = {
+    {"castleworld.rml", "Dominadas:",
+     "the bold 13 dp label fills its fixed 90 dp box, which ends where the value's fixed box begins"},
+};
+
 // A game against the fake service at one window size, with the ways to
 // reach its screens and to read what they show.
 class ReadingTest : public GameTest {
@@ -219,12 +233,12 @@ protected:
             const std::string name = documentName(doc);
             seen.insert(name);
             const std::vector<ReadText> texts = readableTexts(doc);
-            std::map<Rml::Element*, const HeldSmall*> held;
+            std::map<Rml::Element*, const HeldSmall*> heldElements;
             for (const HeldSmall& h : kHeldSmall) {
                 if (name != h.document) continue;
                 std::vector<Rml::Element*> found;
                 doc->QuerySelectorAll(found, h.selector);
-                for (Rml::Element* e : found) held[e] = &h;
+                for (Rml::Element* e : found) heldElements[e] = &h;
             }
             if (name == document) own += static_cast<int>(texts.size());
             for (const ReadText& t : texts) {
@@ -232,9 +246,9 @@ protected:
                 if (s.px == 0 || t.px < s.px) s = {t.px, screen, t.where, t.text};
                 const HeldSmall* why = nullptr;
                 for (Rml::Element* e = t.element; e && !why; e = e->GetParentNode())
-                    if (auto it = held.find(e); it != held.end()) why = it->second;
+                    if (auto it = heldElements.find(e); it != heldElements.end()) why = it->second;
                 if (t.px + 0.05f < size().floorPx && why)
-                    heldSmall.insert(name + ": " + why->selector + " " + oneDecimal(t.px) + " px (" + why->why + ")");
+                    held.insert(name + ": " + why->selector + " " + oneDecimal(t.px) + " px (" + why->why + ")");
                 else if (t.px + 0.05f < size().floorPx)
                     problems.insert(name + ": " + t.where + " \"" + t.text + "\" is drawn at " + oneDecimal(t.px) + " px");
                 if (Rml::Element* button = buttonOf(t.element)) {
@@ -250,6 +264,12 @@ protected:
                 for (std::size_t b = a + 1; b < texts.size(); ++b)
                     if (textsCollide(texts[a], texts[b]))
                         problems.insert(name + ": \"" + texts[a].text + "\" (" + texts[a].where + ") runs over \"" +
+                                        texts[b].text + "\" (" + texts[b].where + ")");
+                    else if (textsTouch(texts[a], texts[b]) && heldTouching(name, texts[a], texts[b]))
+                        held.insert(name + ": \"" + texts[a].text + "\" touches \"" + texts[b].text + "\" (" +
+                                    heldTouching(name, texts[a], texts[b])->why + ")");
+                    else if (textsTouch(texts[a], texts[b]))
+                        problems.insert(name + ": \"" + texts[a].text + "\" (" + texts[a].where + ") runs into \"" +
                                         texts[b].text + "\" (" + texts[b].where + ")");
         }
         return own;
@@ -276,13 +296,36 @@ protected:
         return w > 2.0f && h > std::min(a.box.height(), b.box.height()) / 10.0f;
     }
 
+    // Two texts of separate elements on one line with less room between them
+    // than a space: a player reads them as one word ("ModoLutar"). Texts of
+    // one sentence (an element and the spans inside it, or spans side by
+    // side in one parent) are set apart by their own spaces.
+    static bool textsTouch(const ReadText& a, const ReadText& b) {
+        const float h = std::min(a.box.bottom, b.box.bottom) - std::max(a.box.top, b.box.top);
+        if (h < std::min(a.box.height(), b.box.height()) * 0.6f) return false;
+        const float gap = std::max(a.box.left, b.box.left) - std::min(a.box.right, b.box.right);
+        if (gap > std::min(a.px, b.px) * 0.25f) return false;
+        for (Rml::Element* e = a.element; e; e = e->GetParentNode())
+            if (e == b.element) return false;
+        for (Rml::Element* e = b.element; e; e = e->GetParentNode())
+            if (e == a.element) return false;
+        return a.element->GetParentNode() != b.element->GetParentNode() ||
+               (a.element->computed().isOutOfFlow() && b.element->computed().isOutOfFlow());
+    }
+
+    static const HeldTouching* heldTouching(const std::string& document, const ReadText& a, const ReadText& b) {
+        for (const HeldTouching& h : kHeldTouching)
+            if (document == h.document && (a.text == h.text || b.text == h.text)) return &h;
+        return nullptr;
+    }
+
     struct Smallest {
         float px = 0;
         std::string screen, where, text;
     };
     std::map<std::string, Smallest> smallest;
     std::set<std::string> seen;
-    std::set<std::string> heldSmall;  // below the floor for a reason of kHeldSmall
+    std::set<std::string> held;  // below the floor, or touching a neighbour, for a reason of the held tables
     std::set<std::string> problems;  // texts too small, out of their buttons or over other texts
     FakeService service;
 };

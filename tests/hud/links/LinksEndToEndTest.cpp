@@ -24,7 +24,7 @@ using json = nlohmann::json;
 class LinksEndToEndTest : public EndToEndTest<> {
 };
 
-// The popup's box colour (#141a2a at 96 % over the dimmed scene) at a pixel.
+// The popup's box colour (#141a2a, opaque) at a pixel.
 bool popupBoxAt(const std::vector<unsigned char>& px, int w, int x, int y) {
     const unsigned char* p = px.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
     auto near = [](int a, int b) { return std::abs(a - b) <= 12; };
