@@ -18,8 +18,10 @@ struct Sprite;
 class TextureAtlas;
 
 // ---- scene records and looks ----
-// Adds or updates an NPC of the scene from a server record.
-void readNpcJson(Game& game, const nlohmann::json& record, std::int64_t defaultId);
+// Adds or updates an NPC of the scene from a server record; false when the
+// record was skipped (not an object, or no id), with a log line unless
+// `logSkipped` is false.
+bool readNpcJson(Game& game, const nlohmann::json& record, std::int64_t defaultId, bool logSkipped = true);
 // Adds or updates another player of the scene from a server record.
 void upsertScenePlayer(Game& game, const nlohmann::json& record);
 void applyActorJson(Game& game, Actor& actor, const nlohmann::json& record);

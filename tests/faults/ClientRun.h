@@ -98,12 +98,26 @@ public:
     bool start(const std::vector<std::string>& extra = {}) {
         if (!service_.running()) return fail("fake service: " + service_.error());
         const std::string url = service_.baseUrl();
-        // A small hidden window: several runs side by side stay light.
+        // A small hidden window: several runs side by side stay light. Where
+        // CTest sets QZ_E2E_CLOCK_RATE, the game clock runs that many times
+        // as fast, as in the other end-to-end runs: the frame loop's beacon,
+        // due every 5 game seconds, then comes sooner, and so does the end
+        // of every wait keyed to it. The network's timeouts, poll intervals
+        // and give-up window go by the wall clock and keep their length.
+        const char* rate = std::getenv("QZ_E2E_CLOCK_RATE");
         std::vector<std::string> env = {
             "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QZ_BACKGROUND=1", "QZ_WINDOW=320x240",
+            std::string("QZ_CLOCK_RATE=") + (rate && *rate ? rate : "1"),
             "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=", "QZ_SERVER=" + url, "QZ_UPDATE_URL=" + url,
             "QZ_CACHE_DIR=" + cache_.string() + "/", "QZ_UI_DIR=" + FakeService::sourceDir() + "/ui"};
-        env.insert(env.end(), extra.begin(), extra.end());
+        // A variable named in `extra` replaces its value here.
+        for (const std::string& v : extra) {
+            const std::string name = v.substr(0, v.find('=') + 1);
+            bool replaced = false;
+            for (std::string& b : env)
+                if (b.rfind(name, 0) == 0) b = v, replaced = true;
+            if (!replaced) env.push_back(v);
+        }
         if (!process_.start(env, cache_ / "stderr.txt", cache_ / "stdout.txt")) return fail(process_.error());
         return true;
     }

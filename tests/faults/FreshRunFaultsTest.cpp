@@ -251,9 +251,10 @@ const FreshFault kMapEntry[] = {
                    {"op": "game-rpc", "method": "getClientPrefs", "reply": {"action": "close", "delayMs": 3000}},
                    {"op": "game-rpc", "method": "vuzaraQuizReady", "reply": {"raw": "{nao e json"}}])",
      // A call the client made by itself fails quietly; one the player would
-     // have made gets the no-answer notice (at most one every 4 s, and the two
-     // failures here are 3 s apart, so a notice for the first would hide the
-     // second's).
+     // have made gets the no-answer notice (at most one every 4 game seconds;
+     // the two failures here are 3 s apart, so at the real pace a notice for
+     // the first would also hide the second's, and at any pace it shows in
+     // the log).
      .logs = {"[net] chamada syncMyLongBuffs sem resposta (", "[net] chamada getClientPrefs sem resposta (",
               "REDE: getClientPrefs sem resposta; jogador avisado"},
      .notLogged = {"REDE: syncMyLongBuffs sem resposta", "REDE: santidadeAutoState sem resposta",

@@ -32,6 +32,7 @@ using Point = Game::Point;
 
 constexpr std::size_t kRecentChatLines = 6;
 constexpr double kBalloonSeconds = 6.5;
+constexpr int kLoggedNpcSkips = 3;  // broken records of one NPC batch that get a log line each
 
 // Extra NPCs the client shows by itself on the elf village (map 301).
 struct ElfPreviewNpc {
@@ -166,8 +167,14 @@ bool onCreateNpcs(Game& game, const std::string&, const json& data) {
         return true;
     }
     if (game.world->firstNpcTime < 0.0) game.world->firstNpcTime = game.gameTime;
+    // The first few broken records get a line each, the rest a count: a
+    // batch of thousands of them would otherwise flood the log.
+    int skipped = 0;
     for (const auto& [key, value] : rec->items())
-        readNpcJson(game, value, std::strtoll(key.c_str(), nullptr, 10));
+        if (!readNpcJson(game, value, std::strtoll(key.c_str(), nullptr, 10), skipped < kLoggedNpcSkips)) ++skipped;
+    if (skipped > kLoggedNpcSkips)
+        SDL_Log("[cena] onCreateNpcs: %d registros de NPC ignorados, os %d primeiros descritos acima", skipped,
+                kLoggedNpcSkips);
     if (!npcPreviewOn(game)) return true;
     if (game.world->mapId == 301) {
         // The service's own stand-ins for these NPCs are replaced by the

@@ -50,17 +50,17 @@ bool npcPreviewOn(Game& game) {
     return game.world->npcPreview == 1;
 }
 
-void readNpcJson(Game& game, const json& record, std::int64_t defaultId) {
+bool readNpcJson(Game& game, const json& record, std::int64_t defaultId, bool logSkipped) {
     if (!record.is_object()) {
-        SDL_Log("[cena] registro de NPC ignorado: nao e um objeto (%s)", record.type_name());
-        return;
+        if (logSkipped) SDL_Log("[cena] registro de NPC ignorado: nao e um objeto (%s)", record.type_name());
+        return false;
     }
     std::int64_t id = record.contains("nid") ? jsonAsId(record["nid"]) : 0;
     if (id == 0 && record.contains("id")) id = jsonAsId(record["id"]);
     if (id == 0) id = defaultId;
     if (id == 0) {
-        SDL_Log("[cena] registro de NPC ignorado: sem id");
-        return;
+        if (logSkipped) SDL_Log("[cena] registro de NPC ignorado: sem id");
+        return false;
     }
 
     Npc& npc = game.world->sceneNpcs[id];
@@ -111,6 +111,7 @@ void readNpcJson(Game& game, const json& record, std::int64_t defaultId) {
             npc.y = c.y;
         }
     }
+    return true;
 }
 
 void upsertScenePlayer(Game& game, const json& record) {

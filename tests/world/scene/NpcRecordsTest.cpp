@@ -62,6 +62,17 @@ TEST_F(NpcRecordsTest, BrokenRecordsEndOnlyTheirOwnHandling) {
     EXPECT_GE(low.x, -kWorldLimit);
 }
 
+TEST_F(NpcRecordsTest, ABatchOfManyBrokenRecordsLogsAFewAndTheirCount) {
+    json batch = {{"7", {{"nid", 7}, {"name", "Boa"}}}};
+    for (int i = 1000; i < 1500; ++i) batch[std::to_string(i)] = i;
+    for (int i = 0; i < 500; ++i) batch["sem" + std::to_string(i)] = {{"name", "Sem id"}};
+    game->handleScenePush("onCreateNpcs", json::array({batch}));
+    EXPECT_EQ(game->world->sceneNpcs.size(), 1u);
+    EXPECT_EQ(game->world->sceneNpcs.count(7), 1u);
+    EXPECT_EQ(log.countContaining("registro de NPC ignorado"), 3);
+    EXPECT_EQ(log.countContaining("onCreateNpcs: 1000 registros de NPC ignorados"), 1);
+}
+
 TEST_F(NpcRecordsTest, BatchThatIsNotAnObjectIsLoggedAndIgnored) {
     for (const json& data : {json(), json::array(), json::array({5}), json("x"), json::array({json::array()})}) {
         game->handleScenePush("onCreateNpcs", data);
