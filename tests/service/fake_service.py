@@ -22,7 +22,11 @@ its banner. The server ends once the test process closes FD, and so does any
 service still running then.
 
 Route modules: every routes_*.py beside this file is imported and its
-`register(router, state)` is called. The router API:
+`register(router, state)` is called. A module may also define `prepare()`:
+work that is the same for every service (pictures, tables), which the
+start-up server runs once, before its first fork, so that every service it
+forks has it done already; register() must not count on it having run.
+The router API:
 
     router.add(method, path, handler)          exact path (query ignored)
     router.add_prefix(method, prefix, handler) longest prefix wins after exact paths
@@ -77,7 +81,15 @@ DIR/<pid>.cpu (the process's user and system CPU seconds) before it ends. A
 service ended with SIGKILL (FakeService::kill) writes nothing.
 """
 
+import gc
 import os
+import sys
+
+# The start-up server keeps everything it imports for as long as it lives
+# and freezes it before its first fork: collecting while importing would
+# only walk objects that are all still alive. Its services collect as usual.
+if __name__ == "__main__" and sys.argv[1:2] == ["--fork-server"]:
+    gc.disable()
 
 # The service's TLS follows openssl.cnf beside this file, not the machine's
 # configuration: a system-wide one may prefer other key-exchange groups (one
@@ -104,12 +116,11 @@ import gzip as gzip_module  # noqa: E402
 import http.client  # noqa: E402
 import importlib.util  # noqa: E402
 import json  # noqa: E402
-import gc  # noqa: E402
 import re  # noqa: E402
 import select  # noqa: E402
 import signal  # noqa: E402
 import socket  # noqa: E402
-import sys  # noqa: E402
+import socketserver  # noqa: E402
 import threading  # noqa: E402
 import time  # noqa: E402
 import traceback  # noqa: E402
@@ -308,6 +319,7 @@ class Router:
     def __init__(self):
         self.exact = {}
         self.prefixes = []
+        self._longest_first = None
         self.filters = []
         self.afters = []
         self.controls = {}
@@ -317,7 +329,16 @@ class Router:
 
     def add_prefix(self, method, prefix, handler):
         self.prefixes.append((method.upper(), prefix, handler))
-        self.prefixes.sort(key=lambda p: -len(p[1]))
+        self._longest_first = None
+
+    def _prefix_order(self):
+        """The prefixes longest first, those of one length in the order they
+        were added; sorted once after the last addition, not at every one
+        (the modules add some two hundred)."""
+        order = self._longest_first
+        if order is None:
+            order = self._longest_first = sorted(self.prefixes, key=lambda p: -len(p[1]))
+        return order
 
     def add_filter(self, fn):
         self.filters.append(fn)
@@ -333,7 +354,7 @@ class Router:
             h = self.exact.get((m, path))
             if h:
                 return h
-        for m, prefix, h in self.prefixes:
+        for m, prefix, h in self._prefix_order():
             if (m == method or m == "*") and path.startswith(prefix):
                 return h
         return None
@@ -638,6 +659,15 @@ class Server(ThreadingHTTPServer):
     def process_request_thread(self, request, client_address):
         PROFILES.run(super().process_request_thread, request, client_address)
 
+    def server_bind(self):
+        # HTTPServer's, without its look-up of a host name for the address
+        # (socket.getfqdn): a resolver call, and the import of the idna codec
+        # it makes, at every service's start, for a name no reply carries.
+        socketserver.TCPServer.server_bind(self)
+        host, port = self.server_address[:2]
+        self.server_name = host
+        self.server_port = port
+
     def get_request(self):
         sock, addr = self.socket.accept()
         # Headers and body go out as two writes; with Nagle's algorithm the
@@ -700,7 +730,7 @@ def register_modules(modules, router, state):
             traceback.print_exc()
 
 
-def parse_args(argv):
+def _make_parser():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--certs", required=True)
@@ -708,7 +738,16 @@ def parse_args(argv):
     parser.add_argument("--script")
     parser.add_argument("--client-order", action="store_true")
     parser.add_argument("--verbose", action="store_true")
-    return parser.parse_args(argv)
+    return parser
+
+
+_PARSER = []  # made once: the start-up server's services share it
+
+
+def parse_args(argv):
+    if not _PARSER:
+        _PARSER.append(_make_parser())
+    return _PARSER[0].parse_args(argv)
 
 
 def serve(args, modules=None):
@@ -794,12 +833,28 @@ def _forked_service(request, fds, modules):
     serve(parse_args(argv), modules)
 
 
+def prepare_modules(modules):
+    """Runs each module's prepare() (see the top of this file)."""
+    for name, module in modules:
+        prepare = getattr(module, "prepare", None)
+        if prepare is None:
+            continue
+        try:
+            prepare()
+        except Exception:
+            sys.stderr.write("fake_service: module %s not prepared\n" % name)
+            traceback.print_exc()
+
+
 def fork_server(fd):
     requests = socket.socket(fileno=fd)
     modules = import_route_modules()
+    prepare_modules(modules)
+    parse_args(["--certs", "."])  # the parser, made once for every service
     # What is imported now is never freed: keeping it out of the collector's
     # passes spares every service the copying of the pages it would touch.
     gc.freeze()
+    gc.enable()
     children = set()
 
     def reap(block=False):
