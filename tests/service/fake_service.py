@@ -116,6 +116,7 @@ import gzip as gzip_module  # noqa: E402
 import http.client  # noqa: E402
 import importlib.util  # noqa: E402
 import json  # noqa: E402
+import queue  # noqa: E402
 import re  # noqa: E402
 import select  # noqa: E402
 import signal  # noqa: E402
@@ -123,7 +124,6 @@ import socket  # noqa: E402
 import socketserver  # noqa: E402
 import threading  # noqa: E402
 import time  # noqa: E402
-import traceback  # noqa: E402
 import urllib.parse  # noqa: E402
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer  # noqa: E402
 
@@ -196,6 +196,13 @@ class _Profiles:
 
 
 PROFILES = _Profiles()
+
+
+def print_exc():
+    """traceback.print_exc(), its module imported only when an error comes:
+    a start-up server that meets none is spared the import."""
+    import traceback
+    traceback.print_exc()
 
 
 def pattern_bytes(size):
@@ -542,7 +549,7 @@ class Handler(BaseHTTPRequestHandler):
             for fn in router.afters:
                 fn(req, resp)
         except Exception:
-            traceback.print_exc()
+            print_exc()
             resp = Response(500, b"internal error in fake service", content_type="text/plain")
         self._send(resp)
 
@@ -643,6 +650,35 @@ class Handler(BaseHTTPRequestHandler):
     do_HEAD = _handle
 
 
+class _Workers:
+    """Threads that each serve one connection at a time: a connection goes
+    to a thread that has finished its last one where such a thread waits,
+    else to a new thread, so that every connection is served at once, as
+    with a thread of its own, without starting a thread for each (a fair
+    part of what a short connection cost the service)."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.idle = 0
+        self.jobs = queue.SimpleQueue()
+
+    def run(self, fn, *args):
+        with self.lock:
+            if self.idle:
+                self.idle -= 1
+                self.jobs.put((fn, args))
+                return
+        threading.Thread(target=PROFILES.run, args=(self._serve, fn, args), daemon=True).start()
+
+    def _serve(self, fn, args):
+        while True:
+            fn(*args)
+            fn = args = None  # nothing of a finished connection stays referenced
+            with self.lock:
+                self.idle += 1
+            fn, args = self.jobs.get()
+
+
 class Server(ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
@@ -654,10 +690,11 @@ class Server(ThreadingHTTPServer):
         self.context = context
         self.state = state
         self.router = router
+        self.workers = _Workers()
         super().__init__(address, Handler)
 
-    def process_request_thread(self, request, client_address):
-        PROFILES.run(super().process_request_thread, request, client_address)
+    def process_request(self, request, client_address):
+        self.workers.run(self.process_request_thread, request, client_address)
 
     def server_bind(self):
         # HTTPServer's, without its look-up of a host name for the address
@@ -702,7 +739,7 @@ class Server(ThreadingHTTPServer):
 
     def handle_error(self, request, client_address):
         if self.state.args.verbose:
-            traceback.print_exc()
+            print_exc()
 
 
 def import_route_modules():
@@ -717,7 +754,7 @@ def import_route_modules():
             modules.append((name, module))
         except Exception:
             sys.stderr.write("fake_service: module %s not loaded\n" % name)
-            traceback.print_exc()
+            print_exc()
     return modules
 
 
@@ -727,7 +764,7 @@ def register_modules(modules, router, state):
             module.register(router, state)
         except Exception:
             sys.stderr.write("fake_service: module %s not loaded\n" % name)
-            traceback.print_exc()
+            print_exc()
 
 
 def _make_parser():
@@ -843,7 +880,7 @@ def prepare_modules(modules):
             prepare()
         except Exception:
             sys.stderr.write("fake_service: module %s not prepared\n" % name)
-            traceback.print_exc()
+            print_exc()
 
 
 def fork_server(fd):
@@ -880,7 +917,7 @@ def fork_server(fd):
             try:
                 pid = os.fork()
             except OSError:
-                traceback.print_exc()
+                print_exc()
                 pid = -1
             if pid == 0:
                 code = 0
@@ -890,7 +927,7 @@ def fork_server(fd):
                 except SystemExit as e:
                     code = e.code if isinstance(e.code, int) else 1
                 except BaseException:
-                    traceback.print_exc()
+                    print_exc()
                     code = 1
                 finally:
                     for stream in (sys.stdout, sys.stderr):
