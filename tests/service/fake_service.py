@@ -9,9 +9,10 @@ line each, flushed), then serves until killed or until its parent process ends.
 --client-order makes the TLS layer follow the client's order of key-exchange
 groups and cipher suites instead of its own (its own picks x25519 first).
 
-    python3 fake_service.py --fork-server FD
+    python3 fake_service.py --fork-server FD     (or: python3 fork_server.py FD)
 
-The start-up server of a test process (tests/support/FakeService.h): imports
+The start-up server of a test process (tests/support/FakeService.h, which
+starts it through fork_server.py, so that this module is read compiled): imports
 everything once, then forks a fresh service for every request read from the
 unix socket FD (SOCK_SEQPACKET). A request is one message of NUL-terminated
 fields, the working directory, the number of arguments, the arguments (those
@@ -232,6 +233,9 @@ def _parse_headers(fp, _class=http.client.HTTPMessage):
     for name, value in pairs:
         message.set_raw(name, value)
     message.set_payload("")
+    # What items() would give (a Latin-1 text has no surrogates for the
+    # message's policy to wrap), for the request's own Headers.
+    message.qz_pairs = pairs
     return message
 
 
@@ -533,13 +537,15 @@ class Handler(BaseHTTPRequestHandler):
     def _handle(self):
         state = self.server.state
         router = self.server.router
-        length = self.headers.get("Content-Length")
+        pairs = getattr(self.headers, "qz_pairs", None)
+        headers = Headers(self.headers.items() if pairs is None else pairs)
+        length = headers.get("Content-Length")
         try:
             body = self.rfile.read(int(length)) if length else b""
         except (ValueError, OSError):
             self.close_connection = True
             return
-        req = Request(self.command, self.path, Headers(self.headers.items()), body, state)
+        req = Request(self.command, self.path, headers, body, state)
         with state.lock:
             state.requests.append(self.command + " " + req.path)
             state.targets.append(self.command + " " + req.target)
