@@ -117,7 +117,6 @@ import gzip as gzip_module  # noqa: E402
 import http.client  # noqa: E402
 import importlib.util  # noqa: E402
 import json  # noqa: E402
-import queue  # noqa: E402
 import re  # noqa: E402
 import select  # noqa: E402
 import signal  # noqa: E402
@@ -665,24 +664,28 @@ class _Workers:
 
     def __init__(self):
         self.lock = threading.Lock()
-        self.idle = 0
-        self.jobs = queue.SimpleQueue()
+        self.idle = []  # [wake lock, job] of each thread waiting for a connection
 
     def run(self, fn, *args):
         with self.lock:
-            if self.idle:
-                self.idle -= 1
-                self.jobs.put((fn, args))
-                return
-        threading.Thread(target=PROFILES.run, args=(self._serve, fn, args), daemon=True).start()
+            slot = self.idle.pop() if self.idle else None
+        if slot is None:
+            threading.Thread(target=PROFILES.run, args=(self._serve, fn, args), daemon=True).start()
+            return
+        slot[1] = (fn, args)
+        slot[0].release()
 
     def _serve(self, fn, args):
+        wake = threading.Lock()
+        wake.acquire()
+        slot = [wake, None]
         while True:
             fn(*args)
             fn = args = None  # nothing of a finished connection stays referenced
             with self.lock:
-                self.idle += 1
-            fn, args = self.jobs.get()
+                self.idle.append(slot)
+            wake.acquire()  # until run() hands this thread a connection
+            (fn, args), slot[1] = slot[1], None
 
 
 class Server(ThreadingHTTPServer):
