@@ -1,7 +1,8 @@
 // How fake services start: every service of a test process is a fresh fork
 // of one start-up interpreter, yet runs with the environment, working
 // directory and stderr the test has when it starts it, and ends with the
-// test process.
+// test process; and how a service serves its connections: each at once,
+// whatever the earlier ones are doing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,12 +12,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -167,6 +170,39 @@ TEST(FakeServiceStart, AServiceEndsWhenItsStartUpInterpreterIsKilled) {
         },
         testing::ExitedWithCode(0), "");
     EXPECT_TRUE(leftProcessEnds("QZ_ORPHAN_SERVICE_FILE", file)) << "the service outlived its start-up interpreter";
+}
+
+// A connection is answered at once while the earlier ones are all busy: one
+// held in a route until the test lets it go, one kept alive and waiting for
+// its next request, the test's own control connection; and so is one that
+// comes after another has ended.
+TEST(FakeServiceStart, EveryConnectionIsServedWhileTheEarlierOnesAreBusy) {
+    FakeService svc;
+    ASSERT_TRUE(svc.running()) << svc.error();
+    ASSERT_NE(svc.control(R"({"op": "content-put", "path": "/held.txt", "text": "held", "gate": "g"})"), "");
+    HttpResponse held;
+    std::thread holder([&] { held = HttpClient(svc.baseUrl()).get("/held.txt", 30000); });
+    bool arrived = false;
+    for (int i = 0; i < 400 && !arrived; ++i) {  // hang guard only
+        arrived = svc.control(R"({"op": "content-log"})").find("GET /held.txt") != std::string::npos;
+        if (!arrived) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_TRUE(arrived) << "the held request never reached the service";
+
+    HttpClient kept(svc.baseUrl());
+    EXPECT_EQ(kept.get("/__test/bytes?size=3", 10000).body, "abc");
+    {
+        HttpClient next(svc.baseUrl());
+        EXPECT_EQ(next.get("/__test/bytes?size=4", 10000).body, "abcd") << "a connection beside busy ones";
+    }
+    HttpClient after(svc.baseUrl());
+    EXPECT_EQ(after.get("/__test/bytes?size=5", 10000).body, "abcde") << "a connection after one that ended";
+    EXPECT_EQ(kept.get("/__test/bytes?size=6", 10000).body, "abcdef") << "the kept connection's next request";
+
+    svc.control(R"({"op": "content-gate", "name": "g", "open": true})");
+    holder.join();
+    EXPECT_EQ(held.status, 200);
+    EXPECT_EQ(held.body, "held");
 }
 
 }  // namespace

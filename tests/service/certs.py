@@ -11,9 +11,11 @@ Keys are P-256 so that generation stays fast.
 
 import fcntl
 import os
-import subprocess
-import tempfile
 import time
+
+# subprocess and tempfile are imported where the certificates are made: a
+# service finds them made nearly always, and its start-up server then
+# need not import them.
 
 MODES = ("good", "expired", "wronghost", "untrusted")
 
@@ -22,6 +24,7 @@ _WRONG_SAN = "DNS:wrong.invalid"
 
 
 def _run(args, cwd):
+    import subprocess
     subprocess.run(["openssl"] + args, cwd=cwd, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
@@ -96,6 +99,7 @@ def make_certs(directory):
 def _make_all(directory):
     # Build in a private directory and move the results in, so that two
     # processes sharing `directory` never see half-written files.
+    import tempfile
     with tempfile.TemporaryDirectory(dir=directory) as work:
         _ca(work, "ca", "Quorvane Test CA")
         _ca(work, "otherca", "Untrusted Test CA")

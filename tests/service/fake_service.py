@@ -9,9 +9,10 @@ line each, flushed), then serves until killed or until its parent process ends.
 --client-order makes the TLS layer follow the client's order of key-exchange
 groups and cipher suites instead of its own (its own picks x25519 first).
 
-    python3 fake_service.py --fork-server FD
+    python3 fake_service.py --fork-server FD     (or: python3 fork_server.py FD)
 
-The start-up server of a test process (tests/support/FakeService.h): imports
+The start-up server of a test process (tests/support/FakeService.h, which
+starts it through fork_server.py, so that this module is read compiled): imports
 everything once, then forks a fresh service for every request read from the
 unix socket FD (SOCK_SEQPACKET). A request is one message of NUL-terminated
 fields, the working directory, the number of arguments, the arguments (those
@@ -22,7 +23,11 @@ its banner. The server ends once the test process closes FD, and so does any
 service still running then.
 
 Route modules: every routes_*.py beside this file is imported and its
-`register(router, state)` is called. The router API:
+`register(router, state)` is called. A module may also define `prepare()`:
+work that is the same for every service (pictures, tables), which the
+start-up server runs once, before its first fork, so that every service it
+forks has it done already; register() must not count on it having run.
+The router API:
 
     router.add(method, path, handler)          exact path (query ignored)
     router.add_prefix(method, prefix, handler) longest prefix wins after exact paths
@@ -77,7 +82,15 @@ DIR/<pid>.cpu (the process's user and system CPU seconds) before it ends. A
 service ended with SIGKILL (FakeService::kill) writes nothing.
 """
 
+import gc
 import os
+import sys
+
+# The start-up server keeps everything it imports for as long as it lives
+# and freezes it before its first fork: collecting while importing would
+# only walk objects that are all still alive. Its services collect as usual.
+if __name__ == "__main__" and sys.argv[1:2] == ["--fork-server"]:
+    gc.disable()
 
 # The service's TLS follows openssl.cnf beside this file, not the machine's
 # configuration: a system-wide one may prefer other key-exchange groups (one
@@ -104,15 +117,13 @@ import gzip as gzip_module  # noqa: E402
 import http.client  # noqa: E402
 import importlib.util  # noqa: E402
 import json  # noqa: E402
-import gc  # noqa: E402
 import re  # noqa: E402
 import select  # noqa: E402
 import signal  # noqa: E402
 import socket  # noqa: E402
-import sys  # noqa: E402
+import socketserver  # noqa: E402
 import threading  # noqa: E402
 import time  # noqa: E402
-import traceback  # noqa: E402
 import urllib.parse  # noqa: E402
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer  # noqa: E402
 
@@ -187,6 +198,13 @@ class _Profiles:
 PROFILES = _Profiles()
 
 
+def print_exc():
+    """traceback.print_exc(), its module imported only when an error comes:
+    a start-up server that meets none is spared the import."""
+    import traceback
+    traceback.print_exc()
+
+
 def pattern_bytes(size):
     """Deterministic body used by the built-in routes: 'a'..'z' repeated."""
     alphabet = b"abcdefghijklmnopqrstuvwxyz"
@@ -214,6 +232,9 @@ def _parse_headers(fp, _class=http.client.HTTPMessage):
     for name, value in pairs:
         message.set_raw(name, value)
     message.set_payload("")
+    # What items() would give (a Latin-1 text has no surrogates for the
+    # message's policy to wrap), for the request's own Headers.
+    message.qz_pairs = pairs
     return message
 
 
@@ -308,6 +329,7 @@ class Router:
     def __init__(self):
         self.exact = {}
         self.prefixes = []
+        self._longest_first = None
         self.filters = []
         self.afters = []
         self.controls = {}
@@ -317,7 +339,16 @@ class Router:
 
     def add_prefix(self, method, prefix, handler):
         self.prefixes.append((method.upper(), prefix, handler))
-        self.prefixes.sort(key=lambda p: -len(p[1]))
+        self._longest_first = None
+
+    def _prefix_order(self):
+        """The prefixes longest first, those of one length in the order they
+        were added; sorted once after the last addition, not at every one
+        (the modules add some two hundred)."""
+        order = self._longest_first
+        if order is None:
+            order = self._longest_first = sorted(self.prefixes, key=lambda p: -len(p[1]))
+        return order
 
     def add_filter(self, fn):
         self.filters.append(fn)
@@ -333,7 +364,7 @@ class Router:
             h = self.exact.get((m, path))
             if h:
                 return h
-        for m, prefix, h in self.prefixes:
+        for m, prefix, h in self._prefix_order():
             if (m == method or m == "*") and path.startswith(prefix):
                 return h
         return None
@@ -505,13 +536,15 @@ class Handler(BaseHTTPRequestHandler):
     def _handle(self):
         state = self.server.state
         router = self.server.router
-        length = self.headers.get("Content-Length")
+        pairs = getattr(self.headers, "qz_pairs", None)
+        headers = Headers(self.headers.items() if pairs is None else pairs)
+        length = headers.get("Content-Length")
         try:
             body = self.rfile.read(int(length)) if length else b""
         except (ValueError, OSError):
             self.close_connection = True
             return
-        req = Request(self.command, self.path, Headers(self.headers.items()), body, state)
+        req = Request(self.command, self.path, headers, body, state)
         with state.lock:
             state.requests.append(self.command + " " + req.path)
             state.targets.append(self.command + " " + req.target)
@@ -521,7 +554,7 @@ class Handler(BaseHTTPRequestHandler):
             for fn in router.afters:
                 fn(req, resp)
         except Exception:
-            traceback.print_exc()
+            print_exc()
             resp = Response(500, b"internal error in fake service", content_type="text/plain")
         self._send(resp)
 
@@ -622,6 +655,39 @@ class Handler(BaseHTTPRequestHandler):
     do_HEAD = _handle
 
 
+class _Workers:
+    """Threads that each serve one connection at a time: a connection goes
+    to a thread that has finished its last one where such a thread waits,
+    else to a new thread, so that every connection is served at once, as
+    with a thread of its own, without starting a thread for each (a fair
+    part of what a short connection cost the service)."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.idle = []  # [wake lock, job] of each thread waiting for a connection
+
+    def run(self, fn, *args):
+        with self.lock:
+            slot = self.idle.pop() if self.idle else None
+        if slot is None:
+            threading.Thread(target=PROFILES.run, args=(self._serve, fn, args), daemon=True).start()
+            return
+        slot[1] = (fn, args)
+        slot[0].release()
+
+    def _serve(self, fn, args):
+        wake = threading.Lock()
+        wake.acquire()
+        slot = [wake, None]
+        while True:
+            fn(*args)
+            fn = args = None  # nothing of a finished connection stays referenced
+            with self.lock:
+                self.idle.append(slot)
+            wake.acquire()  # until run() hands this thread a connection
+            (fn, args), slot[1] = slot[1], None
+
+
 class Server(ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
@@ -633,10 +699,20 @@ class Server(ThreadingHTTPServer):
         self.context = context
         self.state = state
         self.router = router
+        self.workers = _Workers()
         super().__init__(address, Handler)
 
-    def process_request_thread(self, request, client_address):
-        PROFILES.run(super().process_request_thread, request, client_address)
+    def process_request(self, request, client_address):
+        self.workers.run(self.process_request_thread, request, client_address)
+
+    def server_bind(self):
+        # HTTPServer's, without its look-up of a host name for the address
+        # (socket.getfqdn): a resolver call, and the import of the idna codec
+        # it makes, at every service's start, for a name no reply carries.
+        socketserver.TCPServer.server_bind(self)
+        host, port = self.server_address[:2]
+        self.server_name = host
+        self.server_port = port
 
     def get_request(self):
         sock, addr = self.socket.accept()
@@ -672,7 +748,7 @@ class Server(ThreadingHTTPServer):
 
     def handle_error(self, request, client_address):
         if self.state.args.verbose:
-            traceback.print_exc()
+            print_exc()
 
 
 def import_route_modules():
@@ -687,7 +763,7 @@ def import_route_modules():
             modules.append((name, module))
         except Exception:
             sys.stderr.write("fake_service: module %s not loaded\n" % name)
-            traceback.print_exc()
+            print_exc()
     return modules
 
 
@@ -697,10 +773,10 @@ def register_modules(modules, router, state):
             module.register(router, state)
         except Exception:
             sys.stderr.write("fake_service: module %s not loaded\n" % name)
-            traceback.print_exc()
+            print_exc()
 
 
-def parse_args(argv):
+def _make_parser():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--certs", required=True)
@@ -708,7 +784,16 @@ def parse_args(argv):
     parser.add_argument("--script")
     parser.add_argument("--client-order", action="store_true")
     parser.add_argument("--verbose", action="store_true")
-    return parser.parse_args(argv)
+    return parser
+
+
+_PARSER = []  # made once: the start-up server's services share it
+
+
+def parse_args(argv):
+    if not _PARSER:
+        _PARSER.append(_make_parser())
+    return _PARSER[0].parse_args(argv)
 
 
 def serve(args, modules=None):
@@ -794,12 +879,28 @@ def _forked_service(request, fds, modules):
     serve(parse_args(argv), modules)
 
 
+def prepare_modules(modules):
+    """Runs each module's prepare() (see the top of this file)."""
+    for name, module in modules:
+        prepare = getattr(module, "prepare", None)
+        if prepare is None:
+            continue
+        try:
+            prepare()
+        except Exception:
+            sys.stderr.write("fake_service: module %s not prepared\n" % name)
+            print_exc()
+
+
 def fork_server(fd):
     requests = socket.socket(fileno=fd)
     modules = import_route_modules()
+    prepare_modules(modules)
+    parse_args(["--certs", "."])  # the parser, made once for every service
     # What is imported now is never freed: keeping it out of the collector's
     # passes spares every service the copying of the pages it would touch.
     gc.freeze()
+    gc.enable()
     children = set()
 
     def reap(block=False):
@@ -825,7 +926,7 @@ def fork_server(fd):
             try:
                 pid = os.fork()
             except OSError:
-                traceback.print_exc()
+                print_exc()
                 pid = -1
             if pid == 0:
                 code = 0
@@ -835,7 +936,7 @@ def fork_server(fd):
                 except SystemExit as e:
                     code = e.code if isinstance(e.code, int) else 1
                 except BaseException:
-                    traceback.print_exc()
+                    print_exc()
                     code = 1
                 finally:
                     for stream in (sys.stdout, sys.stderr):

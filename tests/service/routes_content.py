@@ -70,6 +70,28 @@ def make_png(width, height, pixels):
             + chunk(b"IEND", b""))
 
 
+_FIXED_IMAGES = []
+
+
+def _fixed_images():
+    """(path, PNG) of the pictures every service holds from its start."""
+    if not _FIXED_IMAGES:
+        _FIXED_IMAGES.extend([
+            # A few fixed images for manual runs and smoke tests.
+            ("/img/vermelho.png", make_png(4, 4, [(255, 0, 0, 255)] * 16)),
+            ("/img/meio.png", make_png(2, 2, [(200, 100, 50, 128)] * 4)),
+            ("/img/degrade.png", make_png(8, 1, [(255, 255, 255, a * 36) for a in range(8)])),
+            # The login backdrop's blue orb: the one start-screen picture the
+            # client fetches from the service (and keeps in its interface cache).
+            ("/img/l3-orb-b.png", make_png(32, 32, [_orb_pixel(x, y) for y in range(32) for x in range(32)])),
+        ])
+    return _FIXED_IMAGES
+
+
+def prepare():
+    _fixed_images()
+
+
 def encode_batch(entries):
     out = bytearray(b"QZB1") + struct.pack("<I", len(entries))
     for status, path, data in entries:
@@ -262,10 +284,5 @@ def register(router, state):
     router.add("GET", "/ui/manifest.json", ui_manifest)
     router.add_prefix("GET", "/ui/objects/", ui_object)
 
-    # A few fixed images for manual runs and smoke tests.
-    put("/img/vermelho.png", make_png(4, 4, [(255, 0, 0, 255)] * 16), {})
-    put("/img/meio.png", make_png(2, 2, [(200, 100, 50, 128)] * 4), {})
-    put("/img/degrade.png", make_png(8, 1, [(255, 255, 255, a * 36) for a in range(8)]), {})
-    # The login backdrop's blue orb: the one start-screen picture the client
-    # fetches from the service (and keeps in its interface cache).
-    put("/img/l3-orb-b.png", make_png(32, 32, [_orb_pixel(x, y) for y in range(32) for x in range(32)]), {})
+    for path, data in _fixed_images():
+        put(path, data, {})

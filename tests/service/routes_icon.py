@@ -17,7 +17,6 @@ that icons fetched together show as those fetched one by one.
 
 import os
 import sys
-import traceback
 import zlib
 
 from routes_art import add_batch_filler
@@ -71,7 +70,7 @@ def register(router, state):
         try:
             resp = _service._as_response(handler(Request("GET", target, _service.Headers([]), b"", state)))
         except Exception:  # a broken handler fails its entry, never the whole batch
-            traceback.print_exc()
+            _service.print_exc()
             return None
         return resp.body if resp.status == 200 else None
 

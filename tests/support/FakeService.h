@@ -280,8 +280,9 @@ private:
             // -S: the service needs the standard library only, and the site
             // set-up (packages' start-up hooks) would add to the start.
             const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-            std::vector<std::string> args = {python, "-S", sourceDir() + "/tests/service/fake_service.py",
-                                             "--fork-server", "3"};
+            // fork_server.py: fake_service.py --fork-server, with the
+            // service's module read compiled instead of compiled anew.
+            std::vector<std::string> args = {python, "-S", sourceDir() + "/tests/service/fork_server.py", "3"};
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_adddup2(&actions, sv[1], 3);
