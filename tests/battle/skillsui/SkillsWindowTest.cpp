@@ -270,7 +270,10 @@ TEST_F(SkillsWindow, TapOnALevelOnlyActsWhileChoosingABattleCommand) {
 
     startBattle(usualFighters());
     passIntro();
+    EXPECT_FALSE(b().skills.skillsOpen) << "a fight's start closes the open windows";
     cmdReady(1);
+    g().openSkills();
+    frame();
     tap(172.0f + 8.0f, 42.0f + 20.0f);
     EXPECT_EQ(g().hud->toastText, "Magia passiva não pode ser usada manualmente.");
 }
