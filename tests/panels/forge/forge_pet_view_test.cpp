@@ -361,10 +361,7 @@ TEST_F(ForgePetViewTest, ThePlacedPieceAndTheLitButtonShowOnScreen) {
     inventory({{"items", json::array({petItem(501, {{"color", 3}}), stack(900, 2809, 1)})}});
     int w = 0, h = 0;
     auto draw = [&] {
-        for (int i = 0; i < 12; ++i) {
-            frame();
-            SDL_Delay(10);
-        }
+        settleDrawn(12);
         return renderer.readPixels(w, h);
     };
     // Pixels of the panel box (dp) near the colour.
