@@ -53,6 +53,16 @@ protected:
         }
         return done();
     }
+    // The same wait on state, the steps undrawn: for conditions no pixel
+    // check reads.
+    template <typename F>
+    bool stepsUntil(F done, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            stepUndrawn();
+        }
+        return done();
+    }
 
     std::vector<json> calls(const std::string& method) {
         std::vector<json> out;
