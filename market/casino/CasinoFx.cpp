@@ -43,6 +43,15 @@ void fxPlace(Rml::ElementDocument* doc, const std::string& id, double l, double 
     forcePropertyById(doc, id, "height", fxDp(h));
 }
 
+// The same, on an element already found: the embers are placed every frame,
+// and each search by id walks the whole cabinet.
+void fxPlace(Rml::Element* e, double l, double t, double w, double h) {
+    e->SetProperty("left", fxDp(l));
+    e->SetProperty("top", fxDp(t));
+    e->SetProperty("width", fxDp(w));
+    e->SetProperty("height", fxDp(h));
+}
+
 void fxRemoveTransform(Rml::ElementDocument* doc, const std::string& id) {
     if (Rml::Element* e = fxElement(doc, id)) e->RemoveProperty("transform");
 }
@@ -69,8 +78,8 @@ void fxBuildEmbers(Rml::ElementDocument* doc, CasinoFx& fx, std::mt19937& rng, c
 
 void fxDrawEmbers(Rml::ElementDocument* doc, const CasinoFx& fx, double t) {
     for (std::size_t i = 0; i < fx.embers.size(); ++i) {
-        const std::string id = "e" + std::to_string(i);
-        if (!fxElement(doc, id)) continue;
+        Rml::Element* el = fxElement(doc, "e" + std::to_string(i));
+        if (!el) continue;
         const CasinoEmber& e = fx.embers[i];
         const double period = e.period > 0.0f ? e.period : 1.0;
         const double n = std::fmod(std::fmod(t - e.phase, period) + period, period) / period;
@@ -97,9 +106,9 @@ void fxDrawEmbers(Rml::ElementDocument* doc, const CasinoFx& fx, double t) {
             opacity = 0.5 * (1.0 - (n - 0.85) / 0.15);
         const double q = e.scale * kFxUnit * g;
         const double side = e.small ? 2.4 * q : 3.0 * q;
-        fxPlace(doc, id, e.x / 100.0 * 221.5 - 11.7 + kFxUnit * dx + q / 2 - side / 2,
+        fxPlace(el, e.x / 100.0 * 221.5 - 11.7 + kFxUnit * dx + q / 2 - side / 2,
                 324.4 - q / 2 + kFxUnit * dy - side / 2, side, side);
-        forcePropertyById(doc, id, "opacity", fxF2(opacity));
+        el->SetProperty("opacity", fxF2(opacity));
     }
 }
 

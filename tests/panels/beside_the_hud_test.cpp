@@ -121,7 +121,13 @@ protected:
             }
         }
         if (!ready()) return nullptr;
-        for (int i = 0; i < 6; ++i) drawn();
+        // At least six more steps for the window to settle: the first drawn,
+        // to ask for what the window now shows, and the pictures it asked
+        // for landed before the last two, which are drawn.
+        drawn();
+        for (int i = 0; i < 3; ++i) stepUndrawn();
+        awaitDownloads();
+        for (int i = 0; i < 2; ++i) drawn();
         return p;
     }
 
@@ -189,7 +195,9 @@ TEST_P(BesideTheHudTest, EnlargedPanelsLeaveTheSideColumnWhole) {
         closeEveryWindow(*game, false);  // as the HUD's close-all
         view();
         EXPECT_FALSE(p->open);
-        for (int i = 0; i < 4; ++i) drawn();
+        // Its closing runs out before the next window opens; no check reads
+        // these frames.
+        for (int i = 0; i < 4; ++i) stepUndrawn();
     }
 }
 

@@ -32,7 +32,7 @@ protected:
         makeGame();
         game->handleEvent({"qz:map", {{"scene", {{"mapId", 1001}}}, {"state", {{"posX", 500}, {"posY", 400}}}}});
         game->setScreenState(kScreenMap);
-        for (int i = 0; i < 20; ++i) frame(1.0);  // past the map's loading screen
+        ASSERT_TRUE(passLoadingScreen(1.0));
     }
 
     void openRoom(bool silver) {
@@ -52,9 +52,19 @@ protected:
         deliver("casinoSlotInfo", true, wrapped(info));
         settle();
     }
-    // Enough frames for images to load and effects to move.
+    // Enough frames for images to load and effects to move. Every third is
+    // drawn, so that the window asks for the pictures it shows, and the
+    // steps between only move the game clock; the last is drawn once what
+    // was asked for has arrived. The shot's own frame is the one read.
     void settle(int frames = 12) {
-        for (int i = 0; i < frames; ++i) frame();
+        for (int i = 0; i < frames - 1; ++i) {
+            if (i % 3 == 0)
+                frame();
+            else
+                stepUndrawn();
+        }
+        awaitDownloads();
+        frame();
     }
     void shot(const std::string& name) {
         if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir)

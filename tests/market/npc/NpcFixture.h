@@ -47,9 +47,22 @@ protected:
     // Frames until `done` holds (bounded); false when it never did.
     template <typename F>
     bool framesUntil(F done, int limit = 600) {
+        return until(done, limit, true);
+    }
+    // The same wait on state, the steps undrawn: for conditions no pixel
+    // check reads.
+    template <typename F>
+    bool stepsUntil(F done, int limit = 600) {
+        return until(done, limit, false);
+    }
+    template <typename F>
+    bool until(F done, int limit, bool drawn) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            frame();
+            if (drawn)
+                frame();
+            else
+                stepUndrawn();
         }
         return done();
     }

@@ -26,7 +26,7 @@ protected:
 
     // The shop as the server opens it, with a page of goods, drawn.
     Rml::ElementDocument* openShop() {
-        for (int i = 0; i < 20; ++i) frame(1.0);  // past the map's loading screen (it gives up after 15 s)
+        if (!passLoadingScreen(1.0)) return nullptr;  // past the map's loading screen (it gives up after 15 s)
         game->handleEvent({"onShop", json::array({3001})});
         json slots = json::array();
         const char* names[] = {"Espada Curta", "Escudo de Madeira Reforçado", "Poção de Vida", "Elmo de Couro",

@@ -76,7 +76,7 @@ TEST_F(NpcTravelTest, NearNpcOpensAtOnceFarNpcOnArrival) {
     ASSERT_FALSE(player().path.empty());
     EXPECT_NEAR(player().path.back().first, 755.0f, 0.5f);
     EXPECT_EQ(quests().npcId, 501);  // not yet
-    ASSERT_TRUE(framesUntil([&] { return quests().npcId == 502; }));
+    ASSERT_TRUE(stepsUntil([&] { return quests().npcId == 502; }));
     EXPECT_NEAR(distanceTo(800, 400), 45.0f, 2.0f);
     EXPECT_EQ(travel().npcGoalId, 0);
     EXPECT_EQ(travel().npcGoalName, "Guarda");
@@ -95,7 +95,7 @@ TEST_F(NpcTravelTest, LinkWalksEvenToNearNpcs) {
     EXPECT_TRUE(game->walkToNpcId(501));
     EXPECT_EQ(travel().npcGoalId, 501);
     EXPECT_EQ(quests().npcId, 0);
-    ASSERT_TRUE(framesUntil([&] { return quests().npcId == 501; }));
+    ASSERT_TRUE(stepsUntil([&] { return quests().npcId == 501; }));
     EXPECT_NEAR(distanceTo(600, 400), 45.0f, 2.0f);
 
     EXPECT_TRUE(game->walkToNpcId(503));
@@ -118,7 +118,7 @@ TEST_F(NpcTravelTest, GoalIsDroppedWhenThePlayerIsSentElsewhere) {
     walkTo(*game, 500, 900);
     frame();
     EXPECT_EQ(travel().npcGoalId, 0);
-    EXPECT_TRUE(framesUntil([&] { return player().path.empty(); }));
+    EXPECT_TRUE(stepsUntil([&] { return player().path.empty(); }));
     EXPECT_EQ(quests().npcId, 0);
 }
 
@@ -131,7 +131,7 @@ TEST_F(NpcTravelTest, TimedGoalOpensNearItsPointAndExpires) {
     EXPECT_EQ(travel().npcGoalId, 0);
 
     game->setNpcGoal(702, "Longe", 1500, 400);
-    EXPECT_TRUE(framesUntil([&] { return travel().npcGoalId == 0; }, 800));
+    EXPECT_TRUE(stepsUntil([&] { return travel().npcGoalId == 0; }, 800));
     EXPECT_NE(quests().npcId, 702);
     EXPECT_GE(game->gameTime, 20.0);
 }
@@ -171,7 +171,7 @@ TEST_F(NpcTravelTest, OtherMapTravelsAndWalksOnArrival) {
 TEST_F(NpcTravelTest, MissingNpcAfterTheDeadlineWalksToThePoint) {
     game->questGoToNpc(1002, 601, 300, 200);
     enterMap(1002, 100, 100);
-    ASSERT_TRUE(framesUntil([&] { return travel().travelMapId == 0; }, 1200));
+    ASSERT_TRUE(stepsUntil([&] { return travel().travelMapId == 0; }, 1200));
     EXPECT_GT(game->gameTime, 25.0);
     ASSERT_FALSE(player().path.empty());
     EXPECT_NEAR(player().path.back().first, 300.0f, 0.5f);

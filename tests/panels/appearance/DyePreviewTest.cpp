@@ -48,13 +48,13 @@ protected:
         game->openSysPanel("dye");
         ASSERT_NE(panel(), nullptr);
         ASSERT_TRUE(panel()->petTab);
-        // The map's loading screen lies over everything until the map is ready.
-        const Uint64 giveUpAt = SDL_GetTicks64() + 60000;
+        // The map's loading screen lies over everything until the map is
+        // ready. No check reads its frames: they are stepped undrawn.
         auto loading = [&] {
             Rml::ElementDocument* d = game->world->panels.loading.document;
             return d && ui.isDocumentVisible(d);
         };
-        while (loading() && SDL_GetTicks64() < giveUpAt) drawn();
+        passLoadingScreen(1.0 / 30.0, 3);
         ASSERT_FALSE(loading()) << "the map never finished loading";
     }
     // A drawn frame of the whole game, the preview included.
@@ -73,12 +73,18 @@ protected:
         const std::size_t i = (static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + px) * 4;
         return {shot[i], shot[i + 1], shot[i + 2]};
     }
-    // Frames until the pet's first idle frame with that suffix is in the
-    // image cache (the images download and decode on workers), then two more.
+    // Steps until the pet's first idle frame with that suffix is in the
+    // image cache (the images download and decode on workers), then two
+    // drawn frames. The first frame is drawn, so that the preview asks for
+    // its pictures; the steps of the wait are not, as no check reads them.
     bool loaded(const std::string& suffix) {
         const std::string key = "/npc-motions/1037/idle/1/0.png?v=npc-hd-v42" + suffix;
         const Uint64 giveUpAt = SDL_GetTicks64() + 60000;
-        while (!game->fetchImage(key, false) && SDL_GetTicks64() < giveUpAt) drawn();
+        drawn();
+        while (!game->fetchImage(key, false) && SDL_GetTicks64() < giveUpAt) {
+            stepUndrawn();
+            SDL_Delay(3);
+        }
         drawn();
         drawn();
         return game->fetchImage(key, false) != nullptr;

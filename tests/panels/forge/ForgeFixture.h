@@ -101,6 +101,18 @@ protected:
         act(p, a, id);
     }
     const std::string& markup(Forge& p) { return p.lastMarkup; }
+    // `steps` frames for a page to settle before its pixels are read, the
+    // last of them drawn. The two first are drawn too, each followed by
+    // steps until the pictures it asked for have landed; the rest are not
+    // drawn, as no check reads them.
+    void settleDrawn(int steps = 12) {
+        for (int i = 0; i < 2; ++i) {
+            frame();
+            awaitDownloads();
+        }
+        for (int i = 5; i < steps; ++i) stepUndrawn();
+        frame();
+    }
 };
 
 }  // namespace qz::test

@@ -354,14 +354,14 @@ TEST_F(ForgePetViewTest, TheSideListOffersThePagesMaterialAndABagCellDropsOnTheP
 // once the piece is bound.
 TEST_F(ForgePetViewTest, ThePlacedPieceAndTheLitButtonShowOnScreen) {
     Forge& p = petPage("pet-bind", json::array());
-    for (int i = 0; i < 90; ++i) frame(0.25);  // past the map's loading screen and the first replies
+    // Past the first replies, then the map's loading screen: stepped undrawn,
+    // as no check reads those frames; the pictures the map asks for land first.
+    for (int i = 0; i < 90; ++i) stepUndrawn(0.25);
+    ASSERT_TRUE(passLoadingScreen(0.25));
     inventory({{"items", json::array({petItem(501, {{"color", 3}}), stack(900, 2809, 1)})}});
     int w = 0, h = 0;
     auto draw = [&] {
-        for (int i = 0; i < 12; ++i) {
-            frame();
-            SDL_Delay(10);
-        }
+        settleDrawn(12);
         return renderer.readPixels(w, h);
     };
     // Pixels of the panel box (dp) near the colour.

@@ -392,10 +392,7 @@ TEST_F(ForgeViewTest, TheSixTabsDrawDifferentFrames) {
     int w = 0, h = 0;
     for (int tab = 0; tab < 6; ++tab) {
         act(p, "tab", std::to_string(tab));
-        for (int i = 0; i < 12; ++i) {
-            frame();
-            SDL_Delay(10);
-        }
+        settleDrawn(12);
         shots.push_back(renderer.readPixels(w, h));
         ASSERT_EQ(shots.back().size(), static_cast<std::size_t>(w) * h * 4);
     }

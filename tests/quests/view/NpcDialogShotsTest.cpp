@@ -35,7 +35,7 @@ protected:
         NpcViewTest::SetUp();
         if (HasFatalFailure()) return;
         // Past the map's loading screen (it gives up waiting after 15 s).
-        for (int i = 0; i < 20; ++i) frame(1.0);
+        ASSERT_TRUE(passLoadingScreen(1.0));
         game->handleEvent({"qz:mapnames",
                            {{"destinations", json::array({{{"mapId", 12}, {"name", "Vale Dourado"}, {"level", 40}},
                                                           {{"mapId", 13}, {"name", "Porto Sul"}}})}}});
@@ -53,14 +53,17 @@ protected:
         // them real time on a slow machine before the picture is read. The
         // game steps each time, but only every eighth step is drawn: the
         // drawn frames ask for the pictures the window shows, the steps
-        // between take in what arrived, and none of them is read.
+        // between take in what arrived, and none of them is read. A step
+        // waits only while a picture is still on its way, and the last
+        // pictures asked for have landed before the frame that is read.
         for (int i = 0; i < 40; ++i) {
             if (i % 8 == 0)
                 frame();
             else
                 stepUndrawn();
-            SDL_Delay(25);
+            if (game->assets && game->assets->inFlight.load() != 0) SDL_Delay(25);
         }
+        awaitDownloads();
         if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir)
             renderer.requestScreenshot(std::string(dir) + "/" + name + "-" + shotSizeName(GetParam()) + ".png");
         frame();
