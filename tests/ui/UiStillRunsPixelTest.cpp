@@ -405,3 +405,106 @@ TEST_F(StillRunsPixelTest, APictureSteppingNowAndThenIsPaintedWholeAtItsStep) {
 }
 
 } // namespace stillruns
+
+namespace stillruns {
+
+// A window that changes in several places: a counter in its first commands
+// that changes every third frame, a glow whose opacity changes every frame,
+// sparks that move every frame and of which one comes and goes (the count of
+// commands after them changes), and a marker at the very end that slides
+// every frame. Between them, still runs long enough for a layer of their
+// own: a row of cells under the window's clip, a row of buttons that closes
+// that clip, a bar of buttons drawn larger. The still runs are kept, each in
+// its layer, once the commands around them have changed twice, and are then
+// not painted again while those go on changing; every frame has the pixels
+// of the window played whole.
+class LiveCommandsPixelTest : public StillRunsPixelTest {
+protected:
+    void buildLive(int f) {
+        auto& c = list.commands;
+        c.clear();
+        Rml::GradientCommand panel;
+        panel.rect = {6, 6, 308, 168};
+        panel.from = col(0x3a, 0x28, 0x10, 0xe0);
+        panel.to = col(0x15, 0x0e, 0x06, 0xc0);
+        c.push_back(panel);
+        c.push_back(Rml::PushClipCommand{{10, 10, 300, 120}});
+        c.push_back(qz::test::textRun(fonts, std::to_string(1 + (f / 3) % 3) + " FPS", 14, 22, 11,
+                                      col(0xc8, 0xc8, 0xc8)));
+        // Cells reaching past the clip's bottom: drawn without it, they show.
+        for (int i = 0; i < 10; ++i) {
+            Rml::FillRoundedRectCommand cell;
+            cell.rect = {14 + 29.0f * static_cast<float>(i), 30, 26, 30};
+            for (float& r : cell.radii) r = 4;
+            cell.colour = col(0x1e, 0x15, 0x0b, 0x90);
+            c.push_back(cell);
+            Rml::ImageCommand pic;
+            pic.image = "img/walk.png";
+            pic.rect = {cell.rect.x + 3, 34, 20, 20};
+            pic.source = {static_cast<float>(16 * (i % 4)), 0, 16, 16};
+            pic.colour = col(255, 255, 255);
+            c.push_back(pic);
+        }
+        c.push_back(Rml::PushOpacityCommand{0.2f + 0.1f * static_cast<float>(f % 6)});
+        c.push_back(Rml::FillRoundedRectCommand{{40, 62, 240, 24}, {12, 12, 12, 12}, col(255, 230, 120)});
+        c.push_back(Rml::PopOpacityCommand{});
+        for (int i = 0; i < 8; ++i) {
+            const Rml::Rectanglef button{14 + 37.0f * static_cast<float>(i), 118, 34, 20};
+            c.push_back(Rml::FillRectCommand{button, col(0x2a, 0x1c, 0x0c, 0xc8)});
+            if (i == 4) c.push_back(Rml::PopClipCommand{});
+            c.push_back(frameAround(button, 1, col(0xd6, 0xac, 0x5c), 2));
+        }
+        // The sparks: the third only on frames not a multiple of four.
+        for (int s = 0; s < 4; ++s) {
+            if (s == 2 && f % 4 == 0) continue;
+            c.push_back(Rml::PushOpacityCommand{0.3f + 0.12f * static_cast<float>((f + s) % 5)});
+            const float x = 30 + 60.0f * static_cast<float>(s) + static_cast<float>((f * 7 + s * 13) % 40);
+            c.push_back(Rml::FillRectCommand{{x, 90 + 4.0f * static_cast<float>(s), 6, 6}, col(255, 120, 40)});
+            c.push_back(Rml::PopOpacityCommand{});
+        }
+        c.push_back(Rml::PushTransformCommand{Rml::Matrix2f::translate(160, 156) * Rml::Matrix2f::scale(1.1f, 1.1f) *
+                                              Rml::Matrix2f::translate(-160, -156)});
+        for (int i = 0; i < 9; ++i) {
+            const Rml::Rectanglef button{20 + 31.0f * static_cast<float>(i), 146, 28, 18};
+            c.push_back(frameAround(button, 1, col(0xd6, 0xac, 0x5c), 3));
+            c.push_back(Rml::FillRectCommand{button, col(0x6a, 0x48, 0x20, 0xd0)});
+        }
+        c.push_back(Rml::PopTransformCommand{});
+        c.push_back(
+            Rml::FillRectCommand{{10 + static_cast<float>((f * 9) % 280), 168, 20, 4}, col(250, 250, 250, 190)});
+    }
+};
+
+TEST_F(LiveCommandsPixelTest, StillRunsBetweenChangingCommandsAreKeptAndNotPaintedAgain) {
+    constexpr int kLiveFrames = 48;
+    // By then the counter has changed twice and every run has been painted.
+    constexpr int kWarm = 10;
+    qz::UiRenderBridge bridge(renderer, fonts, *images);
+    qz::UiRenderBridge whole(renderer, fonts, *images);
+    std::vector<int> copies(kLiveFrames);
+    for (int f = 0; f < kLiveFrames; ++f) {
+        buildLive(f);
+        frame(whole, &copies[static_cast<std::size_t>(f)], 1);
+    }
+    int counterChanges = 0;
+    for (int f = 0; f < kLiveFrames; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        buildLive(f);
+        const Pixels got = frame(bridge, &list, 1000 + static_cast<std::uint64_t>(f));
+        const int painted = bridge.layersPainted(), drawn = bridge.layersDrawn();
+        const int layered = bridge.layeredCommands();
+        const Pixels expected = frame(whole, &copies[static_cast<std::size_t>(f)], 2);
+        ASSERT_EQ(whole.layersDrawn(), 0);
+        EXPECT_EQ(differing(got, expected), 0);
+        if (f < kWarm) continue;
+        counterChanges += f % 3 == 0;
+        // The cells, the buttons and the bar, each from its layer, and
+        // none of them painted again.
+        EXPECT_EQ(painted, 0);
+        EXPECT_EQ(drawn, 3);
+        EXPECT_EQ(layered, 20 + 17 + 20);
+    }
+    EXPECT_GE(counterChanges, 10);
+}
+
+} // namespace stillruns
