@@ -697,15 +697,11 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
             followChanges(layer, commands, shown || !sameWindow, common, commonTail);
         }
         markMoving(layer, commands);
-        // Past a command that keeps changing, the first commands are not
-        // kept together with still runs already kept after it: painted with
-        // it, they would be painted again at its next change.
-        std::size_t headCommon = common;
-        if (!layer.stretches.empty()) {
-            const std::size_t moving =
-                static_cast<std::size_t>(std::find(moving_.begin(), moving_.end(), 1) - moving_.begin());
-            if (moving <= layer.stretches.front().begin) headCommon = std::min(common, moving);
-        }
+        // The first commands kept in a layer stop before a command that
+        // keeps changing when a still run worth a layer of its own follows
+        // it: painted with it, they would be painted again at its next
+        // change.
+        const std::size_t headCommon = firstLive_ < common && stillRun(firstLive_, common) ? firstLive_ : common;
         if (!sameVersion) {
             // The last commands kept are those the new list ends with too.
             if (commonTail < layer.tail) layer.tailPainted = false;
@@ -912,6 +908,18 @@ void UiRenderBridge::markMoving(const Layer& layer, const std::vector<Rml::Displ
         moving_[i] = moving;
         live_[i] = live;
     }
+    firstLive_ = static_cast<std::size_t>(std::find(live_.begin(), live_.end(), 1) - live_.begin());
+    const auto last = std::find(live_.rbegin(), live_.rend(), 1);
+    lastLive_ = last == live_.rend() ? kNone : static_cast<std::size_t>(live_.rend() - last) - 1;
+}
+
+bool UiRenderBridge::stillRun(std::size_t from, std::size_t to) const {
+    std::size_t run = 0;
+    for (std::size_t i = from; i < std::min(to, moving_.size()); ++i) {
+        run = moving_[i] ? 0 : run + 1;
+        if (run >= kMinKeptCommands) return true;
+    }
+    return false;
 }
 
 void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std::size_t from, std::size_t to,
@@ -924,6 +932,27 @@ void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std:
                                          [](const Stretch& st) { return st.end == 0; }),
                           layer.stretches.end());
     for (const Stretch& stretch : layer.stretches) kept += stretch.end - stretch.begin;
+    // The still runs long enough for a layer, past the first command that
+    // keeps changing, outside those kept: together with the other layers
+    // they must hold a good part of the list.
+    std::size_t runs = 0;
+    {
+        std::size_t at = std::max(from, firstLive_), run = 0;
+        auto ahead = layer.stretches.begin();
+        while (ahead != layer.stretches.end() && ahead->begin < at) ++ahead;
+        for (; at < to; ++at) {
+            if (ahead != layer.stretches.end() && at == ahead->begin) {
+                at = ahead->end - 1;
+                ++ahead;
+                run = 0;
+                continue;
+            }
+            run = moving_[at] ? 0 : run + 1;
+            if (run == kMinKeptCommands) runs += run;
+            else if (run > kMinKeptCommands) ++runs;
+        }
+    }
+    const bool enough = (runs + kept) * 4 >= total;
     std::vector<Stretch> next;
     auto drawStretch = [&](Stretch& st) {
         renderer_.setScreenView();
@@ -960,9 +989,8 @@ void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std:
         return true;
     };
     // Plays commands [begin, end), none of them kept, painting in a layer
-    // each still run there that is worth one: long, beside a command that
-    // keeps changing (one changed once is kept again with its neighbours
-    // as before), and with the other layers a good part of the list.
+    // each still run there that is worth one: long and past a command that
+    // keeps changing (before those, the first layer takes it in as ever).
     auto playBetween = [&](std::size_t begin, std::size_t end) {
         std::size_t i = begin;
         while (paint && i < end && layer.stretches.size() + next.size() < kMaxStretches) {
@@ -972,8 +1000,7 @@ void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std:
             while (stop < end && !moving_[stop]) ++stop;
             if (start == end) break;
             const std::size_t length = stop - start;
-            const bool worth = start > 0 && live_[start - 1] && length >= kMinKeptCommands &&
-                               (length + kept) * 4 >= total;
+            const bool worth = enough && firstLive_ < start && length >= kMinKeptCommands;
             if (!worth) {
                 playRange(list, i, stop);
                 i = stop;
@@ -984,7 +1011,6 @@ void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std:
             st.begin = start;
             st.end = stop;
             if (paintStretch(st)) {
-                kept += length;
                 next.push_back(std::move(st));
             } else {
                 dropStretch(st);
@@ -1030,14 +1056,9 @@ void UiRenderBridge::playTail(Layer& layer, const Rml::DisplayList& list, std::s
         if (opensGroup(list.commands[start])) ++inner;
         else if (closesGroup(list.commands[start])) (inner > 0 ? inner : open)--;
     }
-    // Nor does it take in a command that keeps changing when still runs
-    // are kept before that: painted with it, it would be painted again at
-    // its next change.
-    if (!layer.stretches.empty()) {
-        const auto last = std::find(moving_.rbegin(), moving_.rend(), 1);
-        const std::size_t after = static_cast<std::size_t>(moving_.rend() - last);
-        if (last != moving_.rend() && after > start && layer.stretches.back().end <= after) start = after;
-    }
+    // Nor does it take in a command that keeps changing when a still run
+    // worth a layer of its own comes before that.
+    if (lastLive_ != kNone && lastLive_ >= start && stillRun(start, lastLive_)) start = lastLive_ + 1;
     still = total - start;
     const bool kept = layer.tailPainted && layer.tail > 0 && layer.tail <= still;
     // A frame that changed nothing says nothing of which commands stay:

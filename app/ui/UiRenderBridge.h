@@ -139,6 +139,8 @@ private:
     // Which commands are never kept in a layer now (`moving_`), and which of
     // them keep changing (`live_`).
     void markMoving(const Layer& layer, const std::vector<Rml::DisplayCommand>& commands);
+    // Whether commands [from, to) hold a still run long enough for a layer.
+    bool stillRun(std::size_t from, std::size_t to) const;
     // Gives the layer back; the run is marked empty, to be erased.
     void dropStretch(Stretch& s);
     void pushClip(const Rml::Rectanglef& r);
@@ -180,6 +182,9 @@ private:
     // last frame; changing, now or again and again, or under a group that
     // is (never kept in a layer); changing again and again (`live`).
     std::vector<char> same_, moving_, live_;
+    // The first and the last of the `live_` commands: the count and none
+    // when there is none.
+    std::size_t firstLive_ = 0, lastLive_ = 0;
     std::vector<std::size_t> matched_;  // the last frame's index of each, or none
     std::vector<std::uint8_t> groups_;  // scratch: the groups open at a command
 };
