@@ -722,7 +722,11 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
                 layer.headRunFrames = 1;
             }
         }
-        const bool longRun = worthKeeping(headCommon, total);
+        // Stopped so, they are kept when long enough and, with the still runs
+        // past that command, a good part of the list.
+        const bool longRun = worthKeeping(headCommon, total) ||
+                             (headCommon < common && headCommon >= kMinKeptCommands &&
+                              (headCommon + between_) * 4 >= total);
         // A short still head is painted only once the changing frames have
         // all started with it a while (frames that change nothing neither
         // count nor break the count): one that moves would be painted again
@@ -911,6 +915,13 @@ void UiRenderBridge::markMoving(const Layer& layer, const std::vector<Rml::Displ
     firstLive_ = static_cast<std::size_t>(std::find(live_.begin(), live_.end(), 1) - live_.begin());
     const auto last = std::find(live_.rbegin(), live_.rend(), 1);
     lastLive_ = last == live_.rend() ? kNone : static_cast<std::size_t>(live_.rend() - last) - 1;
+    between_ = 0;
+    std::size_t run = 0;
+    for (std::size_t i = firstLive_; lastLive_ != kNone && i < lastLive_; ++i) {
+        run = moving_[i] ? 0 : run + 1;
+        if (run == kMinKeptCommands) between_ += run;
+        else if (run > kMinKeptCommands) ++between_;
+    }
 }
 
 bool UiRenderBridge::stillRun(std::size_t from, std::size_t to) const {
@@ -931,29 +942,12 @@ void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std:
     layer.stretches.erase(std::remove_if(layer.stretches.begin(), layer.stretches.end(),
                                          [](const Stretch& st) { return st.end == 0; }),
                           layer.stretches.end());
-    for (const Stretch& stretch : layer.stretches) kept += stretch.end - stretch.begin;
-    // The still runs long enough for a layer, past the first command that
-    // keeps changing, outside those kept: together with the other layers
-    // they must hold a good part of the list.
-    std::size_t runs = 0;
-    {
-        std::size_t at = std::max(from, firstLive_), run = 0;
-        auto ahead = layer.stretches.begin();
-        while (ahead != layer.stretches.end() && ahead->begin < at) ++ahead;
-        for (; at < to; ++at) {
-            if (ahead != layer.stretches.end() && at == ahead->begin) {
-                at = ahead->end - 1;
-                ++ahead;
-                run = 0;
-                continue;
-            }
-            run = moving_[at] ? 0 : run + 1;
-            if (run == kMinKeptCommands) runs += run;
-            else if (run > kMinKeptCommands) ++runs;
-        }
-    }
-    const bool enough = (runs + kept) * 4 >= total;
+    // The still runs between the commands that keep changing, long enough
+    // for a layer each, together with the first and last layers must hold
+    // a good part of the list.
+    const bool enough = (between_ + kept) * 4 >= total;
     std::vector<Stretch> next;
+    std::size_t unreached = layer.stretches.size();  // kept ones not reached yet
     auto drawStretch = [&](Stretch& st) {
         renderer_.setScreenView();
         renderer_.clearClipRect();
@@ -993,7 +987,7 @@ void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std:
     // keeps changing (before those, the first layer takes it in as ever).
     auto playBetween = [&](std::size_t begin, std::size_t end) {
         std::size_t i = begin;
-        while (paint && i < end && layer.stretches.size() + next.size() < kMaxStretches) {
+        while (paint && i < end && unreached + next.size() < kMaxStretches) {
             std::size_t start = i;
             while (start < end && moving_[start]) ++start;
             std::size_t stop = start;
@@ -1023,8 +1017,10 @@ void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std:
     for (Stretch& stretch : layer.stretches) {
         playBetween(at, stretch.begin);
         at = stretch.end;
-        // Drawn under the state it was painted in, or painted again.
-        if (stretch.before == PlayState{transforms_, opacities_, clips_}) {
+        --unreached;
+        // Drawn under the state it was painted in, or painted again (also
+        // when a picture of it was still loading).
+        if (stretch.painted && stretch.before == PlayState{transforms_, opacities_, clips_}) {
             drawStretch(stretch);
             next.push_back(std::move(stretch));
         } else if (paint) {

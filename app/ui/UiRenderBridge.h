@@ -185,6 +185,8 @@ private:
     // The first and the last of the `live_` commands: the count and none
     // when there is none.
     std::size_t firstLive_ = 0, lastLive_ = 0;
+    // Commands in still runs long enough for a layer between those two.
+    std::size_t between_ = 0;
     std::vector<std::size_t> matched_;  // the last frame's index of each, or none
     std::vector<std::uint8_t> groups_;  // scratch: the groups open at a command
 };
