@@ -408,19 +408,20 @@ TEST_F(StillRunsPixelTest, APictureSteppingNowAndThenIsPaintedWholeAtItsStep) {
 
 namespace stillruns {
 
-// A window that changes in several places: a counter in its first commands
-// that changes every third frame, a glow whose opacity changes every frame,
+// A window that changes in several places: a counter among its first
+// commands that changes every third frame, a glow whose opacity changes every frame,
 // sparks that move every frame and of which one comes and goes (the count of
 // commands after them changes), and a marker at the very end that slides
 // every frame. Between them, still runs long enough for a layer of their
 // own: a row of cells under the window's clip, a row of buttons that closes
-// that clip, a bar of buttons drawn larger. The still runs are kept, each in
-// its layer, once the commands around them have changed twice, and are then
-// not painted again while those go on changing; every frame has the pixels
-// of the window played whole.
+// that clip, a bar of buttons drawn larger; with a long head, a strip of
+// still marks before the counter too. The still runs are kept, each in its
+// layer, once the commands around them have changed twice, and are then not
+// painted again while those go on changing; every frame has the pixels of
+// the window played whole.
 class LiveCommandsPixelTest : public StillRunsPixelTest {
 protected:
-    void buildLive(int f) {
+    void buildLive(int f, bool longHead) {
         auto& c = list.commands;
         c.clear();
         Rml::GradientCommand panel;
@@ -429,6 +430,9 @@ protected:
         panel.to = col(0x15, 0x0e, 0x06, 0xc0);
         c.push_back(panel);
         c.push_back(Rml::PushClipCommand{{10, 10, 300, 120}});
+        for (int i = 0; longHead && i < 16; ++i)
+            c.push_back(Rml::FillRectCommand{{80 + 14.0f * static_cast<float>(i), 12, 10, 12 + static_cast<float>(i % 3)},
+                                             col(40 + 12 * i, 200 - 8 * i, 120, 200)});
         c.push_back(qz::test::textRun(fonts, std::to_string(1 + (f / 3) % 3) + " FPS", 14, 22, 11,
                                       col(0xc8, 0xc8, 0xc8)));
         // Cells reaching past the clip's bottom: drawn without it, they show.
@@ -475,36 +479,52 @@ protected:
     }
 };
 
+struct LiveCase {
+    const char* name;
+    bool longHead;
+    int layers;    // drawn every frame once warm
+    int layered;   // commands drawn from them
+};
+
+// The cells (20 commands), the buttons (17) and the bar (20); with a long
+// head, the commands before the counter (18) in a layer too.
+const LiveCase kLiveCases[] = {
+    {"short head", false, 3, 20 + 17 + 20},
+    {"long head", true, 4, 18 + 20 + 17 + 20},
+};
+
 TEST_F(LiveCommandsPixelTest, StillRunsBetweenChangingCommandsAreKeptAndNotPaintedAgain) {
     constexpr int kLiveFrames = 48;
     // By then the counter has changed twice and every run has been painted.
     constexpr int kWarm = 10;
-    qz::UiRenderBridge bridge(renderer, fonts, *images);
-    qz::UiRenderBridge whole(renderer, fonts, *images);
-    std::vector<int> copies(kLiveFrames);
-    for (int f = 0; f < kLiveFrames; ++f) {
-        buildLive(f);
-        frame(whole, &copies[static_cast<std::size_t>(f)], 1);
+    for (const LiveCase& live : kLiveCases) {
+        SCOPED_TRACE(live.name);
+        qz::UiRenderBridge bridge(renderer, fonts, *images);
+        qz::UiRenderBridge whole(renderer, fonts, *images);
+        std::vector<int> copies(kLiveFrames);
+        for (int f = 0; f < kLiveFrames; ++f) {
+            buildLive(f, live.longHead);
+            frame(whole, &copies[static_cast<std::size_t>(f)], 1);
+        }
+        int counterChanges = 0;
+        for (int f = 0; f < kLiveFrames; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            buildLive(f, live.longHead);
+            const Pixels got = frame(bridge, &list, 1000 + static_cast<std::uint64_t>(f));
+            const int painted = bridge.layersPainted(), drawn = bridge.layersDrawn();
+            const int layered = bridge.layeredCommands();
+            const Pixels expected = frame(whole, &copies[static_cast<std::size_t>(f)], 2);
+            ASSERT_EQ(whole.layersDrawn(), 0);
+            EXPECT_EQ(differing(got, expected), 0);
+            if (f < kWarm) continue;
+            counterChanges += f % 3 == 0;
+            // Each still run from its layer, and none of them painted again.
+            EXPECT_EQ(painted, 0);
+            EXPECT_EQ(drawn, live.layers);
+            EXPECT_EQ(layered, live.layered);
+        }
+        EXPECT_GE(counterChanges, 10);
     }
-    int counterChanges = 0;
-    for (int f = 0; f < kLiveFrames; ++f) {
-        SCOPED_TRACE("frame " + std::to_string(f));
-        buildLive(f);
-        const Pixels got = frame(bridge, &list, 1000 + static_cast<std::uint64_t>(f));
-        const int painted = bridge.layersPainted(), drawn = bridge.layersDrawn();
-        const int layered = bridge.layeredCommands();
-        const Pixels expected = frame(whole, &copies[static_cast<std::size_t>(f)], 2);
-        ASSERT_EQ(whole.layersDrawn(), 0);
-        EXPECT_EQ(differing(got, expected), 0);
-        if (f < kWarm) continue;
-        counterChanges += f % 3 == 0;
-        // The cells, the buttons and the bar, each from its layer, and
-        // none of them painted again.
-        EXPECT_EQ(painted, 0);
-        EXPECT_EQ(drawn, 3);
-        EXPECT_EQ(layered, 20 + 17 + 20);
-    }
-    EXPECT_GE(counterChanges, 10);
 }
 
 } // namespace stillruns
