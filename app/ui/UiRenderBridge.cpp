@@ -993,6 +993,10 @@ void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std:
             std::size_t stop = start;
             while (stop < end && !moving_[stop]) ++stop;
             if (start == end) break;
+            // Closings at its start are played: the groups they end were
+            // opened before it, by commands that may change the state they
+            // leave.
+            while (start < stop && closesGroup(list.commands[start])) ++start;
             const std::size_t length = stop - start;
             const bool worth = enough && firstLive_ < start && length >= kMinKeptCommands;
             if (!worth) {
