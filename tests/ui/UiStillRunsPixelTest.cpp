@@ -123,6 +123,34 @@ protected:
             }
     }
 
+    // A window's translucent brown ground.
+    static Rml::GradientCommand windowPanel(const Rml::Rectanglef& rect) {
+        Rml::GradientCommand panel;
+        panel.rect = rect;
+        panel.from = col(0x3a, 0x28, 0x10, 0xe0);
+        panel.to = col(0x15, 0x0e, 0x06, 0xc0);
+        return panel;
+    }
+
+    // Ten rounded cells of `cell`'s size and height, the first at `x`, one
+    // every `pitch` pixels, each with a square picture of a sprite frame
+    // `inset` pixels inside it.
+    void cellRow(float x, float pitch, Rml::Rectanglef cell, float inset) {
+        for (int i = 0; i < 10; ++i) {
+            Rml::FillRoundedRectCommand box;
+            box.rect = {x + pitch * static_cast<float>(i), cell.y, cell.width, cell.height};
+            for (float& r : box.radii) r = 4;
+            box.colour = col(0x1e, 0x15, 0x0b, 0x90);
+            list.commands.push_back(box);
+            Rml::ImageCommand pic;
+            pic.image = "img/walk.png";
+            pic.rect = {box.rect.x + inset, cell.y + 4, cell.width - 2 * inset, cell.width - 2 * inset};
+            pic.source = {static_cast<float>(16 * (i % 4)), 0, 16, 16};
+            pic.colour = col(255, 255, 255);
+            list.commands.push_back(pic);
+        }
+    }
+
     // A window whose still panel, opaque plate, frame, title and pictures
     // come first; then, inside a clip, a turn and a 78 % opacity, a still
     // cover, the parts that move, step, sway, come and go, and a still
@@ -134,10 +162,7 @@ protected:
     void build(int f) {
         auto& c = list.commands;
         c.clear();
-        Rml::GradientCommand panel;
-        panel.rect = {8, 8, 224, 164};
-        panel.from = col(0x3a, 0x28, 0x10, 0xe0);
-        panel.to = col(0x15, 0x0e, 0x06, 0xc0);
+        const Rml::GradientCommand panel = windowPanel({8, 8, 224, 164});
         c.push_back(panel);
         // Opaque over a whole tile of the rasteriser's (64 px, window-aligned).
         c.push_back(Rml::FillRectCommand{{128, 0, 64, 64}, col(0x6a, 0x48, 0x20)});
@@ -151,19 +176,7 @@ protected:
         c.push_back(title);
         c.push_back(frameAround(panel.rect, 1.5f, col(0xd6, 0xac, 0x5c), 9));
         // A row of still cells with pictures that do not move.
-        for (int i = 0; i < 10; ++i) {
-            Rml::FillRoundedRectCommand cell;
-            cell.rect = {14 + 21.0f * static_cast<float>(i), 38, 19, 24};
-            for (float& r : cell.radii) r = 4;
-            cell.colour = col(0x1e, 0x15, 0x0b, 0x90);
-            c.push_back(cell);
-            Rml::ImageCommand pic;
-            pic.image = "img/walk.png";
-            pic.rect = {cell.rect.x + 2, 42, 15, 15};
-            pic.source = {static_cast<float>(16 * (i % 4)), 0, 16, 16};
-            pic.colour = col(255, 255, 255);
-            c.push_back(pic);
-        }
+        cellRow(14, 21, {0, 38, 19, 24}, 2);
         c.push_back(Rml::PushClipCommand{{14, 72, 212, 94}});
         c.push_back(Rml::FillRectCommand{{14, 72, 212, 94}, col(40, 70, 40, 200)});
         c.push_back(Rml::FillRectCommand{{20, 76, 40, 10}, f % 4 == 2 ? col(220, 90, 20) : col(90, 90, 200)});
@@ -424,11 +437,7 @@ protected:
     void buildLive(int f, bool longHead) {
         auto& c = list.commands;
         c.clear();
-        Rml::GradientCommand panel;
-        panel.rect = {6, 6, 308, 168};
-        panel.from = col(0x3a, 0x28, 0x10, 0xe0);
-        panel.to = col(0x15, 0x0e, 0x06, 0xc0);
-        c.push_back(panel);
+        c.push_back(windowPanel({6, 6, 308, 168}));
         c.push_back(Rml::PushClipCommand{{10, 10, 300, 120}});
         for (int i = 0; longHead && i < 16; ++i)
             c.push_back(Rml::FillRectCommand{{80 + 14.0f * static_cast<float>(i), 12, 10, 12 + static_cast<float>(i % 3)},
@@ -436,19 +445,7 @@ protected:
         c.push_back(qz::test::textRun(fonts, std::to_string(1 + (f / 3) % 3) + " FPS", 14, 22, 11,
                                       col(0xc8, 0xc8, 0xc8)));
         // Cells reaching past the clip's bottom: drawn without it, they show.
-        for (int i = 0; i < 10; ++i) {
-            Rml::FillRoundedRectCommand cell;
-            cell.rect = {14 + 29.0f * static_cast<float>(i), 30, 26, 30};
-            for (float& r : cell.radii) r = 4;
-            cell.colour = col(0x1e, 0x15, 0x0b, 0x90);
-            c.push_back(cell);
-            Rml::ImageCommand pic;
-            pic.image = "img/walk.png";
-            pic.rect = {cell.rect.x + 3, 34, 20, 20};
-            pic.source = {static_cast<float>(16 * (i % 4)), 0, 16, 16};
-            pic.colour = col(255, 255, 255);
-            c.push_back(pic);
-        }
+        cellRow(14, 29, {0, 30, 26, 30}, 3);
         c.push_back(Rml::PushOpacityCommand{0.2f + 0.1f * static_cast<float>(f % 6)});
         c.push_back(Rml::FillRoundedRectCommand{{40, 62, 240, 24}, {12, 12, 12, 12}, col(255, 230, 120)});
         c.push_back(Rml::PopOpacityCommand{});
