@@ -160,6 +160,80 @@ double fillArea(const std::vector<Rml::DisplayCommand>& commands, std::size_t co
     return area;
 }
 
+// Frames a command's changes are remembered: one that changed in two frames
+// within them keeps changing (a counter, a glow, a spark), and the still runs
+// beside it are kept in layers of their own rather than painted again with
+// it at each change.
+constexpr int kForgetFrames = 600;
+
+// Still runs kept between changing commands, at most, per document: each
+// layer costs a draw over its area every frame.
+constexpr std::size_t kMaxStretches = 6;
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Which command of the last frame's list `a` each of this frame's `b` is
+// (`from`, kNone for none) and whether it is the same (`same`): the `head`
+// commands both lists start with and the `tail` they end with at their
+// places; between those, at the same place when the count held, or else at
+// the same place before a split and shifted by the change in count after it
+// (a group of commands that came or went), at the split that finds the most
+// commands the same.
+void alignLists(const std::vector<Rml::DisplayCommand>& a, const std::vector<Rml::DisplayCommand>& b,
+                std::size_t head, std::size_t tail, std::vector<std::size_t>& from, std::vector<char>& same) {
+    const std::size_t na = a.size(), nb = b.size();
+    head = std::min(head, std::min(na, nb));
+    tail = std::min(tail, std::min(na, nb) - head);
+    from.assign(nb, kNone);
+    same.assign(nb, 0);
+    for (std::size_t i = 0; i < head; ++i) {
+        from[i] = i;
+        same[i] = 1;
+    }
+    for (std::size_t k = 0; k < tail; ++k) {
+        from[nb - 1 - k] = na - 1 - k;
+        same[nb - 1 - k] = 1;
+    }
+    const std::size_t end = nb - tail, oldEnd = na - tail;
+    if (na == nb) {
+        for (std::size_t i = head; i < end; ++i) {
+            from[i] = i;
+            same[i] = sameCommand(a[i], b[i]);
+        }
+        return;
+    }
+    auto at = [&](std::size_t i, bool shifted) -> std::size_t {
+        const std::size_t j = shifted ? i + na - nb : i;  // wraps below zero to a large index
+        return j >= head && j < oldEnd ? j : kNone;
+    };
+    auto matches = [&](std::size_t i, bool shifted) {
+        const std::size_t j = at(i, shifted);
+        return j != kNone && sameCommand(a[j], b[i]);
+    };
+    // Split at `head` first: every command compared shifted.
+    std::vector<char> placed(end - head), moved(end - head);
+    long score = 0;
+    for (std::size_t i = head; i < end; ++i) {
+        placed[i - head] = matches(i, false);
+        moved[i - head] = matches(i, true);
+        score += moved[i - head];
+    }
+    long best = score;
+    std::size_t split = head;
+    for (std::size_t i = head; i < end; ++i) {
+        score += placed[i - head] - moved[i - head];
+        if (score > best) {
+            best = score;
+            split = i + 1;
+        }
+    }
+    for (std::size_t i = head; i < end; ++i) {
+        const bool shifted = i >= split;
+        from[i] = at(i, shifted);
+        same[i] = shifted ? moved[i - head] : placed[i - head];
+    }
+}
+
 } // namespace
 
 UiRenderBridge::UiRenderBridge(Renderer& renderer, Rml::FontEngine& fonts, UiImageStore& images)
@@ -180,6 +254,7 @@ void UiRenderBridge::releaseTextures() {
     for (Layer& layer : layers_) {
         if (layer.texture) renderer_.releaseTexture(layer.texture);
         if (layer.tailTexture) renderer_.releaseTexture(layer.tailTexture);
+        for (Stretch& stretch : layer.stretches) dropStretch(stretch);
     }
     layers_.clear();
     // The pages stay in memory; they are uploaded whole to new textures.
@@ -587,6 +662,7 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
     layersDrawn_ = 0;
     partlyLayered_ = 0;
     layeredCommands_ = 0;
+    layersPainted_ = 0;
     for (Layer& layer : layers_) layer.used = false;
     const int ww = renderer_.windowWidth, wh = renderer_.windowHeight;
     for (const Rml::DocumentPaint& doc : documents) {
@@ -610,6 +686,22 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         const std::size_t commonTail = sameVersion ? total : sameWindow ? commonEnd(layer.commands, commands) : 0;
         // Drawn whole from its layer up to this frame.
         const bool wasWhole = layer.painted && layer.prefix == layer.commands.size();
+        if (sameVersion) {
+            same_.assign(total, 1);
+            for (std::size_t i = 0; i < layer.quiet.size(); ++i)
+                if (++layer.quiet[i] >= kForgetFrames) {
+                    layer.quiet[i] = static_cast<std::uint16_t>(kForgetFrames);
+                    layer.changed[i] = 0;
+                }
+        } else {
+            followChanges(layer, commands, shown || !sameWindow, common, commonTail);
+        }
+        markMoving(layer, commands);
+        // The first commands kept in a layer stop before a command that
+        // keeps changing when a still run worth a layer of its own follows
+        // it: painted with it, they would be painted again at its next
+        // change.
+        const std::size_t headCommon = firstLive_ < common && stillRun(firstLive_, common) ? firstLive_ : common;
         if (!sameVersion) {
             // The last commands kept are those the new list ends with too.
             if (commonTail < layer.tail) layer.tailPainted = false;
@@ -630,14 +722,19 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
                 layer.headRunFrames = 1;
             }
         }
-        const bool longRun = worthKeeping(common, total);
+        // Stopped so, they are kept when long enough and, with the still runs
+        // past that command, a good part of the list.
+        const bool longRun = worthKeeping(headCommon, total) ||
+                             (headCommon < common && headCommon >= kMinKeptCommands &&
+                              (headCommon + between_) * 4 >= total);
         // A short still head is painted only once the changing frames have
         // all started with it a while (frames that change nothing neither
         // count nor break the count): one that moves would be painted again
         // and again.
-        const bool shortHead = !longRun && common > 0 && common == layer.headRun &&
+        const bool shortHead = !longRun && headCommon > 0 && common == layer.headRun &&
                                layer.headRunFrames >= kSettleFrames &&
-                               fillArea(commands, common, static_cast<float>(ww), static_cast<float>(wh)) >= kMinKeptFill;
+                               fillArea(commands, headCommon, static_cast<float>(ww), static_cast<float>(wh)) >=
+                                   kMinKeptFill;
         // A short head gives way as soon as a long still run is back: kept,
         // it would leave all those commands to be played every frame.
         const bool kept = layer.painted && layer.prefix <= common && !(layer.shortHead && longRun && common < total);
@@ -646,6 +743,8 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         // while: many stop for a frame or two between steps of a picture.
         const bool settled = layer.stillFrames >= (layer.changes > 1 ? kSettleFrames : 1);
         if (kept && layer.prefix == total) {
+            for (Stretch& stretch : layer.stretches) dropStretch(stretch);
+            layer.stretches.clear();
             renderer_.drawLayer(layer.texture, layer.area);
             ++layersDrawn_;
             layeredCommands_ += static_cast<int>(total);
@@ -661,15 +760,22 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         const bool paint =
             !waiting && (common == total ? settled : stepped || (!kept && (longRun || shortHead)));
         std::size_t from = 0;  // the commands drawn so far
-        const std::size_t painted = stepped ? total : common;
+        const std::size_t painted = stepped || common == total ? total : headCommon;
         if (paint) {
             layer.painted = false;
+            // The still runs it takes in are given up.
+            for (Stretch& stretch : layer.stretches)
+                if (stretch.begin < painted) dropStretch(stretch);
+            layer.stretches.erase(std::remove_if(layer.stretches.begin(), layer.stretches.end(),
+                                                 [](const Stretch& st) { return st.end == 0; }),
+                                  layer.stretches.end());
             const bool drawn = renderer_.drawToLayer(layer.texture, layer.area, [&] {
                 resetState();
                 playRange(*doc.commands, 0, painted);
                 layer.after = PlayState{transforms_, opacities_, clips_};
             });
             if (drawn) {
+                ++layersPainted_;
                 layer.prefix = painted;
                 layer.shortHead = !stepped && !longRun;
                 layer.painted = !imagePending_;
@@ -694,6 +800,7 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         if (!layer.used) {
             if (layer.texture) renderer_.releaseTexture(layer.texture);
             if (layer.tailTexture) renderer_.releaseTexture(layer.tailTexture);
+            for (Stretch& stretch : layer.stretches) dropStretch(stretch);
         }
     layers_.erase(std::remove_if(layers_.begin(), layers_.end(), [](const Layer& l) { return !l.used; }), layers_.end());
 }
@@ -709,6 +816,228 @@ void UiRenderBridge::drawHead(const Layer& layer) {
     opacities_ = layer.after.opacities;
     clips_ = layer.after.clips;
     applyClip();
+}
+
+void UiRenderBridge::dropStretch(Stretch& s) {
+    if (s.texture) renderer_.releaseTexture(s.texture);
+    s.begin = s.end = 0;
+    s.painted = false;
+}
+
+void UiRenderBridge::followChanges(Layer& layer, const std::vector<Rml::DisplayCommand>& commands, bool fresh,
+                                   std::size_t common, std::size_t commonTail) {
+    const std::size_t total = commands.size();
+    if (fresh) {
+        // A new document or window size: nothing is known to change.
+        same_.assign(total, 0);
+        layer.changed.assign(total, 0);
+        layer.quiet.assign(total, static_cast<std::uint16_t>(kForgetFrames));
+        for (Stretch& stretch : layer.stretches) dropStretch(stretch);
+        layer.stretches.clear();
+        return;
+    }
+    alignLists(layer.commands, commands, common, commonTail, matched_, same_);
+    std::vector<std::uint8_t> changed(total);
+    std::vector<std::uint16_t> quiet(total);
+    for (std::size_t i = 0; i < total; ++i) {
+        const std::size_t j = matched_[i];
+        const bool known = j != kNone && j < layer.changed.size();
+        int c = known ? layer.changed[j] : 0;
+        int q = known ? layer.quiet[j] : kForgetFrames;
+        if (!same_[i]) {
+            c = std::min(c + 1, 3);
+            q = 0;
+        } else if (++q >= kForgetFrames) {
+            q = kForgetFrames;
+            c = 0;
+        }
+        changed[i] = static_cast<std::uint8_t>(c);
+        quiet[i] = static_cast<std::uint16_t>(q);
+    }
+    layer.changed.swap(changed);
+    layer.quiet.swap(quiet);
+    // A kept run goes on where all its commands are found the same, in
+    // order, at their place or shifted by the change in count.
+    const std::size_t shift = total - layer.commands.size();  // wraps when fewer
+    for (Stretch& stretch : layer.stretches) {
+        const std::size_t length = stretch.end - stretch.begin;
+        bool found = false;
+        for (std::size_t begin : {stretch.begin, stretch.begin + shift}) {
+            if (begin > total || total - begin < length) continue;
+            bool all = true;
+            for (std::size_t k = 0; k < length && all; ++k)
+                all = same_[begin + k] && matched_[begin + k] == stretch.begin + k;
+            if (all) {
+                stretch.begin = begin;
+                stretch.end = begin + length;
+                found = true;
+                break;
+            }
+        }
+        if (!found || !stretch.painted) dropStretch(stretch);
+    }
+    layer.stretches.erase(std::remove_if(layer.stretches.begin(), layer.stretches.end(),
+                                         [](const Stretch& st) { return st.end == 0; }),
+                          layer.stretches.end());
+}
+
+void UiRenderBridge::markMoving(const Layer& layer, const std::vector<Rml::DisplayCommand>& commands) {
+    const std::size_t total = commands.size();
+    moving_.assign(total, 0);
+    live_.assign(total, 0);
+    groups_.clear();
+    // A command under a group whose opening changes draws under another
+    // state each time, and so does the closing that ends it.
+    int movingDepth = 0, liveDepth = 0;
+    for (std::size_t i = 0; i < total; ++i) {
+        const bool again = i < layer.changed.size() && layer.changed[i] >= 2;
+        bool moving = !same_[i] || again || movingDepth > 0;
+        bool live = again || liveDepth > 0;
+        if (opensGroup(commands[i])) {
+            groups_.push_back(static_cast<std::uint8_t>((moving ? 1 : 0) | (live ? 2 : 0)));
+            movingDepth += moving;
+            liveDepth += live;
+        } else if (closesGroup(commands[i]) && !groups_.empty()) {
+            const std::uint8_t g = groups_.back();
+            groups_.pop_back();
+            if (g & 1) {
+                --movingDepth;
+                moving = true;
+            }
+            if (g & 2) {
+                --liveDepth;
+                live = true;
+            }
+        }
+        moving_[i] = moving;
+        live_[i] = live;
+    }
+    firstLive_ = static_cast<std::size_t>(std::find(live_.begin(), live_.end(), 1) - live_.begin());
+    const auto last = std::find(live_.rbegin(), live_.rend(), 1);
+    lastLive_ = last == live_.rend() ? kNone : static_cast<std::size_t>(live_.rend() - last) - 1;
+    between_ = 0;
+    std::size_t run = 0;
+    for (std::size_t i = firstLive_; lastLive_ != kNone && i < lastLive_; ++i) {
+        run = moving_[i] ? 0 : run + 1;
+        if (run == kMinKeptCommands) between_ += run;
+        else if (run > kMinKeptCommands) ++between_;
+    }
+}
+
+bool UiRenderBridge::stillRun(std::size_t from, std::size_t to) const {
+    std::size_t run = 0;
+    for (std::size_t i = from; i < std::min(to, moving_.size()); ++i) {
+        run = moving_[i] ? 0 : run + 1;
+        if (run >= kMinKeptCommands) return true;
+    }
+    return false;
+}
+
+void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std::size_t from, std::size_t to,
+                                std::size_t kept, bool paint) {
+    const std::size_t total = list.commands.size();
+    // Runs the first or last layer holds now are given up.
+    for (Stretch& stretch : layer.stretches)
+        if (stretch.begin < from || stretch.end > to) dropStretch(stretch);
+    layer.stretches.erase(std::remove_if(layer.stretches.begin(), layer.stretches.end(),
+                                         [](const Stretch& st) { return st.end == 0; }),
+                          layer.stretches.end());
+    // The still runs between the commands that keep changing, long enough
+    // for a layer each, together with the first and last layers must hold
+    // a good part of the list.
+    const bool enough = (between_ + kept) * 4 >= total;
+    std::vector<Stretch> next;
+    std::size_t unreached = layer.stretches.size();  // kept ones not reached yet
+    auto drawStretch = [&](Stretch& st) {
+        renderer_.setScreenView();
+        renderer_.clearClipRect();
+        renderer_.drawLayer(st.texture, st.area);
+        ++layersDrawn_;
+        layeredCommands_ += static_cast<int>(st.end - st.begin);
+        transforms_ = st.after.transforms;
+        opacities_ = st.after.opacities;
+        clips_ = st.after.clips;
+        applyClip();
+    };
+    // Paints commands [begin, end) into a layer of their own and draws it;
+    // false when they went to the frame instead.
+    auto paintStretch = [&](Stretch& st) {
+        const PlayState before{transforms_, opacities_, clips_};
+        const bool pending = imagePending_;
+        imagePending_ = false;
+        PlayState after;
+        const bool drawn = renderer_.drawToLayer(st.texture, st.area, [&] {
+            playRange(list, st.begin, st.end);
+            after = PlayState{transforms_, opacities_, clips_};
+        });
+        st.painted = drawn && !imagePending_;
+        imagePending_ = imagePending_ || pending;
+        if (!drawn) {
+            applyClip();
+            return false;
+        }
+        ++layersPainted_;
+        st.before = before;
+        st.after = std::move(after);
+        drawStretch(st);
+        return true;
+    };
+    // Plays commands [begin, end), none of them kept, painting in a layer
+    // each still run there that is worth one: long and past a command that
+    // keeps changing (before those, the first layer takes it in as ever).
+    auto playBetween = [&](std::size_t begin, std::size_t end) {
+        std::size_t i = begin;
+        while (paint && i < end && unreached + next.size() < kMaxStretches) {
+            std::size_t start = i;
+            while (start < end && moving_[start]) ++start;
+            std::size_t stop = start;
+            while (stop < end && !moving_[stop]) ++stop;
+            if (start == end) break;
+            // Closings at its start are played: the groups they end were
+            // opened before it, by commands that may change the state they
+            // leave.
+            while (start < stop && closesGroup(list.commands[start])) ++start;
+            const std::size_t length = stop - start;
+            const bool worth = enough && firstLive_ < start && length >= kMinKeptCommands;
+            if (!worth) {
+                playRange(list, i, stop);
+                i = stop;
+                continue;
+            }
+            playRange(list, i, start);
+            Stretch st;
+            st.begin = start;
+            st.end = stop;
+            if (paintStretch(st)) {
+                next.push_back(std::move(st));
+            } else {
+                dropStretch(st);
+            }
+            i = stop;
+        }
+        playRange(list, i, end);
+    };
+    std::size_t at = from;
+    for (Stretch& stretch : layer.stretches) {
+        playBetween(at, stretch.begin);
+        at = stretch.end;
+        --unreached;
+        // Drawn under the state it was painted in, or painted again (also
+        // when a picture of it was still loading).
+        if (stretch.painted && stretch.before == PlayState{transforms_, opacities_, clips_}) {
+            drawStretch(stretch);
+            next.push_back(std::move(stretch));
+        } else if (paint) {
+            if (paintStretch(stretch)) next.push_back(std::move(stretch));
+            else dropStretch(stretch);
+        } else {
+            playRange(list, stretch.begin, stretch.end);
+            dropStretch(stretch);
+        }
+    }
+    playBetween(at, to);
+    std::sort(next.begin(), next.end(), [](const Stretch& a, const Stretch& b) { return a.begin < b.begin; });
+    layer.stretches = std::move(next);
 }
 
 void UiRenderBridge::playTail(Layer& layer, const Rml::DisplayList& list, std::size_t from, std::size_t same,
@@ -727,14 +1056,17 @@ void UiRenderBridge::playTail(Layer& layer, const Rml::DisplayList& list, std::s
         if (opensGroup(list.commands[start])) ++inner;
         else if (closesGroup(list.commands[start])) (inner > 0 ? inner : open)--;
     }
+    // Nor does it take in a command that keeps changing when a still run
+    // worth a layer of its own comes before that.
+    if (lastLive_ != kNone && lastLive_ >= start && stillRun(start, lastLive_)) start = lastLive_ + 1;
     still = total - start;
     const bool kept = layer.tailPainted && layer.tail > 0 && layer.tail <= still;
     // A frame that changed nothing says nothing of which commands stay:
     // painted then, the end would be painted again at the next change.
     const bool paint = !kept && !waiting && same < total && worthKeeping(still, total) && still < total;
     const std::size_t tail = kept ? layer.tail : paint ? still : 0;
-    if (from > 0 || tail > 0) ++partlyLayered_;
-    playRange(list, from, total - tail);
+    playMiddle(layer, list, from, total - tail, from + tail, !waiting && same < total);
+    if (from > 0 || tail > 0 || !layer.stretches.empty()) ++partlyLayered_;
     if (tail == 0) {
         layer.tailPainted = false;
         return;
@@ -755,6 +1087,7 @@ void UiRenderBridge::playTail(Layer& layer, const Rml::DisplayList& list, std::s
     const bool drawn = renderer_.drawToLayer(layer.tailTexture, layer.tailArea,
                                              [&] { playRange(list, total - tail, total); });
     if (drawn) {
+        ++layersPainted_;
         layer.tail = tail;
         layer.tailBefore = now;
         layer.tailPainted = !imagePending_;

@@ -6,8 +6,10 @@
 // A document whose commands stay the same from one frame to the next is
 // painted once into a layer and then drawn from it as one quad a frame. One
 // that changes keeps in layers the runs of commands it starts and ends with
-// that did not change (its still background, frames, pictures and buttons);
-// each frame draws those layers and plays only the commands between them.
+// that did not change (its still background, frames, pictures and buttons),
+// and, where some of its commands keep changing (a counter, a glow, moving
+// sparks), the still runs between them too, each in a layer of its own; each
+// frame draws those layers and plays only the commands between them.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -36,10 +38,13 @@ public:
     void playDocuments(const std::vector<Rml::DocumentPaint>& documents);
     void releaseTextures();
     // Layers drawn in the last playDocuments: one for a document that held
-    // still, up to two for one that changed.
+    // still, more for one that changed.
     int layersDrawn() const { return layersDrawn_; }
+    // Layers painted (again) in the last playDocuments.
+    int layersPainted() const { return layersPainted_; }
     // Documents of the last playDocuments that changed and were drawn in
-    // part from layers: the still commands they start or end with.
+    // part from layers: the still commands they start or end with, or hold
+    // between changing ones.
     int partlyLayered() const { return partlyLayered_; }
     // Commands of the last playDocuments drawn from layers, not played.
     int layeredCommands() const { return layeredCommands_; }
@@ -57,6 +62,16 @@ private:
         std::vector<float> opacities;
         std::vector<ClipState> clips;
         bool operator==(const PlayState&) const = default;
+    };
+
+    // A still run of commands between changing ones, painted in a layer
+    // under the state the commands before it left.
+    struct Stretch {
+        std::size_t begin = 0, end = 0;  // commands [begin, end) of the list last played
+        bool painted = false;            // no picture of it was still loading
+        PlayState before, after;
+        GpuTexture texture;
+        LayerArea area;
     };
 
     struct Layer {
@@ -82,6 +97,13 @@ private:
         PlayState tailBefore;
         GpuTexture tailTexture;
         LayerArea tailArea;
+        // For each command of `commands`: in how many frames it changed
+        // lately (up to 3) and how many frames it has held since.
+        std::vector<std::uint8_t> changed;
+        std::vector<std::uint16_t> quiet;
+        // Still runs kept between the first `prefix` and the last `tail`
+        // commands, in list order.
+        std::vector<Stretch> stretches;
     };
 
     void fillRect(const Rml::Rectanglef& r, std::uint32_t colour);
@@ -104,6 +126,23 @@ private:
     // The first `same` commands are those of the last frame.
     void playTail(Layer& layer, const Rml::DisplayList& list, std::size_t from, std::size_t same, std::size_t still,
                   bool waiting);
+    // Plays commands [from, to), drawing the still runs kept between them
+    // from their layers and painting those worth a layer; `kept` commands
+    // of the list come from other layers.
+    void playMiddle(Layer& layer, const Rml::DisplayList& list, std::size_t from, std::size_t to, std::size_t kept,
+                    bool paint);
+    // Matches this frame's commands to the last frame's: which are the same,
+    // which keep changing; the kept runs follow their commands or are given
+    // up. Before `layer.commands` becomes the new list.
+    void followChanges(Layer& layer, const std::vector<Rml::DisplayCommand>& commands, bool fresh,
+                       std::size_t common, std::size_t commonTail);
+    // Which commands are never kept in a layer now (`moving_`), and which of
+    // them keep changing (`live_`).
+    void markMoving(const Layer& layer, const std::vector<Rml::DisplayCommand>& commands);
+    // Whether commands [from, to) hold a still run long enough for a layer.
+    bool stillRun(std::size_t from, std::size_t to) const;
+    // Gives the layer back; the run is marked empty, to be erased.
+    void dropStretch(Stretch& s);
     void pushClip(const Rml::Rectanglef& r);
     void popClip();
     void applyClip();
@@ -138,6 +177,18 @@ private:
     int layersDrawn_ = 0;
     int partlyLayered_ = 0;
     int layeredCommands_ = 0;
+    int layersPainted_ = 0;
+    // For each command of the document being played: the same as in the
+    // last frame; changing, now or again and again, or under a group that
+    // is (never kept in a layer); changing again and again (`live`).
+    std::vector<char> same_, moving_, live_;
+    // The first and the last of the `live_` commands: the count and none
+    // when there is none.
+    std::size_t firstLive_ = 0, lastLive_ = 0;
+    // Commands in still runs long enough for a layer between those two.
+    std::size_t between_ = 0;
+    std::vector<std::size_t> matched_;  // the last frame's index of each, or none
+    std::vector<std::uint8_t> groups_;  // scratch: the groups open at a command
 };
 
 } // namespace qz

@@ -123,6 +123,34 @@ protected:
             }
     }
 
+    // A window's translucent brown ground.
+    static Rml::GradientCommand windowPanel(const Rml::Rectanglef& rect) {
+        Rml::GradientCommand panel;
+        panel.rect = rect;
+        panel.from = col(0x3a, 0x28, 0x10, 0xe0);
+        panel.to = col(0x15, 0x0e, 0x06, 0xc0);
+        return panel;
+    }
+
+    // Ten rounded cells of `cell`'s size and height, the first at `x`, one
+    // every `pitch` pixels, each with a square picture of a sprite frame
+    // `inset` pixels inside it.
+    void cellRow(float x, float pitch, Rml::Rectanglef cell, float inset) {
+        for (int i = 0; i < 10; ++i) {
+            Rml::FillRoundedRectCommand box;
+            box.rect = {x + pitch * static_cast<float>(i), cell.y, cell.width, cell.height};
+            for (float& r : box.radii) r = 4;
+            box.colour = col(0x1e, 0x15, 0x0b, 0x90);
+            list.commands.push_back(box);
+            Rml::ImageCommand pic;
+            pic.image = "img/walk.png";
+            pic.rect = {box.rect.x + inset, cell.y + 4, cell.width - 2 * inset, cell.width - 2 * inset};
+            pic.source = {static_cast<float>(16 * (i % 4)), 0, 16, 16};
+            pic.colour = col(255, 255, 255);
+            list.commands.push_back(pic);
+        }
+    }
+
     // A window whose still panel, opaque plate, frame, title and pictures
     // come first; then, inside a clip, a turn and a 78 % opacity, a still
     // cover, the parts that move, step, sway, come and go, and a still
@@ -134,10 +162,7 @@ protected:
     void build(int f) {
         auto& c = list.commands;
         c.clear();
-        Rml::GradientCommand panel;
-        panel.rect = {8, 8, 224, 164};
-        panel.from = col(0x3a, 0x28, 0x10, 0xe0);
-        panel.to = col(0x15, 0x0e, 0x06, 0xc0);
+        const Rml::GradientCommand panel = windowPanel({8, 8, 224, 164});
         c.push_back(panel);
         // Opaque over a whole tile of the rasteriser's (64 px, window-aligned).
         c.push_back(Rml::FillRectCommand{{128, 0, 64, 64}, col(0x6a, 0x48, 0x20)});
@@ -151,19 +176,7 @@ protected:
         c.push_back(title);
         c.push_back(frameAround(panel.rect, 1.5f, col(0xd6, 0xac, 0x5c), 9));
         // A row of still cells with pictures that do not move.
-        for (int i = 0; i < 10; ++i) {
-            Rml::FillRoundedRectCommand cell;
-            cell.rect = {14 + 21.0f * static_cast<float>(i), 38, 19, 24};
-            for (float& r : cell.radii) r = 4;
-            cell.colour = col(0x1e, 0x15, 0x0b, 0x90);
-            c.push_back(cell);
-            Rml::ImageCommand pic;
-            pic.image = "img/walk.png";
-            pic.rect = {cell.rect.x + 2, 42, 15, 15};
-            pic.source = {static_cast<float>(16 * (i % 4)), 0, 16, 16};
-            pic.colour = col(255, 255, 255);
-            c.push_back(pic);
-        }
+        cellRow(14, 21, {0, 38, 19, 24}, 2);
         c.push_back(Rml::PushClipCommand{{14, 72, 212, 94}});
         c.push_back(Rml::FillRectCommand{{14, 72, 212, 94}, col(40, 70, 40, 200)});
         c.push_back(Rml::FillRectCommand{{20, 76, 40, 10}, f % 4 == 2 ? col(220, 90, 20) : col(90, 90, 200)});
@@ -401,6 +414,113 @@ TEST_F(StillRunsPixelTest, APictureSteppingNowAndThenIsPaintedWholeAtItsStep) {
         SCOPED_TRACE("step " + std::to_string(s));
         EXPECT_NE(got[at], got[at - 1]);
         EXPECT_TRUE(got[at] == got[at + 1]);
+    }
+}
+
+} // namespace stillruns
+
+namespace stillruns {
+
+// A window that changes in several places: a counter among its first
+// commands that changes every third frame, a glow whose opacity changes every frame,
+// sparks that move every frame and of which one comes and goes (the count of
+// commands after them changes), and a marker at the very end that slides
+// every frame. Between them, still runs long enough for a layer of their
+// own: a row of cells under the window's clip, a row of buttons that closes
+// that clip, a bar of buttons drawn larger; with a long head, a strip of
+// still marks before the counter too. The still runs are kept, each in its
+// layer, once the commands around them have changed twice, and are then not
+// painted again while those go on changing; every frame has the pixels of
+// the window played whole.
+class LiveCommandsPixelTest : public StillRunsPixelTest {
+protected:
+    void buildLive(int f, bool longHead) {
+        auto& c = list.commands;
+        c.clear();
+        c.push_back(windowPanel({6, 6, 308, 168}));
+        c.push_back(Rml::PushClipCommand{{10, 10, 300, 120}});
+        for (int i = 0; longHead && i < 16; ++i)
+            c.push_back(Rml::FillRectCommand{{80 + 14.0f * static_cast<float>(i), 12, 10, 12 + static_cast<float>(i % 3)},
+                                             col(40 + 12 * i, 200 - 8 * i, 120, 200)});
+        c.push_back(qz::test::textRun(fonts, std::to_string(1 + (f / 3) % 3) + " FPS", 14, 22, 11,
+                                      col(0xc8, 0xc8, 0xc8)));
+        // Cells reaching past the clip's bottom: drawn without it, they show.
+        cellRow(14, 29, {0, 30, 26, 30}, 3);
+        c.push_back(Rml::PushOpacityCommand{0.2f + 0.1f * static_cast<float>(f % 6)});
+        c.push_back(Rml::FillRoundedRectCommand{{40, 62, 240, 24}, {12, 12, 12, 12}, col(255, 230, 120)});
+        c.push_back(Rml::PopOpacityCommand{});
+        for (int i = 0; i < 8; ++i) {
+            const Rml::Rectanglef button{14 + 37.0f * static_cast<float>(i), 118, 34, 20};
+            c.push_back(Rml::FillRectCommand{button, col(0x2a, 0x1c, 0x0c, 0xc8)});
+            if (i == 4) c.push_back(Rml::PopClipCommand{});
+            c.push_back(frameAround(button, 1, col(0xd6, 0xac, 0x5c), 2));
+        }
+        // The sparks: the third only on frames not a multiple of four.
+        for (int s = 0; s < 4; ++s) {
+            if (s == 2 && f % 4 == 0) continue;
+            c.push_back(Rml::PushOpacityCommand{0.3f + 0.12f * static_cast<float>((f + s) % 5)});
+            const float x = 30 + 60.0f * static_cast<float>(s) + static_cast<float>((f * 7 + s * 13) % 40);
+            c.push_back(Rml::FillRectCommand{{x, 90 + 4.0f * static_cast<float>(s), 6, 6}, col(255, 120, 40)});
+            c.push_back(Rml::PopOpacityCommand{});
+        }
+        c.push_back(Rml::PushTransformCommand{Rml::Matrix2f::translate(160, 156) * Rml::Matrix2f::scale(1.1f, 1.1f) *
+                                              Rml::Matrix2f::translate(-160, -156)});
+        for (int i = 0; i < 9; ++i) {
+            const Rml::Rectanglef button{20 + 31.0f * static_cast<float>(i), 146, 28, 18};
+            c.push_back(frameAround(button, 1, col(0xd6, 0xac, 0x5c), 3));
+            c.push_back(Rml::FillRectCommand{button, col(0x6a, 0x48, 0x20, 0xd0)});
+        }
+        c.push_back(Rml::PopTransformCommand{});
+        c.push_back(
+            Rml::FillRectCommand{{10 + static_cast<float>((f * 9) % 280), 168, 20, 4}, col(250, 250, 250, 190)});
+    }
+};
+
+struct LiveCase {
+    const char* name;
+    bool longHead;
+    int layers;    // drawn every frame once warm
+    int layered;   // commands drawn from them
+};
+
+// The cells (20 commands), the buttons (17) and the bar (20); with a long
+// head, the commands before the counter (18) in a layer too.
+const LiveCase kLiveCases[] = {
+    {"short head", false, 3, 20 + 17 + 20},
+    {"long head", true, 4, 18 + 20 + 17 + 20},
+};
+
+TEST_F(LiveCommandsPixelTest, StillRunsBetweenChangingCommandsAreKeptAndNotPaintedAgain) {
+    constexpr int kLiveFrames = 48;
+    // By then the counter has changed twice and every run has been painted.
+    constexpr int kWarm = 10;
+    for (const LiveCase& live : kLiveCases) {
+        SCOPED_TRACE(live.name);
+        qz::UiRenderBridge bridge(renderer, fonts, *images);
+        qz::UiRenderBridge whole(renderer, fonts, *images);
+        std::vector<int> copies(kLiveFrames);
+        for (int f = 0; f < kLiveFrames; ++f) {
+            buildLive(f, live.longHead);
+            frame(whole, &copies[static_cast<std::size_t>(f)], 1);
+        }
+        int counterChanges = 0;
+        for (int f = 0; f < kLiveFrames; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            buildLive(f, live.longHead);
+            const Pixels got = frame(bridge, &list, 1000 + static_cast<std::uint64_t>(f));
+            const int painted = bridge.layersPainted(), drawn = bridge.layersDrawn();
+            const int layered = bridge.layeredCommands();
+            const Pixels expected = frame(whole, &copies[static_cast<std::size_t>(f)], 2);
+            ASSERT_EQ(whole.layersDrawn(), 0);
+            EXPECT_EQ(differing(got, expected), 0);
+            if (f < kWarm) continue;
+            counterChanges += f % 3 == 0;
+            // Each still run from its layer, and none of them painted again.
+            EXPECT_EQ(painted, 0);
+            EXPECT_EQ(drawn, live.layers);
+            EXPECT_EQ(layered, live.layered);
+        }
+        EXPECT_GE(counterChanges, 10);
     }
 }
 
