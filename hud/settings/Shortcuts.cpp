@@ -215,7 +215,11 @@ void Game::handleBackKey() {
         showEmotePicker(*this, false);
         return;
     }
-    // 3. A watched battle has no state of its own here yet.
+    // 3. A battle the player only watches is left.
+    if (battle->battleOpen && battle->spectating) {
+        battleAction("spect-leave", "");
+        return;
+    }
     // 4. The bag's pending operation, then its selection.
     if (bag.bagOpen && bag.bagToolMode != 0) {
         bag.bagToolMode = 0;

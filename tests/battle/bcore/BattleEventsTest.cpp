@@ -2,6 +2,7 @@
 // events dropped outside a battle, and malformed payloads that end only their
 // own handling.
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <string>
 #include <vector>
@@ -30,6 +31,20 @@ TEST_F(BattleEvents, StartOpensTheBattleScreen) {
     EXPECT_EQ(b().bannerBattleId, "b-1");
     EXPECT_GT(b().startBannerUntil, game->gameTime);
     EXPECT_TRUE(game->battleBusy());
+}
+
+// Escape leaves a battle the player only watches; the player's own battle
+// stays.
+TEST_F(BattleEvents, EscapeLeavesAWatchedBattleOnly) {
+    game->setScreenState(kScreenMap);
+    startBattle(usualFighters());
+    game->keyPressed(SDLK_ESCAPE, false);
+    EXPECT_TRUE(b().battleOpen);
+    startBattle(usualFighters(), {{"spectator", 1}});
+    ASSERT_TRUE(b().spectating);
+    game->keyPressed(SDLK_ESCAPE, false);
+    EXPECT_FALSE(b().battleOpen);
+    EXPECT_FALSE(b().watchPending);
 }
 
 TEST_F(BattleEvents, SpectatedReplayReadsItsFields) {
