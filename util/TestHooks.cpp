@@ -123,6 +123,7 @@ constexpr Entry kEntries[] = {
     {"QZ_BACKGROUND", &TestHooks::background},
     {"QZ_SFX_LOG", &TestHooks::sfxLog},
     {"QZ_CLOCK_RATE", &TestHooks::clockRate},
+    {"QZ_FPS_CAP", &TestHooks::fpsCap},
     {"QZ_POLL_GIVEUP_S", &TestHooks::pollGiveUp},
     {"QZ_CPU_COUNT", &TestHooks::cpuCount},
 };

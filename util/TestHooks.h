@@ -153,6 +153,7 @@ struct TestHooks {
     EnvHook background;  // QZ_BACKGROUND: runs without music (background run)
     EnvHook sfxLog;  // QZ_SFX_LOG: every sound effect started and every effect file downloaded goes to the log
     EnvHook clockRate;  // QZ_CLOCK_RATE: game seconds per wall second (1-16), so waits keyed to game time pass sooner
+    EnvHook fpsCap;  // QZ_FPS_CAP: frames a second at most over the settings' cap (1-120, 120 none), so a test run draws fewer
     EnvHook pollGiveUp;  // QZ_POLL_GIVEUP_S: seconds of failing polls that end the session (1-60), so that a test of an outage need not wait the whole minute
     EnvHook cpuCount;  // QZ_CPU_COUNT: processor count the client believes it has (1-1024), so that a test runs as a machine of that size would
 };

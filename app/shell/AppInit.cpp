@@ -125,6 +125,12 @@ qz::AppResult SDL_AppInit(void** appstate, int argc, char* argv[]) {
         else
             SDL_Log("QZ_CLOCK_RATE ignorado: \"%s\" (um número de 1 a %.0f)", rate.value.c_str(), qz::kMaxClockRate);
     }
+    if (const qz::EnvHook& cap = qz::testHooks().fpsCap) {
+        if (const auto c = qz::fpsCapFrom(cap.get()))
+            app->testFpsCap = *c;
+        else
+            SDL_Log("QZ_FPS_CAP ignorado: \"%s\" (um número inteiro de 1 a %d)", cap.value.c_str(), qz::kUncappedFps);
+    }
     app->startCounter = started;
     qz::registerGzipDecoder();
 

@@ -21,7 +21,7 @@ bool updaterFinished(AppState& app) {
 void updateGame(AppState& app) {
     if (!app.game) return;
     app.game->update(app.frameSeconds);
-    app.fpsCap = app.game->frameRateCap();
+    app.fpsCap = loopFpsCap(app.game->frameRateCap(), app.testFpsCap);
     if (app.game->takeUpdateCheckRequest()) app.updater.checkAgain();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/render/Renderer.h"
@@ -42,6 +43,7 @@ struct AppState {
 
     // Frame-rate cap; the game sets it from the player's settings. 120 = none.
     int fpsCap = kUncappedFps;
+    std::optional<int> testFpsCap;  // QZ_FPS_CAP: set over the game's cap when given
     double nextFrameAimMs = 0;  // aimed start of the next frame, ms since start (0: none)
 
     TouchTracker touch;

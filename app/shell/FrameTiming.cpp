@@ -1,5 +1,6 @@
 #include "app/shell/FrameTiming.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,17 @@ std::optional<double> clockRateFrom(const char* text) {
     if (end == text || *end != '\0' || !(rate >= 1.0 && rate <= kMaxClockRate)) return std::nullopt;
     return rate;
 }
+
+std::optional<int> fpsCapFrom(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long cap = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || cap < 1 || cap > kUncappedFps) return std::nullopt;
+    return static_cast<int>(cap);
+}
+
+int loopFpsCap(int gameCap, std::optional<int> testCap) { return testCap ? *testCap : gameCap; }
 
 double gameFrameSeconds(double wallSeconds, double clockRate) {
     return clampFrameSeconds(wallSeconds) * clockRate;

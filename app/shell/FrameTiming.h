@@ -24,6 +24,16 @@ inline constexpr double kMaxClockRate = 16.0;
 // range: nullopt (the caller keeps 1).
 std::optional<double> clockRateFrom(const char* text);
 
+// The frame cap a test run sets over the player's (QZ_FPS_CAP), so that a
+// run whose checks go by game time draws fewer frames: a whole number from 1
+// to kUncappedFps (that value: no cap). Null, empty, unreadable or out of
+// range: nullopt (the settings' cap stays).
+std::optional<int> fpsCapFrom(const char* text);
+
+// The cap the main loop paces by: the test run's when it set one, the
+// game's (the player's settings) otherwise.
+int loopFpsCap(int gameCap, std::optional<int> testCap);
+
 // The game time of one frame: the clamped wall seconds times the clock rate,
 // so a frame of a faster clock may advance up to kMaxFrameSeconds * rate.
 double gameFrameSeconds(double wallSeconds, double clockRate);

@@ -87,7 +87,10 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
         "ptap:pet-arena:462:16,ptap:pet-arena:632:16,ptap:pet-arena:465:67,espera,"        // 19-22
         "ptap:pet-arena:462:16,pact:pet-arena:history,espera,"                             // 23-25
         "ptap:pet-arena:635:84,wait:pet-arena:rplay,ptap:pet-arena:94:383,espera,espera,nada"; // 26-31
-    ASSERT_TRUE(startPanel("1280x720", steps, {"QZ_SAY_LOG=1"})) << client.error();
+    // Its many scripted steps each wait whole frames: below the lean
+    // settings' 20 frames a second (QZ_E2E_FPS_CAP) this run comes near
+    // half a minute on two cores, so it keeps that cap.
+    ASSERT_TRUE(startPanel("1280x720", steps, {"QZ_SAY_LOG=1", "QZ_FPS_CAP=20"})) << client.error();
     // The service's fight push is reported before the purchase step runs.
     ASSERT_TRUE(waitForLog("[say] Vitória contra Bruno — +15 pts • subiu para a posição #1")) << log();
     const int inventoryBefore = inventoryRequests();

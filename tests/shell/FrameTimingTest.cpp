@@ -32,6 +32,28 @@ TEST(ClockRate, OnlyANumberFromOneToSixteenIsTaken) {
     }
 }
 
+TEST(TestFrameCap, OnlyAWholeNumberFromOneToTheNoCapValueIsTaken) {
+    struct Case { const char* text; std::optional<int> cap; };
+    const Case cases[] = {{"10", 10},          {"1", 1},           {"120", 120},        {"8", 8},
+                          {nullptr, std::nullopt}, {"", std::nullopt}, {"0", std::nullopt}, {"121", std::nullopt},
+                          {"-10", std::nullopt}, {"10.5", std::nullopt}, {"10x", std::nullopt}, {"x10", std::nullopt},
+                          {" ", std::nullopt},  {"1e1", std::nullopt}, {"99999999999999999999", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(null)");
+        EXPECT_EQ(qz::fpsCapFrom(c.text), c.cap);
+    }
+}
+
+TEST(TestFrameCap, ReplacesTheSettingsCapOnlyWhenGiven) {
+    struct Case { int game; std::optional<int> test; int loop; };
+    const Case cases[] = {{60, std::nullopt, 60}, {20, std::nullopt, 20}, {120, std::nullopt, 120},
+                          {20, 10, 10},           {60, 8, 8},            {20, 120, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.game << " / " << (c.test ? *c.test : -1));
+        EXPECT_EQ(qz::loopFpsCap(c.game, c.test), c.loop);
+    }
+}
+
 TEST(ClockRate, ScalesTheClampedFrameTime) {
     struct Case { double wall, rate, game; };
     const Case cases[] = {{0.016, 1.0, 0.016}, {0.016, 4.0, 0.064}, {0.25, 4.0, 1.0},

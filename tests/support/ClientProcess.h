@@ -122,14 +122,27 @@ public:
         const std::string binary = clientBinary();
         if (binary.empty()) return fail("QZ_BINARY not set");
         std::vector<std::string> env;
-        bool rasterThreadsNamed = false;
+        bool rasterThreadsNamed = false, frameCapNamed = false;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
             if (v.rfind("QZ_BOT_", 0) == 0 || v.rfind("QZ_DUMP_EV=", 0) == 0) continue;
             rasterThreadsNamed = rasterThreadsNamed || v.rfind(kRasterThreads, 0) == 0;
+            frameCapNamed = frameCapNamed || v.rfind(kFrameCap, 0) == 0;
             env.push_back(v);
         }
-        for (const std::string& v : extraEnv) rasterThreadsNamed = rasterThreadsNamed || v.rfind(kRasterThreads, 0) == 0;
+        for (const std::string& v : extraEnv) {
+            rasterThreadsNamed = rasterThreadsNamed || v.rfind(kRasterThreads, 0) == 0;
+            frameCapNamed = frameCapNamed || v.rfind(kFrameCap, 0) == 0;
+        }
+        // Where CTest sets QZ_E2E_FPS_CAP (tests/CMakeLists.txt), the client
+        // draws at most that many frames a second whatever its settings say.
+        // The sanitized client draws every frame on the processor, so a run
+        // costs about its frame count; its steps, hooks and checks go by
+        // game time and by the replies, logs and pictures that come, so it
+        // takes the same time with fewer frames. A test that needs more
+        // frames names its own QZ_FPS_CAP.
+        const char* e2eCap = std::getenv("QZ_E2E_FPS_CAP");
+        if (!frameCapNamed && e2eCap && *e2eCap) env.push_back(std::string(kFrameCap) + e2eCap);
         // The software renderer draws on the program's own thread: with a
         // thread of its own per core, handing every frame's tiles out and
         // waiting for them cost a fifth to a third more processor time than
@@ -235,6 +248,7 @@ public:
 
 private:
     static constexpr const char* kRasterThreads = "LP_NUM_THREADS=";
+    static constexpr const char* kFrameCap = "QZ_FPS_CAP=";
 
     bool fail(const std::string& why) {
         error_ = why;

@@ -90,7 +90,8 @@ protected:
     // the default quality: without a file the desktop draws 60 frames a
     // second, each a full software-rasterized window, while the checks go
     // by game seconds and by the replies and pictures that come, not by how
-    // many frames came between them.
+    // many frames came between them. Where CTest sets QZ_E2E_FPS_CAP, the
+    // client draws fewer still, whatever its settings (ClientProcess::start).
     bool start(const std::vector<std::string>& extra = {}) {
         if (!std::filesystem::exists(std::filesystem::symlink_status(cache / "hud.json"))) writeSettings(kLeanFrames);
         std::vector<std::string> env = baseEnv();

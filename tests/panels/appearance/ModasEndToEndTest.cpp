@@ -40,7 +40,10 @@ TEST_P(ModasEndToEndTest, ActivatesConvertsAndRevealsADraw) {
     // The game clock runs twelve times as fast, a step every 0.21 s of wall
     // time: the steps that need a window, a button or its replies wait for
     // them, and the calls are read from the service whenever they come.
-    ASSERT_TRUE(start({"QZ_CLOCK_RATE=12", windowArg(),
+    // Its many scripted steps each wait whole frames: below the lean
+    // settings' 20 frames a second (QZ_E2E_FPS_CAP) this run comes near
+    // half a minute, so it keeps that cap.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=12", "QZ_FPS_CAP=20", windowArg(),
                        "QZ_OPEN_SEQ=nada,char,press:char:opensys:modas,wait:modas,nada,pact:modas:tab:1,nada,"
                        "pact:modas:autobuy,pact:modas:activate:4002,wait:modas,pact:modas:tab:3,pact:modas:cpick:501,"
                        "pact:modas:cpick:501,pact:modas:cpick:503,nada,pact:modas:transform:one,wait:modas,"

@@ -35,7 +35,11 @@ long cyanLight(const std::vector<unsigned char>& p, int w, int h) {
 TEST_P(ObsidianEndToEndTest, TheTileOpensTheBoardAPointIsLitWithObsidianAndAnotherWithGold) {
     writeLeanSettings();
     // Panel points (dp): points 2 and 3 of figure 1.
-    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(),
+    // The shots below sample the glows' pulse at points the step timing
+    // sets, and a step waits whole frames: at fewer frames a second than the
+    // lean settings' 20 (QZ_E2E_FPS_CAP) they fell on one phase of the
+    // pulse, so this run keeps that cap.
+    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_FPS_CAP=20", shotsEnv(),
                        "QZ_OPEN_SEQ=systems,sysact:sys:obsidian,espera,espera,espera,espera,espera,espera,ptap:obsidian:182.3:170.6,"
                        "espera,ptap:obsidian:254.1:169.8,espera,espera"}))
         << client.error();

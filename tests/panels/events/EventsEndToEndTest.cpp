@@ -264,7 +264,10 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
     // A picture that shows a service's answer comes two steps (1.25 s at the
     // program's fast clock) or more after the step that asked for it; the
     // last one follows the battle screen the nine floors' challenge opens.
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1",
+    // Its many scripted steps each wait whole frames: below the lean
+    // settings' 20 frames a second (QZ_E2E_FPS_CAP) this run comes near
+    // half a minute on two cores, so it keeps that cap.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_FPS_CAP=20",
                        "QZ_OPEN_SEQ=nada,eclipse,"
                        "wait:eclipse:buy:pocao,ptap:eclipse:350:203,press:modal:go,nada,misterio,wait:misterio:ask:1,"
                        "ptap:misterio:136:277,press:modal:go,nada,nada,nature-power,wait:nature-power:node:4,"

@@ -93,7 +93,11 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
                               "wait:fazenda,pact:fazenda:tab:mine,wait:fazenda,nada,pact:fazenda:fList,wait:fazenda,"
                               "nada,nada,pact:fazenda:go:anel,pact:fazenda:anelClaim,wait:fazenda,pact:fazenda:go:log,"
                               "nada,nada";
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_CLOCK_RATE=16", "QZ_OPEN_SEQ=" + steps, "QZ_SAY_LOG=1", shotsEnv()})) << client.error();
+    // Its many scripted steps each wait whole frames: below the lean
+    // settings' 20 frames a second (QZ_E2E_FPS_CAP) this run comes near
+    // half a minute on two cores, so it keeps that cap.
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_CLOCK_RATE=16", "QZ_OPEN_SEQ=" + steps, "QZ_SAY_LOG=1", shotsEnv(),
+                       "QZ_FPS_CAP=20"})) << client.error();
     std::vector<unsigned char> bare, farm, farmLater, shop;
     int w = 0, h = 0, w1 = 0, h1 = 0;
     ASSERT_TRUE(shot(1, bare, w, h)) << log();

@@ -93,7 +93,11 @@ TEST_F(EnigmaEndToEndTest, TheTileOpensTheChestWhoseRunMeetsEveryEventWindow) {
         "pact:enigma-run:step,pact:enigma-disc:skip,pact:enigma-run:evt,pact:enigma-run:rule,"         // 21-24
         "pact:enigma-rule:close,pact:enigma-run:addskip,olhar,pact:enigma-run:quit,"                   // 25-28
         "wait:enigma,olhar";  // 29-30: the chest is back only once the service answers the leave
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_ENIGMA_LOG=1", "QZ_OPEN_SEQ=" + steps, shotsEnv()}))
+    // Its many scripted steps each wait whole frames: below the lean
+    // settings' 20 frames a second (QZ_E2E_FPS_CAP) this run comes near
+    // half a minute on two cores, so it keeps that cap.
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_ENIGMA_LOG=1", "QZ_OPEN_SEQ=" + steps, shotsEnv(),
+                       "QZ_FPS_CAP=20"}))
         << client.error();
     ASSERT_TRUE(client.waitUntil(
         [&] {

@@ -82,7 +82,10 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     // information window, 4 that player's achievements, 8 the own first
     // category, 10 its second page, 13 the first page again and 15 the same
     // page after the claim.
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_ACTOR_TEST=info", "QZ_ACTOR_CID=555",
+    // Its many scripted steps each wait whole frames: below the lean
+    // settings' 20 frames a second (QZ_E2E_FPS_CAP) this run comes near
+    // half a minute on two cores, so it keeps that cap.
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_ACTOR_TEST=info", "QZ_ACTOR_CID=555", "QZ_FPS_CAP=20",
                        "QZ_OPEN_SEQ=wait:pinfo:ach,nada,pact:pinfo:ach,wait:achievements,pact:achievements:close,key:R,"
                        "wait:achievements,pact:achievements:kind:1,nada,pact:achievements:next,nada,"
                        "pact:achievements:prev,wait:achievements,pact:achievements:claim:3,wait:achievements,"
