@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -111,14 +112,8 @@ public:
             "QZ_BOT_USER=ana", "QZ_BOT_PASS=segredo1", "QZ_DUMP_EV=", "QZ_SERVER=" + url, "QZ_UPDATE_URL=" + url,
             "QZ_CACHE_DIR=" + cache_.string() + "/", "QZ_UI_DIR=" + FakeService::sourceDir() + "/ui"};
         // A variable named in `extra` replaces its value here.
-        for (const std::string& v : extra) {
-            const std::string name = v.substr(0, v.find('=') + 1);
-            bool replaced = false;
-            for (std::string& b : env)
-                if (b.rfind(name, 0) == 0) b = v, replaced = true;
-            if (!replaced) env.push_back(v);
-        }
-        if (!process_.start(env, cache_ / "stderr.txt", cache_ / "stdout.txt")) return fail(process_.error());
+        if (!process_.start(withVariables(std::move(env), extra), cache_ / "stderr.txt", cache_ / "stdout.txt"))
+            return fail(process_.error());
         return true;
     }
 

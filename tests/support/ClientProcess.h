@@ -99,6 +99,19 @@ inline bool readFinishedScreenshot(const std::filesystem::path& path, std::vecto
     return true;
 }
 
+// The environment `base` with the variables of `extra` put in: one named in
+// both takes the value `extra` gives it, the others are added.
+inline std::vector<std::string> withVariables(std::vector<std::string> base, const std::vector<std::string>& extra) {
+    for (const std::string& v : extra) {
+        const std::string name = v.substr(0, v.find('=') + 1);
+        bool replaced = false;
+        for (std::string& b : base)
+            if (b.rfind(name, 0) == 0) b = v, replaced = true;
+        if (!replaced) base.push_back(v);
+    }
+    return base;
+}
+
 class ClientProcess {
 public:
     struct Exit {

@@ -94,15 +94,7 @@ protected:
     // client draws fewer still, whatever its settings (ClientProcess::start).
     bool start(const std::vector<std::string>& extra = {}) {
         if (!std::filesystem::exists(std::filesystem::symlink_status(cache / "hud.json"))) writeSettings(kLeanFrames);
-        std::vector<std::string> env = baseEnv();
-        for (const std::string& v : extra) {
-            const std::string name = v.substr(0, v.find('=') + 1);
-            bool replaced = false;
-            for (std::string& b : env)
-                if (b.rfind(name, 0) == 0) b = v, replaced = true;
-            if (!replaced) env.push_back(v);
-        }
-        return client.start(env, cache / "stderr.txt");
+        return client.start(withVariables(baseEnv(), extra), cache / "stderr.txt");
     }
 
     // The variable that makes the step script save "passo<N>.bmp" under "shots".
