@@ -582,10 +582,25 @@ void UiRenderBridge::syncGlyphPages() {
 void UiRenderBridge::glyphRun(const Rml::GlyphRunCommand& cmd) {
     if (cmd.face == 0 || cmd.text.empty()) return;
     if (!std::isfinite(cmd.position.x) || !std::isfinite(cmd.position.y)) return;
-    auto drawVariant = [&](const Rml::GlyphVariant& variant, Rml::Vector2f offset, const Rml::Colourb& colour) {
+    // Under a plain zoom (a window scaled to fit) the glyphs are rasterised
+    // at the size they are drawn and placed on whole screen pixels: a small
+    // raster stretched loses the tails of g, j, p, q and y and blurs the rest.
+    const Rml::Matrix2f zoom = transforms_.back();
+    const float s = zoom.a;
+    const bool zoomed = zoom.b == 0 && zoom.c == 0 && s > 0 && std::fabs(zoom.d - s) <= s * 1e-4f &&
+                        std::fabs(s - 1.0f) > 1e-3f && std::isfinite(cmd.sizePx) && cmd.sizePx * s >= 1.0f;
+    const Rml::FontFaceHandle face = zoomed ? fonts_.resized(cmd.face, cmd.sizePx * s) : cmd.face;
+    if (face == 0) return;
+    if (zoomed) transforms_.push_back(Rml::Matrix2f{});
+    auto drawVariant = [&](Rml::GlyphVariant variant, Rml::Vector2f offset, const Rml::Colourb& colour) {
+        Rml::Vector2f at{cmd.position.x + offset.x, cmd.position.y + offset.y};
+        if (zoomed) {
+            at = zoom.apply(at);
+            variant.outline *= s;
+            variant.blur *= s;
+        }
         glyphScratch_.clear();
-        fonts_.generateGlyphs(cmd.face, cmd.text, cmd.position.x + offset.x, cmd.position.y + offset.y, variant,
-                              glyphScratch_);
+        fonts_.generateGlyphs(face, cmd.text, at.x, at.y, variant, glyphScratch_);
         syncGlyphPages();
         std::uint32_t c = pack(colour);
         for (const Rml::GlyphQuad& q : glyphScratch_)
@@ -608,6 +623,7 @@ void UiRenderBridge::glyphRun(const Rml::GlyphRunCommand& cmd) {
         drawVariant(variant, offset, effect.colour);
     }
     drawVariant({}, {}, cmd.colour);
+    if (zoomed) transforms_.pop_back();
 }
 
 void UiRenderBridge::applyClip() {

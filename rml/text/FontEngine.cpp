@@ -217,6 +217,16 @@ FontFaceHandle FontEngine::getFontFaceHandle(const std::string& family, float si
         }
     }
     if (!best) best = files_.front().get();
+    return sizedFace(best, sizePx, bold, italic);
+}
+
+FontFaceHandle FontEngine::resized(FontFaceHandle face, float sizePx) {
+    if (face == 0 || face > faces_.size()) return 0;
+    const SizedFace& f = *faces_[face - 1];
+    return sizedFace(f.file, sizePx, f.bold, f.italic);
+}
+
+FontFaceHandle FontEngine::sizedFace(FontFile* best, float sizePx, bool bold, bool italic) {
     bool synthBold = bold && !best->bold;
     bool synthItalic = italic && !best->italic;
     float px = quantiseSize(sizePx);

@@ -60,6 +60,11 @@ public:
     FontMetrics metrics(FontFaceHandle face) override;
     float stringWidth(FontFaceHandle face, std::string_view utf8, char32_t prior = 0) override;
 
+    // The face of the same file and style as `face` at another pixel size:
+    // text drawn enlarged or reduced is rasterised at the size it is drawn,
+    // not at its layout size and then stretched. 0 when `face` is unknown.
+    FontFaceHandle resized(FontFaceHandle face, float sizePx);
+
     // Kerning between two code points in pixels (0 when the face has none).
     float kerning(FontFaceHandle face, char32_t left, char32_t right);
     // Advance of one code point in pixels.
@@ -81,6 +86,7 @@ private:
     struct GlyphBitmap;
 
     SizedFace* sized(FontFaceHandle face);
+    FontFaceHandle sizedFace(FontFile* file, float sizePx, bool bold, bool italic);
     const GlyphMetrics& glyphMetrics(SizedFace& f, char32_t cp);
     const GlyphBitmap* glyphBitmap(SizedFace& f, char32_t cp, const GlyphVariant& variant);
     bool rasterise(SizedFace& f, unsigned glyphIndex, int outline8, int blur8, GlyphBitmap& out);
