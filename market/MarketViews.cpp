@@ -51,10 +51,16 @@ std::string iconCodeOf(const MarketEntry& e) {
 }
 
 // The word on a buy button: the button itself is a bare click area, and
-// without a label it would be an empty box.
+// without a label it would be an empty box. The button's face stops this
+// far short of its box on the right and below (market.rml), inside the
+// frame of the card whose corner the box reaches; the label is centred on
+// the face.
+constexpr float kBuyFaceInset = 1.8f;
+
 void writeBuyLabel(std::string& out, float left, float top, float width, float height) {
-    out += "<div class=\"bt\" style=\"" + boxStyleFixed1(left, top, width, height) + " line-height:" + fixed1(height) +
-           "dp;\">Comprar</div>";
+    const float faceHeight = height - kBuyFaceInset;
+    out += "<div class=\"bt\" style=\"" + boxStyleFixed1(left, top, width - kBuyFaceInset, faceHeight) +
+           " line-height:" + fixed1(faceHeight) + "dp;\">Comprar</div>";
 }
 
 void writeBanner(std::string& out, const MarketEntry& e, int index, int count, int position) {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -241,6 +242,9 @@ protected:
                 for (Rml::Element* e : found) heldElements[e] = &h;
             }
             if (name == document) own += static_cast<int>(texts.size());
+            const std::vector<Rml::Element*> drawn = drawnElements(doc);
+            std::map<Rml::Element*, std::size_t> order;
+            for (std::size_t i = 0; i < drawn.size(); ++i) order[drawn[i]] = i;
             for (const ReadText& t : texts) {
                 Smallest& s = smallest[name];
                 if (s.px == 0 || t.px < s.px) s = {t.px, screen, t.where, t.text};
@@ -251,12 +255,20 @@ protected:
                     held.insert(name + ": " + why->selector + " " + oneDecimal(t.px) + " px (" + why->why + ")");
                 else if (t.px + 0.05f < size().floorPx)
                     problems.insert(name + ": " + t.where + " \"" + t.text + "\" is drawn at " + oneDecimal(t.px) + " px");
-                if (Rml::Element* button = buttonOf(t.element)) {
-                    const ScreenBox b = screenBox(button);
-                    if (t.box.left < b.left - 1 || t.box.right > b.right + 1 || t.box.top < b.top - 1 ||
-                        t.box.bottom > b.bottom + 1)
-                        problems.insert(name + ": \"" + t.text + "\" runs out of its button " + elementPath(button));
-                }
+                Rml::Element* button = buttonOf(t.element);
+                ScreenBox b;
+                if (button) b = screenBox(button);
+                else button = buttonUnder(drawn, order, t, b);
+                if (button && (t.box.left < b.left - 1 || t.box.right > b.right + 1 || t.box.top < b.top - 1 ||
+                               t.box.bottom > b.bottom + 1))
+                    problems.insert(name + ": \"" + t.text + "\" runs out of its button " + elementPath(button));
+            }
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                ScreenBox face;
+                if (drawn[i]->GetTagName() != "button" || !faceOf(drawn[i], face)) continue;
+                if (Rml::Element* frame = frameCovered(drawn, i, face))
+                    problems.insert(name + ": the button " + elementPath(drawn[i]) + " covers the border of " +
+                                    elementPath(frame));
             }
             // World labels stand where their characters stand, and may meet.
             if (name == "labels.rml") continue;
@@ -284,6 +296,99 @@ protected:
     static Rml::Element* buttonOf(Rml::Element* e) {
         for (; e; e = e->GetParentNode())
             if (e->GetTagName() == "button") return e;
+        return nullptr;
+    }
+
+    // The document's shown elements in the order they are drawn (tree order).
+    static std::vector<Rml::Element*> drawnElements(Rml::ElementDocument* doc) {
+        std::vector<Rml::Element*> out;
+        std::vector<Rml::Element*> stack{doc};
+        while (!stack.empty()) {
+            Rml::Element* e = stack.back();
+            stack.pop_back();
+            if (e->isText() || !e->IsVisible(false) || e->computed().opacity < 0.05f) continue;
+            out.push_back(e);
+            for (int i = e->GetNumChildren(); i-- > 0;) stack.push_back(e->GetChild(i));
+        }
+        return out;
+    }
+
+    // How many window pixels one layout pixel of the element is, across and down.
+    static Rml::Vector2f scaleOf(Rml::Element* e) {
+        const Rml::Matrix2f m = screenTransform(e);
+        return {std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
+    }
+
+    // What a button draws of itself on the screen: its background fills its
+    // border box, a decorator alone its padding box. A bare click area
+    // (neither) draws nothing and has no face.
+    static bool faceOf(Rml::Element* button, ScreenBox& face) {
+        const auto& cv = button->computed();
+        const bool filled = cv.backgroundColor.alpha >= 13;
+        if (!filled && cv.decorators.empty()) return false;
+        face = screenBox(button);
+        if (!filled) {
+            const Rml::Vector2f s = scaleOf(button);
+            const auto& border = button->box().border;
+            face = {face.left + border.left * s.x, face.top + border.top * s.y, face.right - border.right * s.x,
+                    face.bottom - border.bottom * s.y};
+        }
+        return face.width() >= 1.0f && face.height() >= 1.0f;
+    }
+
+    // A label laid over a button rather than written inside it: the last
+    // button drawn before the text whose face holds the text's middle. Its
+    // face is the box the label must stay in.
+    static Rml::Element* buttonUnder(const std::vector<Rml::Element*>& drawn,
+                                     const std::map<Rml::Element*, std::size_t>& order, const ReadText& t,
+                                     ScreenBox& face) {
+        const auto at = order.find(t.element);
+        if (at == order.end()) return nullptr;
+        const float x = (t.box.left + t.box.right) / 2, y = (t.box.top + t.box.bottom) / 2;
+        for (std::size_t i = at->second; i-- > 0;) {
+            ScreenBox f;
+            if (drawn[i]->GetTagName() == "button" && faceOf(drawn[i], f) && x > f.left && x < f.right &&
+                y > f.top && y < f.bottom) {
+                face = f;
+                return drawn[i];
+            }
+        }
+        return nullptr;
+    }
+
+    // A box drawn before the button (or holding it) whose visible border
+    // frames the button's middle, and whose border the button's face runs
+    // over by more than half a pixel while staying inside the box: a button
+    // painted across the frame of the card or panel it stands in. A button
+    // that reaches out past the box stands on its edge by design (a close
+    // button on a window's corner).
+    static Rml::Element* frameCovered(const std::vector<Rml::Element*>& drawn, std::size_t button,
+                                      const ScreenBox& face) {
+        const float x = (face.left + face.right) / 2, y = (face.top + face.bottom) / 2;
+        for (std::size_t i = 0; i < button; ++i) {
+            Rml::Element* e = drawn[i];
+            const auto& cv = e->computed();
+            const auto& border = e->box().border;
+            const float widths[4] = {border.top, border.right, border.bottom, border.left};
+            bool framed = false;
+            for (int side = 0; side < 4; ++side) framed |= widths[side] > 0 && cv.borderColour[side].alpha >= 13;
+            if (!framed) continue;
+            const ScreenBox outer = screenBox(e);
+            if (!(x > outer.left && x < outer.right && y > outer.top && y < outer.bottom)) continue;
+            if (face.left < outer.left - 0.5f || face.top < outer.top - 0.5f || face.right > outer.right + 0.5f ||
+                face.bottom > outer.bottom + 0.5f)
+                continue;
+            const Rml::Vector2f s = scaleOf(e);
+            const bool shown[4] = {widths[0] > 0 && cv.borderColour[0].alpha >= 13,
+                                   widths[1] > 0 && cv.borderColour[1].alpha >= 13,
+                                   widths[2] > 0 && cv.borderColour[2].alpha >= 13,
+                                   widths[3] > 0 && cv.borderColour[3].alpha >= 13};
+            if ((shown[0] && face.top < outer.top + widths[0] * s.y - 0.5f) ||
+                (shown[1] && face.right > outer.right - widths[1] * s.x + 0.5f) ||
+                (shown[2] && face.bottom > outer.bottom - widths[2] * s.y + 0.5f) ||
+                (shown[3] && face.left < outer.left + widths[3] * s.x - 0.5f))
+                return e;
+        }
         return nullptr;
     }
 
