@@ -51,15 +51,17 @@ std::string iconCodeOf(const MarketEntry& e) {
 }
 
 // The word on a buy button: the button itself is a bare click area, and
-// without a label it would be an empty box. The button's face stops this
-// far short of its box on the right and below (market.rml), inside the
-// frame of the card whose corner the box reaches; the label is centred on
-// the face.
+// without a label it would be an empty box. The button's face starts this
+// far below its box's top (under the tails of the card's second line) and
+// stops this far short of its right and bottom edges (inside the frame of
+// the card whose corner the box reaches), as market.rml draws it; the label
+// is centred on the face.
+constexpr float kBuyFaceTop = 1.5f;
 constexpr float kBuyFaceInset = 1.8f;
 
 void writeBuyLabel(std::string& out, float left, float top, float width, float height) {
-    const float faceHeight = height - kBuyFaceInset;
-    out += "<div class=\"bt\" style=\"" + boxStyleFixed1(left, top, width - kBuyFaceInset, faceHeight) +
+    const float faceHeight = height - kBuyFaceTop - kBuyFaceInset;
+    out += "<div class=\"bt\" style=\"" + boxStyleFixed1(left, top + kBuyFaceTop, width - kBuyFaceInset, faceHeight) +
            " line-height:" + fixed1(faceHeight) + "dp;\">Comprar</div>";
 }
 

@@ -2,7 +2,9 @@
 // A game against the fake service at one window size, signed in as the bot,
 // with the ways to reach its screens and to read what they show: each text's
 // drawn size against the floor of its window size, whether it stays inside
-// its button and whether it runs over another text.
+// its button (the one it is written in or laid over), whether it runs over
+// another text or a button drawn after it covers it, and whether each button
+// stands inside the frame around it.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -262,6 +264,9 @@ protected:
                 if (button && (t.box.left < b.left - 1 || t.box.right > b.right + 1 || t.box.top < b.top - 1 ||
                                t.box.bottom > b.bottom + 1))
                     problems.insert(name + ": \"" + t.text + "\" runs out of its button " + elementPath(button));
+                if (Rml::Element* over = buttonOver(drawn, order, t))
+                    problems.insert(name + ": \"" + t.text + "\" (" + t.where + ") is covered by the button " +
+                                    elementPath(over));
             }
             for (std::size_t i = 0; i < drawn.size(); ++i) {
                 ScreenBox face;
@@ -352,6 +357,22 @@ protected:
                 face = f;
                 return drawn[i];
             }
+        }
+        return nullptr;
+    }
+
+    // A button drawn after the text whose face covers part of its letters
+    // (more than half a pixel of their height across more than a pixel).
+    static Rml::Element* buttonOver(const std::vector<Rml::Element*>& drawn,
+                                    const std::map<Rml::Element*, std::size_t>& order, const ReadText& t) {
+        const auto at = order.find(t.element);
+        if (at == order.end()) return nullptr;
+        for (std::size_t i = at->second + 1; i < drawn.size(); ++i) {
+            ScreenBox f;
+            if (drawn[i]->GetTagName() != "button" || !faceOf(drawn[i], f)) continue;
+            const float w = std::min(f.right, t.box.right) - std::max(f.left, t.box.left);
+            const float h = std::min(f.bottom, t.box.bottom) - std::max(f.top, t.box.top);
+            if (w > 1.0f && h > 0.5f) return drawn[i];
         }
         return nullptr;
     }
