@@ -127,7 +127,8 @@ std::string equipmentTab(Game& game) {
     for (const SetBonus& b : kStarBonus)
         if (b.key == set.starType) out += sheetSetBonus("Estrelas Reluzentes", b.life, b.attack, 163, "star");
     out += sheetButton("opensys", "modas", "Vestir", 63, 124, 35, 15, "", "", kSlotLabelFont);
-    out += sheetButton("opensys", "horcrux", "Horcrux", 207, 124, 37, 15, "", "", kSlotLabelFont);
+    // "Horcrux" in bold at the floor fills its button: set closer, clear of the border.
+    out += sheetButton("opensys", "horcrux", "Horcrux", 207, 124, 38, 15, "tight", "", kSlotLabelFont);
     return out;
 }
 
@@ -266,9 +267,16 @@ std::string sheetItemSlot(const std::string& act, const json* item, float x, flo
         if (n > 0) out += R"(<div class="vst">+)" + std::to_string(n) + "</div>";
         out += auraBadgeRml(auraGradeOf(*item));
     } else {
-        // The label centred in the slot, broken only between its words.
+        // The label centred in the slot, broken only between its words. A
+        // single word of ten letters or more ("Acessórios") is as wide as the
+        // slot at the text floor: it is set a little closer, clear of the
+        // slot's border.
+        std::size_t letters = 0;
+        for (const char c : label) letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        const bool longWord = letters >= 10 && label.find(' ') == std::string::npos;
         out += R"(<div class="vlabel" style=")" + sheetBox(0, 0, width - 2, height - 2) + " font-size:" +
-               sheetNum(kSlotLabelFont) + R"(dp;"><span>)" + label + "</span></div>";
+               sheetNum(kSlotLabelFont) + "dp;\"><span" + (longWord ? R"( class="tight")" : "") + ">" + label +
+               "</span></div>";
     }
     return out + "</button>";
 }
