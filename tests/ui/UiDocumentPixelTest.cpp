@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -162,6 +166,104 @@ TEST_F(DocumentPixelTest, BordersBelowOnePixelAreDrawnOnePixelWide) {
         }
         EXPECT_EQ(across, c.pixels) << c.why << ": the left side";
         EXPECT_EQ(down, c.pixels) << c.why << ": the top side";
+    }
+}
+
+
+// Letters that reach below the baseline (g, j, p, q, y) keep their tails in
+// a box exactly one line tall, at the sizes and zooms the windows use: the
+// market card's lines (a zoom that brings 5.3 dp to the reading floor), its
+// buy label, and plain and reduced windows.
+struct TailCase {
+    const char* why;
+    float fontDp, lineDp;
+    bool bold;
+    float dpRatio;  // window pixels per dp
+    float zoom;     // the window's own scale
+};
+
+const TailCase kTailCases[] = {
+    {"card second line, 1280 x 720", 5.3f, 6.6f, false, 1.0f, 2.075f},
+    {"card second line, 800 x 600", 5.3f, 6.6f, false, qz::Ui::kMinStageFit, 2.076f},
+    {"card second line, 1920 x 1080", 5.3f, 6.6f, false, 1.5f, 1.384f},
+    {"card name, 1280 x 720", 6.6f, 8.6f, false, 1.0f, 2.075f},
+    {"buy label, 1920 x 1080", 7.8f, 18.3f, true, 1.5f, 1.384f},
+    {"window text, unscaled", 11.0f, 13.2f, false, 1.0f, 1.0f},
+    {"bold window text, unscaled, 800 x 600", 11.0f, 13.2f, true, qz::Ui::kMinStageFit, 1.0f},
+    {"window text, reduced", 12.0f, 14.4f, false, 1.0f, 0.8f},
+};
+
+// The same text three times, 50 px apart down the window: zoomed in a box
+// one line tall that clips its content, as the windows' text boxes do;
+// zoomed in a box four lines tall; unzoomed at the size it is drawn. The
+// three must look the same, and the letters must reach below the baseline
+// as deep as the font's descenders do.
+TEST_F(DocumentPixelTest, TailsBelowTheBaselineAreDrawnWhole) {
+    constexpr const char* kText = "e magias gjpqy";
+    constexpr int kApart = 50;
+    int n = 0;
+    for (const TailCase& c : kTailCases) {
+        SCOPED_TRACE(c.why);
+        ui.setUiScale(c.dpRatio / qz::Ui::kMinStageFit);
+        char style[1600];
+        std::snprintf(style, sizeof style,
+                      ".z{position:absolute;left:0;top:0;width:%dpx;height:%dpx;transform-origin:0 0;}"
+                      "#a{transform:scale(%.4f);} #b{transform:translate(0,%dpx) scale(%.4f);}"
+                      "#c{transform:translate(0,%dpx);}"
+                      ".t{position:absolute;left:3.3dp;top:11.9dp;width:200dp;height:%.4fdp;line-height:%.4fdp;"
+                      "font-size:%.4fdp;white-space:nowrap;overflow-x:hidden;color:#000000;%s}"
+                      "#b .t{height:%.4fdp;}"
+                      "#c .t{left:%.4fdp;top:%.4fdp;height:%.4fdp;line-height:%.4fdp;font-size:%.4fdp;}",
+                      kDocW, kApart, c.zoom, kApart, c.zoom, 2 * kApart, c.lineDp, c.lineDp, c.fontDp,
+                      c.bold ? "font-weight:bold;" : "", c.lineDp * 4, 3.3f * c.zoom, 11.9f * c.zoom,
+                      c.lineDp * c.zoom, c.lineDp * c.zoom, c.fontDp * c.zoom);
+        const std::string id = "tail" + std::to_string(n++);
+        const std::string body = "<div class=\"z\" id=\"a\"><div class=\"t\" id=\"" + id + "\">" + kText +
+                                 "</div></div><div class=\"z\" id=\"b\"><div class=\"t\">" + kText +
+                                 "</div></div><div class=\"z\" id=\"c\"><div class=\"t\">" + kText + "</div></div>";
+        const std::vector<std::uint8_t> px = renderDocument(id + ".rml", body, style);
+        ASSERT_EQ(px.size(), static_cast<std::size_t>(kDocW * kDocH * 4));
+        Rml::Element* a = nullptr;
+        for (int i = 0; i < ui.context()->GetNumDocuments() && !a; ++i)
+            a = ui.context()->GetDocument(i)->GetElementById(id);
+        ASSERT_NE(a, nullptr);
+        ASSERT_EQ(a->GetNumChildren(), 1);
+        Rml::Element* text = a->GetChild(0);
+        ASSERT_TRUE(text->isText());
+        ASSERT_FALSE(text->box().runs.empty());
+        const Rml::Vector2f at = text->GetAbsoluteOffset();
+        const auto& run = text->box().runs[0];
+        const float drawnPx = c.fontDp * c.dpRatio * c.zoom;
+        const int baseline = static_cast<int>(std::lround((at.y + run.position.y) * c.zoom));
+        const int left = static_cast<int>(std::floor(at.x * c.zoom)) - 2;
+        const int right = std::min(static_cast<int>(std::ceil((at.x + run.width) * c.zoom)) + 2, kDocW);
+        const int top = static_cast<int>(std::floor(a->GetAbsoluteOffset().y * c.zoom)) - 2;
+        const int bottom = baseline + static_cast<int>(std::ceil(drawnPx * 0.5f));
+        ASSERT_LT(bottom + 2 * kApart, kDocH);
+        const auto ink = [&](int x, int y) {
+            return 255 - px[(static_cast<std::size_t>(y) * kDocW + static_cast<std::size_t>(x)) * 4];
+        };
+
+        // The tails: rows from the baseline down with dark pixels, as deep as
+        // a fifth of the letters' size (the font's descenders go a little
+        // further).
+        int deepest = 0;
+        for (int y = baseline; y <= bottom; ++y)
+            for (int x = std::max(left, 0); x < right; ++x)
+                if (ink(x, y) > 128) deepest = y - baseline + 1;
+        EXPECT_GE(deepest, static_cast<int>(drawnPx * 0.2f)) << "the tails end " << deepest << " px below the baseline";
+
+        for (const int shift : {kApart, 2 * kApart}) {
+            int differ = 0, worst = 0;
+            for (int y = std::max(top, 0); y <= bottom; ++y)
+                for (int x = std::max(left, 0); x < right; ++x) {
+                    const int d = std::abs(ink(x, y) - ink(x, y + shift));
+                    worst = std::max(worst, d);
+                    differ += d > 24 ? 1 : 0;
+                }
+            EXPECT_LE(differ, 4) << (shift == kApart ? "in the tall box: " : "unzoomed: ") << differ
+                                 << " pixels differ, by up to " << worst;
+        }
     }
 }
 
