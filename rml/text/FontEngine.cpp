@@ -222,8 +222,15 @@ FontFaceHandle FontEngine::getFontFaceHandle(const std::string& family, float si
 
 FontFaceHandle FontEngine::resized(FontFaceHandle face, float sizePx) {
     if (face == 0 || face > faces_.size()) return 0;
+    // Asked for every zoomed run of every frame: found by number, not by
+    // the face key's text.
+    const std::uint64_t key = (static_cast<std::uint64_t>(face) << 16) |
+                              static_cast<std::uint64_t>(quantiseSize(sizePx) * 4.0f);
+    if (auto it = resized_.find(key); it != resized_.end()) return it->second;
     const SizedFace& f = *faces_[face - 1];
-    return sizedFace(f.file, sizePx, f.bold, f.italic);
+    const FontFaceHandle handle = sizedFace(f.file, sizePx, f.bold, f.italic);
+    resized_.emplace(key, handle);
+    return handle;
 }
 
 FontFaceHandle FontEngine::sizedFace(FontFile* best, float sizePx, bool bold, bool italic) {

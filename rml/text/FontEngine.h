@@ -96,6 +96,7 @@ private:
     std::vector<std::unique_ptr<FontFile>> files_;
     std::vector<std::unique_ptr<SizedFace>> faces_;
     std::unordered_map<std::string, FontFaceHandle> faceIndex_;
+    std::unordered_map<std::uint64_t, FontFaceHandle> resized_;  // (face, quarter pixels) -> face
     std::string defaultFamily_;
     std::string fallbackFamily_;
     GlyphAtlas atlas_;
