@@ -11,11 +11,21 @@ while they wait. The long suites of one test each (a minute or more a case)
 start before those: a long case started last would run on alone at the end.
 
 A process of its own costs the sanitized program about half a CPU second
-before and after its first case, more than the whole of a small suite that
-needs no fixture of the tests (a window, a signed-in game, a fake service):
-with --sources, such small suites of the program's own folder share CTest
-tests too, a chunk at most, named after the gtest filter of the suites they
-hold ("A.*:B.*"). A suite named in the alone regex stays on its own.
+of its own (its start, GoogleTest's registration, the leak check at exit)
+and its first case with a window or a game more than the later ones (the
+style sheets, drivers and fonts are loaded once a process): more than the
+whole of most small suites. With --sources, the small suites of the
+program's own folder (8 cases at most) share CTest tests, named after the
+gtest filter of the suites they hold ("A.*:B.*"), in chunks bounded by an
+estimate of their cost that needs no earlier run, from what the program
+lists and the sources say: a case of a suite whose files include no header
+of the tests (no window, game or service) counts a quarter, a case of a
+fixture one, and a case of a suite named for the pictures it compares
+(...PixelTest, ...Drawn, ...Shots, ...Preview) six: drawing and reading
+back whole windows, they took about eight times a fixture case. A chunk
+holds at most `chunk` units (16: about as long as the longer suites of a
+test of their own) and a suite larger than that keeps its own. A suite
+named in the alone regex stays on its own.
 
 Each test runs under the CPU-time launcher when one is given: it adds the
 test's CPU time to a file that scripts/ci-budget reads.
@@ -48,13 +58,18 @@ def listed_tests(program):
 
 SMALL_SUITE = 8  # cases at most of a suite that shares a test with others
 
+# What a case counts towards a chunk's bound, in quarters of a fixture case.
+PLAIN_CASE, FIXTURE_CASE, PICTURE_CASE = 1, 4, 24
+PICTURE_SUITE = re.compile(r"(Pixels?|Drawn|Shots?|Preview|Picture)(Test)?$")
+
 TEST_DEFINITION = re.compile(r"^\s*(?:TYPED_)?TEST(?:_F|_P)?\(\s*([A-Za-z0-9_]+)\s*,", re.M)
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
-def fixture_free_suites(folder):
-    """Names of the suites defined only in files of `folder` that include no
-    header of the tests (their own folder's, support/ or tests/)."""
+def suites_in(folder):
+    """(all, fixture_free): names of the suites defined in files of
+    `folder`, and of those defined only in files that include no header of
+    the tests (their own folder's, support/ or tests/)."""
     plain, fixture = set(), set()
     for path in glob.glob(os.path.join(folder, "**", "*.cpp"), recursive=True):
         with open(path, errors="replace") as f:
@@ -63,7 +78,7 @@ def fixture_free_suites(folder):
         uses_fixture = any(h.startswith(("support/", "tests/")) or os.path.exists(os.path.join(here, h))
                            for h in QUOTED_INCLUDE.findall(text))
         (fixture if uses_fixture else plain).update(TEST_DEFINITION.findall(text))
-    return plain - fixture
+    return plain | fixture, plain - fixture
 
 
 def source_name(suite):
@@ -73,6 +88,10 @@ def source_name(suite):
     if len(parts) > 1 and parts[-1].isdigit():
         parts.pop()
     return parts[-1]
+
+
+def in_process_timeout(cases):
+    return max(600, 60 * cases)
 
 
 def bracket(text):
@@ -102,10 +121,19 @@ def main():
     client = re.compile(r"^([^/]+/)?(" + client_re + r")$")
     long_suite = re.compile(r"^([^/]+/)?(" + long_re + r")$")
     alone = re.compile(r"^([^/]+/)?(" + alone_re + r")$")
-    shareable = fixture_free_suites(sources) if sources else set()
+    shareable, fixture_free = suites_in(sources) if sources else (set(), set())
+
+    def units(suite, cases):
+        """The suite's estimated cost in quarters of a fixture case."""
+        name = source_name(suite)
+        if name in fixture_free:
+            return cases * PLAIN_CASE
+        return cases * (PICTURE_CASE if PICTURE_SUITE.search(name) else FIXTURE_CASE)
+
     lines = []
 
-    # The timeouts only catch a hang: a chunk of cases gets twice a case's.
+    # The timeouts only catch a hang: five minutes a client run, and a
+    # minute a case of an in-process test, ten at least.
     def add(name, pattern, cost, timeout):
         command = launcher + [name] if launcher else []
         command += [program, "--gtest_filter=" + pattern]
@@ -113,30 +141,33 @@ def main():
         lines.append("set_tests_properties(%s PROPERTIES ENVIRONMENT %s TIMEOUT %d COST %d)"
                      % (bracket(name), bracket(env), timeout, cost))
 
-    shared = []  # [(suite, cases)] of the small suites waiting for a test
+    bound = chunk * FIXTURE_CASE
+    shared = []  # [(suite, cases, units)] of the small suites waiting for a test
 
     def add_shared():
-        pattern = ":".join(suite + ".*" for suite, _ in shared)
-        add(pattern, pattern, sum(n for _, n in shared), 600)
+        pattern = ":".join(suite + ".*" for suite, _, _ in shared)
+        add(pattern, pattern, max(1, sum(u for _, _, u in shared) // FIXTURE_CASE),
+            in_process_timeout(sum(n for _, n, _ in shared)))
         shared.clear()
 
     for suite, tests in listed_tests(program):
+        cost = units(suite, len(tests))
         if (not client.match(suite) and not alone.match(suite) and len(tests) <= SMALL_SUITE
-                and source_name(suite) in shareable):
-            if shared and sum(n for _, n in shared) + len(tests) > chunk:
+                and cost <= bound and source_name(suite) in shareable):
+            if shared and sum(u for _, _, u in shared) + cost > bound:
                 add_shared()
-            shared.append((suite, len(tests)))
+            shared.append((suite, len(tests), cost))
             continue
         if client.match(suite):
-            cost = 1000 if long_suite.match(suite) else 100
             for t in tests:
-                add(suite + "." + t, suite + "." + t, cost, 300)
+                add(suite + "." + t, suite + "." + t, 1000 if long_suite.match(suite) else 100, 300)
             continue
         parts = [tests[i:i + chunk] for i in range(0, len(tests), chunk)]
         for k, part in enumerate(parts):
             name = suite + ".*" + ("" if len(parts) == 1 else "[%d]" % (k + 1))
             pattern = suite + ".*" if len(parts) == 1 else ":".join(suite + "." + t for t in part)
-            add(name, pattern, len(part), 600)
+            add(name, pattern, max(1, units(suite, len(part)) // FIXTURE_CASE),
+                in_process_timeout(len(part)))
     if shared:
         add_shared()
     tmp = out + ".tmp"

@@ -21,24 +21,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program's listing: small fixture-free suites (Plain, Other, the
-// instantiated Param), one that includes a fixture of the tests, one of nine
-// cases, one named as to stay alone, and one that starts the client.
+// The program's listing: small suites whose files include no header of the
+// tests (Plain, Other, the instantiated Param), small ones of a fixture
+// (Fixture, Second) and of pictures (FramePixelTest; WindowPixelTest, whose
+// three picture cases outweigh a whole chunk), one of nine cases, one named
+// as to stay alone, and one that starts the client.
 const char* const kGroupedListing =
     "Plain.\n  One\n  Two\n"
     "Other.\n  A\n"
     "Fixture.\n  X\n"
     "Big.\n  C1\n  C2\n  C3\n  C4\n  C5\n  C6\n  C7\n  C8\n  C9\n"
+    "FramePixelTest.\n  F1\n  F2\n"
     "Table/Param.\n  P/0  # GetParam() = 1\n"
     "Alone.\n  Y\n"
-    "Client.\n  Z\n";
+    "Client.\n  Z\n"
+    "WindowPixelTest.\n  W1\n  W2\n  W3\n"
+    "Second.\n  S1\n  S2\n  S3\n";
 
 const char* const kPlainSource =
     "#include <gtest/gtest.h>\n#include \"util/Strings.h\"\n"
     "TEST(Plain, One) {}\nTEST(Plain, Two) {}\nTEST(Other, A) {}\n"
     "TEST(Big, C1) {}\n"
     "TEST_P(Param, P) {}\nTEST(Alone, Y) {}\nTEST(Client, Z) {}\n";
-const char* const kFixtureSource = "#include \"support/FakeService.h\"\nTEST(Fixture, X) {}\n";
+const char* const kFixtureSource =
+    "#include \"support/FakeService.h\"\nTEST(Fixture, X) {}\nTEST_F(FramePixelTest, F1) {}\n"
+    "TEST_F(WindowPixelTest, W1) {}\nTEST(Second, S1) {}\n";
 
 struct Grouping {
     int chunk;
@@ -82,7 +89,9 @@ protected:
     fs::path root_;
 };
 
-TEST_P(GroupTests, SmallFixtureFreeSuitesShareATestAChunkAtMost) {
+// A fixture-free case counts a quarter of a fixture case towards a chunk's
+// bound (its size in fixture cases), a picture case six.
+TEST_P(GroupTests, SmallSuitesShareATestWithinAChunksEstimatedCost) {
     EXPECT_EQ(group(GetParam().chunk), GetParam().tests);
 }
 
@@ -90,20 +99,23 @@ INSTANTIATE_TEST_SUITE_P(
     Chunks, GroupTests,
     ::testing::Values(
         Grouping{16,
-             {{"Fixture.*", "Fixture.*"},
-              {"Big.*", "Big.*"},
+             {{"Big.*", "Big.*"},
               {"Alone.*", "Alone.*"},
               {"Client.Z", "Client.Z"},
-              {"Plain.*:Other.*:Table/Param.*", "Plain.*:Other.*:Table/Param.*"}}},
+              {"WindowPixelTest.*", "WindowPixelTest.*"},
+              {"Plain.*:Other.*:Fixture.*:FramePixelTest.*:Table/Param.*",
+               "Plain.*:Other.*:Fixture.*:FramePixelTest.*:Table/Param.*"},
+              {"Second.*", "Second.*"}}},
         Grouping{3,
-             {{"Fixture.*", "Fixture.*"},
-              {"Big.*[1]", "Big.C1:Big.C2:Big.C3"},
+             {{"Big.*[1]", "Big.C1:Big.C2:Big.C3"},
               {"Big.*[2]", "Big.C4:Big.C5:Big.C6"},
               {"Big.*[3]", "Big.C7:Big.C8:Big.C9"},
-              {"Plain.*:Other.*", "Plain.*:Other.*"},
+              {"FramePixelTest.*", "FramePixelTest.*"},
               {"Alone.*", "Alone.*"},
               {"Client.Z", "Client.Z"},
-              {"Table/Param.*", "Table/Param.*"}}}),
+              {"WindowPixelTest.*", "WindowPixelTest.*"},
+              {"Plain.*:Other.*:Fixture.*:Table/Param.*", "Plain.*:Other.*:Fixture.*:Table/Param.*"},
+              {"Second.*", "Second.*"}}}),
     [](const ::testing::TestParamInfo<Grouping>& info) { return "Chunk" + std::to_string(info.param.chunk); });
 
 }  // namespace

@@ -28,17 +28,13 @@ namespace qz {
 
 using json = nlohmann::json;
 
-bool hasXmasCityBackground(Game& game) {
-    static const bool present = isRegularFile(game.ui->uiDir + "img/xmas/cidadela-bg.jpg");
-    return present;
-}
+// Asked of the game's own interface folder on every call (a few times a
+// visit to the city): an answer kept for the process would hold for a later
+// game whose folder differs, or after the art came or went.
+bool hasXmasCityBackground(Game& game) { return isRegularFile(game.ui->uiDir + "img/xmas/cidadela-bg.jpg"); }
 
-bool hasXmasSantaArt(Game& game) {
-    static const bool present = isRegularFile(game.ui->uiDir + "img/xmas/papai-noel.png");
-    return present;
-}
+bool hasXmasSantaArt(Game& game) { return isRegularFile(game.ui->uiDir + "img/xmas/papai-noel.png"); }
 
-// Asked again on every call: the map loader keeps its own copy of the first answer.
 bool hasXmasBannerArt(Game& game) { return isRegularFile(game.ui->uiDir + "img/xmas/estandarte-qz.png"); }
 
 void releaseEnvironmentTextures(Game& game) {

@@ -4,6 +4,8 @@
 // Christmas tree's lights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "game/Game.h"
@@ -78,6 +80,20 @@ TEST_F(SceneObjectsTest, GroundAndPlainPassesTakeTheirOwnObjects) {
     drawWorldFrame(0, 0, 0.5f, [&] { drawPlainSceneObjects(*game); });
     EXPECT_PIXEL_NEAR(at(130, 120), 0, 0, 0, 1);
     EXPECT_PIXEL_NEAR(at(330, 120), kTreeR, kTreeG, kTreeB, 2);
+}
+
+// Each game asks its own interface folder for the city's festive art: the
+// figure goes once its picture is gone, though an earlier game saw it.
+TEST_F(SceneObjectsTest, TheFestiveFigureFollowsTheArtOfEachGamesInterface) {
+    enterMap(scene(9));
+    const auto santas = [&] {
+        return std::count_if(game->world->sceneObjects.begin(), game->world->sceneObjects.end(),
+                             [](const SceneObject& o) { return o.url == "ui:img/xmas/papai-noel.png"; });
+    };
+    EXPECT_EQ(santas(), 1);
+    ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(game->ui->uiDir) / "img/xmas/papai-noel.png"));
+    enterMap(scene(9));
+    EXPECT_EQ(santas(), 0);
 }
 
 TEST_F(SceneObjectsTest, NightDimsRedGreenAndBlueApart) {
