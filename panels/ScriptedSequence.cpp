@@ -1,5 +1,6 @@
 // A test and automation hook: QZ_OPEN_SEQ holds comma-separated interface
-// steps that run one every 2.5 s of game time once the map is loaded
+// steps that come due one every 2.5 s of game time, counted from when the
+// step before came due, once the map is loaded
 // ("press:KEY" and "type:TEXT" go through the event queue like a keyboard,
 // "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" and
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
@@ -58,7 +59,8 @@ struct ScriptState {
     bool read = false;
     std::vector<std::string> steps;
     std::size_t next = 0;
-    double notBefore = 0.0;
+    double notBefore = 0.0;  // game time the next step comes due at
+    double readySince = -1.0;  // game time from which the steps have been free to run; -1 not now
     bool autoOpened = false;
     bool shotTaken = false;  // the due step's screenshot is taken; the step runs the frame after
     bool waitLogged = false;  // the due "wait:" step has said what it waits for
@@ -323,6 +325,8 @@ void Game::runScriptedSequence() {
         script.steps = splitSteps(testHooks().openSeq.get());
     }
     const bool ready = script.next == 0 ? scriptedStepsMayBegin(*this) : mapShownWithoutLoadingScreen(*this);
+    if (!ready) script.readySince = -1.0;
+    else if (script.readySince < 0.0 || gameTime < script.readySince) script.readySince = gameTime;
     if (script.next < script.steps.size() && ready && gameTime >= script.notBefore) {
         const std::size_t index = script.next;
         // The screenshot shows the screen before its step: it is taken at the
@@ -355,7 +359,18 @@ void Game::runScriptedSequence() {
         script.waitDueTicks = 0;
         script.shotTaken = false;
         ++script.next;
-        script.notBefore = gameTime + 2.5;
+        // The next step is due an interval after this one came due, not
+        // after it ran: the frame it came due in and its picture's frame
+        // would otherwise add to every interval, a lot at a low frame rate.
+        // A step that ran late (a slow frame, a picture held for another)
+        // still leaves the next one half an interval for its effects, and
+        // only one step runs a frame, so the next picture always shows this
+        // step's effects drawn. A wait has no effect of its own: what it
+        // waited for has only just shown, and the step after it gets the
+        // whole interval from then.
+        const double dueAt = std::max(script.notBefore, script.readySince);
+        script.notBefore = waits ? gameTime + kScriptStepSeconds
+                                 : std::max(dueAt + kScriptStepSeconds, gameTime + kScriptStepSeconds / 2.0);
         SDL_Log("OPEN %s", step.c_str());
         if (!waits) runScriptedStep(*this, step);
     }
