@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panels/SystemsWindow.h"
@@ -61,6 +62,8 @@ struct ScriptState {
     std::size_t next = 0;
     double notBefore = 0.0;  // game time the next step comes due at
     double readySince = -1.0;  // game time from which the steps have been free to run; -1 not now
+    double lastFrameAt = -1.0;  // game time of the previous frame; -1 none yet
+    bool ranLastFrame = false;  // a step ran in the previous frame
     bool autoOpened = false;
     bool shotTaken = false;  // the due step's screenshot is taken; the step runs the frame after
     bool waitLogged = false;  // the due "wait:" step has said what it waits for
@@ -324,6 +327,11 @@ void Game::runScriptedSequence() {
         script.read = true;
         script.steps = splitSteps(testHooks().openSeq.get());
     }
+    // How long this frame is in game time (none for the first), and
+    // whether a step ran in the frame before it.
+    const double frame = script.lastFrameAt >= 0.0 && gameTime > script.lastFrameAt ? gameTime - script.lastFrameAt : 0.0;
+    script.lastFrameAt = gameTime;
+    const bool ranLastFrame = std::exchange(script.ranLastFrame, false);
     const bool ready = script.next == 0 ? scriptedStepsMayBegin(*this) : mapShownWithoutLoadingScreen(*this);
     if (!ready) script.readySince = -1.0;
     else if (script.readySince < 0.0 || gameTime < script.readySince) script.readySince = gameTime;
@@ -337,6 +345,9 @@ void Game::runScriptedSequence() {
             // One picture per frame: another asked for in this one (the
             // panel script's) makes this one wait for the next frame.
             if (!renderer->pendingScreenshot().empty()) return;
+            // Nor in the frame after a step ran: what that step started
+            // (a click handled, a call sent) is drawn a frame later.
+            if (ranLastFrame) return;
             script.shotTaken = true;
             renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
             return;
@@ -360,17 +371,18 @@ void Game::runScriptedSequence() {
         script.shotTaken = false;
         ++script.next;
         // The next step is due an interval after this one came due, not
-        // after it ran: the frame it came due in and its picture's frame
-        // would otherwise add to every interval, a lot at a low frame rate.
-        // A step that ran late (a slow frame, a picture held for another)
-        // still leaves the next one half an interval for its effects, and
-        // only one step runs a frame, so the next picture always shows this
-        // step's effects drawn. A wait has no effect of its own: what it
-        // waited for has only just shown, and the step after it gets the
-        // whole interval from then.
+        // after it ran, so that the frame its picture took does not add to
+        // every interval, a lot at a low frame rate; but never sooner than
+        // an interval less one frame after this one ran, so that its effects
+        // have what they had when the interval counted from its run, less
+        // that frame. A wait has no effect of its own: what it waited for
+        // has only just shown, and the step after it gets the whole
+        // interval from then.
         const double dueAt = std::max(script.notBefore, script.readySince);
         script.notBefore = waits ? gameTime + kScriptStepSeconds
-                                 : std::max(dueAt + kScriptStepSeconds, gameTime + kScriptStepSeconds / 2.0);
+                                 : std::max(dueAt + kScriptStepSeconds,
+                                            gameTime + kScriptStepSeconds - std::min(frame, kScriptStepSeconds));
+        script.ranLastFrame = true;
         SDL_Log("OPEN %s", step.c_str());
         if (!waits) runScriptedStep(*this, step);
     }

@@ -373,19 +373,20 @@ TEST_F(ScriptedSequenceTest, StepsKeepTheirIntervalWithAPictureBeforeEachAtFewFr
             // the previous step ran (whose effects it shows), and it runs in the next one.
             EXPECT_NEAR(line.shot[k], line.ran[k] - frame, 1e-6);
             if (k > 0) EXPECT_GT(line.shot[k], line.ran[k - 1] + 1e-6);
-            // On the schedule of the first step, within the frame the step
-            // comes due in and its picture's frame.
-            const double due = line.ran[0] + k * qz::kScriptStepSeconds;
-            EXPECT_GE(line.ran[k], due - frame + 1e-6);
-            EXPECT_LE(line.ran[k], due + frame + 1e-6);
+            // An interval after the step before, and less than a frame
+            // more: only the frame it came due in, never its picture's.
+            if (k > 0) {
+                EXPECT_GE(line.ran[k] - line.ran[k - 1], qz::kScriptStepSeconds - 1e-6);
+                EXPECT_LT(line.ran[k] - line.ran[k - 1], qz::kScriptStepSeconds + frame - 1e-6);
+            }
         }
     }
 }
 
 // A step that runs late (its picture held while another is asked for in the
-// same frames, as the panel script's are) still leaves the next one half an
-// interval, and the script comes back to its schedule after it.
-TEST_F(ScriptedSequenceTest, AStepThatRanLateLeavesTheNextHalfAnInterval) {
+// same frames, as the panel script's are) still leaves the next one an
+// interval less a frame, and the script comes back to its pace after it.
+TEST_F(ScriptedSequenceTest, AStepThatRanLateLeavesTheNextAnIntervalLessAFrame) {
     constexpr double kFrame = 0.25;
     constexpr double kStart = 50.0;
     // Step 1's picture comes due at 52.5; other pictures hold it for 1.5 s.
@@ -395,9 +396,22 @@ TEST_F(ScriptedSequenceTest, AStepThatRanLateLeavesTheNextHalfAnInterval) {
     });
     for (int k = 0; k < 4; ++k) ASSERT_GE(line.ran[k], 0.0) << "step " << k << " ran";
     EXPECT_NEAR(line.ran[1], kStart + qz::kScriptStepSeconds + 1.5 + kFrame, 1e-6) << "its picture waited for the others";
-    EXPECT_NEAR(line.shot[2], line.ran[1] + qz::kScriptStepSeconds / 2, 1e-6)
-        << "the next step gets half an interval for the late one's effects";
+    EXPECT_NEAR(line.shot[2], line.ran[1] + qz::kScriptStepSeconds - kFrame, 1e-6)
+        << "the next step leaves the late one's effects an interval less a frame";
     EXPECT_NEAR(line.shot[3], line.shot[2] + qz::kScriptStepSeconds, 1e-6) << "then the interval again";
+}
+
+// Where a frame is more than half an interval long (a slow machine, a fast
+// clock), the next step's picture still waits for the second frame after
+// the step ran: a click it pushed is handled in the first, and what that
+// click sent for or changed is drawn in the next one.
+TEST_F(ScriptedSequenceTest, AtLongFramesAPictureNeverComesInTheFrameAfterTheStepBefore) {
+    constexpr double kFrame = 1.6;
+    const Timeline line = runTimeline(4, 60.0, kFrame, 60.0 + 8 * 2 * kFrame);
+    for (int k = 1; k < 4; ++k) {
+        ASSERT_GE(line.ran[k], 0.0) << "step " << k << " ran";
+        EXPECT_GE(line.shot[k], line.ran[k - 1] + 2 * kFrame - 1e-6) << "step " << k;
+    }
 }
 
 TEST_F(ScriptedSequenceTest, BagUseStepFindsTheInstanceOfATemplate) {
