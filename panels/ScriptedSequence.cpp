@@ -1,5 +1,6 @@
 // A test and automation hook: QZ_OPEN_SEQ holds comma-separated interface
-// steps that run one every 2.5 s of game time once the map is loaded
+// steps that come due one every 2.5 s of game time, counted from when the
+// step before came due, once the map is loaded
 // ("press:KEY" and "type:TEXT" go through the event queue like a keyboard,
 // "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" and
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panels/SystemsWindow.h"
@@ -58,7 +60,10 @@ struct ScriptState {
     bool read = false;
     std::vector<std::string> steps;
     std::size_t next = 0;
-    double notBefore = 0.0;
+    double notBefore = 0.0;  // game time the next step comes due at
+    double readySince = -1.0;  // game time from which the steps have been free to run; -1 not now
+    double lastFrameAt = -1.0;  // game time of the previous frame; -1 none yet
+    bool ranLastFrame = false;  // a step ran in the previous frame
     bool autoOpened = false;
     bool shotTaken = false;  // the due step's screenshot is taken; the step runs the frame after
     bool waitLogged = false;  // the due "wait:" step has said what it waits for
@@ -322,7 +327,14 @@ void Game::runScriptedSequence() {
         script.read = true;
         script.steps = splitSteps(testHooks().openSeq.get());
     }
+    // How long this frame is in game time (none for the first), and
+    // whether a step ran in the frame before it.
+    const double frame = script.lastFrameAt >= 0.0 && gameTime > script.lastFrameAt ? gameTime - script.lastFrameAt : 0.0;
+    script.lastFrameAt = gameTime;
+    const bool ranLastFrame = std::exchange(script.ranLastFrame, false);
     const bool ready = script.next == 0 ? scriptedStepsMayBegin(*this) : mapShownWithoutLoadingScreen(*this);
+    if (!ready) script.readySince = -1.0;
+    else if (script.readySince < 0.0 || gameTime < script.readySince) script.readySince = gameTime;
     if (script.next < script.steps.size() && ready && gameTime >= script.notBefore) {
         const std::size_t index = script.next;
         // The screenshot shows the screen before its step: it is taken at the
@@ -333,6 +345,9 @@ void Game::runScriptedSequence() {
             // One picture per frame: another asked for in this one (the
             // panel script's) makes this one wait for the next frame.
             if (!renderer->pendingScreenshot().empty()) return;
+            // Nor in the frame after a step ran: what that step started
+            // (a click handled, a call sent) is drawn a frame later.
+            if (ranLastFrame) return;
             script.shotTaken = true;
             renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
             return;
@@ -355,7 +370,19 @@ void Game::runScriptedSequence() {
         script.waitDueTicks = 0;
         script.shotTaken = false;
         ++script.next;
-        script.notBefore = gameTime + 2.5;
+        // The next step is due an interval after this one came due, not
+        // after it ran, so that the frame its picture took does not add to
+        // every interval, a lot at a low frame rate; but never sooner than
+        // an interval less one frame after this one ran, so that its effects
+        // have what they had when the interval counted from its run, less
+        // that frame. A wait has no effect of its own: what it waited for
+        // has only just shown, and the step after it gets the whole
+        // interval from then.
+        const double dueAt = std::max(script.notBefore, script.readySince);
+        script.notBefore = waits ? gameTime + kScriptStepSeconds
+                                 : std::max(dueAt + kScriptStepSeconds,
+                                            gameTime + kScriptStepSeconds - std::min(frame, kScriptStepSeconds));
+        script.ranLastFrame = true;
         SDL_Log("OPEN %s", step.c_str());
         if (!waits) runScriptedStep(*this, step);
     }

@@ -32,6 +32,9 @@ bool openPanelsSettled(const Game& game);
 // How long the state below must hold before scripted steps begin, in game
 // seconds: a few frames drawn with everything in place.
 inline constexpr double kScriptSettleSeconds = 1.5;
+// The interval of the scripted steps (QZ_OPEN_SEQ), in game seconds: each
+// comes due that long after the one before came due, or after a wait ended.
+inline constexpr double kScriptStepSeconds = 2.5;
 // When scripted steps and opening hooks begin: scriptedStepsMayStart, with
 // every open panel's replies in (at most until half a minute of game time),
 // held for kScriptSettleSeconds. Waiting on these rather than on a fixed

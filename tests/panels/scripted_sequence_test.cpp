@@ -7,6 +7,9 @@
 #include "panels/SystemsState.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "../game/GameFixture.h"
@@ -47,6 +50,45 @@ protected:
     // Runs the view the settling margin before t: from t on the map has been
     // ready long enough for the first step.
     void readyBefore(double t) { frameAt(t - qz::kScriptSettleSeconds); }
+    // Runs the view at game time t and draws the frame, which takes the
+    // picture asked for in it.
+    void drawnFrameAt(double t) {
+        frameAt(t);
+        ASSERT_TRUE(renderer_->beginFrame());
+        renderer_->endFrame();
+    }
+
+    // When each step of a script "s0,s1,..." ran and when its picture was
+    // taken, in game time, over frames `frame` game seconds apart from
+    // `start` (the first step is due then) until `end`; -1 for what did not
+    // come. `beforeFrame` runs ahead of each frame's view.
+    struct Timeline {
+        std::vector<double> ran, shot;
+    };
+    Timeline runTimeline(int steps, double start, double frame, double end,
+                         const std::function<void(double)>& beforeFrame = {}) {
+        const std::filesystem::path shots = dir_ / "shots";
+        std::filesystem::remove_all(shots);
+        std::filesystem::create_directories(shots);
+        std::string seq;
+        for (int k = 0; k < steps; ++k) seq += (k ? ",s" : "s") + std::to_string(k);
+        setenv("QZ_OPEN_SEQ", seq.c_str(), 1);
+        setenv("QZ_SEQ_SHOT", shots.string().c_str(), 1);
+        qz::reloadTestHooksForTest();
+        LogCapture log;
+        Timeline out{std::vector<double>(steps, -1.0), std::vector<double>(steps, -1.0)};
+        readyBefore(start);
+        for (double t = start; t < end + frame / 2; t += frame) {
+            if (beforeFrame) beforeFrame(t);
+            drawnFrameAt(t);
+            for (int k = 0; k < steps; ++k) {
+                if (out.ran[k] < 0.0 && log.hasLine("OPEN s" + std::to_string(k))) out.ran[k] = t;
+                if (out.shot[k] < 0.0 && std::filesystem::exists(shots / ("passo" + std::to_string(k) + ".bmp")))
+                    out.shot[k] = t;
+            }
+        }
+        return out;
+    }
 
     static constexpr const char* kVariables[] = {"QZ_OPEN_SEQ", "QZ_SEQ_SHOT", "QZ_SYS_OPEN", "QZ_SYS_SCROLL"};
 };
@@ -254,6 +296,8 @@ TEST_F(ScriptedSequenceTest, AWaitStepHoldsTheLaterStepsUntilItsButtonShows) {
     frameAt(32.0);
     EXPECT_TRUE(log.hasLine("OPEN wait:modal:sim"));
     EXPECT_FALSE(isOpen("mail")) << "the next step keeps its interval after the wait";
+    frameAt(34.4);
+    EXPECT_FALSE(isOpen("mail")) << "the interval counts from the end of the wait, not from when it came due";
     frameAt(34.6);
     EXPECT_TRUE(isOpen("mail"));
     EXPECT_FALSE(isOpen("wait:modal:sim")) << "a wait step is no panel key";
@@ -305,6 +349,68 @@ TEST_F(ScriptedSequenceTest, AWaitOnAPanelKeyHoldsUntilThePanelIsOpenWithItsRepl
         frameAt(105.1);
         EXPECT_EQ(log.hasLine("OPEN clan"), c.passes) << "the step after it ran";
         if (c.open && !c.answered) game_->sysPanelsRpcResult("getMailList", true, nlohmann::json::object());
+    }
+}
+
+// With a picture before each step, a step comes due, its picture is taken
+// at the end of that frame and the step runs in the next one. The interval
+// counts from when the step came due, so that those frames do not add up
+// over a script at a low frame rate (a fourfold clock at 8 frames a second
+// is half a game second a frame).
+TEST_F(ScriptedSequenceTest, StepsKeepTheirIntervalWithAPictureBeforeEachAtFewFramesASecond) {
+    constexpr int kSteps = 7;
+    double start = 0.0;
+    for (const double frame : {0.5, 0.6, 0.3}) {
+        SCOPED_TRACE("frames " + std::to_string(frame) + " game s apart");
+        qz::resetSystemsScriptState();
+        start += 100.0;
+        const Timeline line = runTimeline(kSteps, start, frame, start + kSteps * qz::kScriptStepSeconds + 3.0);
+        ASSERT_GE(line.ran[0], 0.0);
+        for (int k = 0; k < kSteps; ++k) {
+            SCOPED_TRACE("step " + std::to_string(k));
+            ASSERT_GE(line.ran[k], 0.0) << "every step ran";
+            // Its picture shows the screen before it, drawn in the frame after
+            // the previous step ran (whose effects it shows), and it runs in the next one.
+            EXPECT_NEAR(line.shot[k], line.ran[k] - frame, 1e-6);
+            if (k > 0) EXPECT_GT(line.shot[k], line.ran[k - 1] + 1e-6);
+            // An interval after the step before, and less than a frame
+            // more: only the frame it came due in, never its picture's.
+            if (k > 0) {
+                EXPECT_GE(line.ran[k] - line.ran[k - 1], qz::kScriptStepSeconds - 1e-6);
+                EXPECT_LT(line.ran[k] - line.ran[k - 1], qz::kScriptStepSeconds + frame - 1e-6);
+            }
+        }
+    }
+}
+
+// A step that runs late (its picture held while another is asked for in the
+// same frames, as the panel script's are) still leaves the next one an
+// interval less a frame, and the script comes back to its pace after it.
+TEST_F(ScriptedSequenceTest, AStepThatRanLateLeavesTheNextAnIntervalLessAFrame) {
+    constexpr double kFrame = 0.25;
+    constexpr double kStart = 50.0;
+    // Step 1's picture comes due at 52.5; other pictures hold it for 1.5 s.
+    const Timeline line = runTimeline(4, kStart, kFrame, kStart + 12.0, [&](double t) {
+        if (t >= kStart + qz::kScriptStepSeconds - 1e-6 && t < kStart + qz::kScriptStepSeconds + 1.5 - 1e-6)
+            renderer_->requestScreenshot((dir_ / "shots" / "outra.bmp").string());
+    });
+    for (int k = 0; k < 4; ++k) ASSERT_GE(line.ran[k], 0.0) << "step " << k << " ran";
+    EXPECT_NEAR(line.ran[1], kStart + qz::kScriptStepSeconds + 1.5 + kFrame, 1e-6) << "its picture waited for the others";
+    EXPECT_NEAR(line.shot[2], line.ran[1] + qz::kScriptStepSeconds - kFrame, 1e-6)
+        << "the next step leaves the late one's effects an interval less a frame";
+    EXPECT_NEAR(line.shot[3], line.shot[2] + qz::kScriptStepSeconds, 1e-6) << "then the interval again";
+}
+
+// Where a frame is more than half an interval long (a slow machine, a fast
+// clock), the next step's picture still waits for the second frame after
+// the step ran: a click it pushed is handled in the first, and what that
+// click sent for or changed is drawn in the next one.
+TEST_F(ScriptedSequenceTest, AtLongFramesAPictureNeverComesInTheFrameAfterTheStepBefore) {
+    constexpr double kFrame = 1.6;
+    const Timeline line = runTimeline(4, 60.0, kFrame, 60.0 + 8 * 2 * kFrame);
+    for (int k = 1; k < 4; ++k) {
+        ASSERT_GE(line.ran[k], 0.0) << "step " << k << " ran";
+        EXPECT_GE(line.shot[k], line.ran[k - 1] + 2 * kFrame - 1e-6) << "step " << k;
     }
 }
 
