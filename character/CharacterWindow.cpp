@@ -331,12 +331,8 @@ void Game::syncCharacter() {
     if (!c.charDoc) return;
     const bool show = screenState == kScreenMap && c.charOpen;
     if (show != c.charDoc->IsVisible()) {
-        if (show && ui) {
-            ui->showDocument(c.charDoc);
-            ui->raiseDocument(c.charDoc);  // above the HUD it opens from
-        } else if (ui) {
-            ui->hideDocument(c.charDoc);
-        }
+        if (show && ui) ui->showWindow(c.charDoc);
+        else if (ui) ui->hideDocument(c.charDoc);
         c.charDirty = true;
     }
     if (c.equipRefreshAt > 0.0 && c.equipRefreshAt <= gameTime) {

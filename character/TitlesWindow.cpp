@@ -195,12 +195,8 @@ void Game::syncTitles() {
     if (!doc) return;
     const bool visible = t.titlesOpen && characterState->charOpen && screenState == kScreenMap;
     if (visible != doc->IsVisible()) {
-        if (visible) {
-            ui->showDocument(doc);
-            ui->raiseDocument(doc);  // over the character window it opens from
-        } else {
-            ui->hideDocument(doc);
-        }
+        if (visible) ui->showWindow(doc);  // over the character window it opens from
+        else ui->hideDocument(doc);
         t.titlesDirty = true;
     }
     if (!visible) {

@@ -318,7 +318,7 @@ void Game::syncBag() {
     holdBagPointer(*this);
     const bool visible = screenState == kScreenMap && bag.bagOpen;
     if (visible != ui->isDocumentVisible(doc)) {
-        if (visible) ui->showDocument(doc);
+        if (visible) ui->showWindow(doc);
         else ui->hideDocument(doc);
         bag.bagDirty = true;
     }

@@ -248,7 +248,7 @@ void Game::syncMarket() {
     const bool inMap = screenState == kScreenMap;
     const bool visible = inMap && m.marketOpen;
     if (visible != ui->isDocumentVisible(m.marketDoc)) {
-        if (visible) ui->showDocument(m.marketDoc);
+        if (visible) ui->showWindow(m.marketDoc);
         else ui->hideDocument(m.marketDoc);
         m.marketDirty = true;
     }

@@ -245,7 +245,7 @@ void Game::syncNpcShop() {
     InventoryState& bag = *inventoryState;
     const bool visible = screenState == kScreenMap && m.npcShopMode;
     if (visible != ui->isDocumentVisible(doc)) {
-        if (visible) ui->showDocument(doc);
+        if (visible) ui->showWindow(doc);
         else ui->hideDocument(doc);
         s.npcShopDirty = true;
     }

@@ -249,7 +249,7 @@ void Game::syncRecharge() {
     if (!doc || !ui) return;
     const bool visible = screenState == kScreenMap && r.rechargeOpen;
     if (visible != ui->isDocumentVisible(doc)) {
-        if (visible) ui->showDocument(doc);
+        if (visible) ui->showWindow(doc);
         else ui->hideDocument(doc);
         r.rechargeDirty = true;
     }

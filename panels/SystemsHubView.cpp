@@ -333,7 +333,7 @@ void Game::syncSysPanels() {
         const bool shown = (inMap || offline) && panel->open;
         if (shown != doc->IsVisible(false)) {
             if (shown)
-                doc->Show(Rml::ModalFlag::None, Rml::FocusFlag::Auto);
+                ui->showWindow(doc);
             else
                 doc->Hide();
             panel->dirty = true;

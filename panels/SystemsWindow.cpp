@@ -145,7 +145,7 @@ void renderSystemsWindow(Game& game) {
     const bool shown = game.screenState == kScreenMap && game.systemsState->systemsOpen;
     if (shown != game.ui->isDocumentVisible(game.systemsState->systemsDoc)) {
         if (shown)
-            game.ui->showDocument(game.systemsState->systemsDoc);
+            game.ui->showWindow(game.systemsState->systemsDoc);
         else
             game.ui->hideDocument(game.systemsState->systemsDoc);
         game.systemsState->systemsDirty = true;

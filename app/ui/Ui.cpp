@@ -160,6 +160,12 @@ void Ui::showDocument(Rml::ElementDocument* document) {
     if (document) document->Show();
 }
 
+void Ui::showWindow(Rml::ElementDocument* document) {
+    if (!document || document->IsVisible()) return;
+    document->Show();
+    raiseDocument(document);
+}
+
 void Ui::hideDocument(Rml::ElementDocument* document) {
     if (document) document->Hide();
 }

@@ -53,6 +53,13 @@ public:
     // on failure or without a context.
     Rml::ElementDocument* loadDocument(const std::string& fileName);
     void showDocument(Rml::ElementDocument* document);
+    // Shows a window the player opens. Shown from hidden it comes above every
+    // window open at that moment: raised as by raiseDocument into the
+    // windows' z-index, 30. One already shown keeps its place. What stays
+    // over every window (dialogs, tooltips, toasts, popups, the loading
+    // screen) has a larger z-index in its document, the HUD and the map
+    // labels a smaller one.
+    void showWindow(Rml::ElementDocument* document);
     void hideDocument(Rml::ElementDocument* document);
     bool isDocumentVisible(Rml::ElementDocument* document) const;
     // Puts a visible document on top: z-index 30 and pulled to the front,

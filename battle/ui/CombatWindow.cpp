@@ -316,7 +316,7 @@ void Game::syncCombat() {
     runOpenHook(*this);
     const bool visible = w.combatOpen && screenState == kScreenMap;
     if (w.combatDoc && visible != w.combatDoc->IsVisible()) {
-        if (visible) w.combatDoc->Show();
+        if (visible) ui->showWindow(w.combatDoc);
         else w.combatDoc->Hide();
         w.combatDirty = true;
     }

@@ -345,7 +345,7 @@ void Game::syncSkills() {
     Rml::ElementDocument* doc = s.skillsDocument;
     const bool visible = s.skillsOpen && screenState == kScreenMap;
     if (visible != doc->IsVisible()) {
-        if (visible) ui->showDocument(doc);
+        if (visible) ui->showWindow(doc);
         else ui->hideDocument(doc);
         battle->skillsDirty = true;
     }

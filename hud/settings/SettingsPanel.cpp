@@ -333,7 +333,7 @@ void syncConfig(Game& game) {
     const bool editor = game.hud->hudEditorOpen;
     const bool wanted = game.screenState == kScreenMap && (s.open || editor);
     if (wanted != game.ui->isDocumentVisible(doc)) {
-        if (wanted) game.ui->showDocument(doc);
+        if (wanted) game.ui->showWindow(doc);
         else game.ui->hideDocument(doc);
         s.editorViewDirty = true;
     }

@@ -302,7 +302,7 @@ void syncCasino(Game& game) {
     const bool show = m.casinoState->open && (game.screenState == kScreenMap || offline);
     if (show != doc->IsVisible(false)) {
         if (show)
-            doc->Show(Rml::ModalFlag::None, Rml::FocusFlag::Auto);
+            game.ui->showWindow(doc);
         else
             doc->Hide();
         m.casinoState->dirty = true;

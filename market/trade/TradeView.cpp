@@ -250,7 +250,7 @@ void syncTrade(Game& game) {
     const bool inBattle = game.battle->battleOpen;
     const bool shown = t.tradeOpen && game.screenState == kScreenMap && !inBattle;
     if (shown != game.ui->isDocumentVisible(doc)) {
-        if (shown) game.ui->showDocument(doc);
+        if (shown) game.ui->showWindow(doc);
         else game.ui->hideDocument(doc);
         t.tradeDirty = true;
     }

@@ -228,7 +228,7 @@ void syncPet(Game& game) {
     const bool shown = game.screenState == kScreenMap && s.petShown;
     if (shown != game.ui->isDocumentVisible(s.petDoc)) {
         if (shown)
-            game.ui->showDocument(s.petDoc);
+            game.ui->showWindow(s.petDoc);
         else
             game.ui->hideDocument(s.petDoc);
         s.petDirty = true;

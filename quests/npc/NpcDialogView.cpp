@@ -252,7 +252,7 @@ void Game::syncNpc() {
 
     const bool show = (screenState == kScreenMap || q.npcTeleTestActive) && q.npcOpen && npcViewHasContent(q);
     if (show != ui->isDocumentVisible(doc)) {
-        if (show) ui->showDocument(doc);
+        if (show) ui->showWindow(doc);
         else ui->hideDocument(doc);
         q.npcDirty = true;
     }

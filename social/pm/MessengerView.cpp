@@ -195,7 +195,7 @@ void Game::syncMessenger() {
     }
     const bool shown = window || toast;
     if (shown != ui->isDocumentVisible(m.pmDocument)) {
-        if (shown) ui->showDocument(m.pmDocument);
+        if (shown) ui->showWindow(m.pmDocument);
         else ui->hideDocument(m.pmDocument);
         m.pmDirty = true;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/HudState.h"
 #include "market/casino/CasinoState.h"
 #include "tests/market/casino/CasinoFixture.h"
 
@@ -56,6 +57,9 @@ protected:
     // drawn, so that the window asks for the pictures it shows, and the
     // steps between only move the game clock; the last is drawn once what
     // was asked for has arrived. The shot's own frame is the one read.
+    // The game here has no service: the calls it sends fail, and their
+    // no-answer toast, drawn over every window, stands over the cabinet for
+    // its time; the frame read comes once it has gone.
     void settle(int frames = 12) {
         for (int i = 0; i < frames - 1; ++i) {
             if (i % 3 == 0)
@@ -63,6 +67,7 @@ protected:
             else
                 stepUndrawn();
         }
+        for (int i = 0; i < 300 && game->gameTime < game->hud->toastUntil; ++i) stepUndrawn();  // hang guard only
         awaitDownloads();
         frame();
     }
