@@ -2,12 +2,20 @@
 // casino document for given clock values and celebration records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "assets/ImageDecode.h"
 #include "market/casino/CasinoFx.h"
 #include "market/casino/CasinoState.h"
 #include "tests/market/casinoview/CasinoFxFixture.h"
+#include "tests/support/SourceDir.h"
 
 namespace qz::test {
 namespace {
@@ -106,7 +114,7 @@ TEST_F(CasinoFxTest, EmbersAreBuiltOnceAndFollowTheirCycle) {
     ASSERT_TRUE(fx.embersBuilt);
     ASSERT_EQ(fx.embers.size(), 32u);
     EXPECT_EQ(count(inner("emb"), "<img"), 32);
-    EXPECT_NE(inner("emb").find("web/roru-embs3.png"), std::string::npos) << "every fourth ember is small";
+    EXPECT_NE(inner("emb").find("rect=\"54.50 18.50 13 13\""), std::string::npos) << "every fourth ember is small";
     EXPECT_NE(el("e31"), nullptr);
     const std::vector<CasinoEmber> first = fx.embers;
     draw(1.0);
@@ -124,6 +132,60 @@ TEST_F(CasinoFxTest, EmbersAreBuiltOnceAndFollowTheirCycle) {
     EXPECT_NEAR(std::stod(el("e0")->GetLocalProperty("top")), top, 0.01);
     EXPECT_NEAR(std::stod(el("e0")->GetLocalProperty("left")), left, 0.01);
     EXPECT_NEAR(std::stod(el("e0")->GetLocalProperty("width")), side, 0.01);
+}
+
+struct Picture {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    std::uint32_t at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return static_cast<std::uint32_t>(rgba[i]) | rgba[i + 1] << 8 | rgba[i + 2] << 16 |
+               static_cast<std::uint32_t>(rgba[i + 3]) << 24;
+    }
+};
+
+Picture readPicture(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Picture p;
+    EXPECT_TRUE(decodeImageRgba(bytes.data(), bytes.size(), p.rgba, p.width, p.height)) << path;
+    return p;
+}
+
+// The embers draw a cut of one sheet: the cut, less the half pixel it is
+// grown by on each side, holds the ember's own picture, and the pixel
+// around it repeats the picture's edge, so that filtering at the edge reads
+// what a picture of its own, clamped there, would give. Both rooms' sheets.
+TEST_F(CasinoFxTest, EmberCutsHoldTheirOwnPicturesOnTheSheet) {
+    draw(0.0);
+    ASSERT_EQ(fx.embers.size(), 32u);
+    for (const char* room : {"web/", "web/prata/"}) {
+        const Picture sheet = readPicture(sourceDir() + "/ui/" + room + "roru-embers.png");
+        ASSERT_GT(sheet.width, 0) << room;
+        for (std::size_t i = 0; i < fx.embers.size(); ++i) {
+            const CasinoEmber& e = fx.embers[i];
+            Rml::Element* ember = el("e" + std::to_string(i));
+            ASSERT_NE(ember, nullptr);
+            EXPECT_EQ(ember->GetAttribute("src", std::string()), "web/roru-embers.png");
+            float x = 0, y = 0, w = 0, h = 0;
+            ASSERT_EQ(std::sscanf(ember->GetAttribute("rect", std::string()).c_str(), "%f %f %f %f", &x, &y, &w, &h), 4);
+            const Picture own = readPicture(sourceDir() + "/ui/" + room + "roru-emb" + (e.small ? "s" : "") +
+                                            std::to_string(e.colour) + ".png");
+            ASSERT_EQ(w - 1.0f, static_cast<float>(own.width)) << i;
+            ASSERT_EQ(h - 1.0f, static_cast<float>(own.height)) << i;
+            const int x0 = static_cast<int>(x + 0.5f), y0 = static_cast<int>(y + 0.5f);
+            ASSERT_EQ(static_cast<float>(x0) - 0.5f, x) << i;
+            ASSERT_EQ(static_cast<float>(y0) - 0.5f, y) << i;
+            ASSERT_TRUE(x0 >= 1 && y0 >= 1 && x0 + own.width < sheet.width && y0 + own.height < sheet.height) << i;
+            int wrong = 0;
+            for (int v = -1; v <= own.height; ++v)
+                for (int u = -1; u <= own.width; ++u) {
+                    const int cu = std::min(std::max(u, 0), own.width - 1), cv = std::min(std::max(v, 0), own.height - 1);
+                    wrong += sheet.at(x0 + u, y0 + v) != own.at(cu, cv);
+                }
+            EXPECT_EQ(wrong, 0) << room << " ember " << i;
+        }
+    }
 }
 
 TEST_F(CasinoFxTest, MissingEmberLayerStillMarksTheEmbersBuilt) {
