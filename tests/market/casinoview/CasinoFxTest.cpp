@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/ui/UiImages.h"
 #include "assets/ImageDecode.h"
 #include "market/casino/CasinoFx.h"
 #include "market/casino/CasinoState.h"
@@ -186,6 +188,60 @@ TEST_F(CasinoFxTest, EmberCutsHoldTheirOwnPicturesOnTheSheet) {
             EXPECT_EQ(wrong, 0) << room << " ember " << i;
         }
     }
+}
+
+// Drawn through the renderer, an ember cut from the sheet gives the very
+// pixels its own picture gave, at sizes and places between whole pixels.
+TEST_F(CasinoFxTest, EmberCutsDrawAsTheirOwnPicturesDid) {
+    draw(0.0);
+    ASSERT_FALSE(fx.embers[0].small);
+    ASSERT_TRUE(fx.embers[3].small);
+    const std::string large = el("e0")->GetAttribute("rect", std::string());
+    const std::string small = el("e3")->GetAttribute("rect", std::string());
+    const std::string largeOwn = "web/roru-emb" + std::to_string(fx.embers[0].colour) + ".png";
+    const std::string smallOwn = "web/roru-embs" + std::to_string(fx.embers[3].colour) + ".png";
+    ui.showDocument(doc);
+    auto paint = [&](const std::string& rml) {
+        el("emb")->SetInnerRML(rml);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(renderer.beginFrame());
+            ui.update();
+            renderer.endFrame();
+            ui.images()->waitIdle();
+        }
+        EXPECT_TRUE(renderer.beginFrame());
+        ui.update();
+        renderer.endFrame();
+        int w = 0, h = 0;
+        return renderer.readPixels(w, h);
+    };
+    const std::string at[] = {"left:83.37dp; top:176.61dp; width:13.29dp; height:13.29dp; opacity:0.83;",
+                              "left:104.52dp; top:181.18dp; width:7.77dp; height:7.77dp; opacity:0.61;",
+                              "left:95.05dp; top:190.4dp; width:21.9dp; height:21.9dp;"};
+    auto img = [](const std::string& src, const std::string& cut, const std::string& style) {
+        return "<img src=\"" + src + "\"" + (cut.empty() ? "" : " rect=\"" + cut + "\"") + " style=\"" + style + "\"/>";
+    };
+    const std::vector<std::uint8_t> none = paint("");
+    const std::vector<std::uint8_t> own =
+        paint(img(largeOwn, "", at[0]) + img(smallOwn, "", at[1]) + img(largeOwn, "", at[2]));
+    const std::vector<std::uint8_t> cut = paint(img("web/roru-embers.png", large, at[0]) +
+                                                img("web/roru-embers.png", small, at[1]) +
+                                                img("web/roru-embers.png", large, at[2]));
+    ASSERT_EQ(own.size(), cut.size());
+    ASSERT_NE(own, none) << "the embers show";
+    // The sheet's texture coordinates are its own plus a whole number of
+    // texels, so the filter reads the same texels with the same weights; the
+    // sums in the rasterizer round a little differently for the larger
+    // coordinates, which may move a channel by one step, never more.
+    std::size_t differ = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const int d = std::abs(static_cast<int>(own[i]) - static_cast<int>(cut[i]));
+        differ += d != 0;
+        most = std::max(most, d);
+    }
+    EXPECT_LE(most, 1);
+    EXPECT_LE(differ, 8u) << "of " << own.size() << " channels";
 }
 
 TEST_F(CasinoFxTest, MissingEmberLayerStillMarksTheEmbersBuilt) {
