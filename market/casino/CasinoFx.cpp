@@ -36,18 +36,12 @@ Rml::Element* fxElement(Rml::ElementDocument* doc, const std::string& id) {
 }
 
 // left, top, width and height in dp, set without comparison, on an element
-// already found: the embers are placed every frame, and each search by id
-// walks the whole cabinet.
+// found once a frame: each search by id walks the whole cabinet.
 void fxPlace(Rml::Element* e, double l, double t, double w, double h) {
     e->SetProperty("left", fxDp(l));
     e->SetProperty("top", fxDp(t));
     e->SetProperty("width", fxDp(w));
     e->SetProperty("height", fxDp(h));
-}
-
-// The same by id; nothing when the element is missing.
-void fxPlace(Rml::ElementDocument* doc, const std::string& id, double l, double t, double w, double h) {
-    if (Rml::Element* e = fxElement(doc, id)) fxPlace(e, l, t, w, h);
 }
 
 void fxRemoveTransform(Rml::ElementDocument* doc, const std::string& id) {
@@ -290,8 +284,10 @@ void syncCasinoFx(Rml::ElementDocument* doc, CasinoFx& fx, std::mt19937& rng, do
     // Halo: a 2 s breath around (89.65, 55.35).
     const double c = pulse01(std::fmod(t, 2.0) * 0.5);
     const double m = (0.92 + 0.16 * c) * 147.7;
-    fxPlace(doc, "halo", 89.65 - m / 2, 55.35 - m / 2, m, m);
-    forcePropertyById(doc, "halo", "opacity", fxF2(0.75 + 0.25 * c));
+    if (Rml::Element* halo = fxElement(doc, "halo")) {
+        fxPlace(halo, 89.65 - m / 2, 55.35 - m / 2, m, m);
+        halo->SetProperty("opacity", fxF2(0.75 + 0.25 * c));
+    }
 
     const std::string lantern = "rotate(" + fxF2(-5.0 * std::cos(std::fmod(t, 3.0) / 3.0 * 6.283185307)) + "deg)";
     forcePropertyById(doc, "lantl", "transform", lantern);
@@ -337,19 +333,18 @@ void syncCasinoFx(Rml::ElementDocument* doc, CasinoFx& fx, std::mt19937& rng, do
     // Spin button: a fading ripple while idle, a turning icon while busy.
     const double rs = cubicBezierEase(0.0, 0.0, 0.58, 1.0, std::fmod(t, 1.6) / 1.6);
     const double rd = (1.0 + 0.45 * rs) / 1.15 * 76.7;
-    if (fxElement(doc, "spinrip")) {
-        forcePropertyById(doc, "spinrip", "display", busy ? "none" : "block");
-        fxPlace(doc, "spinrip", 98.95 - rd / 2, 369.95 - rd / 2, rd, rd);
-        forcePropertyById(doc, "spinrip", "opacity", fxF2(1.0 - rs));
+    if (Rml::Element* ripple = fxElement(doc, "spinrip")) {
+        ripple->SetProperty("display", busy ? "none" : "block");
+        fxPlace(ripple, 98.95 - rd / 2, 369.95 - rd / 2, rd, rd);
+        ripple->SetProperty("opacity", fxF2(1.0 - rs));
     }
     const double icon = busy ? 36.7 : 36.7 * (1.0 + 0.07 * pulse01(std::fmod(t, 2.4) / 2.4));
-    if (fxElement(doc, "spinico")) {
-        fxPlace(doc, "spinico", 99.0 - icon / 2, 370.0 - icon / 2, icon, icon);
+    if (Rml::Element* spinIcon = fxElement(doc, "spinico")) {
+        fxPlace(spinIcon, 99.0 - icon / 2, 370.0 - icon / 2, icon, icon);
         if (busy)
-            forcePropertyById(doc, "spinico", "transform",
-                              "rotate(" + fxF2(std::fmod(t, 0.55) * -360.0 / 0.55) + "deg)");
+            spinIcon->SetProperty("transform", "rotate(" + fxF2(std::fmod(t, 0.55) * -360.0 / 0.55) + "deg)");
         else
-            fxRemoveTransform(doc, "spinico");
+            spinIcon->RemoveProperty("transform");
     }
 
     // Mascot: two hops after a win, else the idle bob.
