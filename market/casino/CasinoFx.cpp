@@ -35,16 +35,8 @@ Rml::Element* fxElement(Rml::ElementDocument* doc, const std::string& id) {
     return doc ? doc->GetElementById(id) : nullptr;
 }
 
-// left, top, width and height in dp, set without comparison.
-void fxPlace(Rml::ElementDocument* doc, const std::string& id, double l, double t, double w, double h) {
-    forcePropertyById(doc, id, "left", fxDp(l));
-    forcePropertyById(doc, id, "top", fxDp(t));
-    forcePropertyById(doc, id, "width", fxDp(w));
-    forcePropertyById(doc, id, "height", fxDp(h));
-}
-
-// The same, on an element already found: the embers are placed every frame,
-// and each search by id walks the whole cabinet.
+// left, top, width and height in dp, set without comparison, on an element
+// found once a frame: each search by id walks the whole cabinet.
 void fxPlace(Rml::Element* e, double l, double t, double w, double h) {
     e->SetProperty("left", fxDp(l));
     e->SetProperty("top", fxDp(t));
@@ -54,6 +46,18 @@ void fxPlace(Rml::Element* e, double l, double t, double w, double h) {
 
 void fxRemoveTransform(Rml::ElementDocument* doc, const std::string& id) {
     if (Rml::Element* e = fxElement(doc, id)) e->RemoveProperty("transform");
+}
+
+// The embers' pictures share one sheet (one texture, so that the renderer
+// draws them together): the large ones in its top row, the small ones below,
+// each in a cell of 18 px with a one-pixel border that copies its edge. The
+// cut is the picture grown by half a pixel on every side: the renderer
+// samples a cut half a pixel inside its edges, so the picture is sampled
+// just as it would be from a file of its own.
+std::string fxEmberCut(bool small, int colour) {
+    const int size = small ? 12 : 16;
+    const int x = 1 + 18 * colour, y = small ? 19 : 1;
+    return fxF2(x - 0.5) + " " + fxF2(y - 0.5) + " " + std::to_string(size + 1) + " " + std::to_string(size + 1);
 }
 
 void fxBuildEmbers(Rml::ElementDocument* doc, CasinoFx& fx, std::mt19937& rng, const std::string& dir) {
@@ -70,15 +74,24 @@ void fxBuildEmbers(Rml::ElementDocument* doc, CasinoFx& fx, std::mt19937& rng, c
         e.colour = i % 5;
         e.small = i % 4 == 3;
         fx.embers.push_back(e);
-        rml += "<img id=\"e" + std::to_string(i) + "\" src=\"" + dir + "roru-emb" + (e.small ? "s" : "") +
-               std::to_string(e.colour) + ".png\"/>";
+        rml += "<img id=\"e" + std::to_string(i) + "\" src=\"" + dir + "roru-embers.png\" rect=\"" +
+               fxEmberCut(e.small, e.colour) + "\"/>";
     }
     setRmlById(doc, "emb", rml);
 }
 
+// The ember elements as fxBuildEmbers wrote them: the children of the
+// "emb" layer, in order (one search for the layer instead of one through
+// the whole cabinet per ember).
+Rml::Element* fxEmber(Rml::Element* layer, std::size_t i) {
+    Rml::Element* e = layer ? layer->GetChild(static_cast<int>(i)) : nullptr;
+    return e && e->GetId() == "e" + std::to_string(i) ? e : nullptr;
+}
+
 void fxDrawEmbers(Rml::ElementDocument* doc, const CasinoFx& fx, double t) {
+    Rml::Element* layer = fxElement(doc, "emb");
     for (std::size_t i = 0; i < fx.embers.size(); ++i) {
-        Rml::Element* el = fxElement(doc, "e" + std::to_string(i));
+        Rml::Element* el = fxEmber(layer, i);
         if (!el) continue;
         const CasinoEmber& e = fx.embers[i];
         const double period = e.period > 0.0f ? e.period : 1.0;
@@ -271,8 +284,10 @@ void syncCasinoFx(Rml::ElementDocument* doc, CasinoFx& fx, std::mt19937& rng, do
     // Halo: a 2 s breath around (89.65, 55.35).
     const double c = pulse01(std::fmod(t, 2.0) * 0.5);
     const double m = (0.92 + 0.16 * c) * 147.7;
-    fxPlace(doc, "halo", 89.65 - m / 2, 55.35 - m / 2, m, m);
-    forcePropertyById(doc, "halo", "opacity", fxF2(0.75 + 0.25 * c));
+    if (Rml::Element* halo = fxElement(doc, "halo")) {
+        fxPlace(halo, 89.65 - m / 2, 55.35 - m / 2, m, m);
+        halo->SetProperty("opacity", fxF2(0.75 + 0.25 * c));
+    }
 
     const std::string lantern = "rotate(" + fxF2(-5.0 * std::cos(std::fmod(t, 3.0) / 3.0 * 6.283185307)) + "deg)";
     forcePropertyById(doc, "lantl", "transform", lantern);
@@ -318,19 +333,18 @@ void syncCasinoFx(Rml::ElementDocument* doc, CasinoFx& fx, std::mt19937& rng, do
     // Spin button: a fading ripple while idle, a turning icon while busy.
     const double rs = cubicBezierEase(0.0, 0.0, 0.58, 1.0, std::fmod(t, 1.6) / 1.6);
     const double rd = (1.0 + 0.45 * rs) / 1.15 * 76.7;
-    if (fxElement(doc, "spinrip")) {
-        forcePropertyById(doc, "spinrip", "display", busy ? "none" : "block");
-        fxPlace(doc, "spinrip", 98.95 - rd / 2, 369.95 - rd / 2, rd, rd);
-        forcePropertyById(doc, "spinrip", "opacity", fxF2(1.0 - rs));
+    if (Rml::Element* ripple = fxElement(doc, "spinrip")) {
+        ripple->SetProperty("display", busy ? "none" : "block");
+        fxPlace(ripple, 98.95 - rd / 2, 369.95 - rd / 2, rd, rd);
+        ripple->SetProperty("opacity", fxF2(1.0 - rs));
     }
     const double icon = busy ? 36.7 : 36.7 * (1.0 + 0.07 * pulse01(std::fmod(t, 2.4) / 2.4));
-    if (fxElement(doc, "spinico")) {
-        fxPlace(doc, "spinico", 99.0 - icon / 2, 370.0 - icon / 2, icon, icon);
+    if (Rml::Element* spinIcon = fxElement(doc, "spinico")) {
+        fxPlace(spinIcon, 99.0 - icon / 2, 370.0 - icon / 2, icon, icon);
         if (busy)
-            forcePropertyById(doc, "spinico", "transform",
-                              "rotate(" + fxF2(std::fmod(t, 0.55) * -360.0 / 0.55) + "deg)");
+            spinIcon->SetProperty("transform", "rotate(" + fxF2(std::fmod(t, 0.55) * -360.0 / 0.55) + "deg)");
         else
-            fxRemoveTransform(doc, "spinico");
+            spinIcon->RemoveProperty("transform");
     }
 
     // Mascot: two hops after a win, else the idle bob.

@@ -315,6 +315,15 @@ void syncCasino(Game& game) {
     CasinoState* st = m.casinoState.get();
     if (!st) return;
 
+    // The ticker is measured before this frame's writes: its width is the
+    // text's, which none of them changes, and measured after them it would
+    // lay the whole cabinet out once more in the middle of the frame.
+    if (Rml::Element* ticker = doc->GetElementById("tick-in")) {
+        const double s = std::max(static_cast<double>(game.ui ? game.ui->dpRatio() : 1.0f), 0.01);
+        const double w = ticker->GetOffsetWidth();
+        ticker->SetProperty("left",
+                            formatFixed2(102.8 - (std::fmod(game.gameTime, 22.0) / 22.0) * (w / s + 102.8)) + "dp");
+    }
     casinoFitWindow(game, doc, m.casinoDocScale);
     casinoMascot(game, *st, doc);
     syncCasinoFx(doc, st->fx, st->rng, game.gameTime, st->busy);
@@ -329,12 +338,6 @@ void syncCasino(Game& game) {
         setTextById(doc, "bw-amt",
                     casinoNumberText(std::round(game.casinoTween(st->bigWinAmount, st->bigWinStart, st->bigWinDuration))));
 
-    if (Rml::Element* ticker = doc->GetElementById("tick-in")) {
-        const double s = std::max(static_cast<double>(game.ui ? game.ui->dpRatio() : 1.0f), 0.01);
-        const double w = ticker->GetOffsetWidth();
-        ticker->SetProperty("left",
-                            formatFixed2(102.8 - (std::fmod(game.gameTime, 22.0) / 22.0) * (w / s + 102.8)) + "dp");
-    }
     casinoSetDisplay(doc, "combo", st->lineCycleAt > game.gameTime);
 
     if (st->dirty) casinoRefresh(game, *st, doc);

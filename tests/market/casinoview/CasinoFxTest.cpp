@@ -2,12 +2,22 @@
 // casino document for given clock values and celebration records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "app/ui/UiImages.h"
+#include "assets/ImageDecode.h"
 #include "market/casino/CasinoFx.h"
 #include "market/casino/CasinoState.h"
 #include "tests/market/casinoview/CasinoFxFixture.h"
+#include "tests/support/SourceDir.h"
 
 namespace qz::test {
 namespace {
@@ -106,7 +116,7 @@ TEST_F(CasinoFxTest, EmbersAreBuiltOnceAndFollowTheirCycle) {
     ASSERT_TRUE(fx.embersBuilt);
     ASSERT_EQ(fx.embers.size(), 32u);
     EXPECT_EQ(count(inner("emb"), "<img"), 32);
-    EXPECT_NE(inner("emb").find("web/roru-embs3.png"), std::string::npos) << "every fourth ember is small";
+    EXPECT_NE(inner("emb").find("rect=\"54.50 18.50 13 13\""), std::string::npos) << "every fourth ember is small";
     EXPECT_NE(el("e31"), nullptr);
     const std::vector<CasinoEmber> first = fx.embers;
     draw(1.0);
@@ -124,6 +134,114 @@ TEST_F(CasinoFxTest, EmbersAreBuiltOnceAndFollowTheirCycle) {
     EXPECT_NEAR(std::stod(el("e0")->GetLocalProperty("top")), top, 0.01);
     EXPECT_NEAR(std::stod(el("e0")->GetLocalProperty("left")), left, 0.01);
     EXPECT_NEAR(std::stod(el("e0")->GetLocalProperty("width")), side, 0.01);
+}
+
+struct Picture {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    std::uint32_t at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return static_cast<std::uint32_t>(rgba[i]) | rgba[i + 1] << 8 | rgba[i + 2] << 16 |
+               static_cast<std::uint32_t>(rgba[i + 3]) << 24;
+    }
+};
+
+Picture readPicture(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Picture p;
+    EXPECT_TRUE(decodeImageRgba(bytes.data(), bytes.size(), p.rgba, p.width, p.height)) << path;
+    return p;
+}
+
+// The embers draw a cut of one sheet: the cut, less the half pixel it is
+// grown by on each side, holds the ember's own picture, and the pixel
+// around it repeats the picture's edge, so that filtering at the edge reads
+// what a picture of its own, clamped there, would give. Both rooms' sheets.
+TEST_F(CasinoFxTest, EmberCutsHoldTheirOwnPicturesOnTheSheet) {
+    draw(0.0);
+    ASSERT_EQ(fx.embers.size(), 32u);
+    for (const char* room : {"web/", "web/prata/"}) {
+        const Picture sheet = readPicture(sourceDir() + "/ui/" + room + "roru-embers.png");
+        ASSERT_GT(sheet.width, 0) << room;
+        for (std::size_t i = 0; i < fx.embers.size(); ++i) {
+            const CasinoEmber& e = fx.embers[i];
+            Rml::Element* ember = el("e" + std::to_string(i));
+            ASSERT_NE(ember, nullptr);
+            EXPECT_EQ(ember->GetAttribute("src", std::string()), "web/roru-embers.png");
+            float x = 0, y = 0, w = 0, h = 0;
+            ASSERT_EQ(std::sscanf(ember->GetAttribute("rect", std::string()).c_str(), "%f %f %f %f", &x, &y, &w, &h), 4);
+            const Picture own = readPicture(sourceDir() + "/ui/" + room + "roru-emb" + (e.small ? "s" : "") +
+                                            std::to_string(e.colour) + ".png");
+            ASSERT_EQ(w - 1.0f, static_cast<float>(own.width)) << i;
+            ASSERT_EQ(h - 1.0f, static_cast<float>(own.height)) << i;
+            const int x0 = static_cast<int>(x + 0.5f), y0 = static_cast<int>(y + 0.5f);
+            ASSERT_EQ(static_cast<float>(x0) - 0.5f, x) << i;
+            ASSERT_EQ(static_cast<float>(y0) - 0.5f, y) << i;
+            ASSERT_TRUE(x0 >= 1 && y0 >= 1 && x0 + own.width < sheet.width && y0 + own.height < sheet.height) << i;
+            int wrong = 0;
+            for (int v = -1; v <= own.height; ++v)
+                for (int u = -1; u <= own.width; ++u) {
+                    const int cu = std::min(std::max(u, 0), own.width - 1), cv = std::min(std::max(v, 0), own.height - 1);
+                    wrong += sheet.at(x0 + u, y0 + v) != own.at(cu, cv);
+                }
+            EXPECT_EQ(wrong, 0) << room << " ember " << i;
+        }
+    }
+}
+
+// Drawn through the renderer, an ember cut from the sheet gives the very
+// pixels its own picture gave, at sizes and places between whole pixels.
+TEST_F(CasinoFxTest, EmberCutsDrawAsTheirOwnPicturesDid) {
+    draw(0.0);
+    ASSERT_FALSE(fx.embers[0].small);
+    ASSERT_TRUE(fx.embers[3].small);
+    const std::string large = el("e0")->GetAttribute("rect", std::string());
+    const std::string small = el("e3")->GetAttribute("rect", std::string());
+    const std::string largeOwn = "web/roru-emb" + std::to_string(fx.embers[0].colour) + ".png";
+    const std::string smallOwn = "web/roru-embs" + std::to_string(fx.embers[3].colour) + ".png";
+    ui.showDocument(doc);
+    auto paint = [&](const std::string& rml) {
+        el("emb")->SetInnerRML(rml);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(renderer.beginFrame());
+            ui.update();
+            renderer.endFrame();
+            ui.images()->waitIdle();
+        }
+        EXPECT_TRUE(renderer.beginFrame());
+        ui.update();
+        renderer.endFrame();
+        int w = 0, h = 0;
+        return renderer.readPixels(w, h);
+    };
+    const std::string at[] = {"left:83.37dp; top:176.61dp; width:13.29dp; height:13.29dp; opacity:0.83;",
+                              "left:104.52dp; top:181.18dp; width:7.77dp; height:7.77dp; opacity:0.61;",
+                              "left:95.05dp; top:190.4dp; width:21.9dp; height:21.9dp;"};
+    auto img = [](const std::string& src, const std::string& cut, const std::string& style) {
+        return "<img src=\"" + src + "\"" + (cut.empty() ? "" : " rect=\"" + cut + "\"") + " style=\"" + style + "\"/>";
+    };
+    const std::vector<std::uint8_t> none = paint("");
+    const std::vector<std::uint8_t> own =
+        paint(img(largeOwn, "", at[0]) + img(smallOwn, "", at[1]) + img(largeOwn, "", at[2]));
+    const std::vector<std::uint8_t> cut = paint(img("web/roru-embers.png", large, at[0]) +
+                                                img("web/roru-embers.png", small, at[1]) +
+                                                img("web/roru-embers.png", large, at[2]));
+    ASSERT_EQ(own.size(), cut.size());
+    ASSERT_NE(own, none) << "the embers show";
+    // The sheet's texture coordinates are its own plus a whole number of
+    // texels, so the filter reads the same texels with the same weights; the
+    // sums in the rasterizer round a little differently for the larger
+    // coordinates, which may move a channel by one step, never more.
+    std::size_t differ = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const int d = std::abs(static_cast<int>(own[i]) - static_cast<int>(cut[i]));
+        differ += d != 0;
+        most = std::max(most, d);
+    }
+    EXPECT_LE(most, 1);
+    EXPECT_LE(differ, 8u) << "of " << own.size() << " channels";
 }
 
 TEST_F(CasinoFxTest, MissingEmberLayerStillMarksTheEmbersBuilt) {

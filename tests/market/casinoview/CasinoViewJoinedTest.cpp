@@ -49,6 +49,25 @@ protected:
 
 class CasinoViewJoinedTest : public CasinoViewBase<CasinoServiceTest> {};
 
+// The ticker crosses its strip from the right edge until its text has gone
+// past the left one, every 22 s of the game clock, by the clock and the
+// width it was laid out at when the frame began.
+TEST_F(CasinoViewJoinedTest, TickerCrossesItsStripEveryTwentyTwoSeconds) {
+    openRoom(false);
+    stepUndrawn();
+    ASSERT_TRUE(shown());
+    Rml::Element* ticker = el("tick-in");
+    ASSERT_NE(ticker, nullptr);
+    const double s = ui.dpRatio();
+    for (int i = 0; i < 14; ++i) {
+        const double width = ticker->GetOffsetWidth() / s, clock = game->gameTime;
+        stepUndrawn(1.7);
+        const double expected = 102.8 - std::fmod(clock, 22.0) / 22.0 * (width + 102.8);
+        EXPECT_TRUE(propIs("tick-in", "left", formatFixed2(expected) + "dp"))
+            << "at " << clock << " s: " << prop("tick-in", "left") << ", not " << expected;
+    }
+}
+
 TEST_F(CasinoViewJoinedTest, TextsAndSwitchesFollowTheRecord) {
     openRoom(false);
     stepUndrawn();
