@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "rml/Rml.h"
 #include "util/Format.h"
@@ -241,11 +241,16 @@ void resetHiddenWindowOffsets() {
     // Documents unloaded since the last frame leave the tables, so that a
     // stale pointer is never read.
     if (gContext) {
-        std::unordered_set<Rml::ElementDocument*> live;
-        for (int i = 0; i < gContext->GetNumDocuments(); ++i) live.insert(gContext->GetDocument(i));
-        for (auto it = table.begin(); it != table.end();) it = live.count(it->first) ? std::next(it) : table.erase(it);
-        for (auto it = seen.begin(); it != seen.end();) it = live.count(it->first) ? std::next(it) : seen.erase(it);
-        if (gDrag.document && !live.count(gDrag.document)) resetWindowDrag();
+        // Run every frame: the loaded documents in a sorted list whose
+        // buffer stays, not a set built anew (an allocation per document).
+        static std::vector<Rml::ElementDocument*> live;
+        live.clear();
+        for (int i = 0; i < gContext->GetNumDocuments(); ++i) live.push_back(gContext->GetDocument(i));
+        std::sort(live.begin(), live.end());
+        auto isLive = [](Rml::ElementDocument* d) { return std::binary_search(live.begin(), live.end(), d); };
+        for (auto it = table.begin(); it != table.end();) it = isLive(it->first) ? std::next(it) : table.erase(it);
+        for (auto it = seen.begin(); it != seen.end();) it = isLive(it->first) ? std::next(it) : seen.erase(it);
+        if (gDrag.document && !isLive(gDrag.document)) resetWindowDrag();
     }
     for (auto& [doc, offset] : table) {
         const bool visible = doc->IsVisible();

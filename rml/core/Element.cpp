@@ -213,7 +213,12 @@ void Element::SetAttribute(const std::string& name, const std::string& value) {
 void Element::applyAttributeValue(const std::string& name, const std::string& value) {
     const std::string_view n = name;  // compared by length first
     if (n == "id") {
-        id_ = value;
+        if (id_ != value) {
+            ElementDocument* d = indexingDocument();
+            if (d) d->noteIdRemoved(this, id_);
+            id_ = value;
+            if (d) d->noteIdAdded(this, id_);
+        }
     } else if (n == "class") {
         classes_ = splitWords(value);
     } else if (n == "style") {
@@ -309,8 +314,10 @@ void Element::RemoveAttribute(const std::string& name) {
     auto it = std::find_if(attributes_.begin(), attributes_.end(), [&](auto& a) { return a.first == name; });
     if (it == attributes_.end()) return;
     attributes_.erase(it);
-    if (name == "id") id_.clear();
-    else if (name == "class") classes_.clear();
+    if (name == "id") {
+        if (ElementDocument* d = indexingDocument()) d->noteIdRemoved(this, id_);
+        id_.clear();
+    } else if (name == "class") classes_.clear();
     else if (name == "style") applyStyleAttribute("");
     else if (name == "disabled") disabled_ = false;
     if (name == "src") markLayoutDirty();
@@ -501,6 +508,14 @@ void Element::ensureStyle() {
     if (d && (d->styleDirty() || d->childStyleDirty())) d->UpdateDocument();
 }
 
+void Element::ensureOwnStyle() {
+    for (const Element* e = this; e; e = e->parent_)
+        if (e->styleDirty_) {
+            ensureStyle();
+            return;
+        }
+}
+
 void Element::ensureLayout() {
     ElementDocument* d = GetOwnerDocument();
     if (d && (d->styleDirty() || d->childStyleDirty() || d->layoutDirty() || d->childLayoutDirty())) d->UpdateDocument();
@@ -545,6 +560,7 @@ Element* Element::InsertBefore(ElementPtr child, Element* adjacent) {
     const auto inserted = children_.insert(it, std::move(child));
     const size_t index = static_cast<size_t>(inserted - children_.begin());
     raw->box_ = Layout::LayoutBox();
+    if (ElementDocument* d = raw->indexingDocument()) d->noteJoined(raw);
     raw->markSelectorsDirty();
     raw->markStyleDirty(true);
     markNeighboursDirty(index);  // :first-child/:last-child of the siblings
@@ -559,6 +575,7 @@ ElementPtr Element::RemoveChild(Element* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
     if (Context* ctx = GetContext()) ctx->onElementDetached(child);
+    if (ElementDocument* d = child->indexingDocument()) d->noteLeaving(child);
     ElementPtr out = std::move(*it);
     size_t index = static_cast<size_t>(it - children_.begin());
     children_.erase(it);
@@ -589,6 +606,12 @@ std::string Element::GetInnerRML() const {
 }
 
 void Element::SetInnerRML(const std::string& rml) {
+    for (auto& c : children_) {
+        if (ElementDocument* d = c->indexingDocument()) d->noteLeaving(c.get());
+        // It keeps its parent pointer while it lives on in the context's
+        // graveyard, but no longer belongs to the tree.
+        c->replaced_ = true;
+    }
     if (Context* ctx = GetContext()) {
         // Every child is let go of (hover, press, focus) before any is moved
         // out: letting go walks up through this element, which must still
@@ -605,12 +628,40 @@ void Element::SetInnerRML(const std::string& rml) {
 
 Element* Element::GetElementById(const std::string& id) {
     if (id.empty()) return nullptr;
+    if (isDocument_) return static_cast<ElementDocument*>(this)->findById(id);
+    // In a document's tree its index answers too: the document's first
+    // holder of the id is this subtree's first when it lies below this
+    // element, and no element here holds an id no element there holds.
+    if (ElementDocument* d = treeDocument()) {
+        Element* first = d->findById(id);
+        if (!first) return nullptr;
+        for (Element* e = first->parent_; e; e = e->parent_)
+            if (e == this) return first;
+    }
+    return firstBelowById(id);
+}
+
+Element* Element::firstBelowById(const std::string& id) {
     for (auto& c : children_) {
         if (c->isText_) continue;
         if (c->id_ == id) return c.get();
-        if (Element* found = c->GetElementById(id)) return found;
+        if (Element* found = c->firstBelowById(id)) return found;
     }
     return nullptr;
+}
+
+ElementDocument* Element::treeDocument() const {
+    ElementDocument* d = GetOwnerDocument();
+    if (!d) return nullptr;
+    const Element* e = this;
+    for (; e->parent_; e = e->parent_)
+        if (e->isText_ || e->replaced_) return nullptr;
+    return e == d ? d : nullptr;
+}
+
+ElementDocument* Element::indexingDocument() const {
+    if (isDocument_ || !document_ || !document_->idsIndexed()) return nullptr;
+    return treeDocument();
 }
 
 namespace {
@@ -750,7 +801,7 @@ std::string Element::GetProperty(const std::string& name) {
         for (auto& p : parts) joined += (joined.empty() ? "" : " ") + p;
         return joined;
     }
-    ensureStyle();
+    ensureOwnStyle();
     for (const Element* e = this; e; e = e->parent_) {
         for (auto& d : e->inlineStyle())
             if (d.first == id) return Style::toText(d.second);
@@ -766,7 +817,7 @@ std::string Element::GetProperty(const std::string& name) {
 }
 
 const Style::ComputedValues& Element::GetComputedValues() {
-    ensureStyle();
+    ensureOwnStyle();
     return *computed_;
 }
 

@@ -197,6 +197,12 @@ public:
     // Brings style and layout of the owning document up to date if needed.
     void ensureLayout();
     void ensureStyle();
+    // Brings this element's own computed values (and its ancestors') up to
+    // date. The style pass recomputes an element only when it or an
+    // ancestor waits to be restyled (inherited values flow down from
+    // there): with none of them waiting, the values held are the ones the
+    // pass would give, and the rest of the document waits for its update.
+    void ensureOwnStyle();
     void markStyleDirty(bool withDescendants = false);
     void markSelectorsDirty();  // this element and its subtree must re-match rules
     void markNeighboursDirty(size_t index);
@@ -263,12 +269,21 @@ public:
         return alive_;
     }
     void setOwnerDocument(ElementDocument* doc);
+    // The first element below this one, in tree order, with this id, found
+    // by walking the subtree (text nodes and what they hold left out).
+    Element* firstBelowById(const std::string& id);
     // Attribute hook for elements with behaviour (form controls).
     virtual void onAttributeChanged(const std::string& name);
     virtual void onChildrenChanged() {}
 
 protected:
     Element(std::string tag, bool isText);
+    // The document whose tree holds this element (up through element
+    // parents only, none a text node), else null.
+    ElementDocument* treeDocument() const;
+    // The same when that document keeps an index of ids (and this element
+    // is not the document itself): the one to tell of a change of ids.
+    ElementDocument* indexingDocument() const;
     void applyStyleAttribute(const std::string& text);
     void applyAttributeValue(const std::string& name, const std::string& value);
     Style::Declarations& editInlineStyle();
@@ -288,6 +303,7 @@ protected:
     bool childLayoutDirty_ = false;
     bool liftedBelow_ = true;
     bool treeOrder_ = false;
+    bool replaced_ = false;  // moved out of the tree by SetInnerRML
     int dispatching_ = 0;
     Element* parent_ = nullptr;
     ChildList children_;

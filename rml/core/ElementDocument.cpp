@@ -16,8 +16,74 @@ ElementDocument::ElementDocument(Context* context)
 }
 
 ElementDocument::~ElementDocument() {
+    // Look-ups from listeners that detach now walk the tree.
+    ids_.clear();
+    idsIndexed_ = false;
     // Children go first so that their listeners detach while the document exists.
     children_.clear();
+}
+
+namespace {
+
+// Elements below `root` in tree order, text nodes and what they hold left out
+// (GetElementById never looks there).
+template <typename Fn> void eachElementBelow(Element* root, Fn&& fn) {
+    for (auto& c : root->children()) {
+        if (c->isText()) continue;
+        fn(c.get());
+        eachElementBelow(c.get(), fn);
+    }
+}
+
+template <typename Fn> void eachElementFrom(Element* root, Fn&& fn) {
+    if (root->isText()) return;
+    fn(root);
+    eachElementBelow(root, fn);
+}
+
+} // namespace
+
+Element* ElementDocument::findById(const std::string& id) {
+    if (id.empty()) return nullptr;
+    if (!idsIndexed_) {
+        ids_.clear();
+        eachElementBelow(this, [&](Element* e) {
+            if (!e->GetId().empty()) ids_.try_emplace(e->GetId(), e);
+        });
+        idsIndexed_ = true;
+    }
+    auto it = ids_.find(id);
+    if (it == ids_.end()) return nullptr;
+    if (it->second) return it->second;
+    Element* first = firstBelowById(id);
+    if (first) it->second = first;
+    else ids_.erase(it);
+    return first;
+}
+
+void ElementDocument::noteIdAdded(Element* element, const std::string& id) {
+    if (!idsIndexed_ || id.empty()) return;
+    // Held by no other element: this one is the first. Otherwise which one
+    // comes first is left to the next look-up.
+    auto [it, added] = ids_.try_emplace(id, element);
+    if (!added) it->second = nullptr;
+}
+
+void ElementDocument::noteIdRemoved(Element* element, const std::string& id) {
+    if (!idsIndexed_ || id.empty()) return;
+    // Only the first holder's leaving changes the answer.
+    auto it = ids_.find(id);
+    if (it != ids_.end() && it->second == element) it->second = nullptr;
+}
+
+void ElementDocument::noteJoined(Element* root) {
+    if (!idsIndexed_) return;
+    eachElementFrom(root, [&](Element* e) { noteIdAdded(e, e->GetId()); });
+}
+
+void ElementDocument::noteLeaving(Element* root) {
+    if (!idsIndexed_) return;
+    eachElementFrom(root, [&](Element* e) { noteIdRemoved(e, e->GetId()); });
 }
 
 void ElementDocument::Show(ModalFlag modal, FocusFlag focus) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "rml/core/Element.h"
 #include "rml/paint/DisplayList.h"
@@ -65,6 +66,20 @@ public:
     // Changes with every paint of paintedCommands; unique across documents.
     std::uint64_t paintVersion() const { return paintVersion_; }
 
+    // The first element below the document, in tree order, whose id this is;
+    // null when none has it (GetElementById of the document). An index built
+    // by the first call answers, kept through every change of the tree and
+    // of ids by the calls below, which Element makes.
+    Element* findById(const std::string& id);
+    // Whether the index is kept: until the first look-up nothing is noted.
+    bool idsIndexed() const { return idsIndexed_; }
+    // A subtree came into the document's tree, or is about to leave it.
+    void noteJoined(Element* root);
+    void noteLeaving(Element* root);
+    // An element of the tree gained or lost this id.
+    void noteIdAdded(Element* element, const std::string& id);
+    void noteIdRemoved(Element* element, const std::string& id);
+
 private:
     Context* context_;
     std::string sourceUrl_;
@@ -78,6 +93,11 @@ private:
     float paintedRatio_ = 0;
     DisplayList painted_;
     std::uint64_t paintVersion_ = 0;
+    // Each id of the tree: its first element in tree order, or null where an
+    // id that more than one element holds leaves that unknown until a walk
+    // finds it again. An id absent from the index is held by no element.
+    std::unordered_map<std::string, Element*> ids_;
+    bool idsIndexed_ = false;
 };
 
 } // namespace Rml
