@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace qz::gpu {
 
@@ -20,6 +21,16 @@ void setWindowAttributes() {
 Device::Device() = default;
 
 Device::~Device() { destroy(); }
+
+Device::Device(Device&& other) noexcept : state_(std::move(other.state_)) {}
+
+Device& Device::operator=(Device&& other) noexcept {
+    if (this != &other) {
+        destroy();
+        state_ = std::move(other.state_);
+    }
+    return *this;
+}
 
 bool Device::valid() const { return state_ != nullptr; }
 
@@ -78,6 +89,13 @@ bool Device::create(SDL_Window* window, std::string& error) {
 
 void Device::destroy() {
     if (!state_) return;
+    if (!state_->window) {
+        // Released: the targets are gone already, and deleting the context
+        // deletes the programs and buffers with it.
+        SDL_GL_DeleteContext(state_->context);
+        state_.reset();
+        return;
+    }
     state_->makeCurrent();
     state_->destroyTarget(state_->scene);
     state_->destroyTarget(state_->half);
@@ -88,6 +106,43 @@ void Device::destroy() {
     SDL_GL_MakeCurrent(state_->window, nullptr);
     SDL_GL_DeleteContext(state_->context);
     state_.reset();
+}
+
+void Device::releaseWindow() {
+    if (!state_ || !state_->window) return;
+    State& s = *state_;
+    s.makeCurrent();
+    s.destroyTarget(s.scene);
+    s.destroyTarget(s.half);
+    s.destroyTarget(s.quarter);
+    for (auto& [texture, framebuffer] : s.layerFramebuffers) s.gl.DeleteFramebuffers(1, &framebuffer);
+    s.layerFramebuffers.clear();
+    s.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.gl.BindTexture(GL_TEXTURE_2D, 0);
+    s.layer = nullptr;
+    s.sceneOffscreen = s.sceneStarted = false;
+    s.sceneWidth = s.sceneHeight = s.savedWidth = s.savedHeight = 0;
+    SDL_GL_MakeCurrent(s.window, nullptr);
+    s.window = nullptr;
+}
+
+bool Device::moveToWindow(SDL_Window* window, std::string& error) {
+    if (!state_ || state_->window) {
+        error = state_ ? "context still on its window" : "no GPU device";
+        return false;
+    }
+    if (!window) {
+        error = "no window";
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window, state_->context) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    state_->window = window;
+    // The interval belongs to the window's surface, not to the context.
+    SDL_GL_SetSwapInterval(1);
+    return true;
 }
 
 bool Device::beginScene(int width, int height, bool offscreen) {

@@ -34,10 +34,24 @@ public:
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
+    // The context and all it has built go with the move; the moved-from
+    // device is left without one.
+    Device(Device&& other) noexcept;
+    Device& operator=(Device&& other) noexcept;
 
     bool create(SDL_Window* window, std::string& error);
     void destroy();
     bool valid() const;
+    // Lets the window go but keeps the context with its shader programs and
+    // buffers, for moveToWindow: the frame targets and layer framebuffers
+    // are deleted and the scene state forgotten, as destroying would. Until
+    // then the device draws nothing (the window may be destroyed).
+    void releaseWindow();
+    // Carries a released context on to `window`, a window made with the same
+    // attributes: it then works as one just created there, without
+    // compiling its programs again (most of what creating costs). False,
+    // with the reason, when the context cannot be made current there.
+    bool moveToWindow(SDL_Window* window, std::string& error);
 
     // Textures: RGBA8, premultiplied, linear filtering, clamped; created
     // transparent, or with undefined texels when `cleared` is false (for a

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,9 @@ namespace {
 // path only samples that layout, and a BGRA upload matches it byte for
 // byte. The renderer still hands over RGBA; uploads swap the two channels.
 constexpr GLenum kStoredOrder = GL_BGRA;
+
+// The most zeros a new texture's transparent fill goes up from at once.
+constexpr std::size_t kZeroBandBytes = std::size_t{1} << 20;
 
 void setSampling(GlApi& gl) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -56,22 +60,31 @@ Texture* Device::createTexture(int width, int height, std::string& error, bool c
     gl.BindTexture(GL_TEXTURE_2D, name);
     setSampling(gl);
     // New storage is undefined; atlas padding and partly filled pages rely
-    // on it starting transparent. The zeros come with the upload rather
-    // than from a clear through a framebuffer: once a texture has been a
+    // on it starting transparent. The zeros come with uploads rather than
+    // from a clear through a framebuffer: once a texture has been a
     // framebuffer attachment, the software rasteriser ends its pending
     // work (waking all its threads) every time that texture is bound for
-    // sampling, which is between any two draws that switch pages. calloc
-    // hands large blocks over as untouched zero pages.
+    // sampling, which is between any two draws that switch pages. They go
+    // up a band of rows at a time from one small block: zeros for the whole
+    // texture (64 MB for a large atlas page) would be that much fresh
+    // memory, faulted in page by page as the upload reads it, for nothing.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const int bandRows = static_cast<int>(
+        std::clamp<std::size_t>(kZeroBandBytes / rowBytes, 1, static_cast<std::size_t>(height)));
     std::unique_ptr<void, decltype(&std::free)> zeros(
-        cleared ? std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 4) : nullptr,
-        &std::free);
+        cleared ? std::calloc(rowBytes * static_cast<std::size_t>(bandRows), 1) : nullptr, &std::free);
     if (cleared && !zeros) {
         gl.DeleteTextures(1, &name);
         error = "out of memory";
         return nullptr;
     }
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, kStoredOrder, GL_UNSIGNED_BYTE, zeros.get());
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, kStoredOrder, GL_UNSIGNED_BYTE,
+                  bandRows == height ? zeros.get() : nullptr);
+    if (cleared && bandRows < height)
+        for (int y = 0; y < height; y += bandRows)
+            gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(bandRows, height - y), kStoredOrder,
+                             GL_UNSIGNED_BYTE, zeros.get());
     GLenum code = gl.GetError();
     if (code != GL_NO_ERROR) {
         gl.DeleteTextures(1, &name);

@@ -22,6 +22,12 @@ Renderer::~Renderer() { shutdown(); }
 
 void Renderer::setWindowAttributes() { gpu::setWindowAttributes(); }
 
+KeptGpuContext::KeptGpuContext() = default;
+
+KeptGpuContext::~KeptGpuContext() = default;
+
+void KeptGpuContext::clear() { device_.reset(); }
+
 bool Renderer::init(SDL_Window* window) {
     shutdown();
     error_.clear();
@@ -29,6 +35,44 @@ bool Renderer::init(SDL_Window* window) {
         SDL_Log("Renderer: falhou ao iniciar a GPU: %s", error_.c_str());
         return false;
     }
+    return start(window);
+}
+
+bool Renderer::init(SDL_Window* window, KeptGpuContext& kept) {
+    if (kept.empty()) return init(window);
+    shutdown();
+    error_.clear();
+    gpu::Device device = std::move(*kept.device_);
+    kept.device_.reset();
+    if (!device.moveToWindow(window, error_)) {
+        // A context that cannot go on to this window is of no further use.
+        SDL_Log("Renderer: contexto guardado recusado (%s); outro e criado", error_.c_str());
+        return init(window);
+    }
+    impl_->device = std::move(device);
+    return start(window);
+}
+
+void Renderer::shutdown(KeptGpuContext& keep) {
+    Impl& m = *impl_;
+    if (!m.device.valid()) {
+        shutdown();
+        return;
+    }
+    // Textures first, through the device that made them; then the window
+    // is let go and the context handed over before shutdown would destroy it.
+    m.uploads.clear();
+    for (gpu::Texture* texture : m.liveTextures) m.device.destroyTexture(texture);
+    m.liveTextures.clear();
+    m.layerTargets.clear();
+    m.freeReleased();
+    m.device.releaseWindow();
+    auto device = std::make_unique<gpu::Device>(std::move(m.device));
+    shutdown();
+    keep.device_ = std::move(device);
+}
+
+bool Renderer::start(SDL_Window* window) {
     impl_->window = window;
     static std::uint64_t devicesMade = 0;
     deviceSerial_ = ++devicesMade;

@@ -14,7 +14,31 @@
 
 struct SDL_Window;
 
+namespace qz::gpu {
+class Device;
+}
+
 namespace qz {
+
+// The GPU context of a renderer that was shut down keeping it, with the
+// shader programs and buffers it has built, for the next renderer's init on
+// a new window made with the same attributes: building a context and
+// compiling its programs is most of what starting a renderer costs. Empty
+// until a shutdown fills it; an init takes its context.
+class KeptGpuContext {
+public:
+    KeptGpuContext();
+    ~KeptGpuContext();
+    KeptGpuContext(const KeptGpuContext&) = delete;
+    KeptGpuContext& operator=(const KeptGpuContext&) = delete;
+    bool empty() const { return !device_; }
+    // Destroys the kept context, if any.
+    void clear();
+
+private:
+    friend class Renderer;
+    std::unique_ptr<gpu::Device> device_;
+};
 
 // One queued texture upload: premultiplied RGBA8 pixels for a region of a
 // texture, copied in the next submitted frame before that frame's draws.
@@ -65,7 +89,14 @@ public:
     // Creates the GPU device on the window. False (with the reason logged and
     // kept in lastError()) when no device can be made.
     bool init(SDL_Window* window);
+    // As init, on the kept context when there is one (it is then no longer
+    // kept): the renderer starts as from a new context, with no texture,
+    // upload or frame of before, and a new device serial.
+    bool init(SDL_Window* window, KeptGpuContext& kept);
     void shutdown();
+    // As shutdown, but the context goes into `keep` (in place of one kept
+    // there before) rather than being destroyed. The window may go after it.
+    void shutdown(KeptGpuContext& keep);
     bool ready() const;
     const std::string& lastError() const { return error_; }
     // Changes with every device this process creates (0 before the first):
@@ -207,6 +238,9 @@ public:
     std::vector<std::uint8_t> readWindowPixels(int& width, int& height);
 
 private:
+    // What init does once the device is on the window.
+    bool start(SDL_Window* window);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string error_;

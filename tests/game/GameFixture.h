@@ -23,6 +23,7 @@
 #include "support/LogCapture.h"
 #include "support/SourceDir.h"
 #include "support/TestDirName.h"
+#include "support/UiWindow.h"
 #include "util/TestHooks.h"
 #include "world/WorldState.h"
 
@@ -55,12 +56,12 @@ protected:
                               "QZ_STAY_LOBBY", "QZ_BOT_CHAR", "QZ_ATLAS_PAGES"})
             unsetenv(v);
         qz::reloadTestHooksForTest();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_TRUE(startVideo()) << SDL_GetError();
         Renderer::setWindowAttributes();
         const SDL_Point size = windowSize();
         window_ = SDL_CreateWindow("game-test", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
-        ASSERT_TRUE(renderer.init(window_)) << renderer.lastError();
+        ASSERT_TRUE(renderer.init(window_, keptGpuContext())) << renderer.lastError();
         ASSERT_TRUE(ui.init(window_, renderer, sourceDir() + "/ui/"));
         renderer.setRenderHook([this] { ui.render(); });
         cache = qz::test::runningTestTempDir("qz-game");
@@ -83,9 +84,9 @@ protected:
         game.reset();
         renderer.setRenderHook(nullptr);
         ui.shutdown();
-        renderer.shutdown();
+        shutdownKeepingContext(renderer);
         if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        stopVideo();
         for (const char* v : envSet_) unsetenv(v);
         qz::reloadTestHooksForTest();
         std::error_code ec;
