@@ -508,14 +508,6 @@ void Element::ensureStyle() {
     if (d && (d->styleDirty() || d->childStyleDirty())) d->UpdateDocument();
 }
 
-void Element::ensureOwnStyle() {
-    for (const Element* e = this; e; e = e->parent_)
-        if (e->styleDirty_) {
-            ensureStyle();
-            return;
-        }
-}
-
 void Element::ensureLayout() {
     ElementDocument* d = GetOwnerDocument();
     if (d && (d->styleDirty() || d->childStyleDirty() || d->layoutDirty() || d->childLayoutDirty())) d->UpdateDocument();
@@ -801,7 +793,7 @@ std::string Element::GetProperty(const std::string& name) {
         for (auto& p : parts) joined += (joined.empty() ? "" : " ") + p;
         return joined;
     }
-    ensureOwnStyle();
+    ensureStyle();
     for (const Element* e = this; e; e = e->parent_) {
         for (auto& d : e->inlineStyle())
             if (d.first == id) return Style::toText(d.second);
@@ -817,7 +809,7 @@ std::string Element::GetProperty(const std::string& name) {
 }
 
 const Style::ComputedValues& Element::GetComputedValues() {
-    ensureOwnStyle();
+    ensureStyle();
     return *computed_;
 }
 
