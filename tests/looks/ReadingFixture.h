@@ -264,6 +264,9 @@ protected:
                 if (button && (t.box.left < b.left - 1 || t.box.right > b.right + 1 || t.box.top < b.top - 1 ||
                                t.box.bottom > b.bottom + 1))
                     problems.insert(name + ": \"" + t.text + "\" runs out of its button " + elementPath(button));
+                if (Rml::Element* box = borderCrossed(t))
+                    problems.insert(name + ": \"" + t.text + "\" (" + t.where + ") runs over the border of " +
+                                    elementPath(box));
                 if (Rml::Element* over = buttonOver(drawn, order, t))
                     problems.insert(name + ": \"" + t.text + "\" (" + t.where + ") is covered by the button " +
                                     elementPath(over));
@@ -357,6 +360,34 @@ protected:
                 face = f;
                 return drawn[i];
             }
+        }
+        return nullptr;
+    }
+
+    // The text's own box: the nearest element holding it (itself or an
+    // ancestor) that draws a visible border around the text's middle. When
+    // the text's letters reach more than half a pixel into or past the
+    // border's shown left or right side, the box is returned: a caption
+    // written across its button's or cell's outline reads as struck
+    // through. Its top and bottom are not read: the text's box is a whole
+    // font size tall, taller than the ink of a badge's digit or an arrow.
+    static Rml::Element* borderCrossed(const ReadText& t) {
+        const float x = (t.box.left + t.box.right) / 2, y = (t.box.top + t.box.bottom) / 2;
+        for (Rml::Element* e = t.element; e; e = e->GetParentNode()) {
+            const auto& cv = e->computed();
+            const auto& border = e->box().border;
+            const float widths[4] = {border.top, border.right, border.bottom, border.left};
+            bool shown[4];
+            bool framed = false;
+            for (int side = 0; side < 4; ++side) framed |= shown[side] = widths[side] > 0 && cv.borderColour[side].alpha >= 13;
+            if (!framed) continue;
+            const ScreenBox outer = screenBox(e);
+            if (!(x > outer.left && x < outer.right && y > outer.top && y < outer.bottom)) continue;
+            const Rml::Vector2f s = scaleOf(e);
+            if ((shown[1] && t.box.right > outer.right - widths[1] * s.x + 0.5f) ||
+                (shown[3] && t.box.left < outer.left + widths[3] * s.x - 0.5f))
+                return e;
+            return nullptr;
         }
         return nullptr;
     }
