@@ -146,11 +146,14 @@ protected:
         settle(4);
         return renderer.readPixels(w, h);
     }
+
+    void checkPairs(std::size_t from, std::size_t to);
 };
 
-TEST_F(WindowOverWindowTest, LaterWindowBodyHidesTheWindowBelow) {
-    signIn();
-    for (const Overlap& o : kOverlaps) {
+// The pairs from `from` up to `to`, one after the other in one game.
+void WindowOverWindowTest::checkPairs(std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+        const Overlap& o = kOverlaps[k];
         SCOPED_TRACE(o.name);
         const Window& upper = o.firstStaysOver ? o.first : o.second;
         const Window& lower = o.firstStaysOver ? o.second : o.first;
@@ -202,6 +205,22 @@ TEST_F(WindowOverWindowTest, LaterWindowBodyHidesTheWindowBelow) {
                                 << " levels)";
         closeWindows();
     }
+}
+
+// Two halves, each a game and a process of its own (all the pairs in one
+// took half a minute on two cores).
+constexpr std::size_t kHalf = std::size(kOverlaps) / 2 + 1;
+
+class WindowOverWindowMoreTest : public WindowOverWindowTest {};
+
+TEST_F(WindowOverWindowTest, LaterWindowBodyHidesTheWindowBelow) {
+    signIn();
+    checkPairs(0, kHalf);
+}
+
+TEST_F(WindowOverWindowMoreTest, LaterWindowBodyHidesTheWindowBelow) {
+    signIn();
+    checkPairs(kHalf, std::size(kOverlaps));
 }
 
 }  // namespace
