@@ -61,11 +61,7 @@ void Renderer::shutdown(KeptGpuContext& keep) {
     }
     // Textures first, through the device that made them; then the window
     // is let go and the context handed over before shutdown would destroy it.
-    m.uploads.clear();
-    for (gpu::Texture* texture : m.liveTextures) m.device.destroyTexture(texture);
-    m.liveTextures.clear();
-    m.layerTargets.clear();
-    m.freeReleased();
+    m.releaseTextures();
     m.device.releaseWindow();
     auto device = std::make_unique<gpu::Device>(std::move(m.device));
     shutdown();
@@ -91,11 +87,7 @@ bool Renderer::start(SDL_Window* window) {
 
 void Renderer::shutdown() {
     Impl& m = *impl_;
-    m.uploads.clear();
-    for (gpu::Texture* texture : m.liveTextures) m.device.destroyTexture(texture);
-    m.liveTextures.clear();
-    m.layerTargets.clear();
-    m.freeReleased();
+    m.releaseTextures();
     m.device.destroy();
     m.window = nullptr;
     m.vertices.clear();
@@ -104,6 +96,14 @@ void Renderer::shutdown() {
     m.lastFrameKept = m.lastFrameOffscreen = false;
     m.inFrame = false;
     whiteTexture = GpuTexture{};
+}
+
+void Renderer::Impl::releaseTextures() {
+    uploads.clear();
+    for (gpu::Texture* texture : liveTextures) device.destroyTexture(texture);
+    liveTextures.clear();
+    layerTargets.clear();
+    freeReleased();
 }
 
 bool Renderer::ready() const { return impl_->device.valid(); }

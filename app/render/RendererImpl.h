@@ -115,6 +115,9 @@ struct Renderer::Impl {
     // `cleared` as for the device's textures.
     GpuTexture makeTexture(int width, int height, bool cleared);
     void freeReleased();
+    // Every texture and pending upload let go through the device that made
+    // them, while its context is still current.
+    void releaseTextures();
     void drawRange(int from, int to);
     // Draws batches [from, to) with quads of one texture moved together
     // where no quad they pass over overlaps them. False (nothing drawn)
