@@ -152,7 +152,9 @@ std::string PetArena::renderHome(double nowMs) {
         const bool longValue = c.value.size() >= 9;
         const float valueX = longValue ? 125.0f : 145.0f, valueW = longValue ? 78.0f : c.w;
         const float labelW = valueX - 32;
-        if (std::string_view(c.text).size() * 0.5f * kArenaMinFont > labelW)
+        // A letter of these labels is about 0.58 of the font size wide on
+        // average: a label estimated wider than its box goes on two lines.
+        if (std::string_view(c.text).size() * 0.58f * kArenaMinFont > labelW)
             out += label(30, y - 3, labelW, 26, 9, "#ffffff", c.text, "left", false, true);
         else
             out += label(30, y, labelW, 20, 9, "#ffffff", c.text, "left");

@@ -186,7 +186,6 @@ const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"heraldry", "class names and a button caption wider than their boxes"},
     {"horcrux", "ellipsized names whose estimate runs past their boxes"},
     {"monster-log", "tab and heading captions wider than their boxes"},
-    {"pet-arena", "the weekly combo label wider than its box"},
     {"pet-evolution", "a heading wider than its box"},
     {"refine", "ellipsized item names whose estimate runs past their boxes"},
     {"star-exchange", "the hint and a sign's name wider than their boxes"},

@@ -310,7 +310,9 @@ protected:
             if (const HeldText* why = heldFor(heldElements, c.element))
                 held.insert(shown + ": " + why->selector + " \"" + c.text + "\" is cut at its side (" + why->why + ")");
             else if (known)
-                held.insert(shown + ": \"" + c.text + "\" is cut at its side (known: " + known + ")");
+                held.insert(shown + ": \"" + c.text + "\" (" + elementPath(c.element) + ") is cut at its side, " +
+                            oneDecimal(c.shown.width()) + " of " + oneDecimal(c.whole.width()) + " px shown (known: " +
+                            known + ")");
             else
                 problems.insert(shown + ": \"" + c.text + "\" (" + elementPath(c.element) +
                                 ") is cut at its side by the box that clips it (" +
