@@ -73,10 +73,14 @@ std::string arrows(float y) {
            "\">&#9654;</div>" + hitButtonAt("next", "", 715, y, 12, 25);
 }
 
+// The two hint lines under the details, centred on the detail column: 6 dp
+// wider than the column's 253 so that the longer first line shows whole
+// (the details frame reaches past it on both sides).
 std::string hints(const char* second) {
-    return label(467, 454, 253, 11, "#ffe9a6", "Vença chefes da aba Boss do Log de Monstros", "center", false, 15,
+    constexpr float kHintX = 464, kHintW = 259;
+    return label(kHintX, 454, kHintW, 11, "#ffe9a6", "Vença chefes da aba Boss do Log de Monstros", "center", false, 15,
                  false) +
-           label(467, 469, 253, 11, "#ffe9a6", second, "center", false, 15, false);
+           label(kHintX, 469, kHintW, 11, "#ffe9a6", second, "center", false, 15, false);
 }
 
 std::string bonusRows(const json& owner) {

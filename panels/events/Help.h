@@ -62,7 +62,8 @@ public:
     static std::string designBox(float x, float y, float w, float h);
     static std::string fontStyle(float size, const char* colour, const char* align);
     static std::string designText(float x, float y, float w, float h, float size, const char* colour,
-                                  const std::string& text, const char* align, bool bold, bool wrap);
+                                  const std::string& text, const char* align, bool bold, bool wrap,
+                                  const std::string& extraStyle = "");
     static std::string designHitButton(float x, float y, float w, float h, const std::string& act,
                                        const std::string& id);
     static std::string designDiv(const std::string& cls, float x, float y, float w, float h,

@@ -76,12 +76,13 @@ std::string Help::fontStyle(float size, const char* colour, const char* align) {
 }
 
 std::string Help::designText(float x, float y, float w, float h, float size, const char* colour,
-                             const std::string& text, const char* align, bool bold, bool wrap) {
+                             const std::string& text, const char* align, bool bold, bool wrap,
+                             const std::string& extraStyle) {
     const float line = wrap ? std::max(size, kMinFont) * 1.25f * kS : h * kS;
     std::string out = std::string("<div class=\"") + (wrap ? "tx wrap" : "tx") + "\" style=\"" +
                       designBox(x, y, w, h) + "line-height:" + dp(line) + ";" + fontStyle(size, colour, align);
     if (!bold) out += " font-weight: normal;";
-    out += " overflow: hidden;\">" + escRml(text) + "</div>";
+    out += " overflow: hidden;" + extraStyle + "\">" + escRml(text) + "</div>";
     return out;
 }
 
@@ -155,8 +156,12 @@ void Help::render() {
     for (std::size_t i = 0; i < sidebar.size(); ++i) {
         const float y = 62.8f + 25.2f * static_cast<float>(i);
         frame += designDiv("sd", 10.4f, y, 111.7f, 23.5f);
-        frame += designText(16, y, 102, 23.5f, 12, "#ffe9a6", ellipsizeText(jsonStr(sidebar[i], "label"), 76.07f, 9.13f),
-                            "left", true, false);
+        // The cut is estimated for regular letters; these are bold, a little
+        // wider: the label starts nearer the frame's left side, runs almost
+        // to its right one and is set a little closer, so that the cut label
+        // and its dots show whole inside the frame.
+        frame += designText(14, y, 106.5f, 23.5f, 12, "#ffe9a6", ellipsizeText(jsonStr(sidebar[i], "label"), 76.07f, 9.13f),
+                            "left", true, false, " letter-spacing:" + dp(-0.2f * kS) + ";");
     }
     frame += footer();
     setRmlById(document, "dyn", frame);

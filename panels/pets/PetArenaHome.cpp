@@ -151,11 +151,15 @@ std::string PetArena::renderHome(double nowMs) {
         // then, like a label too long for its box, goes on two lines.
         const bool longValue = c.value.size() >= 9;
         const float valueX = longValue ? 125.0f : 145.0f, valueW = longValue ? 78.0f : c.w;
-        const float labelW = valueX - 32;
+        // The labels start 1 dp inside the frame's usual margin and run to
+        // 1 dp before the value's box: the longest one-line label, "Maior
+        // combo da semana:", needs all of that room to show whole.
+        constexpr float kLabelX = 29;
+        const float labelW = valueX - 1 - kLabelX;
         if (std::string_view(c.text).size() * 0.5f * kArenaMinFont > labelW)
-            out += label(30, y - 3, labelW, 26, 9, "#ffffff", c.text, "left", false, true);
+            out += label(kLabelX, y - 3, labelW, 26, 9, "#ffffff", c.text, "left", false, true);
         else
-            out += label(30, y, labelW, 20, 9, "#ffffff", c.text, "left");
+            out += label(kLabelX, y, labelW, 20, 9, "#ffffff", c.text, "left");
         out += arenaRowBox(valueX, y, valueW, 20);
         out += label(valueX, y, valueW, 20, longValue ? 8 : 10, "#ffe28a", c.value, "center", true);
     }

@@ -85,6 +85,10 @@ double unixNow() { return static_cast<double>(std::time(nullptr)); }
 constexpr float kReadable = 11;
 float readable(float size) { return std::max(size, kReadable); }
 
+// The cut of a text estimates regular letters; bold ones run about this
+// much wider.
+constexpr float kBoldWidth = 1.12f;
+
 std::string arqText(float x, float y, float w, float size, const char* colour, const std::string& text,
                     const char* align, bool bold, float line) {
     if (line <= 0) line = std::round(size * 1.3f + 4);
@@ -697,8 +701,12 @@ std::string Arquivo::entryCardRml(const json& e, float x, float y) const {
         out += arqImage(iconImagePath(icon), x + 8, y + 6, 40, 40, s == 0 ? " opacity: 0.28;" : "");
     if (s == 2) out += arqImage("img/arquivo/check.png", x + 38, y + 1, 16, 16);
     if (s == 1) out += arqImage("img/arquivo/plus.png", x + 38, y + 1, 16, 16);
-    out += arqText(x + 1, y + 51, 54, 8.5f, s == 0 ? "#6f7a94" : kQualityColours[q - 1], jsonStr(e, "n"), "center",
-                   s != 0, 18);
+    // A card's name fills its narrow box: a bold one is cut to the width its
+    // wider letters take, so that the cut name and its dots show whole.
+    constexpr float kNameW = 54;
+    const std::string name = jsonStr(e, "n");
+    out += arqText(x + 1, y + 51, kNameW, 8.5f, s == 0 ? "#6f7a94" : kQualityColours[q - 1],
+                   s != 0 ? ellipsizeText(name, kNameW / kBoldWidth, readable(8.5f)) : name, "center", s != 0, 18);
     out += hitButton(x, y, 56, 72, "sel", std::to_string(id), 1);
     return out;
 }

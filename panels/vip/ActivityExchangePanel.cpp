@@ -194,9 +194,13 @@ std::string Exchange::materialRow(const json& m, float y) {
         out += withTip(imgBoxStyle(iconImagePath(icon), 17, y + 6.3f, 23.7f, 22.9f, have < 1 ? "opacity: 0.45;" : ""),
                        tip);
     }
-    out += exchangeTextDiv(51.1f, y + 7.4f, 74, 10.4f, 8.9f, have > 0 ? "#e7ffff" : "#7f9496",
+    // The name is cut by an estimate of regular letters and drawn bold, a
+    // little wider: its two lines start 3 dp nearer the icon and the name's
+    // box runs to the "−" button, so that what the cut keeps shows whole.
+    constexpr float kNameX = 48.1f, kNameW = 79;
+    out += exchangeTextDiv(kNameX, y + 7.4f, kNameW, 10.4f, 8.9f, have > 0 ? "#e7ffff" : "#7f9496",
                            ellipsizeText(name, 74, 8.9f), "left", true);
-    out += exchangeTextDiv(51.1f, y + 19.2f, 74, 8.9f, 7.4f, have > 0 ? "#b9e4e6" : "#6f8486",
+    out += exchangeTextDiv(kNameX, y + 19.2f, kNameW, 8.9f, 7.4f, have > 0 ? "#b9e4e6" : "#6f8486",
                            "Na bolsa: " + std::to_string(have), "left", false);
     const float yb = y + 8.1f;
     const int most = maxQuantity(m);
@@ -278,7 +282,9 @@ std::string Exchange::markup() {
                            false);
     out += exchangeTextDiv(236.8f, 200.5f, 80, 20.7f, 8.2f, "#ffe9a6", "Você recebe", "left", true);
     out += exchangeTextDiv(276.8f, 200.5f, 51.9f, 20.7f, 17, "#ffd96c", std::to_string(total), "right", true);
-    out += exchangeTextDiv(331.7f, 202, 59, 20.7f, 7.4f, "#ffe9a6", "Papel de Ouro", "right", true);
+    // Right-aligned after the total: 2 dp wider to the left than the bold
+    // words need at every window size.
+    out += exchangeTextDiv(329.7f, 202, 61, 20.7f, 7.4f, "#ffe9a6", "Papel de Ouro", "right", true);
     out += exchangeButton("btn", 236.8f, 224.2f, 47.4f, 22.2f, 7.4f, "Preencher", unlocked && available > 0, "fill", "");
     out += exchangeButton("btn", 287.9f, 224.2f, 38.5f, 22.2f, 7.4f, "Limpar", total > 0, "clear", "");
     out += exchangeButton("gold", 330, 224.2f, 60.7f, 22.2f, 8.9f, "Entregar", total > 0, "confirm", "");

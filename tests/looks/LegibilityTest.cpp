@@ -5,7 +5,7 @@
 // smallest drawn font of each document is reported; a text below 11 px at
 // 1280 x 720 and 1920 x 1080 or 9 px at 800 x 600 fails, naming the document
 // and its element. The markup every registered panel generates is read the
-// same way at 800 x 600 and 1280 x 720. With QZ_TEST_SHOTS set each screen is
+// same way at the three sizes. With QZ_TEST_SHOTS set each screen is
 // kept as a picture.
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, LegibilityTest,
 // The markup every registered panel builds at run time, opened through the
 // game with what the fake service answers (or the panel's own defaults when
 // it asks nothing), laid out at the window size and read back: a text below
-// the floor fails, naming the panel's key, the text and its drawn size. The
-// keys are shared out over a few cases, each signing in once.
+// the floor fails, naming the panel's key, the text and its drawn size, and
+// so does a text that a box clipping it cuts at its side. The keys are shared out over a few cases, each signing in once.
 struct PanelShare {
     Size size;
     int part, parts;  // the keys whose sorted index % parts == part
@@ -161,6 +161,36 @@ struct KnownSmallPanel {
 };
 
 const std::vector<KnownSmallPanel> kKnownSmallPanels = {};
+
+// Panels of folders mended elsewhere that still draw a text cut at its side
+// by the box that clips it; listed so that the check passes meanwhile. Their
+// cuts are reported, and a listed panel that shows none is reported too, so
+// that the list shrinks.
+struct KnownCutPanel {
+    const char* key;
+    const char* why;
+};
+
+const std::vector<KnownCutPanel> kKnownCutPanels = {
+    {"awaken", "attribute lines wider than their column"},
+    {"bloodbag-1", "the source line wider than its box"},
+    {"bloodbag-2", "the source line wider than its box"},
+    {"carved-space", "labels of the second tab wider than their boxes"},
+    {"castle-war-award", "the disabled button's caption wider than the button"},
+    {"castle-war-boss", "the name label wider than its box"},
+    {"castle-war-rank", "a header and the area names wider than their columns"},
+    {"collection", "a filter caption wider than its box"},
+    {"enigma-shop", "an ellipsized item name whose estimate runs past its box"},
+    {"forge", "tab captions and labels wider than their boxes"},
+    {"gem-exchange", "the hint wider than its box"},
+    {"heraldry", "class names and a button caption wider than their boxes"},
+    {"horcrux", "ellipsized names whose estimate runs past their boxes"},
+    {"monster-log", "tab and heading captions wider than their boxes"},
+    {"pet-evolution", "a heading wider than its box"},
+    {"refine", "ellipsized item names whose estimate runs past their boxes"},
+    {"star-exchange", "the hint and a sign's name wider than their boxes"},
+    {"vip-info", "a heading wider than its box"},
+};
 
 // Views a panel reaches from its first one, measured after it: the clicks
 // (data-act, data-id; an empty id takes the first such control) in order.
@@ -185,6 +215,12 @@ const char* const kTestOnlyPanels[] = {"test-dialogs"};
 class PanelLegibilityTest : public ReadingTest, public ::testing::WithParamInterface<PanelShare> {
 protected:
     Size size() const override { return GetParam().size; }
+
+    static const char* knownCut(const std::string& key) {
+        for (const KnownCutPanel& k : kKnownCutPanels)
+            if (key == k.key) return k.why;
+        return nullptr;
+    }
 
     // Frames until the panel shows and every call it sent has its answer,
     // then until a poll has taken what the service pushed with those
@@ -234,6 +270,7 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
         auto measure = [&](const std::string& view) {
             keepShot("panel " + key + view);
             if (!panel.open || !panel.document || !ui.isDocumentVisible(panel.document)) return;
+            noteCuts(panel.document, key + view, knownCut(key));
             for (const ReadText& t : readableTexts(panel.document))
                 if (t.px + 0.05f < size().floorPx)
                     small[key].push_back({t.px, t.where + view + " \"" + t.text + "\" " + oneDecimal(t.px) + " px"});
@@ -280,12 +317,24 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
     for (const KnownSmallPanel& k : kKnownSmallPanels)
         if (measured.count(k.key) && size().width == k.width && !small.count(k.key))
             std::printf("  %s reads at %s now: take it off the known small panels\n", k.key, sizeName(size()).c_str());
+    for (const KnownCutPanel& k : kKnownCutPanels) {
+        if (!measured.count(k.key)) continue;
+        const std::string prefix = std::string(k.key) + ": ";
+        const std::string prefixAfter = std::string(k.key) + " (after ";
+        if (std::none_of(held.begin(), held.end(), [&](const std::string& h) {
+                return h.rfind(prefix, 0) == 0 || h.rfind(prefixAfter, 0) == 0;
+            }))
+            std::printf("  %s shows no cut text at %s now: take it off the known cut panels\n", k.key,
+                        sizeName(size()).c_str());
+    }
+    for (const std::string& h : held) std::printf("  held: %s\n", h.c_str());
+    for (const std::string& p : problems) ADD_FAILURE() << sizeName(size()) << ": " << p;
 }
 
 std::vector<PanelShare> panelShares() {
     constexpr int kParts = 3;
     std::vector<PanelShare> shares;
-    for (const Size& s : {Size{800, 600, 9.0f}, Size{1280, 720, 11.0f}})
+    for (const Size& s : {Size{800, 600, 9.0f}, Size{1280, 720, 11.0f}, Size{1920, 1080, 11.0f}})
         for (int part = 0; part < kParts; ++part) shares.push_back({s, part, kParts});
     return shares;
 }

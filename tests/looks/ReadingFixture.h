@@ -2,9 +2,10 @@
 // A game against the fake service at one window size, signed in as the bot,
 // with the ways to reach its screens and to read what they show: each text's
 // drawn size against the floor of its window size, whether it stays inside
-// its button (the one it is written in or laid over), whether it runs over
-// another text or a button drawn after it covers it, and whether each button
-// stands inside the frame around it.
+// its button (the one it is written in or laid over), whether a box that
+// clips it cuts it at its side, whether it runs over another text or a
+// button drawn after it covers it, and whether each button stands inside the
+// frame around it.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -23,6 +24,7 @@
 #include "panels/SysPanel.h"
 #include "support/FakeService.h"
 #include "support/ScreenText.h"
+#include "support/TextFit.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test::legibility {
@@ -34,16 +36,17 @@ struct Size {
 
 inline std::string sizeName(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
-// Texts held below the floor by what the program must write: a font size
-// fixed in generated markup, or a box too small for a readable label. They
-// are reported, not failed.
-struct HeldSmall {
+// Texts of a document, found by a selector, that what the program must write
+// holds to a fault a check would fail; they are reported, not failed.
+struct HeldText {
     const char* document;
     const char* selector;  // the text's element or one of its ancestors
     const char* why;
 };
 
-inline const std::vector<HeldSmall> kHeldSmall = {
+// Texts held below the floor: a font size fixed in generated markup, or a
+// box too small for a readable label.
+inline const std::vector<HeldText> kHeldSmall = {
     {"hud.rml", ".wb .wt",
      "a buff's time under its 18 dp icon, 19 dp from the next one: larger it runs into its neighbour's; below 9 px "
      "only in a 800 x 600 window on a display over 1540 px wide"},
@@ -64,6 +67,14 @@ struct HeldTouching {
 inline const std::vector<HeldTouching> kHeldTouching = {
     {"castleworld.rml", "Dominadas:",
      "the bold 13 dp label fills its fixed 90 dp box, which ends where the value's fixed box begins"},
+};
+
+// Texts that a box clipping them cuts at their side: what the program must
+// write fixes both the box and the text.
+inline const std::vector<HeldText> kHeldCut = {
+    {"casino.rml", "#tick-in",
+     "the winners line scrolls through its fixed 102.8 dp strip, entering at its right end and leaving past its "
+     "left one: a line longer than the strip is never whole at once"},
 };
 
 // A game against the fake service at one window size, with the ways to
@@ -236,13 +247,7 @@ protected:
             const std::string name = documentName(doc);
             seen.insert(name);
             const std::vector<ReadText> texts = readableTexts(doc);
-            std::map<Rml::Element*, const HeldSmall*> heldElements;
-            for (const HeldSmall& h : kHeldSmall) {
-                if (name != h.document) continue;
-                std::vector<Rml::Element*> found;
-                doc->QuerySelectorAll(found, h.selector);
-                for (Rml::Element* e : found) heldElements[e] = &h;
-            }
+            const std::map<Rml::Element*, const HeldText*> heldElements = heldIn(doc, name, kHeldSmall);
             if (name == document) own += static_cast<int>(texts.size());
             const std::vector<Rml::Element*> drawn = drawnElements(doc);
             std::map<Rml::Element*, std::size_t> order;
@@ -250,9 +255,7 @@ protected:
             for (const ReadText& t : texts) {
                 Smallest& s = smallest[name];
                 if (s.px == 0 || t.px < s.px) s = {t.px, screen, t.where, t.text};
-                const HeldSmall* why = nullptr;
-                for (Rml::Element* e = t.element; e && !why; e = e->GetParentNode())
-                    if (auto it = heldElements.find(e); it != heldElements.end()) why = it->second;
+                const HeldText* why = heldFor(heldElements, t.element);
                 if (t.px + 0.05f < size().floorPx && why)
                     held.insert(name + ": " + why->selector + " " + oneDecimal(t.px) + " px (" + why->why + ")");
                 else if (t.px + 0.05f < size().floorPx)
@@ -271,6 +274,7 @@ protected:
                     problems.insert(name + ": \"" + t.text + "\" (" + t.where + ") is covered by the button " +
                                     elementPath(over));
             }
+            noteCuts(doc, name);
             for (std::size_t i = 0; i < drawn.size(); ++i) {
                 ScreenBox face;
                 if (drawn[i]->GetTagName() != "button" || !faceOf(drawn[i], face)) continue;
@@ -293,6 +297,47 @@ protected:
                                         texts[b].text + "\" (" + texts[b].where + ")");
         }
         return own;
+    }
+
+    // Notes each text of the document that a box clipping it cuts at its
+    // left or right end; `shown` names the document in the notes. A `known`
+    // document's cuts are reported, not failed.
+    void noteCuts(Rml::ElementDocument* doc, const std::string& shown, const char* known = nullptr) {
+        const std::string name = documentName(doc);
+        const std::map<Rml::Element*, const HeldText*> heldElements = heldIn(doc, name, kHeldCut);
+        for (const CutText& c : cutTextsAcross(doc)) {
+            if (cutOnlyByPannedViews(c)) continue;
+            if (const HeldText* why = heldFor(heldElements, c.element))
+                held.insert(shown + ": " + why->selector + " \"" + c.text + "\" is cut at its side (" + why->why + ")");
+            else if (known)
+                held.insert(shown + ": \"" + c.text + "\" (" + elementPath(c.element) + ") is cut at its side, " +
+                            oneDecimal(c.shown.width()) + " of " + oneDecimal(c.whole.width()) + " px shown (known: " +
+                            known + ")");
+            else
+                problems.insert(shown + ": \"" + c.text + "\" (" + elementPath(c.element) +
+                                ") is cut at its side by the box that clips it (" +
+                                oneDecimal(c.shown.width()) + " of " + oneDecimal(c.whole.width()) + " px shown)");
+        }
+    }
+
+    // The elements of the document that the held list's selectors name.
+    static std::map<Rml::Element*, const HeldText*> heldIn(Rml::ElementDocument* doc, const std::string& name,
+                                                           const std::vector<HeldText>& list) {
+        std::map<Rml::Element*, const HeldText*> out;
+        for (const HeldText& h : list) {
+            if (name != h.document) continue;
+            std::vector<Rml::Element*> found;
+            doc->QuerySelectorAll(found, h.selector);
+            for (Rml::Element* e : found) out[e] = &h;
+        }
+        return out;
+    }
+
+    // The entry that holds the element or one of its ancestors, if any.
+    static const HeldText* heldFor(const std::map<Rml::Element*, const HeldText*>& held, Rml::Element* e) {
+        for (; e; e = e->GetParentNode())
+            if (auto it = held.find(e); it != held.end()) return it->second;
+        return nullptr;
     }
 
     static std::string oneDecimal(float v) {
@@ -468,6 +513,28 @@ protected:
             if (e == a.element) return false;
         return a.element->GetParentNode() != b.element->GetParentNode() ||
                (a.element->computed().isOutOfFlow() && b.element->computed().isOutOfFlow());
+    }
+
+    // Whether every box that cuts the text is a view the player pans a
+    // larger picture through (an area map, a canvas dragged about): a
+    // layer between the view and the text is wider than the view, so what
+    // its edge cuts comes into sight as the player drags, as a row of a
+    // scrolled list does.
+    static bool cutOnlyByPannedViews(const CutText& c) {
+        bool cut = false;
+        for (Rml::Element* view = c.element; view; view = view->GetParentNode()) {
+            if (view->isText() || !view->computed().clipsChildren()) continue;
+            const ScreenBox box = screenBox(view);
+            if (box.left <= c.whole.left + 1.0f && box.right >= c.whole.right - 1.0f) continue;  // not this one
+            if (view == c.element) return false;  // the text is wider than its own box
+            cut = true;
+            bool panned = false;
+            for (Rml::Element* layer = c.element->GetParentNode(); layer && layer != view && !panned;
+                 layer = layer->GetParentNode())
+                panned = screenBox(layer).width() > box.width() + 1.0f;
+            if (!panned) return false;
+        }
+        return cut;
     }
 
     static const HeldTouching* heldTouching(const std::string& document, const ReadText& a, const ReadText& b) {

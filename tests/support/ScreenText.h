@@ -120,16 +120,19 @@ inline void collect(Rml::Element* e, ScreenBox clip, std::vector<ReadText>& out)
 }
 
 // The text runs under `e` that the clipping boxes above them cut (partly
-// shown); with `acrossOnly`, only those cut at their left or right end (a row
-// of a scrolled list cut at the list's top or bottom is not counted).
-inline void collectCut(Rml::Element* e, ScreenBox clip, std::vector<std::string>& out, bool acrossOnly) {
+// shown), each handed to `sink` with the element holding it and the
+// run's whole and shown boxes; with
+// `acrossOnly`, only those cut at their left or right end (a row of a
+// scrolled list cut at the list's top or bottom is not counted).
+template <typename Sink>
+void eachCut(Rml::Element* e, ScreenBox clip, bool acrossOnly, const Sink& sink) {
     if (!e->IsVisible(false) || e->computed().opacity < 0.05f) return;
     if (!e->isText() && e->computed().clipsChildren()) {
         if (e->GetClientWidth() < 1.0f || e->GetClientHeight() < 1.0f) return;
         clip = intersect(clip, screenBox(e));
     }
     if (!e->isText()) {
-        for (int i = 0; i < e->GetNumChildren(); ++i) collectCut(e->GetChild(i), clip, out, acrossOnly);
+        for (int i = 0; i < e->GetNumChildren(); ++i) eachCut(e->GetChild(i), clip, acrossOnly, sink);
         return;
     }
     Rml::Element* holder = e->GetParentNode();
@@ -145,8 +148,13 @@ inline void collectCut(Rml::Element* e, ScreenBox clip, std::vector<std::string>
         const ScreenBox shown = intersect(whole, clip);
         if (shown.width() < 1.0f || shown.height() < 1.0f) continue;  // wholly out of sight
         if (shown.width() < whole.width() - 1.0f || (!acrossOnly && shown.height() < whole.height() - 1.0f))
-            out.push_back(run.text);
+            sink(run.text, holder, whole, shown);
     }
+}
+
+inline void collectCut(Rml::Element* e, ScreenBox clip, std::vector<std::string>& out, bool acrossOnly) {
+    eachCut(e, clip, acrossOnly,
+            [&](const std::string& text, Rml::Element*, const ScreenBox&, const ScreenBox&) { out.push_back(text); });
 }
 
 }  // namespace screen_text_detail

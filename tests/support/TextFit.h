@@ -11,14 +11,30 @@
 
 namespace qz::test {
 
+// A text run cut by a clipping box, with the element holding it, and the
+// run's whole box and what the clip leaves of it.
+struct CutText {
+    std::string text;
+    Rml::Element* element = nullptr;
+    ScreenBox whole, shown;
+};
 
 // Every text run that a clipping box cuts at its left or right end (a row of
 // a scrolled list cut at the list's top or bottom is not counted).
-inline std::vector<std::string> textsCutAcross(Rml::ElementDocument* doc) {
-    std::vector<std::string> out;
+inline std::vector<CutText> cutTextsAcross(Rml::ElementDocument* doc) {
+    std::vector<CutText> out;
     if (!doc || doc->forcedHidden()) return out;
     doc->UpdateDocument();
-    screen_text_detail::collectCut(doc, ScreenBox{-1e9f, -1e9f, 1e9f, 1e9f}, out, true);
+    screen_text_detail::eachCut(doc, ScreenBox{-1e9f, -1e9f, 1e9f, 1e9f}, true,
+                                [&](const std::string& text, Rml::Element* holder, const ScreenBox& whole, const ScreenBox& shown) {
+                                    out.push_back({text, holder, whole, shown});
+                                });
+    return out;
+}
+
+inline std::vector<std::string> textsCutAcross(Rml::ElementDocument* doc) {
+    std::vector<std::string> out;
+    for (const CutText& c : cutTextsAcross(doc)) out.push_back(c.text);
     return out;
 }
 
