@@ -149,7 +149,7 @@ protected:
             game->update(0.0);
         }
         game->update(0.0);
-        draw();
+        drawUnshown();
     }
 
     // The battle screen's quads of one frame over a dark ground, not yet
@@ -243,7 +243,7 @@ protected:
     ASSERT_FALSE(game->battle->skillFx.running.empty()) << "family " << c.family;
     const double D = game->battle->skillFx.running.back().duration;
     advance(c.perBase * D + c.plus - 0.02);
-    draw();
+    drawUnshown();
     advance(0.02);
     const std::vector<std::uint8_t> after = frame();
     float x = 0, y = 0;
