@@ -12,6 +12,7 @@
 
 #include "battle/Battle.h"
 #include "battle/BattleState.h"
+#include "battle/fx/BattleAmbient.h"
 #include "character/JsonLookups.h"
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
@@ -187,6 +188,7 @@ void onBattleStart(Game& game, const json& payload) {
         }
     }
     b.battleId = battleId;
+    seedBattleAmbient(b.overlay, battleId);
 
     if (list.is_object()) {
         for (const auto& [key, entry] : list.items()) {

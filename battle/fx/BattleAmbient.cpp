@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <initializer_list>
+#include <random>
 
 #include "app/render/Renderer.h"
 #include "battle/BattleFx.h"
@@ -14,6 +14,7 @@
 #include "battle/BattleState.h"
 #include "battle/fx/OverlayDraw.h"
 #include "game/Game.h"
+#include "util/Hash.h"
 #include "world/WorldState.h"
 #include "world/scene/ActorDrawing.h"
 
@@ -35,19 +36,22 @@ constexpr AmbientPalette kPalettes[9] = {
 
 constexpr std::uint8_t kAdditive = 254;  // colour alpha marking an additive particle
 
-// A uniform draw in [lo, hi], both ends included.
-float uniform(float lo, float hi) {
-    return lo + (hi - lo) * static_cast<float>(std::rand() & 32767) / 32767.0f;
-}
+// Uniform draws in [lo, hi], both ends included, from the battle's source.
+struct Uniform {
+    std::minstd_rand& source;
+    float operator()(float lo, float hi) const {
+        return lo + (hi - lo) * static_cast<float>(source() & 32767u) / 32767.0f;
+    }
+};
 
 // One of the listed colours, chosen uniformly.
-std::array<std::uint8_t, 4> pick(std::initializer_list<std::array<std::uint8_t, 4>> colours) {
+std::array<std::uint8_t, 4> pick(const Uniform& uniform, std::initializer_list<std::array<std::uint8_t, 4>> colours) {
     const auto n = static_cast<int>(colours.size());
     const int i = std::min(static_cast<int>(uniform(0.0f, 1.0f) * static_cast<float>(n)), n - 1);
     return *(colours.begin() + i);
 }
 
-AmbientParticle mistBank(float W, float H, bool entering) {
+AmbientParticle mistBank(const Uniform& uniform, float W, float H, bool entering) {
     AmbientParticle m;
     m.x = entering ? uniform(-0.6f * W, -0.25f * W) : uniform(-0.2f * W, 1.1f * W);
     m.y = entering ? uniform(-0.1f * H, 0.8f * H) : uniform(0.12f * H, 1.05f * H);
@@ -73,8 +77,15 @@ const AmbientPalette& ambientPalette(int kind) { return kPalettes[kind >= 0 && k
 
 float ambientQualityFactor(int quality) { return quality >= 2 ? 1.0f : quality == 1 ? 0.55f : 0.25f; }
 
+void seedBattleAmbient(BattleOverlayState& overlay, std::string_view battleId) {
+    // minstd_rand must not start from 0.
+    const auto seed = static_cast<std::uint32_t>(fnv1a64(battleId) % 2147483646u) + 1u;
+    overlay.ambientRandom.seed(seed);
+}
+
 void Game::drawBattleAmbient(float W, float H) {
     BattleOverlayState& o = battle->overlay;
+    const Uniform uniform{o.ambientRandom};
     const EnvironmentState& env = world->env;
     int k = mapAmbientKind(world->mapId);
     if (env.weatherKnown && env.weatherKind == kWeatherSnow && k != 5 && k != 8) k = 1;
@@ -99,7 +110,7 @@ void Game::drawBattleAmbient(float W, float H) {
     const auto banks = static_cast<std::size_t>(std::max(1, static_cast<int>(q * 9.0f + 0.5f)));
     if (fresh) {
         o.ambientMists.clear();
-        while (o.ambientMists.size() < banks) o.ambientMists.push_back(mistBank(W, H, false));
+        while (o.ambientMists.size() < banks) o.ambientMists.push_back(mistBank(uniform, W, H, false));
     }
     for (AmbientParticle& m : o.ambientMists) {
         m.age += dt;
@@ -109,7 +120,7 @@ void Game::drawBattleAmbient(float W, float H) {
     std::erase_if(o.ambientMists, [&](const AmbientParticle& m) {
         return m.x - m.size > 1.1f * W || m.y - 0.2f * m.size > 1.15f * H;
     });
-    while (o.ambientMists.size() < banks) o.ambientMists.push_back(mistBank(W, H, true));
+    while (o.ambientMists.size() < banks) o.ambientMists.push_back(mistBank(uniform, W, H, true));
 
     int wanted = ambientPalette(k).particles;
     if (mobile) wanted = wanted * 3 / 4;
@@ -193,6 +204,7 @@ void Game::drawBattleAmbient(float W, float H) {
 
 void Game::spawnAmbientParticle(bool spread) {
     BattleOverlayState& o = battle->overlay;
+    const Uniform uniform{o.ambientRandom};
     const float W = o.ambientWidth, H = o.ambientHeight;
     AmbientParticle p;
     p.x = uniform(-0.1f * W, 1.1f * W);
@@ -209,7 +221,7 @@ void Game::spawnAmbientParticle(bool spread) {
         p.size = uniform(8, 12);
         p.rot = uniform(0, 360);
         p.rotSpeed = uniform(-200, 200);
-        p.color = pick({{96, 176, 58, 255}, {128, 198, 70, 255}, {70, 146, 50, 255}, {176, 206, 80, 255},
+        p.color = pick(uniform, {{96, 176, 58, 255}, {128, 198, 70, 255}, {70, 146, 50, 255}, {176, 206, 80, 255},
                         {206, 180, 70, 255}});
         break;
     case 1:
@@ -219,7 +231,7 @@ void Game::spawnAmbientParticle(bool spread) {
         p.vx = uniform(8, 20);
         p.life = 30;
         p.size = uniform(3.6f, 7);
-        p.color = pick({{248, 251, 255, 255}, {232, 242, 255, 255}});
+        p.color = pick(uniform, {{248, 251, 255, 255}, {232, 242, 255, 255}});
         break;
     case 3:
         if (uniform(0, 1) < 0.1f) {
@@ -237,7 +249,7 @@ void Game::spawnAmbientParticle(bool spread) {
             p.vx = uniform(70, 135);
             p.life = uniform(1.4f, 2.8f);
             p.size = uniform(2.4f, 4);
-            p.color = pick({{226, 196, 136, 255}, {204, 166, 104, 255}, {238, 214, 166, 255}});
+            p.color = pick(uniform, {{226, 196, 136, 255}, {204, 166, 104, 255}, {238, 214, 166, 255}});
         }
         break;
     case 4:
@@ -249,7 +261,7 @@ void Game::spawnAmbientParticle(bool spread) {
         p.size = uniform(7.5f, 10.5f);
         p.rot = uniform(0, 360);
         p.rotSpeed = uniform(-160, 160);
-        p.color = pick({{255, 150, 190, 255}, {255, 200, 222, 255}, {246, 116, 168, 255}});
+        p.color = pick(uniform, {{255, 150, 190, 255}, {255, 200, 222, 255}, {246, 116, 168, 255}});
         break;
     case 5:
         p.kind = kFxGlow;
@@ -279,7 +291,7 @@ void Game::spawnAmbientParticle(bool spread) {
             p.size = uniform(4, 6.5f);
             p.rot = uniform(0, 360);
             p.rotSpeed = uniform(-90, 90);
-            p.color = pick({{70, 68, 72, 255}, {190, 188, 192, 255}, {120, 118, 122, 255}});
+            p.color = pick(uniform, {{70, 68, 72, 255}, {190, 188, 192, 255}, {120, 118, 122, 255}});
         }
         break;
     case 7:
@@ -290,7 +302,7 @@ void Game::spawnAmbientParticle(bool spread) {
         ownVy = true;
         p.life = uniform(2.5f, 4.5f);
         p.size = p.kind == kFxStar ? uniform(7, 12) : uniform(3, 5);
-        p.color = pick({{120, 220, 255, kAdditive}, {190, 140, 255, kAdditive}, {235, 245, 255, kAdditive}});
+        p.color = pick(uniform, {{120, 220, 255, kAdditive}, {190, 140, 255, kAdditive}, {235, 245, 255, kAdditive}});
         break;
     case 8:
         p.kind = kFxBubble;

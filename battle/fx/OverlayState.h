@@ -1,5 +1,6 @@
 #pragma once
 // What the battle-screen overlays, the battle ambient and the knock-out splash keep between frames.
+#include <random>
 #include <vector>
 
 #include "world/env/AmbientParticle.h"
@@ -21,6 +22,11 @@ struct BattleOverlayState {
     int ambientMapId = -1;
     double ambientClock = 0.0;
     double gustTimer = 1.0;
+    // Where the ambient's particles and gusts are placed from: the battle's
+    // own source, restarted by each battle from its id, so that what drifts
+    // through a battle depends on that battle alone and not on whatever else
+    // drew random numbers earlier in the process.
+    std::minstd_rand ambientRandom{1};
     // The view size of the running ambient update, in battle units.
     float ambientWidth = 0.0f, ambientHeight = 0.0f;
 };

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -252,6 +253,7 @@ protected:
             const std::vector<Rml::Element*> drawn = drawnElements(doc);
             std::map<Rml::Element*, std::size_t> order;
             for (std::size_t i = 0; i < drawn.size(); ++i) order[drawn[i]] = i;
+            const std::vector<std::optional<ScreenBox>> faces = facesOf(drawn);
             for (const ReadText& t : texts) {
                 Smallest& s = smallest[name];
                 if (s.px == 0 || t.px < s.px) s = {t.px, screen, t.where, t.text};
@@ -263,22 +265,21 @@ protected:
                 Rml::Element* button = buttonOf(t.element);
                 ScreenBox b;
                 if (button) b = screenBox(button);
-                else button = buttonUnder(drawn, order, t, b);
+                else button = buttonUnder(drawn, faces, order, t, b);
                 if (button && (t.box.left < b.left - 1 || t.box.right > b.right + 1 || t.box.top < b.top - 1 ||
                                t.box.bottom > b.bottom + 1))
                     problems.insert(name + ": \"" + t.text + "\" runs out of its button " + elementPath(button));
                 if (Rml::Element* box = borderCrossed(t))
                     problems.insert(name + ": \"" + t.text + "\" (" + t.where + ") runs over the border of " +
                                     elementPath(box));
-                if (Rml::Element* over = buttonOver(drawn, order, t))
+                if (Rml::Element* over = buttonOver(drawn, faces, order, t))
                     problems.insert(name + ": \"" + t.text + "\" (" + t.where + ") is covered by the button " +
                                     elementPath(over));
             }
             noteCuts(doc, name);
             for (std::size_t i = 0; i < drawn.size(); ++i) {
-                ScreenBox face;
-                if (drawn[i]->GetTagName() != "button" || !faceOf(drawn[i], face)) continue;
-                if (Rml::Element* frame = frameCovered(drawn, i, face))
+                if (!faces[i]) continue;
+                if (Rml::Element* frame = frameCovered(drawn, i, *faces[i]))
                     problems.insert(name + ": the button " + elementPath(drawn[i]) + " covers the border of " +
                                     elementPath(frame));
             }
@@ -389,19 +390,31 @@ protected:
         return face.width() >= 1.0f && face.height() >= 1.0f;
     }
 
+    // The face of each drawn element that is a button with one, by its
+    // place in `drawn`: every text of a document is held against them.
+    static std::vector<std::optional<ScreenBox>> facesOf(const std::vector<Rml::Element*>& drawn) {
+        std::vector<std::optional<ScreenBox>> faces(drawn.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            ScreenBox face;
+            if (drawn[i]->GetTagName() == "button" && faceOf(drawn[i], face)) faces[i] = face;
+        }
+        return faces;
+    }
+
     // A label laid over a button rather than written inside it: the last
     // button drawn before the text whose face holds the text's middle. Its
     // face is the box the label must stay in.
     static Rml::Element* buttonUnder(const std::vector<Rml::Element*>& drawn,
+                                     const std::vector<std::optional<ScreenBox>>& faces,
                                      const std::map<Rml::Element*, std::size_t>& order, const ReadText& t,
                                      ScreenBox& face) {
         const auto at = order.find(t.element);
         if (at == order.end()) return nullptr;
         const float x = (t.box.left + t.box.right) / 2, y = (t.box.top + t.box.bottom) / 2;
         for (std::size_t i = at->second; i-- > 0;) {
-            ScreenBox f;
-            if (drawn[i]->GetTagName() == "button" && faceOf(drawn[i], f) && x > f.left && x < f.right &&
-                y > f.top && y < f.bottom) {
+            if (!faces[i]) continue;
+            const ScreenBox& f = *faces[i];
+            if (x > f.left && x < f.right && y > f.top && y < f.bottom) {
                 face = f;
                 return drawn[i];
             }
@@ -440,12 +453,13 @@ protected:
     // A button drawn after the text whose face covers part of its letters
     // (more than half a pixel of their height across more than a pixel).
     static Rml::Element* buttonOver(const std::vector<Rml::Element*>& drawn,
+                                    const std::vector<std::optional<ScreenBox>>& faces,
                                     const std::map<Rml::Element*, std::size_t>& order, const ReadText& t) {
         const auto at = order.find(t.element);
         if (at == order.end()) return nullptr;
         for (std::size_t i = at->second + 1; i < drawn.size(); ++i) {
-            ScreenBox f;
-            if (drawn[i]->GetTagName() != "button" || !faceOf(drawn[i], f)) continue;
+            if (!faces[i]) continue;
+            const ScreenBox& f = *faces[i];
             const float w = std::min(f.right, t.box.right) - std::max(f.left, t.box.left);
             const float h = std::min(f.bottom, t.box.bottom) - std::max(f.top, t.box.top);
             if (w > 1.0f && h > 0.5f) return drawn[i];

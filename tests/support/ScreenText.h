@@ -17,15 +17,13 @@
 
 namespace qz::test {
 
-// The element's transforms and those of its ancestors, composed, in window pixels.
+// The element's transforms and those of its ancestors, composed, in window
+// pixels: the root's first. The chain is walked on the stack, not gathered
+// into a list: the checks ask this of every element they read, many times.
 inline Rml::Matrix2f screenTransform(Rml::Element* e) {
-    std::vector<Rml::Element*> chain;
-    for (Rml::Element* a = e; a; a = a->GetParentNode()) chain.push_back(a);
-    Rml::Matrix2f total;
-    for (std::size_t i = chain.size(); i-- > 0;) {
-        Rml::Element* a = chain[i];
-        if (!a->computed().transform.empty()) total = total * Rml::Paint::localTransform(a, a->GetAbsoluteOffset());
-    }
+    if (!e) return Rml::Matrix2f{};
+    Rml::Matrix2f total = screenTransform(e->GetParentNode());
+    if (!e->computed().transform.empty()) total = total * Rml::Paint::localTransform(e, e->GetAbsoluteOffset());
     return total;
 }
 

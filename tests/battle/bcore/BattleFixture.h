@@ -60,11 +60,17 @@ public:
         }
     }
     // One battle frame: the scene is drawn (its first frame starts the
-    // intro), then the driver runs.
+    // intro), then the driver runs. No check reads these frames' pixels (a
+    // test that reads the screen draws a frame of its own), so they are
+    // never rasterised: the scene and the interface documents do what they
+    // do for a shown frame, in the window's view as the frame's end gives
+    // them, and the next frame's start drops their quads.
     void battleFrame() {
         if (renderer.beginFrame()) {
             game->drawBattle();
-            renderer.endFrame();
+            renderer.setScreenView();
+            renderer.clearClipRect();
+            ui.render();
         }
         game->syncBattle();
     }

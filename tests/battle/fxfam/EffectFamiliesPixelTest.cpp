@@ -128,13 +128,14 @@ protected:
     }
 
     // Frames until every running effect, ring, glow and particle is gone.
-    // They are drawn but not read back: reading a frame's pixels costs more
-    // than drawing it, and only the frames compared are read.
+    // No check looks at them, so they are never rasterised (the software
+    // rasteriser's work is most of a frame's cost): only the frames
+    // compared are shown and read back.
     void settle() {
         const auto& fx = game->battle->fxElements;
         for (int n = 0; n < 400; ++n) {
             advance(0.05);
-            draw();
+            drawUnshown();
             if (n >= 40 && game->battle->skillFx.running.empty() && fx.battleParticles.empty() && fx.battleRings.empty() &&
                 fx.battleGlows.empty() && fx.battleShake == 0.0f)
                 break;
@@ -148,17 +149,34 @@ protected:
             game->update(0.0);
         }
         game->update(0.0);
-        draw();
+        drawUnshown();
     }
 
-    // One frame of the battle screen over a dark ground.
-    void draw() {
+    // The battle screen's quads of one frame over a dark ground, not yet
+    // ended.
+    void drawBattleQuads() {
         EXPECT_TRUE(renderer.beginFrame());
         renderer.setScreenView();
         renderer.drawQuad(renderer.whiteTexture, 0, 0, static_cast<float>(width()), static_cast<float>(height()), 0, 0, 1, 1,
                           0xff303030u);
         game->drawBattle();
+    }
+    // One frame of the battle screen over a dark ground.
+    void draw() {
+        drawBattleQuads();
         renderer.endFrame();
+    }
+    // A frame that is stepped but not shown: the battle screen and the
+    // interface documents do all they do for a shown frame (the ambient
+    // drifts as it is drawn, a document's layer counts the frames it stood
+    // still), in the window's view as the frame's end gives them, and the
+    // next frame's start drops their quads unrasterised. The frames shown
+    // after them are drawn from the state a shown frame would have left.
+    void drawUnshown() {
+        drawBattleQuads();
+        renderer.setScreenView();
+        renderer.clearClipRect();
+        ui.render();
     }
     // One frame and its pixels.
     std::vector<std::uint8_t> frame() {
@@ -225,7 +243,7 @@ protected:
     ASSERT_FALSE(game->battle->skillFx.running.empty()) << "family " << c.family;
     const double D = game->battle->skillFx.running.back().duration;
     advance(c.perBase * D + c.plus - 0.02);
-    draw();
+    drawUnshown();
     advance(0.02);
     const std::vector<std::uint8_t> after = frame();
     float x = 0, y = 0;

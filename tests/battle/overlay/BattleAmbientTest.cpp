@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "battle/BattleFx.h"
 #include "hud/settings/Settings.h"
 #include "tests/battle/overlay/OverlayFixture.h"
+#include "util/Random.h"
 
 namespace qz::test {
 namespace {
@@ -99,6 +103,33 @@ TEST_F(BattleAmbientTest, AMapChangeRefillsAtOnceWithParticlesAlreadyUnderWay) {
     EXPECT_EQ(particles(kFxGlow), 0) << "the old kind is gone";
     EXPECT_EQ(particles(kFxPetal), 60);
     EXPECT_EQ(ov().ambientKind, 4);
+}
+
+// Where a battle's particles drift is the battle's own: a fresh game that
+// fights the same battle sees the same drift however much else drew random
+// numbers in the process before it, and another battle drifts otherwise.
+TEST_F(BattleAmbientTest, ABattlesDriftDependsOnThatBattleAlone) {
+    auto drift = [&](const char* battleId) {
+        makeOn("linux");
+        enterMap(527, 960, 640);  // fireflies
+        configAction(*game, "quality", "2");
+        game->handleEvent(NetEvent{"onBattleStart", json::array({{{"battleFieldId", battleId},
+                                                                  {"cList", {{"0", fighter(1, 0, 60)}}}}})});
+        run(2.0);
+        std::vector<std::array<float, 4>> placed;
+        for (const auto* list : {&ov().ambientParticles, &ov().ambientMists})
+            for (const AmbientParticle& p : *list) placed.push_back({p.x, p.y, p.z, p.size});
+        return placed;
+    };
+    const auto first = drift("b-7");
+    ASSERT_FALSE(first.empty());
+    std::srand(4099);
+    for (int i = 0; i < 1000; ++i) {
+        (void)std::rand();
+        (void)fxRand();
+    }
+    EXPECT_EQ(drift("b-7"), first);
+    EXPECT_NE(drift("b-8"), first);
 }
 
 TEST_F(BattleAmbientTest, RainLetsTheSandFinishButSpawnsNoMore) {
