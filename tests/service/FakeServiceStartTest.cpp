@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -104,6 +106,45 @@ TEST(FakeServiceStart, AServiceRunsWithTheEnvironmentDirectoryAndStderrOfItsStar
     // The demo routes read QZ_DEMO_ART as the service registers them and say
     // on stderr that nothing usable is there.
     EXPECT_NE(stderrText.find("no art under '" + missingArt + "'"), std::string::npos) << stderrText;
+}
+
+// The certificate set a build tree keeps is used while it is whole, recent
+// and of the kind certs.py makes now; anything else is made again, a set of
+// earlier keys among it (the client would otherwise go on paying for them).
+TEST(FakeServiceStart, TheKeptCertificateSetIsUsedOnlyWhileWholeRecentAndOfItsKind) {
+    FakeService svc;  // the shared set is made by now
+    ASSERT_TRUE(svc.running()) << svc.error();
+    namespace fs = std::filesystem;
+    const fs::path made = FakeService::certsDir();
+    const fs::path dir = fs::path(testing::TempDir()) / ("qz-certs-" + std::to_string(getpid()));
+    const auto rewrite = [](const fs::path& file, const char* text) { std::ofstream(file, std::ios::trunc) << text; };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        bool used;
+    } cases[] = {
+        {"as made", [](const fs::path&) {}, true},
+        {"made before sets named their kind", [](const fs::path& d) { fs::remove(d / "kind"); }, false},
+        {"of another kind", [&](const fs::path& d) { rewrite(d / "kind", "ec-p256 sha256 1\n"); }, false},
+        {"eight days old",
+         [](const fs::path& d) {
+             fs::last_write_time(d / "ca.crt", fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+         },
+         false},
+        {"without its CA", [](const fs::path& d) { fs::remove(d / "ca.crt"); }, false},
+    };
+    const std::string ask = "/usr/bin/python3 -S -c 'import sys; sys.path.insert(0, sys.argv[1]); import certs; "
+                            "sys.exit(0 if certs.is_current(sys.argv[2]) else 1)' '" +
+                            FakeService::sourceDir() + "/tests/service' '" + dir.string() + "'";
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::copy(made, dir, fs::copy_options::recursive);
+        c.change(dir);
+        const int status = std::system(ask.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status) == 0, c.used) << c.what;
+    }
+    fs::remove_all(dir);
 }
 
 // A file for a death test's child to leave a process id in, named through
