@@ -147,6 +147,57 @@ TEST(FakeServiceStart, TheKeptCertificateSetIsUsedOnlyWhileWholeRecentAndOfItsKi
     fs::remove_all(dir);
 }
 
+// The start-up server makes a certificate's TLS context once and forks its
+// services with it; a set made again since (other files under the same
+// names) is loaded again, and a service handed the older context makes its
+// own. Run on a copy of the set, where the good pair is then replaced by
+// the wrong-host one: the context made afterwards presents that certificate.
+TEST(FakeServiceStart, AMadeTlsContextIsOfTheCertificateFilesAsTheyAreNow) {
+    FakeService svc;  // the shared set is made by now
+    ASSERT_TRUE(svc.running()) << svc.error();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("qz-contexts-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::copy(FakeService::certsDir(), dir, fs::copy_options::recursive);
+    const char* const check = R"(
+import os, shutil, socket, ssl, sys, threading
+sys.path.insert(0, sys.argv[1])
+import fake_service as fsv
+d = sys.argv[2]
+argv = ["--port", "0", "--certs", d, "--cert-mode", "good"]
+files = fsv._cert_files(d, "good")
+first = fsv.CONTEXTS.for_request("/", argv)
+again = fsv.CONTEXTS.for_request("/", argv)
+if first is None or again is None or again[2] is not first[2]:
+    sys.exit("the context of an unchanged set was not made once")
+if fsv.CONTEXTS.take(first, files) is not first[2]:
+    sys.exit("a service was not given the made context")
+for ext in (".crt", ".key"):
+    shutil.copy(os.path.join(d, "wronghost" + ext), os.path.join(d, "good.tmp"))
+    os.replace(os.path.join(d, "good.tmp"), os.path.join(d, "good" + ext))
+if fsv.CONTEXTS.take(first, files) is not None:
+    sys.exit("a service took the context of files replaced since")
+later = fsv.CONTEXTS.for_request("/", argv)
+if later is None or later[2] is first[2]:
+    sys.exit("the replaced files were not loaded again")
+a, b = socket.socketpair()
+served = threading.Thread(target=lambda: later[2].wrap_socket(a, server_side=True).close())
+served.start()
+client = ssl.create_default_context(cafile=os.path.join(d, "ca.crt"))
+client.check_hostname = False
+with client.wrap_socket(b) as tls:
+    subject = dict(x[0] for x in tls.getpeercert()["subject"])
+served.join()
+sys.exit(0 if subject.get("commonName") == "wrong.invalid" else "the context presents %r" % (subject,))
+)";
+    const std::string command = "/usr/bin/python3 -S -c '" + std::string(check) + "' '" + FakeService::sourceDir() +
+                                "/tests/service' '" + dir.string() + "'";
+    const int status = std::system(command.c_str());
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // A file for a death test's child to leave a process id in, named through
 // `variable`: the child runs the test's body again and takes the name the
 // parent chose (setenv does not overwrite what it inherited).

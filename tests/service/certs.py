@@ -105,6 +105,17 @@ def make_certs(directory):
             _make_all(directory)
 
 
+def ready(directory):
+    """Whether `directory` holds a whole, current set; makes none (waits
+    for one being made)."""
+    try:
+        with open(os.path.join(directory, ".lock"), "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_SH)
+            return is_current(directory)
+    except OSError:
+        return False
+
+
 def is_current(directory):
     """Whether `directory` holds a set of this kind, recent enough to use
     (make_certs holds the lock while it asks)."""
