@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -104,6 +106,96 @@ TEST(FakeServiceStart, AServiceRunsWithTheEnvironmentDirectoryAndStderrOfItsStar
     // The demo routes read QZ_DEMO_ART as the service registers them and say
     // on stderr that nothing usable is there.
     EXPECT_NE(stderrText.find("no art under '" + missingArt + "'"), std::string::npos) << stderrText;
+}
+
+// The certificate set a build tree keeps is used while it is whole, recent
+// and of the kind certs.py makes now; anything else is made again, a set of
+// earlier keys among it (the client would otherwise go on paying for them).
+TEST(FakeServiceStart, TheKeptCertificateSetIsUsedOnlyWhileWholeRecentAndOfItsKind) {
+    FakeService svc;  // the shared set is made by now
+    ASSERT_TRUE(svc.running()) << svc.error();
+    namespace fs = std::filesystem;
+    const fs::path made = FakeService::certsDir();
+    const fs::path dir = fs::path(testing::TempDir()) / ("qz-certs-" + std::to_string(getpid()));
+    const auto rewrite = [](const fs::path& file, const char* text) { std::ofstream(file, std::ios::trunc) << text; };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        bool used;
+    } cases[] = {
+        {"as made", [](const fs::path&) {}, true},
+        {"made before sets named their kind", [](const fs::path& d) { fs::remove(d / "kind"); }, false},
+        {"of another kind", [&](const fs::path& d) { rewrite(d / "kind", "ec-p256 sha256 1\n"); }, false},
+        {"eight days old",
+         [](const fs::path& d) {
+             fs::last_write_time(d / "ca.crt", fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+         },
+         false},
+        {"without its CA", [](const fs::path& d) { fs::remove(d / "ca.crt"); }, false},
+    };
+    const std::string ask = "/usr/bin/python3 -S -c 'import sys; sys.path.insert(0, sys.argv[1]); import certs; "
+                            "sys.exit(0 if certs.is_current(sys.argv[2]) else 1)' '" +
+                            FakeService::sourceDir() + "/tests/service' '" + dir.string() + "'";
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::copy(made, dir, fs::copy_options::recursive);
+        c.change(dir);
+        const int status = std::system(ask.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status) == 0, c.used) << c.what;
+    }
+    fs::remove_all(dir);
+}
+
+// The start-up server makes a certificate's TLS context once and forks its
+// services with it; a set made again since (other files under the same
+// names) is loaded again, and a service handed the older context makes its
+// own. Run on a copy of the set, where the good pair is then replaced by
+// the wrong-host one: the context made afterwards presents that certificate.
+TEST(FakeServiceStart, AMadeTlsContextIsOfTheCertificateFilesAsTheyAreNow) {
+    FakeService svc;  // the shared set is made by now
+    ASSERT_TRUE(svc.running()) << svc.error();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("qz-contexts-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::copy(FakeService::certsDir(), dir, fs::copy_options::recursive);
+    const char* const check = R"(
+import os, shutil, socket, ssl, sys, threading
+sys.path.insert(0, sys.argv[1])
+import fake_service as fsv
+d = sys.argv[2]
+argv = ["--port", "0", "--certs", d, "--cert-mode", "good"]
+files = fsv._cert_files(d, "good")
+first = fsv.CONTEXTS.for_request("/", argv)
+again = fsv.CONTEXTS.for_request("/", argv)
+if first is None or again is None or again[2] is not first[2]:
+    sys.exit("the context of an unchanged set was not made once")
+if fsv.CONTEXTS.take(first, files) is not first[2]:
+    sys.exit("a service was not given the made context")
+for ext in (".crt", ".key"):
+    shutil.copy(os.path.join(d, "wronghost" + ext), os.path.join(d, "good.tmp"))
+    os.replace(os.path.join(d, "good.tmp"), os.path.join(d, "good" + ext))
+if fsv.CONTEXTS.take(first, files) is not None:
+    sys.exit("a service took the context of files replaced since")
+later = fsv.CONTEXTS.for_request("/", argv)
+if later is None or later[2] is first[2]:
+    sys.exit("the replaced files were not loaded again")
+a, b = socket.socketpair()
+served = threading.Thread(target=lambda: later[2].wrap_socket(a, server_side=True).close())
+served.start()
+client = ssl.create_default_context(cafile=os.path.join(d, "ca.crt"))
+client.check_hostname = False
+with client.wrap_socket(b) as tls:
+    subject = dict(x[0] for x in tls.getpeercert()["subject"])
+served.join()
+sys.exit(0 if subject.get("commonName") == "wrong.invalid" else "the context presents %r" % (subject,))
+)";
+    const std::string command = "/usr/bin/python3 -S -c '" + std::string(check) + "' '" + FakeService::sourceDir() +
+                                "/tests/service' '" + dir.string() + "'";
+    const int status = std::system(command.c_str());
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A file for a death test's child to leave a process id in, named through

@@ -6,7 +6,12 @@ make_certs(directory) creates (once; existing files are kept):
   expired.crt / expired.key       same names, signed by the test CA, validity in the past
   wronghost.crt / wronghost.key   signed by the test CA for another host name only
   untrusted.crt / untrusted.key   right names, signed by a CA nobody trusts
-Keys are P-256 so that generation stays fast.
+Keys are RSA-2048: the client checks two signatures at every full
+handshake (the CA's on the server certificate, the server's on its key
+exchange), and an RSA check costs Mbed TLS a small fraction of an ECDSA
+P-256 one (about 4 ms of the client's CPU a handshake instead of 13), while
+the server's one RSA signature adds about a millisecond on its side. The
+set is made once a build tree; a set of another kind is made again.
 """
 
 import fcntl
@@ -29,8 +34,14 @@ def _run(args, cwd):
                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
+# What the files are made of, kept beside them: a set made by an earlier
+# version of this file (other keys) is made again rather than used.
+KIND = "rsa-2048 sha256 1\n"
+_KIND_FILE = "kind"
+
+
 def _key(cwd, name):
-    _run(["genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256",
+    _run(["genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048",
           "-out", name], cwd)
 
 
@@ -90,10 +101,32 @@ def make_certs(directory):
     os.makedirs(directory, exist_ok=True)
     with open(os.path.join(directory, ".lock"), "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        ca = os.path.join(directory, "ca.crt")
-        if os.path.exists(ca) and time.time() - os.path.getmtime(ca) < _MAX_AGE_SECONDS:
-            return
-        _make_all(directory)
+        if not is_current(directory):
+            _make_all(directory)
+
+
+def ready(directory):
+    """Whether `directory` holds a whole, current set; makes none (waits
+    for one being made)."""
+    try:
+        with open(os.path.join(directory, ".lock"), "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_SH)
+            return is_current(directory)
+    except OSError:
+        return False
+
+
+def is_current(directory):
+    """Whether `directory` holds a set of this kind, recent enough to use
+    (make_certs holds the lock while it asks)."""
+    ca = os.path.join(directory, "ca.crt")
+    try:
+        with open(os.path.join(directory, _KIND_FILE)) as f:
+            kind = f.read()
+        age = time.time() - os.path.getmtime(ca)
+    except OSError:
+        return False
+    return kind == KIND and age < _MAX_AGE_SECONDS
 
 
 def _make_all(directory):
@@ -108,7 +141,9 @@ def _make_all(directory):
               start="20200101000000Z", end="20200201000000Z")
         _leaf(work, "wronghost", "ca", "wrong.invalid", _WRONG_SAN)
         _leaf(work, "untrusted", "otherca", "127.0.0.1", _GOOD_SAN)
-        names = ["ca.crt", "ca.key"] + [m + s for m in MODES for s in (".crt", ".key")]
+        with open(os.path.join(work, _KIND_FILE), "w") as f:
+            f.write(KIND)
+        names = [_KIND_FILE, "ca.crt", "ca.key"] + [m + s for m in MODES for s in (".crt", ".key")]
         # The CA certificate goes last: its presence marks a complete set.
         for name in sorted(names, key=lambda n: n == "ca.crt"):
             os.replace(os.path.join(work, name), os.path.join(directory, name))

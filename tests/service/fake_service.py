@@ -18,7 +18,8 @@ unix socket FD (SOCK_SEQPACKET). A request is one message of NUL-terminated
 fields, the working directory, the number of arguments, the arguments (those
 of the first form) and the environment's "NAME=value" entries, with two
 descriptors: the stream socket that becomes the service's stdout and its
-stderr. The service first sends "PID <n>" there with a pidfd of itself, then
+stderr. The server also makes the TLS context of each certificate once, for
+every service of that certificate (ServerContexts). The service first sends "PID <n>" there with a pidfd of itself, then
 its banner. The server ends once the test process closes FD, and so does any
 service still running then.
 
@@ -796,17 +797,166 @@ def parse_args(argv):
     return _PARSER[0].parse_args(argv)
 
 
-def serve(args, modules=None):
-    """Runs one service; `modules` are the route modules when already imported."""
+def _cert_files(certs_dir, mode):
+    """The certificate and key a service of `mode` serves, as absolute paths."""
+    return (os.path.abspath(os.path.join(certs_dir, mode + ".crt")),
+            os.path.abspath(os.path.join(certs_dir, mode + ".key")))
+
+
+def _files_stamp(files):
+    """What the files are (device, inode, size, modification time), or None."""
+    try:
+        return tuple((st.st_dev, st.st_ino, st.st_size, st.st_mtime_ns) for st in map(os.stat, files))
+    except OSError:
+        return None
+
+
+def _new_context(files):
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.minimum_version = ssl.TLSVersion.TLSv1_2
+    context.load_cert_chain(*files)
+    return context
+
+
+class _TicketKeys:
+    """The session-ticket keys of a server context, which Python's ssl module
+    does not reach: read and set through OpenSSL's SSL_CTX_ctrl on the
+    context's SSL_CTX (the first field after the object's head in CPython)."""
+
+    GET, SET, SIZE = 58, 59, 80  # SSL_CTRL_{GET,SET}_TLSEXT_TICKET_KEYS; name, HMAC and AES keys
+
+    def __init__(self):
+        import ctypes
+        import _ssl
+        self.ctypes = ctypes
+        lib = ctypes.CDLL(_ssl.__file__)  # the libssl the module itself uses
+        self.ctrl = lib.SSL_CTX_ctrl
+        self.ctrl.restype = ctypes.c_long
+        self.ctrl.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        self.options = lib.SSL_CTX_get_options
+        self.options.restype = ctypes.c_uint64
+        self.options.argtypes = [ctypes.c_void_p]
+
+    def _pointer(self, context):
+        return self.ctypes.c_void_p.from_address(id(context) + object.__basicsize__).value
+
+    def reachable(self, context):
+        """Whether the keys of `context` can be read here (the pointer is its
+        SSL_CTX: the library reports the options Python sees)."""
+        pointer = self._pointer(context)
+        if not pointer or self.options(pointer) != context.options:
+            return False
+        keys = self.ctypes.create_string_buffer(self.SIZE)
+        return self.ctrl(pointer, self.GET, self.SIZE, keys) == 1
+
+    def renew(self, context):
+        """Gives `context` keys of its own, random as a new context's are;
+        false unless the library then reports exactly those."""
+        fresh = os.urandom(self.SIZE)
+        pointer = self._pointer(context)
+        keys = self.ctypes.create_string_buffer(self.SIZE)
+        return (self.ctrl(pointer, self.SET, self.SIZE, fresh) == 1
+                and self.ctrl(pointer, self.GET, self.SIZE, keys) == 1 and keys.raw == fresh)
+
+
+class ServerContexts:
+    """TLS contexts the start-up server makes for its services.
+
+    Making a context and loading its certificate chain cost a service some
+    6 ms of CPU and 400 page faults. The start-up server makes the context of
+    a certificate once, before it forks the first service that serves it,
+    and every later service of that certificate is forked with it made. It
+    makes them only from a whole, current set (the first service makes a
+    missing one, with its own environment, as before). A context is keyed on
+    what its files are (device, inode, size, modification time): a set made
+    again is loaded again, here and in a service that finds its files changed
+    since. The one thing a made context holds that services must not share,
+    its session-ticket keys (a service would take up the sessions of the one
+    before it on its port), every service draws anew; where they cannot be
+    reached, services make their own contexts.
+    """
+
+    def __init__(self):
+        self.made = {}  # files -> (stamp, context)
+        self.keys = None
+        self.usable = sys.implementation.name == "cpython"
+
+    @staticmethod
+    def _cert_args(argv):
+        """--certs and --cert-mode as the parser would read them, or None
+        where the arguments are not spelled out in full."""
+        found = {"--certs": None, "--cert-mode": "good"}
+        i = 0
+        while i < len(argv):
+            name, eq, value = argv[i].partition("=")
+            if name.startswith("--cert"):
+                if name not in found:
+                    return None
+                if not eq:
+                    i += 1
+                    if i == len(argv):
+                        return None
+                    value = argv[i]
+                found[name] = value
+            i += 1
+        return (found["--certs"], found["--cert-mode"]) if found["--certs"] else None
+
+    def for_request(self, cwd, argv):
+        """(files, stamp, context) for the service these arguments start, or None."""
+        if not self.usable:
+            return None
+        chosen = self._cert_args(argv)
+        if chosen is None or chosen[1] not in certs.MODES:
+            return None
+        directory = os.path.join(cwd, chosen[0])
+        if not certs.ready(directory):
+            return None
+        files = _cert_files(directory, chosen[1])
+        stamp = _files_stamp(files)
+        if stamp is None:
+            return None
+        made = self.made.get(files)
+        if made is not None and made[0] == stamp:
+            return files, stamp, made[1]
+        try:
+            if self.keys is None:
+                self.keys = _TicketKeys()
+            context = _new_context(files)
+            if not self.keys.reachable(context):
+                self.usable = False
+                return None
+        except (OSError, ssl.SSLError):
+            return None
+        except (AttributeError, ImportError):  # no ctypes, or a libssl without the calls
+            self.usable = False
+            return None
+        self.made[files] = (stamp, context)
+        return files, stamp, context
+
+    def take(self, prepared, files):
+        """In a service: the made context, with keys of its own, when it
+        is of these very files; else None."""
+        if prepared is None:
+            return None
+        made_files, stamp, context = prepared
+        if made_files != files or _files_stamp(files) != stamp or not self.keys.renew(context):
+            return None
+        return context
+
+
+CONTEXTS = ServerContexts()
+
+
+def serve(args, modules=None, prepared=None):
+    """Runs one service; `modules` are the route modules when already
+    imported, `prepared` what ServerContexts.for_request gave for it."""
     if os.environ.get("QZ_SERVICE_PROFILE"):
         PROFILES.start(os.environ["QZ_SERVICE_PROFILE"])
     certs.make_certs(args.certs)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.minimum_version = ssl.TLSVersion.TLSv1_2
+    files = _cert_files(args.certs, args.cert_mode)
+    context = CONTEXTS.take(prepared, files) or _new_context(files)
     if args.client_order:
         context.options &= ~ssl.OP_CIPHER_SERVER_PREFERENCE
-    context.load_cert_chain(os.path.join(args.certs, args.cert_mode + ".crt"),
-                            os.path.join(args.certs, args.cert_mode + ".key"))
 
     state = State(args)
     router = Router()
@@ -855,12 +1005,19 @@ def serve(args, modules=None):
         pass
 
 
-def _forked_service(request, fds, modules):
+def _request_start(request):
+    """The working directory and the arguments a start request names."""
+    fields = request.split(b"\0")[:-1]
+    count = int(fields[1])
+    return os.fsdecode(fields[0]), [os.fsdecode(a) for a in fields[2:2 + count]]
+
+
+def _forked_service(request, fds, modules, prepared):
     """The child side of a start-up server's fork: becomes the asked-for service."""
     signal.signal(signal.SIGCHLD, signal.SIG_DFL)
     fields = request.split(b"\0")[:-1]
     count = int(fields[1])
-    argv = [os.fsdecode(a) for a in fields[2:2 + count]]
+    _, argv = _request_start(request)
     os.environ.clear()
     for entry in fields[2 + count:]:
         name, _, value = entry.partition(b"=")
@@ -876,7 +1033,7 @@ def _forked_service(request, fds, modules):
     os.close(pidfd)
     os.dup2(channel.fileno(), 1)
     channel.close()
-    serve(parse_args(argv), modules)
+    serve(parse_args(argv), modules, prepared)
 
 
 def prepare_modules(modules):
@@ -924,6 +1081,10 @@ def fork_server(fd):
         reap()
         if len(fds) == 2:
             try:
+                prepared = CONTEXTS.for_request(*_request_start(request))
+            except Exception:
+                prepared = None
+            try:
                 pid = os.fork()
             except OSError:
                 print_exc()
@@ -932,7 +1093,7 @@ def fork_server(fd):
                 code = 0
                 try:
                     requests.close()
-                    _forked_service(request, fds, modules)
+                    _forked_service(request, fds, modules, prepared)
                 except SystemExit as e:
                     code = e.code if isinstance(e.code, int) else 1
                 except BaseException:
