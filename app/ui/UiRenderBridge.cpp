@@ -257,7 +257,7 @@ void UiRenderBridge::releaseTextures() {
         for (Stretch& stretch : layer.stretches) dropStretch(stretch);
     }
     layers_.clear();
-    // The pages stay in memory; they are uploaded whole to new textures.
+    // The pages stay in memory; what they hold goes up to new textures.
     fonts_.atlas().markAllDirty();
     images_.releaseTextures(renderer_);
 }
@@ -561,20 +561,41 @@ void UiRenderBridge::syncGlyphPages() {
     for (int i = 0; i < atlas.pageCount(); ++i) {
         const Rml::GlyphPage& page = atlas.page(i);
         GpuTexture& tex = glyphPages_[static_cast<std::size_t>(i)];
+        int x0 = page.dirtyX0, y0 = page.dirtyY0, x1 = page.dirtyX1, y1 = page.dirtyY1;
+        const int held = page.rowsHeld();
         if (!tex) {
+            // A new texture starts transparent, as a page does below the
+            // rows it holds: only those rows differ from it. Sending the
+            // whole page (megabytes, mostly zeros) was the larger part of
+            // what showing text for the first time cost.
             tex = renderer_.createTexture(page.width, page.height);
             if (!tex) continue;
-            atlas.markAllDirty();
+            x0 = 0;
+            y0 = 0;
+            x1 = page.width;
+            y1 = held;
+        } else if (!page.dirty()) {
+            continue;
         }
-        if (!page.dirty()) continue;
-        int w = page.dirtyX1 - page.dirtyX0, h = page.dirtyY1 - page.dirtyY0;
-        region.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
-        for (int row = 0; row < h; ++row) {
-            const std::uint8_t* src = &page.rgba[(static_cast<std::size_t>(page.dirtyY0 + row) * static_cast<std::size_t>(page.width) +
-                                                  static_cast<std::size_t>(page.dirtyX0)) * 4u];
-            std::copy(src, src + static_cast<std::size_t>(w) * 4u, region.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
+        const int w = x1 - x0, h = y1 - y0;
+        if (w > 0 && h > 0) {
+            const std::size_t rowBytes = static_cast<std::size_t>(page.width) * 4u;
+            const std::size_t offset = static_cast<std::size_t>(y0) * rowBytes + static_cast<std::size_t>(x0) * 4u;
+            if (w == page.width && y1 <= held) {
+                // Whole rows lie one after another in the page already.
+                renderer_.uploadTexture(tex, x0, y0, w, h, page.rgba.data() + offset);
+            } else {
+                // Rows below those held go up clear.
+                const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+                if (y1 > held) region.assign(bytes, 0);
+                else region.resize(bytes);
+                for (int row = 0; row < h && y0 + row < held; ++row) {
+                    const std::uint8_t* src = page.rgba.data() + offset + static_cast<std::size_t>(row) * rowBytes;
+                    std::copy(src, src + static_cast<std::size_t>(w) * 4u, region.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
+                }
+                renderer_.uploadTexture(tex, x0, y0, w, h, region.data());
+            }
         }
-        renderer_.uploadTexture(tex, page.dirtyX0, page.dirtyY0, w, h, region.data());
         atlas.clearDirty(i);
     }
 }

@@ -11,8 +11,8 @@ GlyphPage& GlyphAtlas::newPage() {
     GlyphPage p;
     p.width = pageSize_;
     p.height = pageSize_;
-    p.rgba.assign(static_cast<std::size_t>(pageSize_) * static_cast<std::size_t>(pageSize_) * 4u, 0);
-    // A new page is uploaded whole so the texture never holds garbage.
+    // No rows yet: they are added as glyphs reach them. The whole page is
+    // marked changed so that a texture kept from an earlier page is cleared.
     p.dirtyX0 = 0;
     p.dirtyY0 = 0;
     p.dirtyX1 = pageSize_;
@@ -50,6 +50,8 @@ AtlasSlot GlyphAtlas::add(const std::uint8_t* coverage, int width, int height, i
     }
     if (index < 0) return slot;
     GlyphPage& p = pages_[static_cast<std::size_t>(index)];
+    const std::size_t rowBytes = static_cast<std::size_t>(p.width) * 4u;
+    if (p.rowsHeld() < y + height) p.rgba.resize(static_cast<std::size_t>(y + height) * rowBytes, 0);
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* src = coverage + static_cast<std::ptrdiff_t>(row) * pitch;
         std::uint8_t* dst = &p.rgba[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4u];

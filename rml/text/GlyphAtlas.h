@@ -10,6 +10,9 @@ namespace Rml {
 struct GlyphPage {
     int width = 0;
     int height = 0;
+    // The rows from the top down to the lowest glyph placed so far; the
+    // rows below them are clear. A page is mostly empty for long (megabytes
+    // of zeros that were written and then only read as zeros).
     std::vector<std::uint8_t> rgba;
     // Region changed since the last clearDirty (x0 >= x1 when clean).
     int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
@@ -17,6 +20,8 @@ struct GlyphPage {
     int shelfX = 1, shelfY = 1, shelfHeight = 0;
 
     bool dirty() const { return dirtyX1 > dirtyX0 && dirtyY1 > dirtyY0; }
+    // How many rows rgba holds.
+    int rowsHeld() const { return width > 0 ? static_cast<int>(rgba.size() / (static_cast<std::size_t>(width) * 4u)) : 0; }
 };
 
 struct AtlasSlot {

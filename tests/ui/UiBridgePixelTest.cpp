@@ -323,4 +323,39 @@ TEST_F(BridgePixelTest, GlyphPagesAndImagesComeBackAfterTexturesAreReleased) {
     EXPECT_EQ(before, after);
 }
 
+// A page's texture is made when its first glyphs are drawn and takes the
+// rows they reached; glyphs added later go up as a changed region. Text whose
+// glyphs reached a page run by run must draw exactly as the same text whose
+// glyphs were all on the page before its texture was made.
+TEST_F(BridgePixelTest, GlyphsOnANewPageDrawAsGlyphsAddedToAPageAlreadyShown) {
+    const auto scene = [this](Rml::FontEngine& engine, bool both) {
+        list.clear();
+        background();
+        list.commands.push_back(qz::test::textRun(engine, "i", 8, 20, 9, col(0, 0, 0)));
+        if (both) list.commands.push_back(qz::test::textRun(engine, "\xC3\x81gil \xC3\xA7pqy", 6, 70, 30, col(20, 30, 60), true));
+    };
+    scene(fonts, false);
+    draw();
+    scene(fonts, true);
+    const std::vector<std::uint8_t> grown = draw();
+
+    Rml::FontEngine fresh;
+    ASSERT_EQ(fresh.loadInterfaceFonts("/nonexistent/"), "DejaVu Sans");
+    scene(fresh, true);
+    // Every glyph of the scene rasterised before anything is drawn.
+    std::vector<Rml::GlyphQuad> quads;
+    for (const auto& c : list.commands)
+        if (auto* run = std::get_if<Rml::GlyphRunCommand>(&c))
+            fresh.generateGlyphs(run->face, run->text, run->position.x, run->position.y, {}, quads);
+    qz::UiRenderBridge freshBridge(renderer, fresh, *images);
+    renderer.setRenderHook([&] { freshBridge.play(list); });
+    const std::vector<std::uint8_t> atOnce = draw();
+    renderer.setRenderHook([this] { bridge->play(list); });
+    ASSERT_EQ(fresh.atlas().pageCount(), 1);
+    ASSERT_EQ(grown.size(), atOnce.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < grown.size(); ++i) differing += grown[i] != atOnce[i];
+    EXPECT_EQ(differing, 0u);
+}
+
 } // namespace
