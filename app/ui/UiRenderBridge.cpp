@@ -1,6 +1,7 @@
 #include "app/ui/UiRenderBridge.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 
@@ -133,29 +134,29 @@ bool worthKeeping(std::size_t prefix, std::size_t total) {
 }
 
 // A run of too few commands still pays for a layer when its fills cover a
-// large area (a window's ground and plate): played, they blend all those
-// pixels every frame, where the layer draws their union once and its opaque
-// tiles without blending, which also drops what lies under them.
+// large area (a window's ground and plate, a cabinet's body): played, they
+// blend all those pixels every frame, where the layer draws their union once
+// and its opaque tiles without blending, which also drops what lies under
+// them. A run of as few small items costs less played than its layer drawn.
 constexpr double kMinKeptFill = 256.0 * 256.0;
 
-// The window pixels the first `count` commands fill, overlaps counted
-// twice; fills under a transform are left out.
-double fillArea(const std::vector<Rml::DisplayCommand>& commands, std::size_t count, float width, float height) {
-    double area = 0;
-    int turned = 0;
-    auto add = [&](const Rml::Rectanglef& r) {
-        const float w = std::min(r.x + r.width, width) - std::max(r.x, 0.0f);
-        const float h = std::min(r.y + r.height, height) - std::max(r.y, 0.0f);
-        if (turned == 0 && w > 0 && h > 0) area += static_cast<double>(w) * static_cast<double>(h);
-    };
-    for (std::size_t i = 0; i < std::min(count, commands.size()); ++i) {
-        const Rml::DisplayCommand& c = commands[i];
-        if (std::holds_alternative<Rml::PushTransformCommand>(c)) ++turned;
-        else if (std::holds_alternative<Rml::PopTransformCommand>(c)) turned = std::max(turned - 1, 0);
-        else if (const auto* f = std::get_if<Rml::FillRectCommand>(&c)) add(f->rect);
-        else if (const auto* f = std::get_if<Rml::FillRoundedRectCommand>(&c)) add(f->rect);
-        else if (const auto* f = std::get_if<Rml::GradientCommand>(&c)) add(f->rect);
-        else if (const auto* f = std::get_if<Rml::ImageCommand>(&c)) add(f->rect);
+// The screen pixels a box fills under `m`, cut to the clip `[x0, y0, x1, y1]`:
+// a turned box by its bounding box, scaled down to the box's own area.
+double boxArea(const Rml::Rectanglef& r, const Rml::Matrix2f& m, const float clip[4]) {
+    if (!usable(r) || r.width <= 0 || r.height <= 0) return 0;
+    const Rml::Vector2f p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}),
+                                m.apply({r.x + r.width, r.y + r.height}), m.apply({r.x, r.y + r.height})};
+    const float bx0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), bx1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    const float by0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), by1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    const double w = std::min(bx1, clip[2]) - std::max(bx0, clip[0]);
+    const double h = std::min(by1, clip[3]) - std::max(by0, clip[1]);
+    if (!(w > 0 && h > 0)) return 0;
+    double area = w * h;
+    if (m.b != 0 || m.c != 0) {
+        const double bounds = static_cast<double>(bx1 - bx0) * static_cast<double>(by1 - by0);
+        const double own = std::fabs(static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c) *
+                           static_cast<double>(r.width) * static_cast<double>(r.height);
+        if (bounds > 0 && own < bounds) area *= own / bounds;
     }
     return area;
 }
@@ -749,8 +750,7 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         // and again.
         const bool shortHead = !longRun && headCommon > 0 && common == layer.headRun &&
                                layer.headRunFrames >= kSettleFrames &&
-                               fillArea(commands, headCommon, static_cast<float>(ww), static_cast<float>(wh)) >=
-                                   kMinKeptFill;
+                               covered(0, headCommon) >= kMinKeptFill;
         // A short head gives way as soon as a long still run is back: kept,
         // it would leave all those commands to be played every frame.
         const bool kept = layer.painted && layer.prefix <= common && !(layer.shortHead && longRun && common < total);
@@ -938,13 +938,70 @@ void UiRenderBridge::markMoving(const Layer& layer, const std::vector<Rml::Displ
         if (run == kMinKeptCommands) between_ += run;
         else if (run > kMinKeptCommands) ++between_;
     }
+    measureCover(commands);
+}
+
+void UiRenderBridge::measureCover(const std::vector<Rml::DisplayCommand>& commands) {
+    const std::size_t total = commands.size();
+    cover_.assign(total + 1, 0.0);
+    // The transforms and clips in force, followed as playRange does.
+    coverTransforms_.assign(1, Rml::Matrix2f{});
+    coverClips_.assign(1, {0.0f, 0.0f, static_cast<float>(renderer_.windowWidth),
+                           static_cast<float>(renderer_.windowHeight)});
+    for (std::size_t i = 0; i < total; ++i) {
+        const Rml::DisplayCommand& c = commands[i];
+        const Rml::Matrix2f& m = coverTransforms_.back();
+        const float* clip = coverClips_.back().data();
+        double area = 0;
+        if (const auto* f = std::get_if<Rml::FillRectCommand>(&c)) {
+            area = boxArea(f->rect, m, clip);
+        } else if (const auto* f = std::get_if<Rml::FillRoundedRectCommand>(&c)) {
+            area = boxArea(f->rect, m, clip);
+        } else if (const auto* f = std::get_if<Rml::GradientCommand>(&c)) {
+            area = boxArea(f->rect, m, clip);
+        } else if (const auto* f = std::get_if<Rml::ImageCommand>(&c)) {
+            area = boxArea(f->rect, m, clip);
+        } else if (const auto* t = std::get_if<Rml::PushTransformCommand>(&c)) {
+            const Rml::Matrix2f& n = t->matrix;
+            const bool finite = std::isfinite(n.a) && std::isfinite(n.b) && std::isfinite(n.c) &&
+                                std::isfinite(n.d) && std::isfinite(n.e) && std::isfinite(n.f);
+            coverTransforms_.push_back(finite ? m * n : Rml::Matrix2f::scale(0, 0));
+        } else if (std::holds_alternative<Rml::PopTransformCommand>(c)) {
+            if (coverTransforms_.size() > 1) coverTransforms_.pop_back();
+        } else if (const auto* k = std::get_if<Rml::PushClipCommand>(&c)) {
+            // Its bounding box on screen, within the clip it opens in.
+            std::array<float, 4> next{clip[0], clip[1], clip[0], clip[1]};  // nothing shows
+            const Rml::Rectanglef& r = k->rect;
+            if (usable(r)) {
+                const Rml::Vector2f p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}),
+                                            m.apply({r.x + r.width, r.y + r.height}), m.apply({r.x, r.y + r.height})};
+                next = {std::max(clip[0], std::min({p[0].x, p[1].x, p[2].x, p[3].x})),
+                        std::max(clip[1], std::min({p[0].y, p[1].y, p[2].y, p[3].y})),
+                        std::min(clip[2], std::max({p[0].x, p[1].x, p[2].x, p[3].x})),
+                        std::min(clip[3], std::max({p[0].y, p[1].y, p[2].y, p[3].y}))};
+            }
+            coverClips_.push_back(next);
+        } else if (std::holds_alternative<Rml::PopClipCommand>(c)) {
+            if (coverClips_.size() > 1) coverClips_.pop_back();
+        }
+        cover_[i + 1] = cover_[i] + area;
+    }
+}
+
+double UiRenderBridge::covered(std::size_t from, std::size_t to) const {
+    const std::size_t n = cover_.empty() ? 0 : cover_.size() - 1;
+    from = std::min(from, n);
+    to = std::min(to, n);
+    return to > from ? cover_[to] - cover_[from] : 0.0;
 }
 
 bool UiRenderBridge::stillRun(std::size_t from, std::size_t to) const {
-    std::size_t run = 0;
-    for (std::size_t i = from; i < std::min(to, moving_.size()); ++i) {
-        run = moving_[i] ? 0 : run + 1;
-        if (run >= kMinKeptCommands) return true;
+    to = std::min(to, moving_.size());
+    for (std::size_t i = from; i < to;) {
+        while (i < to && moving_[i]) ++i;
+        const std::size_t start = i;
+        while (i < to && !moving_[i]) ++i;
+        if (i - start >= kMinKeptCommands || (i > start && covered(start, i) >= kMinKeptFill)) return true;
     }
     return false;
 }
@@ -1014,7 +1071,10 @@ void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std:
             // leave.
             while (start < stop && closesGroup(list.commands[start])) ++start;
             const std::size_t length = stop - start;
-            const bool worth = enough && firstLive_ < start && length >= kMinKeptCommands;
+            // Long runs pay for their layer when the layers hold enough of the
+            // list; one that covers a large area pays for it alone.
+            const bool worth = firstLive_ < start && ((enough && length >= kMinKeptCommands) ||
+                                                      covered(start, stop) >= kMinKeptFill);
             if (!worth) {
                 playRange(list, i, stop);
                 i = stop;

@@ -525,3 +525,76 @@ TEST_F(LiveCommandsPixelTest, StillRunsBetweenChangingCommandsAreKeptAndNotPaint
 }
 
 } // namespace stillruns
+
+namespace stillruns {
+
+// A window zoomed to the screen whose few still commands sit between two
+// that change every frame: a box that blinks and a marker that slides. Three
+// still commands that cover most of the window (its ground, plate and frame)
+// cost more played than drawn from a layer and are kept in one; three small
+// boxes are not, however long they hold. Every frame has the pixels of the
+// window played whole.
+struct ShortRunCase {
+    const char* name;
+    bool large;
+    int layers;   // drawn every frame once warm
+    int layered;  // commands drawn from them
+};
+
+const ShortRunCase kShortRunCases[] = {
+    {"ground, plate and frame", true, 1, 3},
+    {"three small boxes", false, 0, 0},
+};
+
+TEST_F(StillRunsPixelTest, AShortStillRunIsKeptForTheAreaItCovers) {
+    constexpr int kRunFrames = 30;
+    constexpr int kWarm = 4;
+    auto buildRun = [&](int f, bool large) {
+        auto& c = list.commands;
+        c.clear();
+        c.push_back(Rml::PushTransformCommand{Rml::Matrix2f::scale(1.5f, 1.5f)});
+        c.push_back(Rml::FillRectCommand{{4, 4, 20, 10}, f % 2 ? col(250, 80, 40) : col(40, 80, 250)});
+        if (large) {
+            const Rml::GradientCommand ground = windowPanel({6, 6, 200, 110});
+            c.push_back(ground);
+            Rml::FillRoundedRectCommand plate;
+            plate.rect = {20, 20, 160, 80};
+            for (float& r : plate.radii) r = 6;
+            plate.colour = col(0x6a, 0x48, 0x20);
+            c.push_back(plate);
+            c.push_back(frameAround(ground.rect, 2, col(0xd6, 0xac, 0x5c), 8));
+        } else {
+            for (int i = 0; i < 3; ++i)
+                c.push_back(Rml::FillRectCommand{{30 + 14.0f * static_cast<float>(i), 40, 10, 10},
+                                                 col(0x6a, 0x48, 0x20, 0xe0)});
+        }
+        c.push_back(Rml::FillRectCommand{{10 + static_cast<float>((f * 7) % 150), 100, 16, 4}, col(250, 250, 250, 190)});
+        c.push_back(Rml::PopTransformCommand{});
+    };
+    for (const ShortRunCase& run : kShortRunCases) {
+        SCOPED_TRACE(run.name);
+        qz::UiRenderBridge bridge(renderer, fonts, *images);
+        qz::UiRenderBridge whole(renderer, fonts, *images);
+        std::vector<int> copies(kRunFrames);
+        for (int f = 0; f < kRunFrames; ++f) {
+            buildRun(f, run.large);
+            frame(whole, &copies[static_cast<std::size_t>(f)], 1);
+        }
+        for (int f = 0; f < kRunFrames; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            buildRun(f, run.large);
+            const Pixels got = frame(bridge, &list, 1000 + static_cast<std::uint64_t>(f));
+            const int painted = bridge.layersPainted(), drawn = bridge.layersDrawn();
+            const int layered = bridge.layeredCommands();
+            const Pixels expected = frame(whole, &copies[static_cast<std::size_t>(f)], 2);
+            ASSERT_EQ(whole.layersDrawn(), 0);
+            EXPECT_EQ(differing(got, expected), 0);
+            if (f < kWarm) continue;
+            EXPECT_EQ(painted, 0);
+            EXPECT_EQ(drawn, run.layers);
+            EXPECT_EQ(layered, run.layered);
+        }
+    }
+}
+
+} // namespace stillruns
