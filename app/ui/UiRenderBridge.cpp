@@ -173,13 +173,100 @@ constexpr std::size_t kMaxStretches = 6;
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// Groups of commands may come and go in several places of a list in one
+// frame (a glow that reaches full opacity drops its opacity group while a
+// spark that fades out goes): the places a command moves by, at most, past
+// the change in count, when lining the lists up.
+constexpr std::size_t kAlignSlack = 8;
+// Cells of the alignment's table, at most; past that, the lists are lined up
+// with a single split.
+constexpr std::size_t kAlignCells = std::size_t{1} << 16;
+
+// Lines up commands [lo, oldEnd) of `a` with [lo, end) of `b` as the longest
+// sequence of commands the same, in order, each moved at most kAlignSlack
+// places past the change in count; the commands between two such are paired
+// in order, as changed ones, as far as both have them. False, with nothing
+// set, when the table would be too large.
+bool alignBanded(const std::vector<Rml::DisplayCommand>& a, const std::vector<Rml::DisplayCommand>& b,
+                 std::size_t lo, std::size_t end, std::size_t oldEnd, std::vector<std::size_t>& from,
+                 std::vector<char>& same) {
+    const std::size_t n = end - lo, m = oldEnd - lo;
+    // Cell (i, j): the first i of b's commands against the first j of a's,
+    // for j - i within [dLow, dHigh], stored at column j - i - dLow.
+    const long shift = static_cast<long>(m) - static_cast<long>(n);
+    const long dLow = std::min(0L, shift) - static_cast<long>(kAlignSlack);
+    const long dHigh = std::max(0L, shift) + static_cast<long>(kAlignSlack);
+    const std::size_t width = static_cast<std::size_t>(dHigh - dLow + 1);
+    if ((n + 1) * width > kAlignCells) return false;
+    thread_local std::vector<int> score;
+    thread_local std::vector<std::uint8_t> step;  // 1 pair, 2 skip b's, 3 skip a's
+    thread_local std::vector<char> equal;
+    score.assign((n + 1) * width, -1);
+    step.assign((n + 1) * width, 0);
+    equal.assign((n + 1) * width, 0);
+    auto cell = [&](std::size_t i, long j) -> long {
+        const long d = j - static_cast<long>(i);
+        if (j < 0 || j > static_cast<long>(m) || d < dLow || d > dHigh) return -1;
+        return static_cast<long>(i * width + static_cast<std::size_t>(d - dLow));
+    };
+    for (std::size_t i = 0; i <= n; ++i) {
+        for (long j = std::max(0L, static_cast<long>(i) + dLow); j <= std::min(static_cast<long>(m), static_cast<long>(i) + dHigh); ++j) {
+            const long at = cell(i, j);
+            if (i == 0 || j == 0) {
+                score[at] = 0;
+                step[at] = i == 0 ? (j == 0 ? 0 : 3) : 2;
+                continue;
+            }
+            // Pairing wins ties: a command that changed in place stays
+            // paired with the one it was.
+            int best = -1;
+            std::uint8_t how = 0;
+            if (const long p = cell(i - 1, j - 1); p >= 0) {
+                const bool eq = sameCommand(a[lo + static_cast<std::size_t>(j) - 1], b[lo + i - 1]);
+                equal[at] = eq;
+                best = score[p] + (eq ? 1 : 0);
+                how = 1;
+            }
+            if (const long p = cell(i - 1, j); p >= 0 && score[p] > best) {
+                best = score[p];
+                how = 2;
+            }
+            if (const long p = cell(i, j - 1); p >= 0 && score[p] > best) {
+                best = score[p];
+                how = 3;
+            }
+            score[at] = best;
+            step[at] = how;
+        }
+    }
+    std::size_t i = n;
+    long j = static_cast<long>(m);
+    while (i > 0 || j > 0) {
+        const long at = cell(i, j);
+        if (at < 0) break;
+        switch (step[at]) {
+        case 1:
+            from[lo + i - 1] = lo + static_cast<std::size_t>(j) - 1;
+            same[lo + i - 1] = equal[at];
+            --i;
+            --j;
+            break;
+        case 2: --i; break;
+        case 3: --j; break;
+        default: i = 0, j = 0; break;
+        }
+    }
+    return true;
+}
+
 // Which command of the last frame's list `a` each of this frame's `b` is
 // (`from`, kNone for none) and whether it is the same (`same`): the `head`
 // commands both lists start with and the `tail` they end with at their
-// places; between those, at the same place when the count held, or else at
-// the same place before a split and shifted by the change in count after it
-// (a group of commands that came or went), at the split that finds the most
-// commands the same.
+// places; between those, at the same place when the count held, or else as
+// the longest run of commands the same in order (groups of commands that
+// came or went), or, for lists too far apart for that, at the same place
+// before a split and shifted by the change in count after it, at the split
+// that finds the most commands the same.
 void alignLists(const std::vector<Rml::DisplayCommand>& a, const std::vector<Rml::DisplayCommand>& b,
                 std::size_t head, std::size_t tail, std::vector<std::size_t>& from, std::vector<char>& same) {
     const std::size_t na = a.size(), nb = b.size();
@@ -203,6 +290,7 @@ void alignLists(const std::vector<Rml::DisplayCommand>& a, const std::vector<Rml
         }
         return;
     }
+    if (alignBanded(a, b, head, end, oldEnd, from, same)) return;
     auto at = [&](std::size_t i, bool shifted) -> std::size_t {
         const std::size_t j = shifted ? i + na - nb : i;  // wraps below zero to a large index
         return j >= head && j < oldEnd ? j : kNone;
@@ -873,21 +961,22 @@ void UiRenderBridge::followChanges(Layer& layer, const std::vector<Rml::DisplayC
     layer.changed.swap(changed);
     layer.quiet.swap(quiet);
     // A kept run goes on where all its commands are found the same, in
-    // order, at their place or shifted by the change in count.
-    const std::size_t shift = total - layer.commands.size();  // wraps when fewer
+    // order, wherever the alignment put its first.
+    const std::size_t oldTotal = layer.commands.size();
     for (Stretch& stretch : layer.stretches) {
         const std::size_t length = stretch.end - stretch.begin;
         bool found = false;
-        for (std::size_t begin : {stretch.begin, stretch.begin + shift}) {
-            if (begin > total || total - begin < length) continue;
-            bool all = true;
+        if (stretch.begin < oldTotal) {
+            std::size_t begin = kNone;
+            for (std::size_t i = 0; i < total && begin == kNone; ++i)
+                if (matched_[i] == stretch.begin) begin = i;
+            bool all = begin != kNone && begin <= total && total - begin >= length;
             for (std::size_t k = 0; k < length && all; ++k)
                 all = same_[begin + k] && matched_[begin + k] == stretch.begin + k;
             if (all) {
                 stretch.begin = begin;
                 stretch.end = begin + length;
                 found = true;
-                break;
             }
         }
         if (!found || !stretch.painted) dropStretch(stretch);

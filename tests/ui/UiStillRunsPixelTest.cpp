@@ -598,3 +598,61 @@ TEST_F(StillRunsPixelTest, AShortStillRunIsKeptForTheAreaItCovers) {
 }
 
 } // namespace stillruns
+
+namespace stillruns {
+
+// Commands that come and go in two places in the same frame: a faint spark
+// in its opacity group before the window's still ground, plate and frame on
+// even frames, and a dot after them on odd ones. The still run between the
+// two places is still found the same at each frame, kept in its layer and
+// never painted again; every frame has the pixels of the window played
+// whole.
+TEST_F(StillRunsPixelTest, CommandsComingAndGoingOnBothSidesOfAStillRunLeaveItKept) {
+    constexpr int kRunFrames = 30;
+    constexpr int kWarm = 4;
+    auto buildRun = [&](int f) {
+        auto& c = list.commands;
+        c.clear();
+        c.push_back(Rml::PushTransformCommand{Rml::Matrix2f::scale(1.5f, 1.5f)});
+        c.push_back(Rml::FillRectCommand{{4, 4, 20, 10}, f % 3 ? col(250, 80, 40) : col(40, 80, 250)});
+        if (f % 2 == 0) {
+            c.push_back(Rml::PushOpacityCommand{0.5f});
+            c.push_back(Rml::FillRectCommand{{30, 4, 6, 6}, col(255, 220, 120)});
+            c.push_back(Rml::PopOpacityCommand{});
+        }
+        const Rml::GradientCommand ground = windowPanel({6, 6, 200, 110});
+        c.push_back(ground);
+        Rml::FillRoundedRectCommand plate;
+        plate.rect = {20, 20, 160, 80};
+        for (float& r : plate.radii) r = 6;
+        plate.colour = col(0x6a, 0x48, 0x20);
+        c.push_back(plate);
+        c.push_back(frameAround(ground.rect, 2, col(0xd6, 0xac, 0x5c), 8));
+        c.push_back(Rml::FillRectCommand{{10 + static_cast<float>((f * 7) % 150), 100, 16, 4}, col(250, 250, 250, 190)});
+        if (f % 2 == 1) c.push_back(Rml::FillRectCommand{{190, 100, 4, 4}, col(255, 255, 255)});
+        c.push_back(Rml::PopTransformCommand{});
+    };
+    qz::UiRenderBridge bridge(renderer, fonts, *images);
+    qz::UiRenderBridge whole(renderer, fonts, *images);
+    std::vector<int> copies(kRunFrames);
+    for (int f = 0; f < kRunFrames; ++f) {
+        buildRun(f);
+        frame(whole, &copies[static_cast<std::size_t>(f)], 1);
+    }
+    for (int f = 0; f < kRunFrames; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        buildRun(f);
+        const Pixels got = frame(bridge, &list, 1000 + static_cast<std::uint64_t>(f));
+        const int painted = bridge.layersPainted(), drawn = bridge.layersDrawn();
+        const int layered = bridge.layeredCommands();
+        const Pixels expected = frame(whole, &copies[static_cast<std::size_t>(f)], 2);
+        ASSERT_EQ(whole.layersDrawn(), 0);
+        EXPECT_EQ(differing(got, expected), 0);
+        if (f < kWarm) continue;
+        EXPECT_EQ(painted, 0);
+        EXPECT_EQ(drawn, 1);
+        EXPECT_EQ(layered, 3);
+    }
+}
+
+} // namespace stillruns
