@@ -1,6 +1,7 @@
 #include "app/ui/UiRenderBridge.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 
@@ -133,29 +134,29 @@ bool worthKeeping(std::size_t prefix, std::size_t total) {
 }
 
 // A run of too few commands still pays for a layer when its fills cover a
-// large area (a window's ground and plate): played, they blend all those
-// pixels every frame, where the layer draws their union once and its opaque
-// tiles without blending, which also drops what lies under them.
+// large area (a window's ground and plate, a cabinet's body): played, they
+// blend all those pixels every frame, where the layer draws their union once
+// and its opaque tiles without blending, which also drops what lies under
+// them. A run of as few small items costs less played than its layer drawn.
 constexpr double kMinKeptFill = 256.0 * 256.0;
 
-// The window pixels the first `count` commands fill, overlaps counted
-// twice; fills under a transform are left out.
-double fillArea(const std::vector<Rml::DisplayCommand>& commands, std::size_t count, float width, float height) {
-    double area = 0;
-    int turned = 0;
-    auto add = [&](const Rml::Rectanglef& r) {
-        const float w = std::min(r.x + r.width, width) - std::max(r.x, 0.0f);
-        const float h = std::min(r.y + r.height, height) - std::max(r.y, 0.0f);
-        if (turned == 0 && w > 0 && h > 0) area += static_cast<double>(w) * static_cast<double>(h);
-    };
-    for (std::size_t i = 0; i < std::min(count, commands.size()); ++i) {
-        const Rml::DisplayCommand& c = commands[i];
-        if (std::holds_alternative<Rml::PushTransformCommand>(c)) ++turned;
-        else if (std::holds_alternative<Rml::PopTransformCommand>(c)) turned = std::max(turned - 1, 0);
-        else if (const auto* f = std::get_if<Rml::FillRectCommand>(&c)) add(f->rect);
-        else if (const auto* f = std::get_if<Rml::FillRoundedRectCommand>(&c)) add(f->rect);
-        else if (const auto* f = std::get_if<Rml::GradientCommand>(&c)) add(f->rect);
-        else if (const auto* f = std::get_if<Rml::ImageCommand>(&c)) add(f->rect);
+// The screen pixels a box fills under `m`, cut to the clip `[x0, y0, x1, y1]`:
+// a turned box by its bounding box, scaled down to the box's own area.
+double boxArea(const Rml::Rectanglef& r, const Rml::Matrix2f& m, const float clip[4]) {
+    if (!usable(r) || r.width <= 0 || r.height <= 0) return 0;
+    const Rml::Vector2f p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}),
+                                m.apply({r.x + r.width, r.y + r.height}), m.apply({r.x, r.y + r.height})};
+    const float bx0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), bx1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    const float by0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), by1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    const double w = std::min(bx1, clip[2]) - std::max(bx0, clip[0]);
+    const double h = std::min(by1, clip[3]) - std::max(by0, clip[1]);
+    if (!(w > 0 && h > 0)) return 0;
+    double area = w * h;
+    if (m.b != 0 || m.c != 0) {
+        const double bounds = static_cast<double>(bx1 - bx0) * static_cast<double>(by1 - by0);
+        const double own = std::fabs(static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c) *
+                           static_cast<double>(r.width) * static_cast<double>(r.height);
+        if (bounds > 0 && own < bounds) area *= own / bounds;
     }
     return area;
 }
@@ -172,13 +173,100 @@ constexpr std::size_t kMaxStretches = 6;
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// Groups of commands may come and go in several places of a list in one
+// frame (a glow that reaches full opacity drops its opacity group while a
+// spark that fades out goes): the places a command moves by, at most, past
+// the change in count, when lining the lists up.
+constexpr std::size_t kAlignSlack = 8;
+// Cells of the alignment's table, at most; past that, the lists are lined up
+// with a single split.
+constexpr std::size_t kAlignCells = std::size_t{1} << 16;
+
+// Lines up commands [lo, oldEnd) of `a` with [lo, end) of `b` as the longest
+// sequence of commands the same, in order, each moved at most kAlignSlack
+// places past the change in count; the commands between two such are paired
+// in order, as changed ones, as far as both have them. False, with nothing
+// set, when the table would be too large.
+bool alignBanded(const std::vector<Rml::DisplayCommand>& a, const std::vector<Rml::DisplayCommand>& b,
+                 std::size_t lo, std::size_t end, std::size_t oldEnd, std::vector<std::size_t>& from,
+                 std::vector<char>& same) {
+    const std::size_t n = end - lo, m = oldEnd - lo;
+    // Cell (i, j): the first i of b's commands against the first j of a's,
+    // for j - i within [dLow, dHigh], stored at column j - i - dLow.
+    const long shift = static_cast<long>(m) - static_cast<long>(n);
+    const long dLow = std::min(0L, shift) - static_cast<long>(kAlignSlack);
+    const long dHigh = std::max(0L, shift) + static_cast<long>(kAlignSlack);
+    const std::size_t width = static_cast<std::size_t>(dHigh - dLow + 1);
+    if ((n + 1) * width > kAlignCells) return false;
+    thread_local std::vector<int> score;
+    thread_local std::vector<std::uint8_t> step;  // 1 pair, 2 skip b's, 3 skip a's
+    thread_local std::vector<char> equal;
+    score.assign((n + 1) * width, -1);
+    step.assign((n + 1) * width, 0);
+    equal.assign((n + 1) * width, 0);
+    auto cell = [&](std::size_t i, long j) -> long {
+        const long d = j - static_cast<long>(i);
+        if (j < 0 || j > static_cast<long>(m) || d < dLow || d > dHigh) return -1;
+        return static_cast<long>(i * width + static_cast<std::size_t>(d - dLow));
+    };
+    for (std::size_t i = 0; i <= n; ++i) {
+        for (long j = std::max(0L, static_cast<long>(i) + dLow); j <= std::min(static_cast<long>(m), static_cast<long>(i) + dHigh); ++j) {
+            const long at = cell(i, j);
+            if (i == 0 || j == 0) {
+                score[at] = 0;
+                step[at] = i == 0 ? (j == 0 ? 0 : 3) : 2;
+                continue;
+            }
+            // Pairing wins ties: a command that changed in place stays
+            // paired with the one it was.
+            int best = -1;
+            std::uint8_t how = 0;
+            if (const long p = cell(i - 1, j - 1); p >= 0) {
+                const bool eq = sameCommand(a[lo + static_cast<std::size_t>(j) - 1], b[lo + i - 1]);
+                equal[at] = eq;
+                best = score[p] + (eq ? 1 : 0);
+                how = 1;
+            }
+            if (const long p = cell(i - 1, j); p >= 0 && score[p] > best) {
+                best = score[p];
+                how = 2;
+            }
+            if (const long p = cell(i, j - 1); p >= 0 && score[p] > best) {
+                best = score[p];
+                how = 3;
+            }
+            score[at] = best;
+            step[at] = how;
+        }
+    }
+    std::size_t i = n;
+    long j = static_cast<long>(m);
+    while (i > 0 || j > 0) {
+        const long at = cell(i, j);
+        if (at < 0) break;
+        switch (step[at]) {
+        case 1:
+            from[lo + i - 1] = lo + static_cast<std::size_t>(j) - 1;
+            same[lo + i - 1] = equal[at];
+            --i;
+            --j;
+            break;
+        case 2: --i; break;
+        case 3: --j; break;
+        default: i = 0, j = 0; break;
+        }
+    }
+    return true;
+}
+
 // Which command of the last frame's list `a` each of this frame's `b` is
 // (`from`, kNone for none) and whether it is the same (`same`): the `head`
 // commands both lists start with and the `tail` they end with at their
-// places; between those, at the same place when the count held, or else at
-// the same place before a split and shifted by the change in count after it
-// (a group of commands that came or went), at the split that finds the most
-// commands the same.
+// places; between those, at the same place when the count held, or else as
+// the longest run of commands the same in order (groups of commands that
+// came or went), or, for lists too far apart for that, at the same place
+// before a split and shifted by the change in count after it, at the split
+// that finds the most commands the same.
 void alignLists(const std::vector<Rml::DisplayCommand>& a, const std::vector<Rml::DisplayCommand>& b,
                 std::size_t head, std::size_t tail, std::vector<std::size_t>& from, std::vector<char>& same) {
     const std::size_t na = a.size(), nb = b.size();
@@ -202,6 +290,7 @@ void alignLists(const std::vector<Rml::DisplayCommand>& a, const std::vector<Rml
         }
         return;
     }
+    if (alignBanded(a, b, head, end, oldEnd, from, same)) return;
     auto at = [&](std::size_t i, bool shifted) -> std::size_t {
         const std::size_t j = shifted ? i + na - nb : i;  // wraps below zero to a large index
         return j >= head && j < oldEnd ? j : kNone;
@@ -770,8 +859,7 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         // and again.
         const bool shortHead = !longRun && headCommon > 0 && common == layer.headRun &&
                                layer.headRunFrames >= kSettleFrames &&
-                               fillArea(commands, headCommon, static_cast<float>(ww), static_cast<float>(wh)) >=
-                                   kMinKeptFill;
+                               covered(0, headCommon) >= kMinKeptFill;
         // A short head gives way as soon as a long still run is back: kept,
         // it would leave all those commands to be played every frame.
         const bool kept = layer.painted && layer.prefix <= common && !(layer.shortHead && longRun && common < total);
@@ -894,21 +982,22 @@ void UiRenderBridge::followChanges(Layer& layer, const std::vector<Rml::DisplayC
     layer.changed.swap(changed);
     layer.quiet.swap(quiet);
     // A kept run goes on where all its commands are found the same, in
-    // order, at their place or shifted by the change in count.
-    const std::size_t shift = total - layer.commands.size();  // wraps when fewer
+    // order, wherever the alignment put its first.
+    const std::size_t oldTotal = layer.commands.size();
     for (Stretch& stretch : layer.stretches) {
         const std::size_t length = stretch.end - stretch.begin;
         bool found = false;
-        for (std::size_t begin : {stretch.begin, stretch.begin + shift}) {
-            if (begin > total || total - begin < length) continue;
-            bool all = true;
+        if (stretch.begin < oldTotal) {
+            std::size_t begin = kNone;
+            for (std::size_t i = 0; i < total && begin == kNone; ++i)
+                if (matched_[i] == stretch.begin) begin = i;
+            bool all = begin != kNone && begin <= total && total - begin >= length;
             for (std::size_t k = 0; k < length && all; ++k)
                 all = same_[begin + k] && matched_[begin + k] == stretch.begin + k;
             if (all) {
                 stretch.begin = begin;
                 stretch.end = begin + length;
                 found = true;
-                break;
             }
         }
         if (!found || !stretch.painted) dropStretch(stretch);
@@ -959,13 +1048,70 @@ void UiRenderBridge::markMoving(const Layer& layer, const std::vector<Rml::Displ
         if (run == kMinKeptCommands) between_ += run;
         else if (run > kMinKeptCommands) ++between_;
     }
+    measureCover(commands);
+}
+
+void UiRenderBridge::measureCover(const std::vector<Rml::DisplayCommand>& commands) {
+    const std::size_t total = commands.size();
+    cover_.assign(total + 1, 0.0);
+    // The transforms and clips in force, followed as playRange does.
+    coverTransforms_.assign(1, Rml::Matrix2f{});
+    coverClips_.assign(1, {0.0f, 0.0f, static_cast<float>(renderer_.windowWidth),
+                           static_cast<float>(renderer_.windowHeight)});
+    for (std::size_t i = 0; i < total; ++i) {
+        const Rml::DisplayCommand& c = commands[i];
+        const Rml::Matrix2f& m = coverTransforms_.back();
+        const float* clip = coverClips_.back().data();
+        double area = 0;
+        if (const auto* f = std::get_if<Rml::FillRectCommand>(&c)) {
+            area = boxArea(f->rect, m, clip);
+        } else if (const auto* f = std::get_if<Rml::FillRoundedRectCommand>(&c)) {
+            area = boxArea(f->rect, m, clip);
+        } else if (const auto* f = std::get_if<Rml::GradientCommand>(&c)) {
+            area = boxArea(f->rect, m, clip);
+        } else if (const auto* f = std::get_if<Rml::ImageCommand>(&c)) {
+            area = boxArea(f->rect, m, clip);
+        } else if (const auto* t = std::get_if<Rml::PushTransformCommand>(&c)) {
+            const Rml::Matrix2f& n = t->matrix;
+            const bool finite = std::isfinite(n.a) && std::isfinite(n.b) && std::isfinite(n.c) &&
+                                std::isfinite(n.d) && std::isfinite(n.e) && std::isfinite(n.f);
+            coverTransforms_.push_back(finite ? m * n : Rml::Matrix2f::scale(0, 0));
+        } else if (std::holds_alternative<Rml::PopTransformCommand>(c)) {
+            if (coverTransforms_.size() > 1) coverTransforms_.pop_back();
+        } else if (const auto* k = std::get_if<Rml::PushClipCommand>(&c)) {
+            // Its bounding box on screen, within the clip it opens in.
+            std::array<float, 4> next{clip[0], clip[1], clip[0], clip[1]};  // nothing shows
+            const Rml::Rectanglef& r = k->rect;
+            if (usable(r)) {
+                const Rml::Vector2f p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}),
+                                            m.apply({r.x + r.width, r.y + r.height}), m.apply({r.x, r.y + r.height})};
+                next = {std::max(clip[0], std::min({p[0].x, p[1].x, p[2].x, p[3].x})),
+                        std::max(clip[1], std::min({p[0].y, p[1].y, p[2].y, p[3].y})),
+                        std::min(clip[2], std::max({p[0].x, p[1].x, p[2].x, p[3].x})),
+                        std::min(clip[3], std::max({p[0].y, p[1].y, p[2].y, p[3].y}))};
+            }
+            coverClips_.push_back(next);
+        } else if (std::holds_alternative<Rml::PopClipCommand>(c)) {
+            if (coverClips_.size() > 1) coverClips_.pop_back();
+        }
+        cover_[i + 1] = cover_[i] + area;
+    }
+}
+
+double UiRenderBridge::covered(std::size_t from, std::size_t to) const {
+    const std::size_t n = cover_.empty() ? 0 : cover_.size() - 1;
+    from = std::min(from, n);
+    to = std::min(to, n);
+    return to > from ? cover_[to] - cover_[from] : 0.0;
 }
 
 bool UiRenderBridge::stillRun(std::size_t from, std::size_t to) const {
-    std::size_t run = 0;
-    for (std::size_t i = from; i < std::min(to, moving_.size()); ++i) {
-        run = moving_[i] ? 0 : run + 1;
-        if (run >= kMinKeptCommands) return true;
+    to = std::min(to, moving_.size());
+    for (std::size_t i = from; i < to;) {
+        while (i < to && moving_[i]) ++i;
+        const std::size_t start = i;
+        while (i < to && !moving_[i]) ++i;
+        if (i - start >= kMinKeptCommands || (i > start && covered(start, i) >= kMinKeptFill)) return true;
     }
     return false;
 }
@@ -1035,7 +1181,10 @@ void UiRenderBridge::playMiddle(Layer& layer, const Rml::DisplayList& list, std:
             // leave.
             while (start < stop && closesGroup(list.commands[start])) ++start;
             const std::size_t length = stop - start;
-            const bool worth = enough && firstLive_ < start && length >= kMinKeptCommands;
+            // Long runs pay for their layer when the layers hold enough of the
+            // list; one that covers a large area pays for it alone.
+            const bool worth = firstLive_ < start && ((enough && length >= kMinKeptCommands) ||
+                                                      covered(start, stop) >= kMinKeptFill);
             if (!worth) {
                 playRange(list, i, stop);
                 i = stop;

@@ -10,6 +10,7 @@
 // and, where some of its commands keep changing (a counter, a glow, moving
 // sparks), the still runs between them too, each in a layer of its own; each
 // frame draws those layers and plays only the commands between them.
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -139,7 +140,12 @@ private:
     // Which commands are never kept in a layer now (`moving_`), and which of
     // them keep changing (`live_`).
     void markMoving(const Layer& layer, const std::vector<Rml::DisplayCommand>& commands);
-    // Whether commands [from, to) hold a still run long enough for a layer.
+    // Measures what each command fills on screen (`cover_`).
+    void measureCover(const std::vector<Rml::DisplayCommand>& commands);
+    // The screen pixels commands [from, to) fill, overlaps counted again.
+    double covered(std::size_t from, std::size_t to) const;
+    // Whether commands [from, to) hold a still run worth a layer: long
+    // enough, or filling a large area.
     bool stillRun(std::size_t from, std::size_t to) const;
     // Gives the layer back; the run is marked empty, to be erased.
     void dropStretch(Stretch& s);
@@ -187,6 +193,10 @@ private:
     std::size_t firstLive_ = 0, lastLive_ = 0;
     // Commands in still runs long enough for a layer between those two.
     std::size_t between_ = 0;
+    // What commands [0, i) fill on screen, at i; and scratch for measuring it.
+    std::vector<double> cover_;
+    std::vector<Rml::Matrix2f> coverTransforms_;
+    std::vector<std::array<float, 4>> coverClips_;
     std::vector<std::size_t> matched_;  // the last frame's index of each, or none
     std::vector<std::uint8_t> groups_;  // scratch: the groups open at a command
 };

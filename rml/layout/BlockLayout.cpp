@@ -1,11 +1,11 @@
 // Block boxes, block flow, floats, absolute boxes and the incremental driver.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "rml/core/Context.h"
 #include "rml/core/ElementDocument.h"
 #include "rml/forms/ElementFormControl.h"
+#include "rml/layout/ImageRect.h"
 #include "rml/layout/LayoutEngine.h"
 #include "rml/layout/LayoutInternal.h"
 
@@ -37,11 +37,9 @@ bool replacedSize(Element* e, LayoutContext& lc, Vector2f& size) {
     const auto& cv = e->computed();
     if (e->isImage()) {
         Vector2i px;
-        float rx = 0, ry = 0, rw = 0, rh = 0;
-        const std::string* rect = e->GetAttributePtr("rect");
-        if (rect && !rect->empty() && std::sscanf(rect->c_str(), "%f %f %f %f", &rx, &ry, &rw, &rh) == 4 && rw > 0 &&
-            rh > 0) {
-            size = {rw * lc.dpRatio, rh * lc.dpRatio};
+        Rectanglef part;
+        if (imageRect(e, part) && part.width > 0 && part.height > 0) {
+            size = {part.width * lc.dpRatio, part.height * lc.dpRatio};
             return true;
         }
         static const std::string kNoSource;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <deque>
 #include <string_view>
 #include <type_traits>
@@ -12,6 +11,7 @@
 #include "rml/core/ElementDocument.h"
 #include "rml/core/ElementText.h"
 #include "rml/forms/ElementFormControl.h"
+#include "rml/layout/ImageRect.h"
 #include "rml/layout/TextUtil.h"
 #include "rml/paint/HitTest.h"
 #include "rml/style/StyleSheet.h"
@@ -327,9 +327,8 @@ private:
         c.image = *src;
         c.rect = contentBox(e, abs);
         c.colour = e->computed().imageColor;
-        float x, y, w, h;
-        const std::string* rect = e->GetAttributePtr("rect");
-        if (rect && !rect->empty() && std::sscanf(rect->c_str(), "%f %f %f %f", &x, &y, &w, &h) == 4) c.source = {x, y, w, h};
+        Rectanglef part;
+        if (Layout::imageRect(e, part)) c.source = part;
         radiiFor(e->computed(), c.rect, c.radii);
     }
 

@@ -112,6 +112,49 @@ protected:
         return drawFrame([this] { scene(); });
     }
 
+    // What the bridge drew of a frame: layers painted and drawn, and the
+    // commands drawn from them.
+    struct Drawn {
+        int painted = 0, drawn = 0, layered = 0;
+    };
+    // Plays frames [0, frames) of the document `build(f)` writes into `list`
+    // through a new bridge and, each as a document not seen before, through
+    // a player that plays it whole: every frame must have the same pixels.
+    // What the bridge drew of each frame.
+    template <typename Build> std::vector<Drawn> playAgainstWhole(int frames, Build build) {
+        qz::UiRenderBridge bridge(renderer, fonts, *images);
+        qz::UiRenderBridge whole(renderer, fonts, *images);
+        std::vector<int> copies(static_cast<std::size_t>(frames));
+        for (int f = 0; f < frames; ++f) {
+            build(f);
+            frame(whole, &copies[static_cast<std::size_t>(f)], 1);
+        }
+        std::vector<Drawn> drawn;
+        for (int f = 0; f < frames; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            build(f);
+            const Pixels got = frame(bridge, &list, 1000 + static_cast<std::uint64_t>(f));
+            drawn.push_back({bridge.layersPainted(), bridge.layersDrawn(), bridge.layeredCommands()});
+            const Pixels expected = frame(whole, &copies[static_cast<std::size_t>(f)], 2);
+            EXPECT_EQ(whole.layersDrawn(), 0);
+            EXPECT_EQ(differing(got, expected), 0);
+        }
+        return drawn;
+    }
+
+    // Three commands over most of a window zoomed by one and a half: its
+    // ground, an opaque plate and a frame.
+    void groundPlateAndFrame() {
+        const Rml::GradientCommand ground = windowPanel({6, 6, 200, 110});
+        list.commands.push_back(ground);
+        Rml::FillRoundedRectCommand plate;
+        plate.rect = {20, 20, 160, 80};
+        for (float& r : plate.radii) r = 6;
+        plate.colour = col(0x6a, 0x48, 0x20);
+        list.commands.push_back(plate);
+        list.commands.push_back(frameAround(ground.rect, 2, col(0xd6, 0xac, 0x5c), 8));
+    }
+
     // Squares of many colours under the window, as the map would be.
     void scene() {
         for (int y = 0; y < kH; y += 20)
@@ -521,6 +564,92 @@ TEST_F(LiveCommandsPixelTest, StillRunsBetweenChangingCommandsAreKeptAndNotPaint
             EXPECT_EQ(layered, live.layered);
         }
         EXPECT_GE(counterChanges, 10);
+    }
+}
+
+} // namespace stillruns
+
+namespace stillruns {
+
+// A window zoomed to the screen whose few still commands sit between two
+// that change every frame: a box that blinks and a marker that slides. Three
+// still commands that cover most of the window (its ground, plate and frame)
+// cost more played than drawn from a layer and are kept in one; three small
+// boxes are not, however long they hold. Every frame has the pixels of the
+// window played whole.
+struct ShortRunCase {
+    const char* name;
+    bool large;  // and so kept, in one layer drawn every frame once warm
+};
+
+const ShortRunCase kShortRunCases[] = {{"ground, plate and frame", true}, {"three small boxes", false}};
+
+TEST_F(StillRunsPixelTest, AShortStillRunIsKeptForTheAreaItCovers) {
+    constexpr int kRunFrames = 30;
+    constexpr int kWarm = 4;
+    auto buildRun = [&](int f, bool large) {
+        auto& c = list.commands;
+        c.clear();
+        c.push_back(Rml::PushTransformCommand{Rml::Matrix2f::scale(1.5f, 1.5f)});
+        c.push_back(Rml::FillRectCommand{{4, 4, 20, 10}, f % 2 ? col(250, 80, 40) : col(40, 80, 250)});
+        if (large) {
+            groundPlateAndFrame();
+        } else {
+            for (int i = 0; i < 3; ++i)
+                c.push_back(Rml::FillRectCommand{{30 + 14.0f * static_cast<float>(i), 40, 10, 10},
+                                                 col(0x6a, 0x48, 0x20, 0xe0)});
+        }
+        c.push_back(Rml::FillRectCommand{{10 + static_cast<float>((f * 7) % 150), 100, 16, 4}, col(250, 250, 250, 190)});
+        c.push_back(Rml::PopTransformCommand{});
+    };
+    for (const ShortRunCase& run : kShortRunCases) {
+        SCOPED_TRACE(run.name);
+        const std::vector<Drawn> drawn = playAgainstWhole(kRunFrames, [&](int f) { buildRun(f, run.large); });
+        for (int f = kWarm; f < kRunFrames; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const Drawn& d = drawn[static_cast<std::size_t>(f)];
+            EXPECT_EQ(d.painted, 0);
+            EXPECT_EQ(d.drawn, run.large ? 1 : 0);
+            EXPECT_EQ(d.layered, run.large ? 3 : 0);
+        }
+    }
+}
+
+} // namespace stillruns
+
+namespace stillruns {
+
+// Commands that come and go in two places in the same frame: a faint spark
+// in its opacity group before the window's still ground, plate and frame on
+// even frames, and a dot after them on odd ones. The still run between the
+// two places is still found the same at each frame, kept in its layer and
+// never painted again; every frame has the pixels of the window played
+// whole.
+TEST_F(StillRunsPixelTest, CommandsComingAndGoingOnBothSidesOfAStillRunLeaveItKept) {
+    constexpr int kRunFrames = 30;
+    constexpr int kWarm = 4;
+    auto buildRun = [&](int f) {
+        auto& c = list.commands;
+        c.clear();
+        c.push_back(Rml::PushTransformCommand{Rml::Matrix2f::scale(1.5f, 1.5f)});
+        c.push_back(Rml::FillRectCommand{{4, 4, 20, 10}, f % 3 ? col(250, 80, 40) : col(40, 80, 250)});
+        if (f % 2 == 0) {
+            c.push_back(Rml::PushOpacityCommand{0.5f});
+            c.push_back(Rml::FillRectCommand{{30, 4, 6, 6}, col(255, 220, 120)});
+            c.push_back(Rml::PopOpacityCommand{});
+        }
+        groundPlateAndFrame();
+        c.push_back(Rml::FillRectCommand{{10 + static_cast<float>((f * 7) % 150), 100, 16, 4}, col(250, 250, 250, 190)});
+        if (f % 2 == 1) c.push_back(Rml::FillRectCommand{{190, 100, 4, 4}, col(255, 255, 255)});
+        c.push_back(Rml::PopTransformCommand{});
+    };
+    const std::vector<Drawn> drawn = playAgainstWhole(kRunFrames, buildRun);
+    for (int f = kWarm; f < kRunFrames; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const Drawn& d = drawn[static_cast<std::size_t>(f)];
+        EXPECT_EQ(d.painted, 0);
+        EXPECT_EQ(d.drawn, 1);
+        EXPECT_EQ(d.layered, 3);
     }
 }
 
