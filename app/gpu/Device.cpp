@@ -171,6 +171,37 @@ void Device::State::bindScene() {
     }
 }
 
+// The off-screen scene goes to the window as one opaque quad of its texels,
+// drawn with the quad program every frame already uses. A framebuffer blit
+// gives the same pixels, but a software driver builds the shaders of its
+// blit on first use, which cost a run its first screenshot's frame several
+// times over. Texel centres meet pixel centres one to one and the texture is
+// sampled nearest for it, so every pixel is its texel as it is.
+void Device::copySceneToWindow() {
+    State& s = *state_;
+    GlApi& gl = s.gl;
+    s.sceneOffscreen = false;
+    s.bindScene();
+    gl.BindTexture(GL_TEXTURE_2D, s.scene.texture.name);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The target is stored bottom row first: the top of the window samples v = 1.
+    const float fw = static_cast<float>(s.sceneWidth), fh = static_cast<float>(s.sceneHeight);
+    const QuadVertex quad[4] = {
+        {0.0f, 0.0f, 0, 65535, 255, 255, 255, 255},
+        {fw, 0.0f, 65535, 65535, 255, 255, 255, 255},
+        {fw, fh, 65535, 0, 255, 255, 255, 255},
+        {0.0f, fh, 0, 0, 255, 255, 255, 255},
+    };
+    DrawCall call;
+    call.texture = &s.scene.texture;
+    call.quadCount = 1;
+    call.plain = true;
+    call.opaque = true;
+    drawQuads(quad, 1, &call, 1);
+    s.sceneOffscreen = true;
+}
+
 void Device::present() {
     if (!state_ || !state_->sceneStarted) return;
     State& s = *state_;
@@ -178,10 +209,7 @@ void Device::present() {
     GlApi& gl = s.gl;
     if (s.sceneOffscreen && s.scene.framebuffer) {
         gl.Disable(GL_SCISSOR_TEST);
-        const int w = s.scene.texture.width, h = s.scene.texture.height;
-        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s.scene.framebuffer);
-        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        copySceneToWindow();
     }
     SDL_GL_SwapWindow(s.window);
     s.bindScene();

@@ -114,6 +114,9 @@ public:
     struct State;
 
 private:
+    // present's copy of an off-screen scene into the window.
+    void copySceneToWindow();
+
     std::unique_ptr<State> state_;
 };
 
