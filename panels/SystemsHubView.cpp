@@ -44,13 +44,16 @@ std::vector<std::string> splitOn(const std::string& text, char sep) {
 }
 
 // One step of the scripted interface sequence, given to every open panel.
+// A pointer step holds one press or more ("|" between them), given in turn.
 void runStep(Game& game, const std::string& step) {
     if (step.rfind("ptr:", 0) == 0) {
-        int phase = 0;
-        float x = 0, y = 0;
-        if (std::sscanf(step.c_str() + 4, "%d,%f,%f", &phase, &x, &y) != 3) return;
-        for (auto& [key, panel] : game.sysPanels)
-            if (panel && panel->open) panel->pointer(phase, x, y);
+        for (const std::string& press : splitOn(step.substr(4), '|')) {
+            int phase = 0;
+            float x = 0, y = 0;
+            if (std::sscanf(press.c_str(), "%d,%f,%f", &phase, &x, &y) != 3) return;
+            for (auto& [key, panel] : game.sysPanels)
+                if (panel && panel->open) panel->pointer(phase, x, y);
+        }
         return;
     }
     const std::size_t colon = step.find(':');
