@@ -51,7 +51,7 @@ void Game::resetWindowStateOnEnter() {
     marketState->securityPasswordOk = false;
     // Market automation.
     marketState->marketScript.clear();
-    marketState->marketScriptAt = -1.0;
+    marketState->marketScriptPace = StepPace{};
 }
 
 void Game::runEnterHooks() {
@@ -90,7 +90,7 @@ void Game::runEnterHooks() {
         openMarket();
         if (const char* script = testHooks().marketDo.get()) {
             marketState->marketScript = script;
-            marketState->marketScriptAt = gameTime + 2.0;
+            marketState->marketScriptPace.dueAt(gameTime + 2.0);
         }
     }
     if (const char* open = testHooks().charOpen.get()) {

@@ -9,12 +9,16 @@
 #include "market/NpcTravelState.h"
 #include "market/RechargeState.h"
 #include "market/trade/TradeState.h"
+#include "util/StepPace.h"
 
 namespace Rml {
 class ElementDocument;
 }
 
 namespace qz {
+
+// Game seconds between two commands of the market's and NPC shop's scripts.
+inline constexpr double kShopScriptStepSeconds = 1.5;
 
 struct CasinoState;
 
@@ -30,7 +34,7 @@ struct MarketState : TradeState {
     std::string marketNotice;  // replaces the empty-grid text when set
     int marketBannerStep = 0;
     std::string marketScript;
-    double marketScriptAt = -1.0;
+    StepPace marketScriptPace;  // when the script's next command comes due
     float marketLastScale = 0.0f;
 
     // Shared by the market and the NPC shop windows.

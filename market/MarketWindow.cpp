@@ -74,12 +74,12 @@ void rebuildMarket(Game& game) {
 // One command of the market's automation hook, when one is due.
 void runMarketScript(Game& game) {
     MarketState& m = *game.marketState;
-    if (m.marketScript.empty() || m.catalogue.marketEntries.empty() || game.gameTime < m.marketScriptAt) return;
+    if (m.marketScript.empty() || m.catalogue.marketEntries.empty() || !m.marketScriptPace.due(game.gameTime)) return;
     std::string command = std::move(m.marketScript);
     m.marketScript.clear();
     if (const std::size_t semi = command.find(';'); semi != std::string::npos) {
         m.marketScript = command.substr(semi + 1);
-        m.marketScriptAt = game.gameTime + 1.5;
+        m.marketScriptPace.ran(game.gameTime, kShopScriptStepSeconds);
         command.resize(semi);
     }
     const bool modal = command.rfind("m:", 0) == 0, buy = command.rfind("b:", 0) == 0;

@@ -201,12 +201,16 @@ void Game::npcShopScriptTick() {
     MarketState& m = *marketState;
     NpcShopState& s = m.npcShop;
     const bool shopReady = m.npcShopMode && !m.catalogue.marketEntries.empty();
-    if (m.marketScript.empty() || gameTime < m.marketScriptAt || !(shopReady || questsState->npcOpen)) return;
+    // The script is free to run while the NPC shop or dialog is open, or the
+    // market is (whose own frame runs it, later in this one).
+    const bool marketReady = screenState == kScreenMap && m.marketOpen && m.marketDoc && !m.catalogue.marketEntries.empty();
+    m.marketScriptPace.frameAt(gameTime, shopReady || questsState->npcOpen || marketReady);
+    if (m.marketScript.empty() || !m.marketScriptPace.due(gameTime) || !(shopReady || questsState->npcOpen)) return;
     std::string command = m.marketScript;
     m.marketScript.clear();
     if (const std::size_t semi = command.find(';'); semi != std::string::npos) {
         m.marketScript = command.substr(semi + 1);
-        m.marketScriptAt = gameTime + 1.5;
+        m.marketScriptPace.ran(gameTime, kShopScriptStepSeconds);
         command.resize(semi);
     }
     const bool modal = command.rfind("m:", 0) == 0;

@@ -257,7 +257,7 @@ void Game::npcTapTestTick() {
     npcTapDone = true;
     if (const char* script = hooks.npcDo.get()) {
         marketState->marketScript = script;
-        marketState->marketScriptAt = gameTime + 3.0;
+        marketState->marketScriptPace.dueAt(gameTime + 3.0);
     }
 }
 

@@ -45,6 +45,7 @@
 #include "game/GameHelpers.h"
 #include "panels/FlyToBag.h"
 #include "panels/SysPanel.h"
+#include "util/StepPace.h"
 #include "panels/SystemsCatalogue.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -60,9 +61,7 @@ struct ScriptState {
     bool read = false;
     std::vector<std::string> steps;
     std::size_t next = 0;
-    double notBefore = 0.0;  // game time the next step comes due at
-    double readySince = -1.0;  // game time from which the steps have been free to run; -1 not now
-    double lastFrameAt = -1.0;  // game time of the previous frame; -1 none yet
+    StepPace pace;
     bool ranLastFrame = false;  // a step ran in the previous frame
     bool autoOpened = false;
     bool shotTaken = false;  // the due step's screenshot is taken; the step runs the frame after
@@ -327,15 +326,11 @@ void Game::runScriptedSequence() {
         script.read = true;
         script.steps = splitSteps(testHooks().openSeq.get());
     }
-    // How long this frame is in game time (none for the first), and
-    // whether a step ran in the frame before it.
-    const double frame = script.lastFrameAt >= 0.0 && gameTime > script.lastFrameAt ? gameTime - script.lastFrameAt : 0.0;
-    script.lastFrameAt = gameTime;
+    // Whether a step ran in the frame before this one.
     const bool ranLastFrame = std::exchange(script.ranLastFrame, false);
     const bool ready = script.next == 0 ? scriptedStepsMayBegin(*this) : mapShownWithoutLoadingScreen(*this);
-    if (!ready) script.readySince = -1.0;
-    else if (script.readySince < 0.0 || gameTime < script.readySince) script.readySince = gameTime;
-    if (script.next < script.steps.size() && ready && gameTime >= script.notBefore) {
+    script.pace.frameAt(gameTime, ready);
+    if (script.next < script.steps.size() && script.pace.due(gameTime)) {
         const std::size_t index = script.next;
         // The screenshot shows the screen before its step: it is taken at the
         // end of this frame and the step runs in the next one, whichever
@@ -370,18 +365,7 @@ void Game::runScriptedSequence() {
         script.waitDueTicks = 0;
         script.shotTaken = false;
         ++script.next;
-        // The next step is due an interval after this one came due, not
-        // after it ran, so that the frame its picture took does not add to
-        // every interval, a lot at a low frame rate; but never sooner than
-        // an interval less one frame after this one ran, so that its effects
-        // have what they had when the interval counted from its run, less
-        // that frame. A wait has no effect of its own: what it waited for
-        // has only just shown, and the step after it gets the whole
-        // interval from then.
-        const double dueAt = std::max(script.notBefore, script.readySince);
-        script.notBefore = waits ? gameTime + kScriptStepSeconds
-                                 : std::max(dueAt + kScriptStepSeconds,
-                                            gameTime + kScriptStepSeconds - std::min(frame, kScriptStepSeconds));
+        script.pace.ran(gameTime, kScriptStepSeconds, waits);
         script.ranLastFrame = true;
         SDL_Log("OPEN %s", step.c_str());
         if (!waits) runScriptedStep(*this, step);

@@ -15,6 +15,7 @@
 #include "assets/AssetLoader.h"
 #include "game/Game.h"
 #include "rml/Rml.h"
+#include "util/StepPace.h"
 #include "util/TestHooks.h"
 
 #include <SDL.h>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qz {
@@ -42,13 +44,16 @@ std::vector<std::string> splitOn(const std::string& text, char sep) {
 }
 
 // One step of the scripted interface sequence, given to every open panel.
+// A pointer step holds one press or more ("|" between them), given in turn.
 void runStep(Game& game, const std::string& step) {
     if (step.rfind("ptr:", 0) == 0) {
-        int phase = 0;
-        float x = 0, y = 0;
-        if (std::sscanf(step.c_str() + 4, "%d,%f,%f", &phase, &x, &y) != 3) return;
-        for (auto& [key, panel] : game.sysPanels)
-            if (panel && panel->open) panel->pointer(phase, x, y);
+        for (const std::string& press : splitOn(step.substr(4), '|')) {
+            int phase = 0;
+            float x = 0, y = 0;
+            if (std::sscanf(press.c_str(), "%d,%f,%f", &phase, &x, &y) != 3) return;
+            for (auto& [key, panel] : game.sysPanels)
+                if (panel && panel->open) panel->pointer(phase, x, y);
+        }
         return;
     }
     const std::size_t colon = step.find(':');
@@ -61,13 +66,17 @@ void runStep(Game& game, const std::string& step) {
         }
 }
 
+// Game seconds between two steps of the panel script.
+constexpr double kPanelStepSeconds = 1.5;
+
 struct HookState {
     bool openFired = false;
     bool worldsFired = false;
     bool tipFired = false;
     std::vector<std::string> steps;
     std::size_t nextStep = 0;
-    double nextStepAt = 0.0;
+    StepPace pace;
+    bool ranLastFrame = false;  // a step ran in the previous frame
     std::string shotDir;
     int shotNumber = 0;
     bool stepArmed = false;     // the "before" shot was asked for; run the step next frame
@@ -205,7 +214,7 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
                 game.openSysPanel(key);
             if (const char* script = testHooks().syspanelDo.nonEmpty()) {
                 hooks.steps = splitOn(script, ';');
-                hooks.nextStepAt = game.gameTime + 3.0;
+                hooks.pace.dueAt(game.gameTime + 3.0);
                 // Its own folder keeps its pictures apart from the step
                 // script's, which are numbered the same.
                 if (const char* dir = testHooks().syspanelShot.nonEmpty()) hooks.shotDir = dir;
@@ -235,13 +244,20 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
             }
         }
     }
-    if (hooks.nextStep < hooks.steps.size() && game.gameTime >= hooks.nextStepAt && hooks.afterShotAt < 0.0) {
+    // The steps are free to run once the step before has its picture.
+    hooks.pace.frameAt(game.gameTime, hooks.afterShotAt < 0.0);
+    const bool ranLastFrame = std::exchange(hooks.ranLastFrame, false);
+    if (hooks.nextStep < hooks.steps.size() && hooks.pace.due(game.gameTime)) {
         const std::string& step = hooks.steps[hooks.nextStep];
         if (!hooks.shotDir.empty() && !hooks.stepArmed) {
-            // The frame drawn now still shows the state before the step.
-            ++hooks.shotNumber;
-            if (requestShot(game, hooks, "/passo")) hooks.stepArmed = true;
-            else --hooks.shotNumber;
+            // The frame drawn now still shows the state before the step;
+            // never the frame after a step ran, which may not show all it
+            // started yet.
+            if (!ranLastFrame) {
+                ++hooks.shotNumber;
+                if (requestShot(game, hooks, "/passo")) hooks.stepArmed = true;
+                else --hooks.shotNumber;
+            }
         } else if (step.rfind("wait:", 0) == 0 && !waitStepDone(game, step.substr(5))) {
             if (!hooks.waitLogged) SDL_Log("PAINEL espera %s", step.c_str() + 5);
             hooks.waitLogged = true;
@@ -256,7 +272,8 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
             if (step.rfind("wait:", 0) != 0 && !imageWait) runStep(game, step);
             ++hooks.nextStep;
             hooks.stepArmed = false;
-            hooks.nextStepAt = game.gameTime + 1.5;
+            hooks.pace.ran(game.gameTime, kPanelStepSeconds, step.rfind("wait:", 0) == 0 || imageWait);
+            hooks.ranLastFrame = true;
             if (!hooks.shotDir.empty()) {
                 hooks.afterShotAt = game.gameTime + 0.75;
                 hooks.afterShotDeadline = SDL_GetTicks64() + 20000;

@@ -508,6 +508,14 @@ void Element::ensureStyle() {
     if (d && (d->styleDirty() || d->childStyleDirty())) d->UpdateDocument();
 }
 
+void Element::ensureOwnStyle() {
+    for (const Element* e = this; e; e = e->parent_)
+        if (e->styleDirty_) {
+            ensureStyle();
+            return;
+        }
+}
+
 void Element::ensureLayout() {
     ElementDocument* d = GetOwnerDocument();
     if (d && (d->styleDirty() || d->childStyleDirty() || d->layoutDirty() || d->childLayoutDirty())) d->UpdateDocument();
@@ -793,7 +801,7 @@ std::string Element::GetProperty(const std::string& name) {
         for (auto& p : parts) joined += (joined.empty() ? "" : " ") + p;
         return joined;
     }
-    ensureStyle();
+    ensureOwnStyle();
     for (const Element* e = this; e; e = e->parent_) {
         for (auto& d : e->inlineStyle())
             if (d.first == id) return Style::toText(d.second);
@@ -809,7 +817,7 @@ std::string Element::GetProperty(const std::string& name) {
 }
 
 const Style::ComputedValues& Element::GetComputedValues() {
-    ensureStyle();
+    ensureOwnStyle();
     return *computed_;
 }
 

@@ -197,6 +197,12 @@ public:
     // Brings style and layout of the owning document up to date if needed.
     void ensureLayout();
     void ensureStyle();
+    // Brings this element's own computed values (and its ancestors') up to
+    // date. The style pass recomputes an element only when it or an
+    // ancestor waits to be restyled (inherited values flow down from
+    // there): with none of them waiting, the values held are the ones the
+    // pass would give, and the rest of the document waits for its update.
+    void ensureOwnStyle();
     void markStyleDirty(bool withDescendants = false);
     void markSelectorsDirty();  // this element and its subtree must re-match rules
     void markNeighboursDirty(size_t index);

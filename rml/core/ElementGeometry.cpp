@@ -138,7 +138,7 @@ LineBox Element::GetBox(int index) {
 }
 
 bool Element::IsVisible(bool includeAncestors) {
-    ensureStyle();
+    ensureOwnStyle();
     for (Element* e = this; e; e = e->parent_) {
         if (e->computed_->display == Style::Display::None) return false;
         if (e == this && !e->computed_->visible) return false;

@@ -155,13 +155,13 @@ const HookCase kHookCases[] = {
      [](const Game& g) {
          EXPECT_TRUE(g.marketState->marketOpen);
          EXPECT_EQ(g.marketState->marketScript, "");
-         EXPECT_LT(g.marketState->marketScriptAt, 0.0);
+         EXPECT_LT(g.marketState->marketScriptPace.dueAt(), 0.0);
      }},
     {"MarketScriptNeedsTheMarketHook", {{"QZ_MARKET_DO", "buy:3"}},
      [](const Game& g) {
          EXPECT_FALSE(g.marketState->marketOpen);
          EXPECT_EQ(g.marketState->marketScript, "");
-         EXPECT_LT(g.marketState->marketScriptAt, 0.0);
+         EXPECT_LT(g.marketState->marketScriptPace.dueAt(), 0.0);
      }},
     {"BagOpenSelectsTheItem", {{"QZ_BAG_OPEN", "55"}},
      [](const Game& g) {
@@ -298,7 +298,7 @@ TEST_F(EnterHooksTest, TimedHooksFireFromTheFrameAtTheirGameTime) {
     const double t0 = game->gameTime;
     enter();
     EXPECT_TRUE(game->marketState->marketOpen);
-    EXPECT_DOUBLE_EQ(game->marketState->marketScriptAt, t0 + 2.0);
+    EXPECT_DOUBLE_EQ(game->marketState->marketScriptPace.dueAt(), t0 + 2.0);
     EXPECT_DOUBLE_EQ(game->petsState->petOpenAt, t0 + 7.0);
     EXPECT_DOUBLE_EQ(game->petsState->petScriptAt, t0 + 10.5);
     EXPECT_FALSE(game->petsState->petShown);
@@ -354,7 +354,7 @@ TEST_F(EnterHooksTest, NothingOfThePreviousCharactersWindowsSurvivesEntering) {
     ASSERT_EQ(game->inventoryState->bagTipItem, 5);
     ASSERT_EQ(game->inventoryState->bagPressItem, 5);
     game->marketState->marketScript = "buy:1";
-    game->marketState->marketScriptAt = game->gameTime + 100.0;
+    game->marketState->marketScriptPace.dueAt(game->gameTime + 100.0);
 
     enter();
     EXPECT_EQ(game->characterState->selectedItemId, 0);
@@ -364,7 +364,7 @@ TEST_F(EnterHooksTest, NothingOfThePreviousCharactersWindowsSurvivesEntering) {
     EXPECT_EQ(game->characterState->starSel, 0);
     expectBagReset();
     EXPECT_EQ(game->marketState->marketScript, "");
-    EXPECT_LT(game->marketState->marketScriptAt, 0.0);
+    EXPECT_LT(game->marketState->marketScriptPace.dueAt(), 0.0);
 
     // A split of the stack waiting for its quantity, with the split tool on again.
     openBagOnTab3();

@@ -1,7 +1,8 @@
 // The scripted interface sequence of automated runs: QZ_SYSPANEL opens a
 // panel once the map has settled (shown, its art and the open panels'
 // replies in, for a short margin), QZ_SYSPANEL_DO then gives every open
-// panel one step every 1.5 s, starting 3 s later. The hook fires once per
+// panel one step every 1.5 s, starting 3 s later; a pointer step may hold
+// several presses, "|" between them. The hook fires once per
 // process, so this file holds the only test that sets it.
 #include "HubFixture.h"
 #include "panels/SystemsCatalogue.h"
@@ -25,7 +26,7 @@ TEST_F(HubScriptTest, StepsReachEveryOpenPanel) {
     registerPanel("test-script-b");
     ::setenv("QZ_SYSPANEL", "test-script", 1);
     qz::reloadTestHooksForTest();
-    ::setenv("QZ_SYSPANEL_DO", "close;ptr:0,10,20;ptr:x;buy:9:extra;wait:test-script-c;go", 1);
+    ::setenv("QZ_SYSPANEL_DO", "close;ptr:0,10,20|1,30,40;ptr:x;buy:9:extra;wait:test-script-c;go", 1);
     qz::reloadTestHooksForTest();
     qz::resetSystemsScriptState();
     game_->screenState = qz::kScreenMap;
@@ -60,7 +61,9 @@ TEST_F(HubScriptTest, StepsReachEveryOpenPanel) {
     EXPECT_TRUE(steps().empty()) << "steps are 1.5 s apart";
     game_->gameTime = 104.5;
     game_->syncSysPanels();
-    EXPECT_EQ(steps(), (Log{"test-script:pointer:0:10:20", "test-script-b:pointer:0:10:20"}));
+    EXPECT_EQ(steps(), (Log{"test-script:pointer:0:10:20", "test-script-b:pointer:0:10:20", "test-script:pointer:1:30:40",
+                            "test-script-b:pointer:1:30:40"}))
+        << "the presses of one step in turn";
     panelLog().clear();
     game_->gameTime = 106.0;
     game_->syncSysPanels();  // "ptr:x" does nothing

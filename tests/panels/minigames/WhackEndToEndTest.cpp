@@ -1,7 +1,7 @@
 // The real program plays the tapping game: the panel script opens "whack"
 // (the mining panel that leads to it is not in the program yet), starts a
-// round and taps the nine holes in turn, over three rounds. A round with a
-// point ends with the record written to the cache directory; the critters'
+// round and taps the board, over three rounds. A round with a point ends
+// with the record written to the cache directory; the critters'
 // generated frames (each frame its own colour) change from one screenshot
 // to the next. The game clock runs twice as fast as the real one, not four
 // times as in the other runs of this program: a critter stays about a second
@@ -9,6 +9,14 @@
 // steps, fell between critters more often (three to five of the seven showed
 // one, against six at twice the pace; the check needs two). At twice the
 // pace a round lasts 15 s of wall time instead of 30.
+//
+// The critters come out of holes picked at random, and a strike on the
+// pirate takes two points back: a round struck once a step at one hole
+// now and then ended with no point, and the record came only a round
+// later, 15 s of wall time on. So each step strikes three times, each where
+// two holes' strike areas overlap (between two rows of one column): six
+// holes a step and all nine over two, which makes a round with no point
+// some forty times rarer.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,14 +60,19 @@ std::set<int> critterFrames(const std::vector<unsigned char>& px, int w, int h) 
 
 TEST_F(WhackEndToEndTest, RoundsOfTapsEndWithARecord) {
     writeLeanSettings();
-    const int centres[9][2] = {{76, 132}, {180, 132}, {284, 132}, {76, 194}, {180, 194},
-                               {284, 194}, {76, 256}, {180, 256}, {284, 256}};
+    // The hole columns' centres, and the heights where the first and second
+    // rows' strike areas overlap and where the second and third rows' do.
+    const int columns[3] = {76, 180, 284};
+    const int overlaps[2] = {142, 204};
     std::string steps;
     for (int round = 0; round < 3; ++round) {
         steps += "play;";
         for (int k = 0; k < 21; ++k) {
-            const int* c = centres[(k * 4 + round) % 9];  // every hole in turn, in a scattered order
-            steps += "ptr:0," + std::to_string(c[0]) + "," + std::to_string(c[1]) + ";";
+            steps += "ptr:";
+            for (int c = 0; c < 3; ++c)
+                steps += std::string(c ? "|" : "") + "0," + std::to_string(columns[c]) + "," +
+                         std::to_string(overlaps[(c + k) % 2]);
+            steps += ";";
         }
     }
     steps += "noop";
