@@ -179,7 +179,6 @@ const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"castle-war-award", "the disabled button's caption wider than the button"},
     {"castle-war-boss", "the name label wider than its box"},
     {"castle-war-rank", "a header and the area names wider than their columns"},
-    {"collection", "a filter caption wider than its box"},
     {"enigma-shop", "an ellipsized item name whose estimate runs past its box"},
     {"forge", "tab captions and labels wider than their boxes"},
     {"gem-exchange", "the hint wider than its box"},
