@@ -1132,9 +1132,10 @@ void GemExchangePanel::event(const std::string& name, const json& args) {
 std::string GemExchangePanel::markup() const {
     std::string out = vipCloseButton(306);
     out += exchangeBoxDiv("area", 10, 36, 286, 195);
-    out += vipTextDiv("Coloque na grade as pedras que precisam de troca", 20, 41, 266, 15, 10.5f, "#ff9a7a", "center",
+    // The hint runs nearly the frame's width: its first line is 269 dp long.
+    out += vipTextDiv("Coloque na grade as pedras que precisam de troca", 15, 41, 276, 15, 10.5f, "#ff9a7a", "center",
                       "sh");
-    out += vipTextDiv("(Devem ser Roxas ou acima)", 20, 56, 266, 15, 10.5f, "#ff9a7a", "center", "sh");
+    out += vipTextDiv("(Devem ser Roxas ou acima)", 15, 56, 276, 15, 10.5f, "#ff9a7a", "center", "sh");
     const GemStone* stone = selInstanceId != 0 ? gemStone(selTemplateId) : nullptr;
     const std::string icon = stone ? stone->icon : "";
     out += exchangeSlot(134, 84, icon, selInstanceId != 0 ? selCount : 0, "in", "",

@@ -181,7 +181,6 @@ const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"castle-war-rank", "a header and the area names wider than their columns"},
     {"enigma-shop", "an ellipsized item name whose estimate runs past its box"},
     {"forge", "tab captions and labels wider than their boxes"},
-    {"gem-exchange", "the hint wider than its box"},
     {"heraldry", "class names and a button caption wider than their boxes"},
     {"horcrux", "ellipsized names whose estimate runs past their boxes"},
     {"monster-log", "tab and heading captions wider than their boxes"},
