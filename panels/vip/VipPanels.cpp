@@ -1277,8 +1277,9 @@ std::string StarExchangePanel::markup() const {
     const bool selected = selInstanceId != 0;
     std::string out = vipCloseButton(275);
     out += exchangeBoxDiv("area", 10, 36, 250, 330);
-    out += vipTextDiv("Coloque na grade as estrelas que serão trocadas", 12, 41, 246, 18, 10, "#e2c378", "center", "sh");
-    out += vipTextDiv("Relação de troca: (1:1)", 12, 58, 246, 18, 11, "#9fe6a0", "center", "sh");
+    // The hint takes the frame's whole width: at small windows it draws 248 dp long.
+    out += vipTextDiv("Coloque na grade as estrelas que serão trocadas", 10, 41, 250, 18, 10, "#e2c378", "center", "sh");
+    out += vipTextDiv("Relação de troca: (1:1)", 10, 58, 250, 18, 11, "#9fe6a0", "center", "sh");
     out += selected ? exchangeSlot(70, 96, kStarIcon, selCount, "in", "", iconImagePath(kStarIcon))
                     : exchangeSlot(70, 96, "", 0, "in", "", "");
     out += vipTextDiv("Quantidade existente: " + std::to_string(selected ? selCount : 0), 110, 94, 146, 18, 10,
@@ -1291,7 +1292,8 @@ std::string StarExchangePanel::markup() const {
     for (int t = 3316; t <= 3327; ++t) {
         const int k = t - 3316;
         const float x = 40.0f + 50.0f * (k % 4), y = 136.0f + 58.0f * (k / 4);
-        out += vipTextDiv(kZodiacSigns[k], x - 5, y, 50, 14, 9, "#f6dc8c", "center", "sh");
+        // Centred over the slot, 54 dp wide: "Capricórnio" is 52 dp long.
+        out += vipTextDiv(kZodiacSigns[k], x - 7, y, 54, 14, 9, "#f6dc8c", "center", "sh");
         out += exchangeSlot(x + 3, y + 15, kStarIcon, 0, "target", std::to_string(t), iconImagePath(kStarIcon));
         if (t == targetTemplateId)
             out += "<div class=\"chk\" style=\"left:" + fmtFloat2(x + 5) + "dp; top:" + fmtFloat2(y + 17) +

@@ -186,7 +186,6 @@ const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"monster-log", "tab and heading captions wider than their boxes"},
     {"pet-evolution", "a heading wider than its box"},
     {"refine", "ellipsized item names whose estimate runs past their boxes"},
-    {"star-exchange", "the hint and a sign's name wider than their boxes"},
     {"vip-info", "a heading wider than its box"},
 };
 
