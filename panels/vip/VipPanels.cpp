@@ -456,8 +456,10 @@ std::string VipInfoPanel::mainMarkup() const {
         for (const FeatureCard& c : kFeatureCards) {
             out += exchangeBoxDiv("area", c.x, 73, 169, 68);
             out += vipImgBox(vipWebImage(c.image), c.x + 15, 79, 54, 55);
-            out += vipTextDiv(c.title, c.x + 77, 83, 90, 25, 19, "#ffffff", "left", "sh");
-            out += vipTextDiv(c.subtitle, c.x + 77, 106, 90, 20, c.x == 368 ? 8.5f : 10.0f, "#ffffff", "left", "sh");
+            // The texts start 3 dp past the picture and run to 1 dp before
+            // the card's edge: the longest subtitle is 95 dp wide.
+            out += vipTextDiv(c.title, c.x + 72, 83, 96, 25, 19, "#ffffff", "left", "sh");
+            out += vipTextDiv(c.subtitle, c.x + 72, 106, 96, 20, c.x == 368 ? 8.5f : 10.0f, "#ffffff", "left", "sh");
         }
     return out;
 }

@@ -186,7 +186,6 @@ const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"monster-log", "tab and heading captions wider than their boxes"},
     {"pet-evolution", "a heading wider than its box"},
     {"refine", "ellipsized item names whose estimate runs past their boxes"},
-    {"vip-info", "a heading wider than its box"},
 };
 
 // Views a panel reaches from its first one, measured after it: the clicks
