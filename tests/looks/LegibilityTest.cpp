@@ -184,7 +184,6 @@ const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"heraldry", "class names and a button caption wider than their boxes"},
     {"horcrux", "ellipsized names whose estimate runs past their boxes"},
     {"monster-log", "tab and heading captions wider than their boxes"},
-    {"pet-evolution", "a heading wider than its box"},
     {"refine", "ellipsized item names whose estimate runs past their boxes"},
 };
 
