@@ -561,7 +561,8 @@ std::string CastleAward::listBody() {
                        : points > 0 ? "Pronta para receber."
                                     : "Sem recompensa nesta rodada.",
                        "center");
-    m += tabButton(252, 450, 120, 26, "Receba recompensas", "get", "", claimed <= 0 && isOpen <= 0 && points > 0, false,
+    // Centred where it was, wide enough for its caption (131 dp).
+    m += tabButton(242, 450, 140, 26, "Receba recompensas", "get", "", claimed <= 0 && isOpen <= 0 && points > 0, false,
                    11);
     return m;
 }
