@@ -369,13 +369,14 @@ std::string CastleBoss::markup() {
     const bool dead = jsonNumOr(*b, "state", 0) == 2;
     m += slotBox(19, 50, 120, 120);
     m += picture(jsonStr(*b, "icon"), 24, 55, 110, 110);
-    m += viewLabel(150, 55, 100, 20, 12, "#ffff00", "Nome do chefe:", "left", true);
-    m += viewLabel(252, 55, 210, 20, 11.5f, "#ff8040", jsonStr(*b, "name"));
-    m += viewLabel(150, 80, 100, 20, 12, "#ffff00", "Estado atual:", "left", true);
-    m += viewLabel(252, 80, 210, 20, 11.5f, dead ? "#ff3030" : "#00ff00", dead ? "Morto" : "Vivo");
+    // The bold labels are up to 113 dp long ("Morto pelo time:"); their values start after them.
+    m += viewLabel(150, 55, 114, 20, 12, "#ffff00", "Nome do chefe:", "left", true);
+    m += viewLabel(266, 55, 196, 20, 11.5f, "#ff8040", jsonStr(*b, "name"));
+    m += viewLabel(150, 80, 114, 20, 12, "#ffff00", "Estado atual:", "left", true);
+    m += viewLabel(266, 80, 196, 20, 11.5f, dead ? "#ff3030" : "#00ff00", dead ? "Morto" : "Vivo");
     if (dead) {
-        m += viewLabel(150, 105, 100, 20, 12, "#ffff00", "Morto pelo time:", "left", true);
-        m += viewLabel(252, 105, 210, 20, 11.5f, "#00ffff", castleTeamName(single, jsonNumOr(*b, "osid", 0)));
+        m += viewLabel(150, 105, 114, 20, 12, "#ffff00", "Morto pelo time:", "left", true);
+        m += viewLabel(266, 105, 196, 20, 11.5f, "#00ffff", castleTeamName(single, jsonNumOr(*b, "osid", 0)));
         const json& members = arrayMember(*b, "members");
         if (members.is_array()) {
             for (std::size_t i = 0; i < members.size() && i < 5; ++i) {

@@ -176,7 +176,6 @@ const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"bloodbag-1", "the source line wider than its box"},
     {"bloodbag-2", "the source line wider than its box"},
     {"carved-space", "labels of the second tab wider than their boxes"},
-    {"castle-war-boss", "the name label wider than its box"},
     {"castle-war-rank", "a header and the area names wider than their columns"},
     {"enigma-shop", "an ellipsized item name whose estimate runs past its box"},
     {"forge", "tab captions and labels wider than their boxes"},
