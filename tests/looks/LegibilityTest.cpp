@@ -179,7 +179,6 @@ const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"forge", "tab captions and labels wider than their boxes"},
     {"heraldry", "class names and a button caption wider than their boxes"},
     {"horcrux", "ellipsized names whose estimate runs past their boxes"},
-    {"monster-log", "tab and heading captions wider than their boxes"},
     {"refine", "ellipsized item names whose estimate runs past their boxes"},
 };
 
