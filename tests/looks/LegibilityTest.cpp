@@ -173,7 +173,6 @@ struct KnownCutPanel {
 
 const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"awaken", "attribute lines wider than their column"},
-    {"carved-space", "labels of the second tab wider than their boxes"},
     {"castle-war-rank", "a header and the area names wider than their columns"},
     {"enigma-shop", "an ellipsized item name whose estimate runs past its box"},
     {"forge", "tab captions and labels wider than their boxes"},
