@@ -438,8 +438,9 @@ std::string CastleRank::listBody() {
         float x, w;
         const char* title;
     };
-    constexpr Column cols[5] = {{15, 80, "Ranking"}, {100, 135, "Time"}, {240, 85, "Membros"},
-                                {330, 115, "Castelos ocupados"}, {450, 160, "Áreas ocupadas"}};
+    // The members' column gives 12 dp to the castles' one, whose bold header is 126 dp long.
+    constexpr Column cols[5] = {{15, 80, "Ranking"}, {100, 135, "Time"}, {240, 75, "Membros"},
+                                {318, 128, "Castelos ocupados"}, {450, 160, "Áreas ocupadas"}};
     std::string m;
     for (const Column& c : cols) m += viewLabel(c.x, 46, c.w, 20, 12, "#ffe28a", c.title, "center", true);
     const json& rank = arrayMember(war().totalState, "rank");
@@ -454,7 +455,9 @@ std::string CastleRank::listBody() {
         const char* colour = index == 1 ? "#ffd700" : index == 2 ? "#e0e0e0" : index == 3 ? "#ff9a5a" : "#e8f3ff";
         const std::string cells[5] = {
             std::to_string(castleInt(index)), jsonStr(row, "name"), fmtThousands(jsonNumOr(row, "members", 0)),
-            fmtThousands(jsonNumOr(row, "num", 0)), jsonNumOr(row, "areaNum", 0) > 0 ? jsonStr(row, "areas") : "-"};
+            fmtThousands(jsonNumOr(row, "num", 0)),
+            // A long list of areas ends in "..." inside its column.
+            jsonNumOr(row, "areaNum", 0) > 0 ? ellipsizeText(jsonStr(row, "areas"), cols[4].w, 11.5f) : "-"};
         for (int i = 0; i < 5; ++i) rows += viewLabel(cols[i].x - 12, y, cols[i].w, 20, 11.5f, colour, cells[i], "center");
         y += 22;
     }

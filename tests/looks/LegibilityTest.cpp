@@ -173,7 +173,6 @@ struct KnownCutPanel {
 
 const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"awaken", "attribute lines wider than their column"},
-    {"castle-war-rank", "a header and the area names wider than their columns"},
     {"forge", "tab captions and labels wider than their boxes"},
     {"heraldry", "class names and a button caption wider than their boxes"},
     {"horcrux", "ellipsized names whose estimate runs past their boxes"},
