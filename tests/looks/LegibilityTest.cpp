@@ -175,7 +175,6 @@ const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"awaken", "attribute lines wider than their column"},
     {"forge", "tab captions and labels wider than their boxes"},
     {"heraldry", "class names and a button caption wider than their boxes"},
-    {"refine", "ellipsized item names whose estimate runs past their boxes"},
 };
 
 // Views a panel reaches from its first one, measured after it: the clicks
