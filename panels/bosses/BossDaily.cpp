@@ -392,8 +392,8 @@ void BossDaily::rebuild() {
             out += hoverHitButton(x, y + 20, 125, 138, canFight ? "fight" : "none", idText, "", tip);
         const std::string sp = "s" + std::to_string(p);
         out += stateIcon(sp, "stone", canFight, x - 3, y + 159, 58, 26);
-        // Centred on the stone, 64 dp wide: "Desafio(2)" is 62 dp long.
-        out += textDiv(x - 3, y + 165, 64, 14, reward ? 9.0f : 10.5f, canFight ? "#ffff00" : "#888888", label, "center",
+        // On the stone and inside it: at 10.5 dp "Desafio(2)" ran 62 dp, past its 58.
+        out += textDiv(x - 3, y + 165, 58, 14, reward ? 9.0f : 9.5f, canFight ? "#ffff00" : "#888888", label, "center",
                        true, 1, false, kShadow);
         if (canFight) out += hoverHitButton(x - 3, y + 159, 58, 26, "fight", idText, sp, tip);
         if (hasDfd) {
