@@ -107,6 +107,11 @@ std::string ellipsizeText(const std::string& text, float maxWidth, float fontSiz
     return text.substr(0, cut) + "...";
 }
 
+std::string ellipsizeBoldText(const std::string& text, float maxWidth, float fontSize) {
+    // Bold letters of the interface's face are up to about 14 % wider.
+    return ellipsizeText(text, maxWidth / 1.14f, fontSize);
+}
+
 std::string fmtFloat2(float value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));

@@ -24,6 +24,8 @@ std::string fmtThousands(double value);
 // The text, or its beginning followed by "..." when its estimated width at
 // the font size exceeds maxWidth (never splits a UTF-8 character).
 std::string ellipsizeText(const std::string& text, float maxWidth, float fontSize);
+// The same for a bold text, whose letters run wider than the estimate counts.
+std::string ellipsizeBoldText(const std::string& text, float maxWidth, float fontSize);
 // "%.2f" of the value.
 std::string fmtFloat2(float value);
 

@@ -92,11 +92,14 @@ void Collection::render() {
     out += hit(730, 0, 30, 30, "close");
 
     // Purchase tabs and the selected tab's offer.
+    // Each tab as wide as its caption needs, 1 dp apart, over the stage's
+    // width: "Colorido" is 52 dp long, "Ouro" 30.
+    constexpr float kTabLefts[4] = {30, 81, 126, 177}, kTabWidths[4] = {50, 44, 50, 56};
     for (int i = 1; i <= 4; ++i) {
-        const float x = 30.0f + 51.0f * static_cast<float>(i - 1);
-        out += classDiv(i == tab ? "tabs" : "tabu", x, 59, 50, 19);
-        out += collectionLabel(x, 59, 50, 11, kTabNames[i - 1], "center", true, 19);
-        out += hit(x, 59, 50, 19, "tab", std::to_string(i));
+        const float x = kTabLefts[i - 1], w = kTabWidths[i - 1];
+        out += classDiv(i == tab ? "tabs" : "tabu", x, 59, w, 19);
+        out += collectionLabel(x, 59, w, 11, kTabNames[i - 1], "center", true, 19);
+        out += hit(x, 59, w, 19, "tab", std::to_string(i));
     }
     out += classDiv("cb stage", 29, 78, 205, 100.3f);
     if (v) {

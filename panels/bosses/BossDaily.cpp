@@ -392,7 +392,8 @@ void BossDaily::rebuild() {
             out += hoverHitButton(x, y + 20, 125, 138, canFight ? "fight" : "none", idText, "", tip);
         const std::string sp = "s" + std::to_string(p);
         out += stateIcon(sp, "stone", canFight, x - 3, y + 159, 58, 26);
-        out += textDiv(x - 1, y + 165, 60, 14, reward ? 9.0f : 10.5f, canFight ? "#ffff00" : "#888888", label, "center",
+        // On the stone and inside it: at 10.5 dp "Desafio(2)" ran 62 dp, past its 58.
+        out += textDiv(x - 3, y + 165, 58, 14, reward ? 9.0f : 9.5f, canFight ? "#ffff00" : "#888888", label, "center",
                        true, 1, false, kShadow);
         if (canFight) out += hoverHitButton(x - 3, y + 159, 58, 26, "fight", idText, sp, tip);
         if (hasDfd) {
@@ -430,8 +431,13 @@ void BossDaily::rebuild() {
         if (i == filter)
             out += "<div style=\"" + boxStyle(515, ry + 6, 8, 8, 1) +
                    "border-radius:4dp; background-color:#ffd54a;\"></div>";
-        out += textDiv(530, ry, 104, 20, i == 0 ? 8.5f : 9.5f, "#3b1d08", bossFilterRows[i].label, "left", true, 1,
-                       false, "");
+        // The first filter's label is longer than the column: it goes on two
+        // lines centred on its row, at the size of the others.
+        if (i == 0)
+            out += textDiv(530, ry + 10 - 11.875f, 104, 23.75f, 9.5f, "#3b1d08", bossFilterRows[i].label, "left", true,
+                           1, true, "");
+        else
+            out += textDiv(530, ry, 104, 20, 9.5f, "#3b1d08", bossFilterRows[i].label, "left", true, 1, false, "");
         out += hitButton(511, ry, 124, 20, "filter", std::to_string(i), 1);
     }
 

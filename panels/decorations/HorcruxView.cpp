@@ -96,7 +96,7 @@ void Horcrux::render() {
     for (int f = 0; f < 4; ++f) {
         const float x = 39.6f + 124.4f * static_cast<float>(f);
         m += horcruxImg(std::string("hx-tab-") + (f == tab ? "active" : "normal"), x, 27.5f, 121, 36.4f);
-        m += textDiv(x + 4, 27.5f, 113, 36.4f, 10.392f, "#ffe9a6", ellipsizeText(kTabTitles[f], 113, 10.392f), "center",
+        m += textDiv(x + 4, 27.5f, 113, 36.4f, 10.392f, "#ffe9a6", ellipsizeBoldText(kTabTitles[f], 113, 10.392f), "center",
                      true, 1.0f, false, kHorcruxShadow);
         m += hitButton(x, 27.5f, 121, 36.4f, "tab", std::to_string(f), 1.0f);
     }
@@ -232,7 +232,7 @@ std::string Horcrux::soulList(const json& current) {
         if (name.size() >= 5) name = withoutFirstOf(name, "Alma-");
         const float x = 363.8f + 31.55f * static_cast<float>(j);
         out += horcruxImg(std::string("hx-ftab-") + (j == selectedSlot ? "active" : "normal"), x, 73.4f, 29.8f, 15.6f);
-        out += horcruxLabel(x, 73.4f, 29.8f, 15.6f, 7.794f, "#ffe9a6", ellipsizeText(name, 33, 7.794f), "center", true);
+        out += horcruxLabel(x, 73.4f, 29.8f, 15.6f, 7.794f, "#ffe9a6", ellipsizeBoldText(name, 33, 7.794f), "center", true);
         out += hitButton(x, 73.4f, 29.8f, 15.6f, "slot", std::to_string(j), 1.0f);
     }
 
@@ -252,11 +252,11 @@ std::string Horcrux::soulList(const json& current) {
         inner += linkedIcon(d, 9.6f, y + 6.9f, 27.7f, 27.7f);
         std::string name = jsonStr(d, "name");
         if (name.empty()) name = "Horcrux " + std::to_string(id);
-        inner += textDiv(47.7f, y + 8.9f, 49.8f, 12, 9.093f, "#ffe28a", ellipsizeText(name, 49.8f, 9.093f), "left", true,
+        inner += textDiv(47.7f, y + 8.9f, 49.8f, 12, 9.093f, "#ffe28a", ellipsizeBoldText(name, 49.8f, 9.093f), "left", true,
                          1.0f, false, kHorcruxShadow);
         const std::string status =
             canUse ? usableStatus(d) : "Nao ativado - " + fmtNumber(priceOf(d)) + " ouro";
-        inner += textDiv(47.7f, y + 21.6f, 49.8f, 11, 8.227f, "#c9f8fb", ellipsizeText(status, 49.8f, 8.227f), "left",
+        inner += textDiv(47.7f, y + 21.6f, 49.8f, 11, 8.227f, "#c9f8fb", ellipsizeBoldText(status, 49.8f, 8.227f), "left",
                          true, 1.0f, false, "");
         inner += horcruxImg(equipped ? "hx-ib-eq" : "hx-ib", 102.8f, y + 10.8f, 45.1f, 19.9f);
         inner += textDiv(102.8f, y + 10.8f, 45.1f, 19.9f, 8.66f, "#ffe28a", decoActionOf(d).second, "center", true, 1.0f,

@@ -140,7 +140,8 @@ void BloodBag::render() {
     std::string out = bloodBagHit("close", 412, 5, 21, 21);
     if (kind == 2 || kind == 4)
         out += "<img src=\"web/bloodbag-dot-mp.png\" style=\"" + bloodBagBox(26, 115.5f, 14, 14) + "\"/>";
-    out += boldableTextDiv(titleOf(kind), 44, 114.5f, 200, 16, 13, "#eef7f7", "left", true);
+    // Alone on its row: 260 dp leaves room for the longest title (210 dp).
+    out += boldableTextDiv(titleOf(kind), 44, 114.5f, 260, 16, 13, "#eef7f7", "left", true);
     // On the quantity label's line: beside the title a long capacity would run into it.
     out += "<div class=\"tx\" style=\"" + bloodBagBox(196, 143, 228, 14) +
            " line-height:14dp; font-size:12dp; color:#e0ececd1; text-align:right;\">Reserva: " + kFigure +

@@ -369,13 +369,14 @@ std::string CastleBoss::markup() {
     const bool dead = jsonNumOr(*b, "state", 0) == 2;
     m += slotBox(19, 50, 120, 120);
     m += picture(jsonStr(*b, "icon"), 24, 55, 110, 110);
-    m += viewLabel(150, 55, 100, 20, 12, "#ffff00", "Nome do chefe:", "left", true);
-    m += viewLabel(252, 55, 210, 20, 11.5f, "#ff8040", jsonStr(*b, "name"));
-    m += viewLabel(150, 80, 100, 20, 12, "#ffff00", "Estado atual:", "left", true);
-    m += viewLabel(252, 80, 210, 20, 11.5f, dead ? "#ff3030" : "#00ff00", dead ? "Morto" : "Vivo");
+    // The bold labels are up to 113 dp long ("Morto pelo time:"); their values start after them.
+    m += viewLabel(150, 55, 114, 20, 12, "#ffff00", "Nome do chefe:", "left", true);
+    m += viewLabel(266, 55, 196, 20, 11.5f, "#ff8040", jsonStr(*b, "name"));
+    m += viewLabel(150, 80, 114, 20, 12, "#ffff00", "Estado atual:", "left", true);
+    m += viewLabel(266, 80, 196, 20, 11.5f, dead ? "#ff3030" : "#00ff00", dead ? "Morto" : "Vivo");
     if (dead) {
-        m += viewLabel(150, 105, 100, 20, 12, "#ffff00", "Morto pelo time:", "left", true);
-        m += viewLabel(252, 105, 210, 20, 11.5f, "#00ffff", castleTeamName(single, jsonNumOr(*b, "osid", 0)));
+        m += viewLabel(150, 105, 114, 20, 12, "#ffff00", "Morto pelo time:", "left", true);
+        m += viewLabel(266, 105, 196, 20, 11.5f, "#00ffff", castleTeamName(single, jsonNumOr(*b, "osid", 0)));
         const json& members = arrayMember(*b, "members");
         if (members.is_array()) {
             for (std::size_t i = 0; i < members.size() && i < 5; ++i) {
@@ -437,8 +438,9 @@ std::string CastleRank::listBody() {
         float x, w;
         const char* title;
     };
-    constexpr Column cols[5] = {{15, 80, "Ranking"}, {100, 135, "Time"}, {240, 85, "Membros"},
-                                {330, 115, "Castelos ocupados"}, {450, 160, "Áreas ocupadas"}};
+    // The members' column gives 12 dp to the castles' one, whose bold header is 126 dp long.
+    constexpr Column cols[5] = {{15, 80, "Ranking"}, {100, 135, "Time"}, {240, 75, "Membros"},
+                                {318, 128, "Castelos ocupados"}, {450, 160, "Áreas ocupadas"}};
     std::string m;
     for (const Column& c : cols) m += viewLabel(c.x, 46, c.w, 20, 12, "#ffe28a", c.title, "center", true);
     const json& rank = arrayMember(war().totalState, "rank");
@@ -453,7 +455,9 @@ std::string CastleRank::listBody() {
         const char* colour = index == 1 ? "#ffd700" : index == 2 ? "#e0e0e0" : index == 3 ? "#ff9a5a" : "#e8f3ff";
         const std::string cells[5] = {
             std::to_string(castleInt(index)), jsonStr(row, "name"), fmtThousands(jsonNumOr(row, "members", 0)),
-            fmtThousands(jsonNumOr(row, "num", 0)), jsonNumOr(row, "areaNum", 0) > 0 ? jsonStr(row, "areas") : "-"};
+            fmtThousands(jsonNumOr(row, "num", 0)),
+            // A long list of areas ends in "..." inside its column.
+            jsonNumOr(row, "areaNum", 0) > 0 ? ellipsizeText(jsonStr(row, "areas"), cols[4].w, 11.5f) : "-"};
         for (int i = 0; i < 5; ++i) rows += viewLabel(cols[i].x - 12, y, cols[i].w, 20, 11.5f, colour, cells[i], "center");
         y += 22;
     }
@@ -561,7 +565,8 @@ std::string CastleAward::listBody() {
                        : points > 0 ? "Pronta para receber."
                                     : "Sem recompensa nesta rodada.",
                        "center");
-    m += tabButton(252, 450, 120, 26, "Receba recompensas", "get", "", claimed <= 0 && isOpen <= 0 && points > 0, false,
+    // Centred where it was, wide enough for its caption (131 dp).
+    m += tabButton(242, 450, 140, 26, "Receba recompensas", "get", "", claimed <= 0 && isOpen <= 0 && points > 0, false,
                    11);
     return m;
 }

@@ -723,7 +723,7 @@ std::string ShopPanel::body() {
         const double n = jsonNumOr(offer, "n", 0);
         if (n > 1) name += " x" + fmtThousands(n);
         // A long name ends in "..." rather than at the card's edge.
-        out += textDiv(x + 18, 69, 132, 15, 11, "#ffffff", ellipsizeText(name, 132, 11), "center", true, 1.0f, false,
+        out += textDiv(x + 18, 69, 132, 15, 11, "#ffffff", ellipsizeBoldText(name, 132, 11), "center", true, 1.0f, false,
                        "");
         const std::string icon = jsonStr(offer, "icon");
         out += "<div class=\"slot\" style=\"" + plainBoxStyle(x + 67, 84, 36, 36) + "\">";

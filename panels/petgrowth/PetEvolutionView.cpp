@@ -86,7 +86,8 @@ void PetEvolution::renderEvolution(std::string& out) {
         for (std::size_t i = 0; i < 5; ++i) {
             const json& row = hasRows && i < rows->size() ? (*rows)[i] : none;
             const float y = 274.30f + 16.40f * static_cast<float>(i);
-            out += textDiv(70.50f, y, 63.40f, 16.40f, 10.50f, "#f8edc7", kAptitudes[i], "center", false, 1, false, "");
+            // Centred where the column is, 71 dp wide: "Qualif. físicas" is 70 dp long.
+            out += textDiv(66.50f, y, 71.40f, 16.40f, 10.50f, "#f8edc7", kAptitudes[i], "center", false, 1, false, "");
             out += textDiv(133.90f, y, 67.90f, 16.40f, 10.50f, "#f8edc7", fmtNumber(jsonNumOr(row, "cur", 0)), "center",
                            false, 1, false, "");
             out += textDiv(201.80f, y, 67.90f, 16.40f, 10.50f, "#04fb04", fmtNumber(jsonNumOr(row, "next", 0)),

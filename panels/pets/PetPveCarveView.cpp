@@ -78,7 +78,8 @@ std::string PetPve::carveView() {
         const std::string caption = locked    ? roundedNumberText(jsonNumOr(c, "unlockFloor", 0)) + "º andar"
                                     : lv <= 0 ? std::string("Desbloquear")
                                               : "Nv " + roundedNumberText(lv) + "/20";
-        out += pveLabel(x, y + 50, 70, 14, 10, locked ? "#8a8f9c" : "#ffffff", caption, "center", true, kShadow);
+        // Centred under the cell, 74 dp wide: "Desbloquear" is 72 dp long.
+        out += pveLabel(x - 2, y + 50, 74, 14, 10, locked ? "#8a8f9c" : "#ffffff", caption, "center", true, kShadow);
         out += hitButton(x, y, 70, 64, "cell", std::to_string(selPart) + ":" + std::to_string(j), 1.0f);
     }
 
@@ -117,11 +118,12 @@ std::string PetPve::carveView() {
 
     out += pveCard(219, 296, 451, 144);
     out += pveLabel(219, 299, 451, 16, 11, "#ffe3a0", "Atributos totais de gravação", "center", true);
-    const float columns[] = {229, 339, 449, 559};
+    // The last column runs to the card's edge: its "Resistência a efeito" is the longest name.
+    const float columns[] = {225, 333, 441, 549}, widths[] = {108, 108, 108, 119};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 4; ++col) {
             const int id = kTotals[row][col];
-            out += pveLabel(columns[col], 318 + 19.0f * static_cast<float>(row), 108, 14, 10, "#9fd18a",
+            out += pveLabel(columns[col], 318 + 19.0f * static_cast<float>(row), widths[col], 14, 10, "#9fd18a",
                          statName(id) + " +" + propValueText("carveProps", id), "left", false);
         }
     out += pveLabel(219, 377, 451, 16, 11, "#ffe3a0", "Gravando atributos mestre", "center", true);

@@ -330,7 +330,7 @@ std::string refineLabel(const std::string& text, float x, float y, float w, floa
                       "dp; font-size:" + fmtFloat2(size) + "dp; color:" + colour + "; text-align:" + align + ";";
     if (bold) out += " font-weight:bold;";
     // A label wider than its box ends in "..." rather than being cut mid-letter.
-    return out + "\">" + escRml(ellipsizeText(text, w, size)) + "</div>";
+    return out + "\">" + escRml(bold ? ellipsizeBoldText(text, w, size) : ellipsizeText(text, w, size)) + "</div>";
 }
 
 std::string refineRichText(const std::string& rml, float x, float y, float w, float h, float fontSize,
@@ -388,7 +388,7 @@ std::string Refine::infoBox(const std::string& title, const std::vector<InfoRow>
 
 std::string Refine::statusLine(const std::string& text, const char* colour) const {
     if (text.empty()) return {};
-    if (ellipsizeText(text, 444, 9.5f) == text) return refineLabel(text, 26, 298, 444, 14, 9.5f, colour, "center", true);
+    if (ellipsizeBoldText(text, 444, 9.5f) == text) return refineLabel(text, 26, 298, 444, 14, 9.5f, colour, "center", true);
     // Too long for one line (the advanced fusion's counts): two smaller lines
     // in the gap above the buttons.
     return "<div class=\"tw\" style=\"" + plainBoxStyle(26, 295, 444, 22) +

@@ -456,8 +456,10 @@ std::string VipInfoPanel::mainMarkup() const {
         for (const FeatureCard& c : kFeatureCards) {
             out += exchangeBoxDiv("area", c.x, 73, 169, 68);
             out += vipImgBox(vipWebImage(c.image), c.x + 15, 79, 54, 55);
-            out += vipTextDiv(c.title, c.x + 77, 83, 90, 25, 19, "#ffffff", "left", "sh");
-            out += vipTextDiv(c.subtitle, c.x + 77, 106, 90, 20, c.x == 368 ? 8.5f : 10.0f, "#ffffff", "left", "sh");
+            // The texts start 3 dp past the picture and run to 1 dp before
+            // the card's edge: the longest subtitle is 95 dp wide.
+            out += vipTextDiv(c.title, c.x + 72, 83, 96, 25, 19, "#ffffff", "left", "sh");
+            out += vipTextDiv(c.subtitle, c.x + 72, 106, 96, 20, c.x == 368 ? 8.5f : 10.0f, "#ffffff", "left", "sh");
         }
     return out;
 }
@@ -1132,9 +1134,10 @@ void GemExchangePanel::event(const std::string& name, const json& args) {
 std::string GemExchangePanel::markup() const {
     std::string out = vipCloseButton(306);
     out += exchangeBoxDiv("area", 10, 36, 286, 195);
-    out += vipTextDiv("Coloque na grade as pedras que precisam de troca", 20, 41, 266, 15, 10.5f, "#ff9a7a", "center",
+    // The hint runs nearly the frame's width: its first line is 269 dp long.
+    out += vipTextDiv("Coloque na grade as pedras que precisam de troca", 15, 41, 276, 15, 10.5f, "#ff9a7a", "center",
                       "sh");
-    out += vipTextDiv("(Devem ser Roxas ou acima)", 20, 56, 266, 15, 10.5f, "#ff9a7a", "center", "sh");
+    out += vipTextDiv("(Devem ser Roxas ou acima)", 15, 56, 276, 15, 10.5f, "#ff9a7a", "center", "sh");
     const GemStone* stone = selInstanceId != 0 ? gemStone(selTemplateId) : nullptr;
     const std::string icon = stone ? stone->icon : "";
     out += exchangeSlot(134, 84, icon, selInstanceId != 0 ? selCount : 0, "in", "",
@@ -1276,8 +1279,9 @@ std::string StarExchangePanel::markup() const {
     const bool selected = selInstanceId != 0;
     std::string out = vipCloseButton(275);
     out += exchangeBoxDiv("area", 10, 36, 250, 330);
-    out += vipTextDiv("Coloque na grade as estrelas que serão trocadas", 12, 41, 246, 18, 10, "#e2c378", "center", "sh");
-    out += vipTextDiv("Relação de troca: (1:1)", 12, 58, 246, 18, 11, "#9fe6a0", "center", "sh");
+    // The hint takes the frame's whole width: at small windows it draws 248 dp long.
+    out += vipTextDiv("Coloque na grade as estrelas que serão trocadas", 10, 41, 250, 18, 10, "#e2c378", "center", "sh");
+    out += vipTextDiv("Relação de troca: (1:1)", 10, 58, 250, 18, 11, "#9fe6a0", "center", "sh");
     out += selected ? exchangeSlot(70, 96, kStarIcon, selCount, "in", "", iconImagePath(kStarIcon))
                     : exchangeSlot(70, 96, "", 0, "in", "", "");
     out += vipTextDiv("Quantidade existente: " + std::to_string(selected ? selCount : 0), 110, 94, 146, 18, 10,
@@ -1290,7 +1294,8 @@ std::string StarExchangePanel::markup() const {
     for (int t = 3316; t <= 3327; ++t) {
         const int k = t - 3316;
         const float x = 40.0f + 50.0f * (k % 4), y = 136.0f + 58.0f * (k / 4);
-        out += vipTextDiv(kZodiacSigns[k], x - 5, y, 50, 14, 9, "#f6dc8c", "center", "sh");
+        // Centred over the slot, 54 dp wide: "Capricórnio" is 52 dp long.
+        out += vipTextDiv(kZodiacSigns[k], x - 7, y, 54, 14, 9, "#f6dc8c", "center", "sh");
         out += exchangeSlot(x + 3, y + 15, kStarIcon, 0, "target", std::to_string(t), iconImagePath(kStarIcon));
         if (t == targetTemplateId)
             out += "<div class=\"chk\" style=\"left:" + fmtFloat2(x + 5) + "dp; top:" + fmtFloat2(y + 17) +

@@ -173,23 +173,8 @@ struct KnownCutPanel {
 
 const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"awaken", "attribute lines wider than their column"},
-    {"bloodbag-1", "the source line wider than its box"},
-    {"bloodbag-2", "the source line wider than its box"},
-    {"carved-space", "labels of the second tab wider than their boxes"},
-    {"castle-war-award", "the disabled button's caption wider than the button"},
-    {"castle-war-boss", "the name label wider than its box"},
-    {"castle-war-rank", "a header and the area names wider than their columns"},
-    {"collection", "a filter caption wider than its box"},
-    {"enigma-shop", "an ellipsized item name whose estimate runs past its box"},
     {"forge", "tab captions and labels wider than their boxes"},
-    {"gem-exchange", "the hint wider than its box"},
     {"heraldry", "class names and a button caption wider than their boxes"},
-    {"horcrux", "ellipsized names whose estimate runs past their boxes"},
-    {"monster-log", "tab and heading captions wider than their boxes"},
-    {"pet-evolution", "a heading wider than its box"},
-    {"refine", "ellipsized item names whose estimate runs past their boxes"},
-    {"star-exchange", "the hint and a sign's name wider than their boxes"},
-    {"vip-info", "a heading wider than its box"},
 };
 
 // Views a panel reaches from its first one, measured after it: the clicks

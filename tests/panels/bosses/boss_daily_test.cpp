@@ -329,7 +329,7 @@ TEST_F(BossDailyTest, ChallengeLabelsFollowTheCountersAndTheRewardRule) {
     enter(120);
     act("filter", "0");
     EXPECT_EQ(cellLabel(0), "Desafio(1)") << "only boss 2263 is left for a player of level 120";
-    EXPECT_EQ(cellLabelStyle(0, "font-size"), "10.5dp");
+    EXPECT_EQ(cellLabelStyle(0, "font-size"), "9.5dp");
     EXPECT_EQ(cellLabelStyle(0, "color"), "#ffff00");
     enter(0);
     act("filter", "0");

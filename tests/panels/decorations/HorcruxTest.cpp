@@ -456,9 +456,9 @@ TEST_F(HorcruxTest, TheListShowsRowsThatMeetItsWindow) {
     items.push_back({{"did", 17}, {"position", 2}});
     Horcrux& p = openWith(panelData(items));
     act("slot", "2");
-    EXPECT_TRUE(shows(">" + ellipsizeText("Horcrux 17", 49.8f, 9.093f) + "<")) << dyn();
+    EXPECT_TRUE(shows(">" + ellipsizeBoldText("Horcrux 17", 49.8f, 9.093f) + "<")) << dyn();
     act("slot", "1");
-    EXPECT_TRUE(shows(">" + ellipsizeText("Horcrux 5", 49.8f, 9.093f) + "<")) << dyn();
+    EXPECT_TRUE(shows(">" + ellipsizeBoldText("Horcrux 5", 49.8f, 9.093f) + "<")) << dyn();
     // Row 6 shows its top 0.2 dp only: too little to click; row 7 lies below.
     EXPECT_TRUE(shows("data-act=\"do\" data-id=\"5\""));
     EXPECT_FALSE(shows("data-act=\"do\" data-id=\"6\""));

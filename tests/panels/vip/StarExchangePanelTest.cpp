@@ -42,7 +42,7 @@ protected:
 TEST_F(StarExchangePanelTest, GridQuantityAndConversion) {
     StarExchangePanel& p = open();
     std::string markup = p.markup();
-    EXPECT_NE(markup.find("left:35.00dp; top:136.00dp;"), std::string::npos) << "Aries' label";
+    EXPECT_NE(markup.find("left:33.00dp; top:136.00dp;"), std::string::npos) << "Aries' label";
     EXPECT_NE(markup.find("data-id=\"3316\" style=\"left:43.00dp; top:151.00dp;\""), std::string::npos);
     EXPECT_NE(markup.find("data-id=\"3327\" style=\"left:193.00dp; top:267.00dp;\""), std::string::npos);
     act("target", "3320");
