@@ -59,9 +59,14 @@ TEST_F(ChatEndToEndTest, EnterOpensTheChatAndALineWithAccentsReachesTheService) 
     ASSERT_TRUE(readFinishedScreenshot(cache / "shots" / "passo0.bmp", before, w0, h0));
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
-    bool echoed = false;
-    for (const auto& [n, name] : dumpedEvents(cache)) echoed = echoed || name == "onSay";
-    EXPECT_TRUE(echoed);
+    // The service's echo comes at its own pace, after the line left: under
+    // load it may be dumped after the last shot was written.
+    const auto echoed = [&] {
+        for (const auto& [n, name] : dumpedEvents(cache))
+            if (name == "onSay") return true;
+        return false;
+    };
+    EXPECT_TRUE(client.waitUntil(echoed, 60)) << "the service's echo of the line";
     EXPECT_GT(lightPixelsLowerLeft(after, w, h), lightPixelsLowerLeft(before, w0, h0) + 40)
         << "the line in the log";
     EXPECT_EQ(client.stop().code, 0);
