@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include "app/ui/UiImages.h"
 #include "battle/BattleState.h"
 #include "hud/Hud.h"
 #include "panels/PanelText.h"
@@ -820,8 +821,9 @@ TEST_F(PetArenaScenePixelTest, ARoundPlaysOutInTheFramesPixels) {
     // The fox of side b brings the wolf of side a (100 HP) down to 15.
     load(json::array({roundOf(1, "b", 1, "a", 0, 15)}));
     // The wolf's idle frames come from the content server; its body then
-    // replaces the avatar.
-    for (int i = 0; i < 2000 && !has("/npc-motions/p1/idle/6/"); ++i) {
+    // replaces the avatar. The markup may name a frame before its picture is
+    // read and decoded, which a loaded machine takes frames longer to do.
+    for (int i = 0; i < 2000 && !(has("/npc-motions/p1/idle/6/") && uiImagesLoading() == 0); ++i) {
         frame(0);
         SDL_Delay(5);
     }
