@@ -199,6 +199,11 @@ const char* const kTestOnlyPanels[] = {"test-dialogs"};
 
 class PanelLegibilityTest : public ReadingTest, public ::testing::WithParamInterface<PanelShare> {
 protected:
+    // Only the panel's own document is read, for its layout: the frames
+    // before each reading, and those of the sign-in, go undrawn (a picture
+    // kept with QZ_TEST_SHOTS still draws its frame).
+    PanelLegibilityTest() { drawnBeforeReading = 0; }
+
     Size size() const override { return GetParam().size; }
 
     static const char* knownCut(const std::string& key) {

@@ -107,17 +107,25 @@ protected:
         }
     }
 
-    // Frames as `advance`, the last two drawn as a player sees them (the
-    // world's labels, the overlays drawn over windows), before a check
-    // reads the screen; the count is only an upper bound.
+    // Frames as `advance`, the last `drawnBeforeReading` of them drawn as a
+    // player sees them (the world's labels, the overlays drawn over
+    // windows), before a check reads the screen; the count is only an upper
+    // bound.
     void settle(int frames, double dt = 1.0 / 30.0) {
-        constexpr int kDrawn = 2;
-        advance(std::max(frames - kDrawn, 0), dt);
-        for (int i = 0; i < std::min(frames, kDrawn); ++i) {
+        const int drawn = std::min(frames, drawnBeforeReading);
+        advance(frames - drawn, dt);
+        for (int i = 0; i < drawn; ++i) {
             frame(dt);
             SDL_Delay(5);
         }
     }
+
+    // How many of the frames before a reading are drawn. Drawing places
+    // what the game lays over the documents (the world's labels) and asks
+    // for the map's pictures; a case that reads only its own window's
+    // layout (boxes and computed fonts, no pixels) needs none of it, and
+    // drawing a frame costs more than all the rest of it.
+    int drawnBeforeReading = 2;
 
     // The client's polls the service has seen.
     int pollsSeen() {
