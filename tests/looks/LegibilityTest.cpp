@@ -118,11 +118,9 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         Rml::ElementDocument* doc = ui.loadDocument(name);
         ASSERT_NE(doc, nullptr) << name;
         ui.showDocument(doc);
-        for (int i = 0; i < 2; ++i) {
-            renderer.beginFrame();
-            ui.update();
-            renderer.endFrame();
-        }
+        // Laid out, not drawn: with no game nothing is laid over it, and
+        // the checks read only its layout.
+        for (int i = 0; i < 2; ++i) ui.update();
         record("alone", name);
         ui.hideDocument(doc);
     }
