@@ -107,12 +107,11 @@ protected:
         }
     }
 
-    // Frames as `advance`, the last `drawnBeforeReading` of them drawn as a
-    // player sees them (the world's labels, the overlays drawn over
-    // windows), before a check reads the screen; the count is only an upper
-    // bound.
+    // Frames as `advance`, before a check reads the screen; on the map the
+    // last `drawnBeforeReading` of them are drawn as a player sees them.
+    // The count is only an upper bound.
     void settle(int frames, double dt = 1.0 / 30.0) {
-        const int drawn = std::min(frames, drawnBeforeReading);
+        const int drawn = game->screenState == kScreenMap ? std::min(frames, drawnBeforeReading) : 0;
         advance(frames - drawn, dt);
         for (int i = 0; i < drawn; ++i) {
             frame(dt);
@@ -120,12 +119,15 @@ protected:
         }
     }
 
-    // How many of the frames before a reading are drawn. Drawing places
-    // what the game lays over the documents (the world's labels) and asks
-    // for the map's pictures; a case that reads only its own window's
-    // layout (boxes and computed fonts, no pixels) needs none of it, and
-    // drawing a frame costs more than all the rest of it.
-    int drawnBeforeReading = 2;
+    // How many of the frames before a reading on the map are drawn. The
+    // checks read layout (boxes and computed fonts), never pixels, and
+    // drawing a frame costs more than all the rest of it; but drawing the
+    // map places the world's labels, a document the checks read, and asks
+    // for the map's pictures. One drawn frame places every label: a label
+    // not placed in a frame is emptied at its end and the labels' document
+    // laid out at once. The menu screens lay nothing over their documents.
+    // A case that reads only its own window's document draws none.
+    int drawnBeforeReading = 1;
 
     // The client's polls the service has seen.
     int pollsSeen() {
