@@ -319,8 +319,11 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
     for (const std::string& p : problems) ADD_FAILURE() << sizeName(size()) << ": " << p;
 }
 
+// Two shares a size: a share's own start (the process, the service, the
+// window and the sign-in) costs about 1.5 CPU-s, as much as thirty panels,
+// and one share of every panel, though no cheaper, took 25 s on two cores.
 std::vector<PanelShare> panelShares() {
-    constexpr int kParts = 3;
+    constexpr int kParts = 2;
     std::vector<PanelShare> shares;
     for (const Size& s : {Size{800, 600, 9.0f}, Size{1280, 720, 11.0f}, Size{1920, 1080, 11.0f}})
         for (int part = 0; part < kParts; ++part) shares.push_back({s, part, kParts});
