@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -260,10 +261,7 @@ protected:
             const std::vector<ReadText> texts = readableTexts(doc);
             const std::map<Rml::Element*, const HeldText*> heldElements = heldIn(doc, name, kHeldSmall);
             if (name == document) own += static_cast<int>(texts.size());
-            const std::vector<Rml::Element*> drawn = drawnElements(doc);
-            std::map<Rml::Element*, std::size_t> order;
-            for (std::size_t i = 0; i < drawn.size(); ++i) order[drawn[i]] = i;
-            const std::vector<std::optional<ScreenBox>> faces = facesOf(drawn);
+            const DrawnLayer drawn = drawnLayer(doc);
             for (const ReadText& t : texts) {
                 Smallest& s = smallest[name];
                 if (s.px == 0 || t.px < s.px) s = {t.px, screen, t.where, t.text};
@@ -275,28 +273,36 @@ protected:
                 Rml::Element* button = buttonOf(t.element);
                 ScreenBox b;
                 if (button) b = screenBox(button);
-                else button = buttonUnder(drawn, faces, order, t, b);
+                else button = buttonUnder(drawn, t, b);
                 if (button && (t.box.left < b.left - 1 || t.box.right > b.right + 1 || t.box.top < b.top - 1 ||
                                t.box.bottom > b.bottom + 1))
                     problems.insert(name + ": \"" + t.text + "\" runs out of its button " + elementPath(button));
                 if (Rml::Element* box = borderCrossed(t))
                     problems.insert(name + ": \"" + t.text + "\" (" + t.where + ") runs over the border of " +
                                     elementPath(box));
-                if (Rml::Element* over = buttonOver(drawn, faces, order, t))
+                if (Rml::Element* over = buttonOver(drawn, t))
                     problems.insert(name + ": \"" + t.text + "\" (" + t.where + ") is covered by the button " +
                                     elementPath(over));
             }
             noteCuts(doc, name);
-            for (std::size_t i = 0; i < drawn.size(); ++i) {
-                if (!faces[i]) continue;
-                if (Rml::Element* frame = frameCovered(drawn, i, *faces[i]))
-                    problems.insert(name + ": the button " + elementPath(drawn[i]) + " covers the border of " +
+            for (const std::size_t i : drawn.faced)
+                if (Rml::Element* frame = frameCovered(drawn, i, *drawn.faces[i]))
+                    problems.insert(name + ": the button " + elementPath(drawn.elements[i]) + " covers the border of " +
                                     elementPath(frame));
-            }
             // World labels stand where their characters stand, and may meet.
             if (name == "labels.rml") continue;
-            for (std::size_t a = 0; a < texts.size(); ++a)
-                for (std::size_t b = a + 1; b < texts.size(); ++b)
+            // Texts that neither runs over nor touches share some of their
+            // height: taken by their tops, each is held only against those
+            // whose top is above its bottom. Each pair is named in the order
+            // the document reads them.
+            std::vector<std::size_t> byTop(texts.size());
+            for (std::size_t i = 0; i < byTop.size(); ++i) byTop[i] = i;
+            std::stable_sort(byTop.begin(), byTop.end(),
+                             [&](std::size_t x, std::size_t y) { return texts[x].box.top < texts[y].box.top; });
+            for (std::size_t k = 0; k < byTop.size(); ++k)
+                for (std::size_t m = k + 1; m < byTop.size() && texts[byTop[m]].box.top < texts[byTop[k]].box.bottom;
+                     ++m) {
+                    const std::size_t a = std::min(byTop[k], byTop[m]), b = std::max(byTop[k], byTop[m]);
                     if (textsCollide(texts[a], texts[b]))
                         problems.insert(name + ": \"" + texts[a].text + "\" (" + texts[a].where + ") runs over \"" +
                                         texts[b].text + "\" (" + texts[b].where + ")");
@@ -306,6 +312,7 @@ protected:
                     else if (textsTouch(texts[a], texts[b]))
                         problems.insert(name + ": \"" + texts[a].text + "\" (" + texts[a].where + ") runs into \"" +
                                         texts[b].text + "\" (" + texts[b].where + ")");
+                }
         }
         return own;
     }
@@ -383,6 +390,54 @@ protected:
         return {std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
     }
 
+    // A drawn element with a visible border: its place in the drawn order,
+    // its border box on the screen, its scale, and its sides' widths
+    // (top, right, bottom, left) and which of them show.
+    struct Framed {
+        std::size_t place = 0;
+        ScreenBox outer;
+        Rml::Vector2f scale;
+        float widths[4] = {};
+        bool shown[4] = {};
+    };
+
+    // The document's drawn elements with what its texts and buttons are held
+    // against, worked out once a reading rather than once a text: the faces
+    // of its buttons and the boxes that draw a border.
+    struct DrawnLayer {
+        std::vector<Rml::Element*> elements;                 // in the order they are drawn
+        std::unordered_map<Rml::Element*, std::size_t> order;  // an element's place in it
+        std::vector<std::optional<ScreenBox>> faces;         // a button's face, by place
+        std::vector<std::size_t> faced;                      // the places with a face, in order
+        std::vector<Framed> framed;                          // in order
+    };
+
+    static DrawnLayer drawnLayer(Rml::ElementDocument* doc) {
+        DrawnLayer out;
+        out.elements = drawnElements(doc);
+        out.faces = facesOf(out.elements);
+        for (std::size_t i = 0; i < out.elements.size(); ++i) {
+            Rml::Element* e = out.elements[i];
+            out.order[e] = i;
+            if (out.faces[i]) out.faced.push_back(i);
+            const auto& cv = e->computed();
+            const auto& border = e->box().border;
+            Framed f;
+            f.place = i;
+            const float widths[4] = {border.top, border.right, border.bottom, border.left};
+            bool framed = false;
+            for (int side = 0; side < 4; ++side) {
+                f.widths[side] = widths[side];
+                framed |= f.shown[side] = widths[side] > 0 && cv.borderColour[side].alpha >= 13;
+            }
+            if (!framed) continue;
+            f.outer = screenBox(e);
+            f.scale = scaleOf(e);
+            out.framed.push_back(f);
+        }
+        return out;
+    }
+
     // What a button draws of itself on the screen: its background fills its
     // border box, a decorator alone its padding box. A bare click area
     // (neither) draws nothing and has no face.
@@ -414,19 +469,17 @@ protected:
     // A label laid over a button rather than written inside it: the last
     // button drawn before the text whose face holds the text's middle. Its
     // face is the box the label must stay in.
-    static Rml::Element* buttonUnder(const std::vector<Rml::Element*>& drawn,
-                                     const std::vector<std::optional<ScreenBox>>& faces,
-                                     const std::map<Rml::Element*, std::size_t>& order, const ReadText& t,
-                                     ScreenBox& face) {
-        const auto at = order.find(t.element);
-        if (at == order.end()) return nullptr;
+    static Rml::Element* buttonUnder(const DrawnLayer& drawn, const ReadText& t, ScreenBox& face) {
+        const auto at = drawn.order.find(t.element);
+        if (at == drawn.order.end()) return nullptr;
         const float x = (t.box.left + t.box.right) / 2, y = (t.box.top + t.box.bottom) / 2;
-        for (std::size_t i = at->second; i-- > 0;) {
-            if (!faces[i]) continue;
-            const ScreenBox& f = *faces[i];
+        for (auto it = std::lower_bound(drawn.faced.begin(), drawn.faced.end(), at->second);
+             it != drawn.faced.begin();) {
+            const std::size_t i = *--it;
+            const ScreenBox& f = *drawn.faces[i];
             if (x > f.left && x < f.right && y > f.top && y < f.bottom) {
                 face = f;
-                return drawn[i];
+                return drawn.elements[i];
             }
         }
         return nullptr;
@@ -462,17 +515,15 @@ protected:
 
     // A button drawn after the text whose face covers part of its letters
     // (more than half a pixel of their height across more than a pixel).
-    static Rml::Element* buttonOver(const std::vector<Rml::Element*>& drawn,
-                                    const std::vector<std::optional<ScreenBox>>& faces,
-                                    const std::map<Rml::Element*, std::size_t>& order, const ReadText& t) {
-        const auto at = order.find(t.element);
-        if (at == order.end()) return nullptr;
-        for (std::size_t i = at->second + 1; i < drawn.size(); ++i) {
-            if (!faces[i]) continue;
-            const ScreenBox& f = *faces[i];
+    static Rml::Element* buttonOver(const DrawnLayer& drawn, const ReadText& t) {
+        const auto at = drawn.order.find(t.element);
+        if (at == drawn.order.end()) return nullptr;
+        for (auto it = std::upper_bound(drawn.faced.begin(), drawn.faced.end(), at->second); it != drawn.faced.end();
+             ++it) {
+            const ScreenBox& f = *drawn.faces[*it];
             const float w = std::min(f.right, t.box.right) - std::max(f.left, t.box.left);
             const float h = std::min(f.bottom, t.box.bottom) - std::max(f.top, t.box.top);
-            if (w > 1.0f && h > 0.5f) return drawn[i];
+            if (w > 1.0f && h > 0.5f) return drawn.elements[*it];
         }
         return nullptr;
     }
@@ -483,32 +534,23 @@ protected:
     // painted across the frame of the card or panel it stands in. A button
     // that reaches out past the box stands on its edge by design (a close
     // button on a window's corner).
-    static Rml::Element* frameCovered(const std::vector<Rml::Element*>& drawn, std::size_t button,
-                                      const ScreenBox& face) {
+    static Rml::Element* frameCovered(const DrawnLayer& drawn, std::size_t button, const ScreenBox& face) {
         const float x = (face.left + face.right) / 2, y = (face.top + face.bottom) / 2;
-        for (std::size_t i = 0; i < button; ++i) {
-            Rml::Element* e = drawn[i];
-            const auto& cv = e->computed();
-            const auto& border = e->box().border;
-            const float widths[4] = {border.top, border.right, border.bottom, border.left};
-            bool framed = false;
-            for (int side = 0; side < 4; ++side) framed |= widths[side] > 0 && cv.borderColour[side].alpha >= 13;
-            if (!framed) continue;
-            const ScreenBox outer = screenBox(e);
+        for (const Framed& f : drawn.framed) {
+            if (f.place >= button) break;
+            const ScreenBox& outer = f.outer;
             if (!(x > outer.left && x < outer.right && y > outer.top && y < outer.bottom)) continue;
             if (face.left < outer.left - 0.5f || face.top < outer.top - 0.5f || face.right > outer.right + 0.5f ||
                 face.bottom > outer.bottom + 0.5f)
                 continue;
-            const Rml::Vector2f s = scaleOf(e);
-            const bool shown[4] = {widths[0] > 0 && cv.borderColour[0].alpha >= 13,
-                                   widths[1] > 0 && cv.borderColour[1].alpha >= 13,
-                                   widths[2] > 0 && cv.borderColour[2].alpha >= 13,
-                                   widths[3] > 0 && cv.borderColour[3].alpha >= 13};
+            const Rml::Vector2f& s = f.scale;
+            const float* widths = f.widths;
+            const bool* shown = f.shown;
             if ((shown[0] && face.top < outer.top + widths[0] * s.y - 0.5f) ||
                 (shown[1] && face.right > outer.right - widths[1] * s.x + 0.5f) ||
                 (shown[2] && face.bottom > outer.bottom - widths[2] * s.y + 0.5f) ||
                 (shown[3] && face.left < outer.left + widths[3] * s.x - 0.5f))
-                return e;
+                return drawn.elements[f.place];
         }
         return nullptr;
     }
