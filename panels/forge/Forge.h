@@ -159,6 +159,11 @@ public:
                                  const std::vector<std::string>& lines, const char* align, bool bold,
                                  const std::string& extra);
     static std::string centerLabel(float x, float y, float w, const std::string& text, const std::string& colour);
+    // A bold text wrapped to the box's width as it is drawn (at least
+    // kMinFontDp, bold letters), its lines centred in the box's height;
+    // lines past the second are joined into it and cut.
+    static std::string boldLines(float x, float y, float w, float h, float size, const char* colour,
+                                 const std::string& text, const char* align, const std::string& extra);
     static std::string infoText(float x, float y, float w, const std::string& text, const char* align);
     // A wrapping paragraph of the program's own markup: plain runs outside
     // spans are wrapped in spans of class "in".
