@@ -96,7 +96,7 @@ std::string Forge::synthTabView() {
     dropTargets.push_back({"mat", "", 232, 180, 34, 34});
     if (!picked.is_null()) m += pickedInSlot(*this, picked, 232, 180, "");
     m += pageLabel(142, 288, 106, 14, 10.54f, "#ffe9a6", "Materiais base", "center");
-    m += pageLabel(254, 288, 106, 14, 10.54f, "#ffe9a6", "Chance de sucesso", "center");
+    m += pageLabel(249, 288, 116, 14, 10.54f, "#ffe9a6", "Chance de sucesso", "center");
     m += stepper(165, 307, mixQty, "qty");
     const double bonus = jsonNumOr(jsonObjectAt(data, "character"), "synthVipBonus", 0);
     const bool vip = !picked.is_null() && wholeInt(jsonNumOr(picked, "color", 0)) == 4;
