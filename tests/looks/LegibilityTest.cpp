@@ -173,7 +173,6 @@ struct KnownCutPanel {
 
 const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"awaken", "attribute lines wider than their column"},
-    {"forge", "tab captions and labels wider than their boxes"},
     {"heraldry", "class names and a button caption wider than their boxes"},
 };
 
