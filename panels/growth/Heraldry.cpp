@@ -347,7 +347,7 @@ std::string Heraldry::equipBoard(bool pet) {
     }
     out += heraldryLabel(30, 321, 84.5f, 20, 11, "#e8f3ff", "Circuito ativo:", "left");
     out += heraldryLabel(115.5f, 321, 84.5f, 20, 11, "#b6ffce", jsonStr(circuit, "name"), "left");
-    out += heraldryLabel(229, 89, 125, 20, 12, "#ffe28a", "Propriedades básicas", "center");
+    out += heraldryLabel(226, 89, 131, 20, 12, "#ffe28a", "Propriedades básicas", "center");
     for (std::size_t k = 0; k < props.size() && k < 5; ++k)
         out += heraldryLabel(232, 113 + 28.0f * static_cast<float>(k), 118, 20, 11, "#b6ffce", props[k], "left");
     if (lit) {
