@@ -102,8 +102,10 @@ void writeBanner(std::string& out, const MarketEntry& e, int index, int count, i
     marketHit(out, "buy", std::to_string(index), 375.0f, 54.0f, 48.0f, 21.0f);
     writeBuyLabel(out, 375.0f, 54.0f, 48.0f, 21.0f);
     if (count >= 2) {
-        marketImage(out, "market-banner-prev", 425.0f, 46.7f, 10.6f, 27.7f);
-        marketImage(out, "market-banner-next", 425.0f, 65.2f, 10.6f, 27.7f);
+        // One above the other at the offer's right end, each over its click
+        // area and both within the frame's 1 dp border.
+        marketImage(out, "market-banner-prev", 425.0f, 48.4f, 10.6f, 16.0f);
+        marketImage(out, "market-banner-next", 425.0f, 64.8f, 10.6f, 16.0f);
         marketHit(out, "banner", "prev", 423.0f, 46.9f, 15.0f, 17.6f);
         marketHit(out, "banner", "next", 423.0f, 64.5f, 15.0f, 17.6f);
         for (int j = 0; j < std::min(count, 8); ++j)

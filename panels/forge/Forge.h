@@ -104,6 +104,10 @@ public:
     static std::string fitText(const std::string& text, float width, float size);
     // Lines of at most `width` (a word wider than that stands alone, uncut).
     static std::vector<std::string> wrapText(const std::string& text, float width, float size);
+    // The table counts the regular face: bold letters of the interface's
+    // face run up to about 15 % wider, so a bold text is measured against
+    // its width divided by this.
+    static constexpr float kBoldWidth = 1.15f;
     // Runs of spaces as one, none at the ends.
     static std::string squeezeSpaces(const std::string& text);
     // Decodes the UTF-8 character at `at` (a lead byte says its length; a
@@ -155,6 +159,11 @@ public:
                                  const std::vector<std::string>& lines, const char* align, bool bold,
                                  const std::string& extra);
     static std::string centerLabel(float x, float y, float w, const std::string& text, const std::string& colour);
+    // A bold text wrapped to the box's width as it is drawn (at least
+    // kMinFontDp, bold letters), its lines centred in the box's height;
+    // lines past the second are joined into it and cut.
+    static std::string boldLines(float x, float y, float w, float h, float size, const char* colour,
+                                 const std::string& text, const char* align, const std::string& extra);
     static std::string infoText(float x, float y, float w, const std::string& text, const char* align);
     // A wrapping paragraph of the program's own markup: plain runs outside
     // spans are wrapped in spans of class "in".
@@ -163,6 +172,10 @@ public:
     static std::string label(float x, float y, float w, float h, float units, const char* colour,
                              const std::string& text, const char* align, bool bold, const std::string& extra);
     // An operation title in one line (a short row, cut) or two (a tall row).
+    // The lists' titles start 2 dp inside their rows and end 1 dp before
+    // the rows' right side.
+    static constexpr float kOpLabelX = 17.0f;
+    static constexpr float kOpLabelW = 91.0f;
     static std::string operationLabel(float x, float y, float w, float h, const std::string& title, bool selected);
 
     // ---- side item lists ----

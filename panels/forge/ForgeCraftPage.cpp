@@ -73,16 +73,18 @@ std::string Forge::craftingPage() {
     // Class selector.
     const char* cls = className(profession);
     m += fgImgBox("classsel", 121, 263.1f, 106, 24.2f, "");
+    // The field before the selector's arrow holds the text in two lines
+    // when one is too narrow for it.
     m += "<div class=\"clip\" style=\"" + boxStyle(127.8f, 263.1f, 78.7f, 24.2f, 1) + "\">" +
-         textDiv(0, 0, 200, 24.2f, cls ? 9.92f : 8.06f, "#edffff", cls ? cls : "Escolha a profissão", "left", true, 1, false,
-                 shadow.c_str()) +
+         boldLines(0, 0, 78.7f, 24.2f, cls ? 9.92f : 8.06f, "#edffff", cls ? cls : "Escolha a profissão", "left", shadow) +
          "</div>";
     m += hitButton(121, 263.1f, 106, 24.2f, "classpick", "", 1);
 
     m += label(234, 80, 150, 14, 17, "#ffe9a6", "Ganhar itens", "left", true, shadow);
     m += label(234, 147, 150, 14, 17, "#ffe9a6", "Materiais requeridos", "left", true, shadow);
     m += label(234, 212, 150, 14, 17, "#ffe9a6", "Colocar materiais", "left", true, shadow);
-    m += label(125, 318, 105, 14, 17, "#ffe9a6", "Qualidade provável", "left", true, shadow);
+    // Two lines beside the first chance, on the same middle as one would be.
+    m += boldLines(125, 313, 64, 24, 17 * 0.62f, "#ffe9a6", "Qualidade provável", "left", shadow);
 
     m += fgImgBox("out-slot", 234, 101, 34, 34, "");
     if (hasRecipe) m += itemIcon(recipe, 237, 104, 28, "", 0, 0, true);

@@ -193,6 +193,24 @@ std::string Forge::centerLabel(float x, float y, float w, const std::string& tex
     return textLines(x - w / 2, y, w, 10, 15, colour, wrapText(text, w, 9.3f), "center", true, textShadow(1));
 }
 
+std::string Forge::boldLines(float x, float y, float w, float h, float size, const char* colour,
+                             const std::string& text, const char* align, const std::string& extra) {
+    const float drawn = std::max(size, kMinFontDp);
+    std::vector<std::string> lines = wrapText(text, w / kBoldWidth, drawn);
+    if (lines.size() > 2) {
+        std::string rest = lines[1];
+        for (std::size_t i = 2; i < lines.size(); ++i) rest += " " + lines[i];
+        lines = {lines[0], fitText(rest, w / kBoldWidth, drawn)};
+    }
+    const float pitch = drawn * 1.12f;
+    const float top = y + (h - pitch * static_cast<float>(lines.size())) / 2;
+    std::string m;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        m += textDiv(x, top + pitch * static_cast<float>(i), w, pitch, size, colour, lines[i], align, true, 1, false,
+                     extra.c_str());
+    return m;
+}
+
 std::string Forge::infoText(float x, float y, float w, const std::string& text, const char* align) {
     return textLines(x, y, w, 9, 13, "#6fd0ff", wrapText(text, w, 8.06f), align, false, "");
 }

@@ -128,7 +128,7 @@ std::string Forge::petTabView() {
         m += "<div class=\"qb\" style=\"" + boxStyle(15, y, 94, h, 1) +
              (chosen ? " border-color:#ffe28a; background-color:#2a2440;" : " border-color:#3b3a52; background-color:#161a2c;") +
              "\"></div>";
-        m += operationLabel(17.5f, y, 88, h, op.title, chosen);
+        m += operationLabel(kOpLabelX, y, kOpLabelW, h, op.title, chosen);
         y += h + 1.87f;
     }
     m += helpBox("skdb-open", side, 126, 66.3f, 350.7f, 83.7f);

@@ -425,9 +425,11 @@ std::string Forge::sealOpPage() {
             }
             m += slotCell("sk-req-base", c.item, x, y, 0.72f, c.name);
             if (!c.label.empty() && rows[r].size() <= 2) {
+                // Wrapped as drawn: bold, and raised to the panel's smallest size.
                 const float w = key == "soul" ? 70.0f : 104.0f;
-                m += textLines(x + 17 - w / 2, y + 36, w, 8, 12, c.labelColour.empty() ? "#e6fffb" : c.labelColour,
-                               wrapText(c.label, w, 7.44f), "center", true, " font-effect: outline(0.7dp #000000);");
+                m += textLines(x + 17 - w / 2, y + 36, w, 10, 12, c.labelColour.empty() ? "#e6fffb" : c.labelColour,
+                               wrapText(c.label, w / kBoldWidth, std::max(7.44f, kMinFontDp)), "center", true,
+                               " font-effect: outline(0.7dp #000000);");
             }
         }
 

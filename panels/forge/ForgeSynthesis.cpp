@@ -96,7 +96,7 @@ std::string Forge::synthTabView() {
     dropTargets.push_back({"mat", "", 232, 180, 34, 34});
     if (!picked.is_null()) m += pickedInSlot(*this, picked, 232, 180, "");
     m += pageLabel(142, 288, 106, 14, 10.54f, "#ffe9a6", "Materiais base", "center");
-    m += pageLabel(254, 288, 106, 14, 10.54f, "#ffe9a6", "Chance de sucesso", "center");
+    m += pageLabel(249, 288, 116, 14, 10.54f, "#ffe9a6", "Chance de sucesso", "center");
     m += stepper(165, 307, mixQty, "qty");
     const double bonus = jsonNumOr(jsonObjectAt(data, "character"), "synthVipBonus", 0);
     const bool vip = !picked.is_null() && wholeInt(jsonNumOr(picked, "color", 0)) == 4;
@@ -136,7 +136,7 @@ std::string Forge::jewelTabView() {
     m += pageLabel(68, 205, 170, 14, 10.54f, "#ffe9a6", "Gema para ser aprimorada", "center");
     m += pageLabel(303, 205, 120, 14, 10.54f, "#ffe9a6", "Resultado", "center");
     m += pageLabel(50, 332, 88, 14, 10.54f, "#ffe9a6", "Materiais base", "right");
-    m += pageLabel(280, 332, 105, 14, 10.54f, "#ffe9a6", "Chance de sucesso", "right");
+    m += pageLabel(282, 332, 116, 14, 10.54f, "#ffe9a6", "Chance de sucesso", "right");
     m += fgImgBox("gem-slot", 127, 242, 34, 34, "");
     dropTargets.push_back({"mat", "", 127, 242, 34, 34});
     if (!picked.is_null()) m += pickedInSlot(*this, picked, 127, 242, "#ffe264eb");
@@ -149,7 +149,7 @@ std::string Forge::jewelTabView() {
     }
     gemQty = std::clamp(gemQty, 2, 5);
     m += stepper(143, 331, gemQty, "gemqty");
-    m += pageLabel(391, 332, 50, 14, 10.54f, "#ffffff", std::to_string(std::clamp(gemQty * 20, 0, 100)) + "%", "left");
+    m += pageLabel(404, 332, 50, 14, 10.54f, "#ffffff", std::to_string(std::clamp(gemQty * 20, 0, 100)) + "%", "left");
     const bool enabled = !picked.is_null() && !result.is_null() && !jewelPending &&
                          wholeInt(jsonNumOr(picked, "stackNum", 0)) >= gemQty;
     m += fgImgBox(enabled ? "btn-aprimall-on" : "btn-aprimall-off", 221.8f, 316, 52.4f, 26, "");

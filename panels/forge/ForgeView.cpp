@@ -23,7 +23,9 @@ namespace {
 using json = nlohmann::json;
 
 constexpr float kTabX[6] = {6.5f, 87.0f, 167.5f, 248.0f, 328.6f, 409.1f};
-constexpr float kOpFont = 9.92f;
+// Operation titles: bold, at a size that lets most of them stand whole in
+// one line of the list.
+constexpr float kOpFont = 9.0f;
 // The tab names drawn over the tab graphics.
 constexpr const char* kTabNames[6] = {"Forjar", "Equipamento", "Síntese", "Joias", "Celestial", "Mascote"};
 // Seconds of the forging bar before "newMake" goes out, and of waiting for
@@ -32,8 +34,8 @@ constexpr double kCraftDelay = 2.0;
 constexpr double kCraftTimeout = 8.0;
 constexpr double kSlowWriteMs = 12.0;
 
-// Width of a word of an operation title: characters of three or four bytes
-// count as the letter b.
+// Width of a word of an operation title as drawn in bold: characters of
+// three or four bytes count as the letter b.
 float opWordWidth(const std::string& word) {
     float w = 0;
     std::uint32_t cp = 0;
@@ -42,7 +44,7 @@ float opWordWidth(const std::string& word) {
         w += Forge::glyphWidth(next - i >= 3 ? 'b' : cp) * kOpFont;
         i = next;
     }
-    return w;
+    return w * Forge::kBoldWidth;
 }
 
 }  // namespace
@@ -50,7 +52,7 @@ float opWordWidth(const std::string& word) {
 std::string Forge::operationLabel(float x, float y, float w, float h, const std::string& title, bool selected) {
     std::string line1, line2;
     float used = 0;
-    const float space = glyphWidth(32) * kOpFont;
+    const float space = glyphWidth(32) * kOpFont * kBoldWidth;
     std::size_t start = 0;
     while (start <= title.size()) {
         std::size_t end = title.find(' ', start);
@@ -72,10 +74,10 @@ std::string Forge::operationLabel(float x, float y, float w, float h, const std:
         }
     }
     if (h < 24) {
-        line1 = fitText(title, w, kOpFont);  // a short row: one line, cut
+        line1 = fitText(title, w / kBoldWidth, kOpFont);  // a short row: one line, cut
         line2.clear();
     } else if (!line2.empty()) {
-        line2 = fitText(line2, w, kOpFont);
+        line2 = fitText(line2, w / kBoldWidth, kOpFont);
     }
     const float blockH = line2.empty() ? 11.1f : 22.2f;
     const float y0 = y + (h - blockH) / 2;
@@ -102,7 +104,7 @@ std::string Forge::operationList() {
     float y = tab == 5 ? 68.0f : 64.7f;
     for (const Operation& op : operationsOf(tab)) {
         const float h = isTallTitle(op.title) ? 28.4f : 20.5f;
-        if (tab != 5) m += operationLabel(17.5f, y, 88, h, op.title, op.key == side);
+        if (tab != 5) m += operationLabel(kOpLabelX, y, kOpLabelW, h, op.title, op.key == side);
         m += hitButton(13.4f, y, 95.7f, h, "side", op.key, 1);
         y += h + (tab == 1 ? 1.8f : 1.87f);
     }

@@ -347,7 +347,7 @@ std::string Heraldry::equipBoard(bool pet) {
     }
     out += heraldryLabel(30, 321, 84.5f, 20, 11, "#e8f3ff", "Circuito ativo:", "left");
     out += heraldryLabel(115.5f, 321, 84.5f, 20, 11, "#b6ffce", jsonStr(circuit, "name"), "left");
-    out += heraldryLabel(229, 89, 125, 20, 12, "#ffe28a", "Propriedades básicas", "center");
+    out += heraldryLabel(226, 89, 131, 20, 12, "#ffe28a", "Propriedades básicas", "center");
     for (std::size_t k = 0; k < props.size() && k < 5; ++k)
         out += heraldryLabel(232, 113 + 28.0f * static_cast<float>(k), 118, 20, 11, "#b6ffce", props[k], "left");
     if (lit) {
@@ -460,14 +460,16 @@ std::string Heraldry::buildView() {
             out += medalCell(cellX(j), cellY(j), 34, *medal, "bag", std::to_string(index), selected);
         }
     }
-    out += classBoxDiv(380, 336, 45, 20, "btn");
-    out += heraldryLabel(380, 336, 45, 20, 10.5f, "#ffe9a6", "< Subir", "center");
-    out += hitButton(380, 336, 45, 20, "page", "-1", 1.0f);
-    out += classBoxDiv(430, 338, 50, 16, "slot");
-    out += heraldryLabel(430, 338, 50, 16, 11, "#f7ffff", std::to_string(page) + "/" + std::to_string(pageCount()), "center");
-    out += classBoxDiv(485, 336, 45, 20, "btn");
-    out += heraldryLabel(485, 336, 45, 20, 10.5f, "#ffe9a6", "Descer >", "center");
-    out += hitButton(485, 336, 45, 20, "page", "1", 1.0f);
+    // The pager across the bag's frame: the buttons as wide as "Descer >"
+    // at the smallest label size, the page between them.
+    out += classBoxDiv(379.5f, 336, 54, 20, "btn");
+    out += heraldryLabel(379.5f, 336, 54, 20, 10.5f, "#ffe9a6", "< Subir", "center");
+    out += hitButton(379.5f, 336, 54, 20, "page", "-1", 1.0f);
+    out += classBoxDiv(437.5f, 338, 34, 16, "slot");
+    out += heraldryLabel(437.5f, 338, 34, 16, 11, "#f7ffff", std::to_string(page) + "/" + std::to_string(pageCount()), "center");
+    out += classBoxDiv(475.5f, 336, 54, 20, "btn");
+    out += heraldryLabel(475.5f, 336, 54, 20, 10.5f, "#ffe9a6", "Descer >", "center");
+    out += hitButton(475.5f, 336, 54, 20, "page", "1", 1.0f);
     out += actionButton(423, 365, 70, "Organizar", "arrange", "", true, 11);
     if (!info.empty()) {
         out += classBoxDiv(8, 36, 529, 361, "boxg");

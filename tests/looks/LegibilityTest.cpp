@@ -171,8 +171,7 @@ struct KnownCutPanel {
 
 const std::vector<KnownCutPanel> kKnownCutPanels = {
     {"awaken", "attribute lines wider than their column"},
-    {"forge", "tab captions and labels wider than their boxes"},
-    {"heraldry", "class names and a button caption wider than their boxes"},
+    {"heraldry", "empty slots' type names wider than their 50 dp slots"},
 };
 
 // Views a panel reaches from its first one, measured after it: the clicks

@@ -194,7 +194,7 @@ TEST_F(MarketViewTest, TheTipShowsADescriptionsWordsWithoutItsTags) {
 // labels end a quarter of a letter before the grid's frame and keep a third
 // of a letter inside the chosen side's gold mark, the featured offer's ground
 // lies inside that frame, the banner's dots stand clear of every text and
-// inside the offer's frame, the hot card's ribbon lies inside the card's
+// inside the offer's frame, as its two arrows do, the hot card's ribbon lies inside the card's
 // frame and a red name stands out from its ground, on a card and on the
 // featured offer.
 class MarketLayoutTest : public MarketViewTest, public ::testing::WithParamInterface<SDL_Point> {
@@ -247,6 +247,17 @@ TEST_P(MarketLayoutTest, TheSideColumnAndTheBannerDotsStandClear) {
         for (const ReadText& t : texts)
             EXPECT_FALSE(overlaps(d, t.box, 0.0f))
                 << "a dot at " << d.left << "," << d.top << " meets \"" << t.text << "\" down to " << t.box.bottom;
+    }
+    // The arrows that turn the offers lie within the frame's border.
+    const ScreenBox frame = screenBox(offer);
+    for (const char* arrow : {"web/market-banner-prev.png", "web/market-banner-next.png"}) {
+        Rml::Element* piece = doc->QuerySelector(std::string("img[src=\"") + arrow + "\"]");
+        ASSERT_NE(piece, nullptr) << arrow;
+        const ScreenBox a = screenBox(piece);
+        EXPECT_GE(a.top, frame.top + dp) << arrow << " on the frame's top, at " << a.top;
+        EXPECT_LE(a.bottom, frame.bottom - dp) << arrow << " on the frame's bottom, down to " << a.bottom;
+        EXPECT_GE(a.left, frame.left + dp) << arrow;
+        EXPECT_LE(a.right, frame.right - dp) << arrow << " on the frame's right, to " << a.right;
     }
 }
 

@@ -225,18 +225,19 @@ TEST(ForgeMarkup, DisabledButtonsCannotBeClickedAndRichTextWrapsPlainRuns) {
 }
 
 TEST(ForgeMarkup, OperationLabelsSplitTallRowsAndCutShortOnes) {
-    // Rows of the lists are 88 dp wide; tall rows take two lines.
-    const std::string tall = Forge::operationLabel(17.5f, 64.7f, 88, 28.4f, "Aprimorar Arma Celestial", false);
+    // Tall rows take two lines; a short row's title is cut to the row.
+    const float x = Forge::kOpLabelX, w = Forge::kOpLabelW;
+    const std::string tall = Forge::operationLabel(x, 64.7f, w, 28.4f, "Aprimorar Arma Celestial", false);
     EXPECT_EQ(count(tall, "<div"), 2);
     EXPECT_NE(tall.find(">Aprimorar Arma</div>"), std::string::npos) << tall;
     EXPECT_NE(tall.find(">Celestial</div>"), std::string::npos) << tall;
-    const std::string shortRow = Forge::operationLabel(17.5f, 64.7f, 88, 20.5f, "Aprimorar Arma Celestial", true);
+    const std::string shortRow = Forge::operationLabel(x, 64.7f, w, 20.5f, "Aprimorar Arma Celestial", true);
     EXPECT_EQ(count(shortRow, "<div"), 1);
     EXPECT_NE(shortRow.find(kEllipsis + "</div>"), std::string::npos) << shortRow;
     EXPECT_NE(shortRow.find("color:#fff3c0"), std::string::npos) << "the chosen operation is lighter";
-    const std::string open = Forge::operationLabel(17.5f, 64.7f, 88, 20.5f, "Abrir engastes no equipamento", false);
+    const std::string open = Forge::operationLabel(x, 64.7f, w, 20.5f, "Abrir engastes no equipamento", false);
     EXPECT_NE(open.find(">Abrir engastes " + kEllipsis + "</div>"), std::string::npos) << open;
-    const std::string upgrade = Forge::operationLabel(17.5f, 64.7f, 88, 28.4f, "Aprimorar equipamento", false);
+    const std::string upgrade = Forge::operationLabel(x, 64.7f, w, 28.4f, "Aprimorar equipamento", false);
     EXPECT_NE(upgrade.find(">Aprimorar</div>"), std::string::npos) << upgrade;
     EXPECT_NE(upgrade.find(">equipamento</div>"), std::string::npos) << upgrade;
 }
