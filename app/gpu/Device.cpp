@@ -98,6 +98,7 @@ void Device::destroy() {
     }
     state_->makeCurrent();
     state_->destroyTarget(state_->scene);
+    state_->forgetGround();
     state_->destroyTarget(state_->half);
     state_->destroyTarget(state_->quarter);
     for (auto& [texture, framebuffer] : state_->layerFramebuffers) state_->gl.DeleteFramebuffers(1, &framebuffer);
@@ -113,6 +114,7 @@ void Device::releaseWindow() {
     State& s = *state_;
     s.makeCurrent();
     s.destroyTarget(s.scene);
+    s.forgetGround();
     s.destroyTarget(s.half);
     s.destroyTarget(s.quarter);
     for (auto& [texture, framebuffer] : s.layerFramebuffers) s.gl.DeleteFramebuffers(1, &framebuffer);
@@ -152,6 +154,7 @@ bool Device::beginScene(int width, int height, bool offscreen) {
     if (offscreen && !s.ensureTarget(s.scene, width, height)) return false;
     s.sceneOffscreen = offscreen;
     s.sceneStarted = true;
+    s.sceneFresh = true;
     s.sceneWidth = width;
     s.sceneHeight = height;
     s.bindScene();
