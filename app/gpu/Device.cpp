@@ -188,20 +188,7 @@ void Device::copySceneToWindow() {
     gl.BindTexture(GL_TEXTURE_2D, s.scene.texture.name);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    // The target is stored bottom row first: the top of the window samples v = 1.
-    const float fw = static_cast<float>(s.sceneWidth), fh = static_cast<float>(s.sceneHeight);
-    const QuadVertex quad[4] = {
-        {0.0f, 0.0f, 0, 65535, 255, 255, 255, 255},
-        {fw, 0.0f, 65535, 65535, 255, 255, 255, 255},
-        {fw, fh, 65535, 0, 255, 255, 255, 255},
-        {0.0f, fh, 0, 0, 255, 255, 255, 255},
-    };
-    DrawCall call;
-    call.texture = &s.scene.texture;
-    call.quadCount = 1;
-    call.plain = true;
-    call.opaque = true;
-    drawQuads(quad, 1, &call, 1);
+    s.drawWhole(&s.scene.texture);
     s.sceneOffscreen = true;
 }
 

@@ -385,9 +385,10 @@ int Device::State::groundCalls(const QuadVertex* vertices, int quadCount, const 
     return count;
 }
 
-void Device::State::drawGround() {
-    // Stored bottom row first like every target: the top of the frame
-    // samples v = 1. Texel centres meet pixel centres one to one.
+// Stored bottom row first like every target: the top of the frame samples
+// v = 1. Texel centres meet pixel centres one to one, and with nearest
+// sampling every pixel is its texel as it is.
+void Device::State::drawWhole(Texture* texture) {
     const float fw = static_cast<float>(sceneWidth), fh = static_cast<float>(sceneHeight);
     const QuadVertex quad[4] = {
         {0.0f, 0.0f, 0, 65535, 255, 255, 255, 255},
@@ -396,7 +397,7 @@ void Device::State::drawGround() {
         {0.0f, fh, 0, 0, 255, 255, 255, 255},
     };
     DrawCall call;
-    call.texture = &ground.texture;
+    call.texture = texture;
     call.quadCount = 1;
     call.plain = true;
     call.opaque = true;
@@ -446,7 +447,7 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
             s.groundKept.clear();
         }
         s.groundSeen.swap(s.groundKey);
-        if (skip > 0) s.drawGround();
+        if (skip > 0) s.drawWhole(&s.ground.texture);
     } else if (!s.layer) {
         s.sceneFresh = false;
     }

@@ -96,8 +96,9 @@ struct Device::State {
     void drawCalls(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount);
     // How many leading calls are the frame's ground, with their key in groundKey.
     int groundCalls(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount);
-    // Draws the kept ground over the whole frame, texel for pixel.
-    void drawGround();
+    // Draws an opaque texture of the frame's size over the whole frame,
+    // texel for pixel (the texture sampled nearest).
+    void drawWhole(Texture* texture);
     void forgetGround();
     void stamp(Texture* texture) { texture->version = ++nextVersion; }
     // Makes the variant current, building it on first use; returns the
