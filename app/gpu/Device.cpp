@@ -98,6 +98,7 @@ void Device::destroy() {
     }
     state_->makeCurrent();
     state_->destroyTarget(state_->scene);
+    state_->forgetGround();
     state_->destroyTarget(state_->half);
     state_->destroyTarget(state_->quarter);
     for (auto& [texture, framebuffer] : state_->layerFramebuffers) state_->gl.DeleteFramebuffers(1, &framebuffer);
@@ -113,6 +114,7 @@ void Device::releaseWindow() {
     State& s = *state_;
     s.makeCurrent();
     s.destroyTarget(s.scene);
+    s.forgetGround();
     s.destroyTarget(s.half);
     s.destroyTarget(s.quarter);
     for (auto& [texture, framebuffer] : s.layerFramebuffers) s.gl.DeleteFramebuffers(1, &framebuffer);
@@ -152,6 +154,7 @@ bool Device::beginScene(int width, int height, bool offscreen) {
     if (offscreen && !s.ensureTarget(s.scene, width, height)) return false;
     s.sceneOffscreen = offscreen;
     s.sceneStarted = true;
+    s.sceneFresh = true;
     s.sceneWidth = width;
     s.sceneHeight = height;
     s.bindScene();
@@ -185,20 +188,7 @@ void Device::copySceneToWindow() {
     gl.BindTexture(GL_TEXTURE_2D, s.scene.texture.name);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    // The target is stored bottom row first: the top of the window samples v = 1.
-    const float fw = static_cast<float>(s.sceneWidth), fh = static_cast<float>(s.sceneHeight);
-    const QuadVertex quad[4] = {
-        {0.0f, 0.0f, 0, 65535, 255, 255, 255, 255},
-        {fw, 0.0f, 65535, 65535, 255, 255, 255, 255},
-        {fw, fh, 65535, 0, 255, 255, 255, 255},
-        {0.0f, fh, 0, 0, 255, 255, 255, 255},
-    };
-    DrawCall call;
-    call.texture = &s.scene.texture;
-    call.quadCount = 1;
-    call.plain = true;
-    call.opaque = true;
-    drawQuads(quad, 1, &call, 1);
+    s.drawWhole(&s.scene.texture);
     s.sceneOffscreen = true;
 }
 

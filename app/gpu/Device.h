@@ -72,7 +72,9 @@ public:
     // software rasterisers have fast paths for the window's pixel format.
     bool beginScene(int width, int height, bool offscreen);
     // Draws the calls in order; their quads index into `vertices`
-    // (4 per quad, corners in order around the quad).
+    // (4 per quad, corners in order around the quad). The opaque calls a
+    // frame's first draw starts with are kept painted while they stay the
+    // same (their textures' versions included) and copied from there.
     void drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount);
     // Replaces the scene drawn so far by a copy reduced to half and then a
     // quarter of its size, stretched back over the whole scene and

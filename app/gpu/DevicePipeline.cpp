@@ -271,11 +271,8 @@ int Device::State::useProgram(int variant) {
     return variant;
 }
 
-void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount) {
-    if (!state_ || !vertices || quadCount <= 0 || callCount <= 0) return;
-    State& s = *state_;
-    s.makeCurrent();
-    GlApi& gl = s.gl;
+void Device::State::drawCalls(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount) {
+    State& s = *this;
     int largest = 0;
     for (int i = 0; i < callCount; ++i) largest = std::max(largest, calls[i].quadCount);
     s.setupDrawState();
@@ -337,6 +334,124 @@ void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall
     }
     if (!haveClip || lastClip.enabled) gl.Disable(GL_SCISSOR_TEST);
     if (!blending) gl.Enable(GL_BLEND);
+}
+
+namespace {
+
+template <typename T>
+void append(std::vector<std::uint8_t>& out, const T& value) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+// Beyond this many quads a ground is drawn as it is rather than compared.
+constexpr int kMaxGroundQuads = 1024;
+
+} // namespace
+
+// The ground is the run of opaque calls a frame starts with: they replace
+// whatever they cover, so the frame's pixels under them are theirs and the
+// clear's alone. The key holds everything those pixels follow from: the
+// frame's size, and each call's texture (by its version, which changes with
+// its texels and its filtering), program, view, clip and vertices.
+int Device::State::groundCalls(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount) {
+    groundKey.clear();
+    append(groundKey, sceneWidth);
+    append(groundKey, sceneHeight);
+    int count = 0, quads = 0;
+    for (; count < callCount; ++count) {
+        const DrawCall& call = calls[count];
+        if (!call.opaque || call.silhouette || !call.texture || call.texture->version == 0 || call.quadCount <= 0 ||
+            call.firstQuad < 0 || call.firstQuad + call.quadCount > quadCount)
+            break;
+        quads += call.quadCount;
+        if (quads > kMaxGroundQuads) break;
+        append(groundKey, call.texture);
+        append(groundKey, call.texture->version);
+        append(groundKey, call.texture->white);
+        append(groundKey, call.plain);
+        append(groundKey, call.view);
+        append(groundKey, call.clip.enabled);
+        if (call.clip.enabled) {
+            append(groundKey, call.clip.x);
+            append(groundKey, call.clip.y);
+            append(groundKey, call.clip.w);
+            append(groundKey, call.clip.h);
+        }
+        append(groundKey, call.quadCount);
+        const auto* first = reinterpret_cast<const std::uint8_t*>(vertices + static_cast<std::size_t>(call.firstQuad) * 4);
+        groundKey.insert(groundKey.end(), first, first + static_cast<std::size_t>(call.quadCount) * 4 * sizeof(QuadVertex));
+    }
+    return count;
+}
+
+// Stored bottom row first like every target: the top of the frame samples
+// v = 1. Texel centres meet pixel centres one to one, and with nearest
+// sampling every pixel is its texel as it is.
+void Device::State::drawWhole(Texture* texture) {
+    const float fw = static_cast<float>(sceneWidth), fh = static_cast<float>(sceneHeight);
+    const QuadVertex quad[4] = {
+        {0.0f, 0.0f, 0, 65535, 255, 255, 255, 255},
+        {fw, 0.0f, 65535, 65535, 255, 255, 255, 255},
+        {fw, fh, 65535, 0, 255, 255, 255, 255},
+        {0.0f, fh, 0, 0, 255, 255, 255, 255},
+    };
+    DrawCall call;
+    call.texture = texture;
+    call.quadCount = 1;
+    call.plain = true;
+    call.opaque = true;
+    drawCalls(quad, 1, &call, 1);
+}
+
+void Device::State::forgetGround() {
+    destroyTarget(ground);
+    groundSeen.clear();
+    groundKept.clear();
+}
+
+// A map's ground is usually the same from frame to frame, and it is most of
+// what the frame's pixels cost when it is stretched over the window: drawn
+// once into a target of its own when a second frame starts with the same
+// ground, it is then copied texel for pixel, which the software rasteriser
+// does as a plain copy of rows. A ground that changes every frame (the camera
+// moving) is drawn as it is, at no cost beyond comparing its key.
+void Device::drawQuads(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount) {
+    if (!state_ || !vertices || quadCount <= 0 || callCount <= 0) return;
+    State& s = *state_;
+    s.makeCurrent();
+    int skip = 0;
+    if (!s.layer && s.sceneFresh) {
+        s.sceneFresh = false;
+        const int lead = s.groundCalls(vertices, quadCount, calls, callCount);
+        if (lead > 0 && !s.groundKept.empty() && s.groundKey == s.groundKept) {
+            skip = lead;
+        } else if (lead > 0 && s.groundKey == s.groundSeen &&
+                   s.ensureTarget(s.ground, s.sceneWidth, s.sceneHeight)) {
+            // Painted as the frame itself would have it: cleared as
+            // beginScene clears, then the ground's calls.
+            GlApi& gl = s.gl;
+            gl.BindFramebuffer(GL_FRAMEBUFFER, s.ground.framebuffer);
+            gl.Viewport(0, 0, s.sceneWidth, s.sceneHeight);
+            gl.Disable(GL_SCISSOR_TEST);
+            gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+            s.drawCalls(vertices, quadCount, calls, lead);
+            s.bindScene();
+            s.gl.BindTexture(GL_TEXTURE_2D, s.ground.texture.name);
+            s.gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            s.gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            s.groundKept = s.groundKey;
+            skip = lead;
+        } else {
+            s.groundKept.clear();
+        }
+        s.groundSeen.swap(s.groundKey);
+        if (skip > 0) s.drawWhole(&s.ground.texture);
+    } else if (!s.layer) {
+        s.sceneFresh = false;
+    }
+    if (skip < callCount) s.drawCalls(vertices, quadCount, calls + skip, callCount - skip);
 }
 
 } // namespace qz::gpu

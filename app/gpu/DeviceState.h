@@ -57,6 +57,14 @@ struct Device::State {
     std::vector<std::uint8_t> uploadScratch;   // an upload in stored channel order
 
     RenderTarget scene;          // frames that are read back or blurred are drawn here
+    // The ground: the opaque draws a frame starts with, kept painted while
+    // they stay the same (see drawQuads). `groundSeen` describes the last
+    // frame's, `groundKept` what `ground` holds (empty when nothing).
+    RenderTarget ground;
+    std::vector<std::uint8_t> groundSeen, groundKept, groundKey;
+    // Nothing drawn into the frame since beginScene cleared it.
+    bool sceneFresh = false;
+    unsigned long long nextVersion = 0;   // for Texture::version
     RenderTarget half;           // backdrop reduction steps
     RenderTarget quarter;
 
@@ -84,6 +92,15 @@ struct Device::State {
     void destroyTarget(RenderTarget& target);
     void bindScene();
     void setupDrawState();
+    // The calls drawn into what is bound, as drawQuads does without the ground.
+    void drawCalls(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount);
+    // How many leading calls are the frame's ground, with their key in groundKey.
+    int groundCalls(const QuadVertex* vertices, int quadCount, const DrawCall* calls, int callCount);
+    // Draws an opaque texture of the frame's size over the whole frame,
+    // texel for pixel (the texture sampled nearest).
+    void drawWhole(Texture* texture);
+    void forgetGround();
+    void stamp(Texture* texture) { texture->version = ++nextVersion; }
     // Makes the variant current, building it on first use; returns the
     // variant in use (the common one when it could not be built).
     int useProgram(int variant);

@@ -29,6 +29,7 @@ bool Device::beginLayer(Texture* target) {
     gl.Clear(GL_COLOR_BUFFER_BIT);
     // drawQuads maps positions and clips through the size of what it draws into.
     s.layer = target;
+    s.stamp(target);
     s.savedWidth = s.sceneWidth;
     s.savedHeight = s.sceneHeight;
     s.sceneWidth = target->width;
@@ -40,6 +41,7 @@ void Device::endLayer() {
     if (!state_ || !state_->layer) return;
     State& s = *state_;
     s.makeCurrent();
+    s.stamp(s.layer);
     s.layer = nullptr;
     s.sceneWidth = s.savedWidth;
     s.sceneHeight = s.savedHeight;

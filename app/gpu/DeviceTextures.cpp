@@ -96,6 +96,7 @@ Texture* Device::createTexture(int width, int height, std::string& error, bool c
     texture->width = width;
     texture->height = height;
     texture->name = name;
+    s.stamp(texture);
     return texture;
 }
 
@@ -106,6 +107,7 @@ void Device::sampleNearest(Texture* texture) {
     gl.BindTexture(GL_TEXTURE_2D, texture->name);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    state_->stamp(texture);
 }
 
 void Device::destroyTexture(Texture* texture) {
@@ -147,6 +149,7 @@ void Device::updateTexture(Texture* texture, int x, int y, int w, int h, const s
         stored = out;
     }
     s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, kStoredOrder, GL_UNSIGNED_BYTE, stored);
+    s.stamp(texture);
     // A texture is known opaque only after one upload has covered all of it
     // with opaque texels; texels outside an upload keep what they had. Alpha
     // is the fourth byte in either order, and white has all four at 255.

@@ -15,6 +15,12 @@ public:
     // Every texel is opaque white (the same rules): sampling it gives 1 at
     // every coordinate, so draws of it need the colour alone.
     bool white = false;
+    // Changes whenever what sampling the texture gives may change (made,
+    // uploaded to, drawn into as a layer, filtered otherwise), and is never
+    // the same for two textures: a frame's unchanged ground is recognised
+    // by it. Zero for the device's own targets, which are drawn into
+    // without it; nothing drawn from one is kept.
+    unsigned long long version = 0;
 };
 
 } // namespace qz::gpu
