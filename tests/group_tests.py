@@ -10,12 +10,13 @@ for many seconds, and CTest starts them first so the chunks fill the cores
 while they wait. The long suites of one test each (a minute or more a case)
 start before those: a long case started last would run on alone at the end.
 
-A process of its own costs the sanitized program about half a CPU second
-of its own (its start, GoogleTest's registration, the leak check at exit)
-and its first case with a window or a game more than the later ones (the
-style sheets, drivers and fonts are loaded once a process): more than the
-whole of most small suites. With --sources, the small suites of the
-program's own folder (8 cases at most) share CTest tests, named after the
+A process of its own costs the sanitized program a fifth of a CPU second
+or less before its first case (its start, GoogleTest's registration, the
+leak check at exit), and its first case with a window, a game or a
+service up to half a second more than the later ones (the fake service's
+start-up interpreter, the drivers and the style sheets are loaded once a
+process): more than the whole of most small suites. With --sources, the
+suites of the program's own folder share CTest tests, named after the
 gtest filter of the suites they hold ("A.*:B.*"), in chunks bounded by an
 estimate of their cost that needs no earlier run, from what the program
 lists and the sources say: a case of a suite whose files include no header
@@ -23,14 +24,22 @@ of the tests (no window, game or service) counts a quarter, a case of a
 fixture one, and a case of a suite named for the pictures it compares
 (...PixelTest, ...Drawn, ...Shots, ...Preview) six: drawing and reading
 back whole windows, they took about eight times a fixture case. A chunk
-holds at most `chunk` units (16: about as long as the longer suites of a
-test of their own) and a suite larger than that keeps its own. A suite
-named in the alone regex stays on its own.
+holds at most `chunk` fixture cases' worth, filled first fit in the
+program's order. A suite larger than that keeps tests of its own, in as
+few even parts as hold at most `part` cases each (16) and, unless the
+suite is named in the alone regex, in no more parts than its estimate
+fills chunks. A suite named in the alone regex never shares.
+
+The bound (24 fixture cases, from tests/CMakeLists.txt) was chosen from
+the suite's figures: it makes 222 in-process tests where a bound of 16
+and no sharing for suites over 8 cases made 384, about 9 % less CPU for
+them all, and its longest chunks take about as long as the suites of a
+test of their own that no bound joins.
 
 Each test runs under the CPU-time launcher when one is given: it adds the
 test's CPU time to a file that scripts/ci-budget reads.
 
-usage: group_tests.py <program> <out.cmake> <env-file> <one-per-case suites regex> [<long suites regex> [chunk]]
+usage: group_tests.py <program> <out.cmake> <env-file> <one-per-case suites regex> [<long suites regex> [chunk [part]]]
                       [--launcher <launcher> <cpu-file>] [--sources <folder> <alone suites regex>]
 """
 import glob
@@ -55,8 +64,6 @@ def listed_tests(program):
             current[1].append(line.split("#", 1)[0].strip())
     return suites
 
-
-SMALL_SUITE = 8  # cases at most of a suite that shares a test with others
 
 # What a case counts towards a chunk's bound, in quarters of a fixture case.
 PLAIN_CASE, FIXTURE_CASE, PICTURE_CASE = 1, 4, 24
@@ -117,6 +124,7 @@ def main():
     program, out, env_file, client_re = args[0:4]
     long_re = args[4] if len(args) > 4 else "-"
     chunk = int(args[5]) if len(args) > 5 else 16
+    part = int(args[6]) if len(args) > 6 else 16
     env = open(env_file).read().strip()
     client = re.compile(r"^([^/]+/)?(" + client_re + r")$")
     long_suite = re.compile(r"^([^/]+/)?(" + long_re + r")$")
@@ -142,34 +150,46 @@ def main():
                      % (bracket(name), bracket(env), timeout, cost))
 
     bound = chunk * FIXTURE_CASE
-    shared = []  # [(suite, cases, units)] of the small suites waiting for a test
+    # Chunks of shared suites, each [(suite, cases, units)], filled first
+    # fit in the program's order: a suite goes into the first chunk that
+    # still has room for it, so a large suite that closes no chunk leaves
+    # the room before it to the small ones after.
+    chunks = []
 
-    def add_shared():
-        pattern = ":".join(suite + ".*" for suite, _, _ in shared)
-        add(pattern, pattern, max(1, sum(u for _, _, u in shared) // FIXTURE_CASE),
-            in_process_timeout(sum(n for _, n, _ in shared)))
-        shared.clear()
+    def add_chunk(members):
+        pattern = ":".join(suite + ".*" for suite, _, _ in members)
+        add(pattern, pattern, max(1, sum(u for _, _, u in members) // FIXTURE_CASE),
+            in_process_timeout(sum(n for _, n, _ in members)))
 
     for suite, tests in listed_tests(program):
         cost = units(suite, len(tests))
-        if (not client.match(suite) and not alone.match(suite) and len(tests) <= SMALL_SUITE
-                and cost <= bound and source_name(suite) in shareable):
-            if shared and sum(u for _, _, u in shared) + cost > bound:
-                add_shared()
-            shared.append((suite, len(tests), cost))
+        if (not client.match(suite) and not alone.match(suite) and cost <= bound
+                and source_name(suite) in shareable):
+            for members in chunks:
+                if sum(u for _, _, u in members) + cost <= bound:
+                    members.append((suite, len(tests), cost))
+                    break
+            else:
+                chunks.append([(suite, len(tests), cost)])
             continue
         if client.match(suite):
             for t in tests:
                 add(suite + "." + t, suite + "." + t, 1000 if long_suite.match(suite) else 100, 300)
             continue
-        parts = [tests[i:i + chunk] for i in range(0, len(tests), chunk)]
-        for k, part in enumerate(parts):
+        # Parts of at most `part` cases, as even as the cases allow; a
+        # suite whose cases are estimated cheap takes no more parts than its
+        # estimate needs chunks.
+        count = -(-len(tests) // part)
+        if not alone.match(suite):
+            count = min(count, max(1, -(-cost // bound)))
+        parts = [tests[len(tests) * k // count:len(tests) * (k + 1) // count] for k in range(count)]
+        for k, part_tests in enumerate(parts):
             name = suite + ".*" + ("" if len(parts) == 1 else "[%d]" % (k + 1))
-            pattern = suite + ".*" if len(parts) == 1 else ":".join(suite + "." + t for t in part)
-            add(name, pattern, max(1, units(suite, len(part)) // FIXTURE_CASE),
-                in_process_timeout(len(part)))
-    if shared:
-        add_shared()
+            pattern = suite + ".*" if len(parts) == 1 else ":".join(suite + "." + t for t in part_tests)
+            add(name, pattern, max(1, units(suite, len(part_tests)) // FIXTURE_CASE),
+                in_process_timeout(len(part_tests)))
+    for members in chunks:
+        add_chunk(members)
     tmp = out + ".tmp"
     with open(tmp, "w") as f:
         f.write("\n".join(lines) + "\n")

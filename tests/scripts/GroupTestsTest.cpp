@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 // The program's listing: small suites whose files include no header of the
 // tests (Plain, Other, the instantiated Param), small ones of a fixture
 // (Fixture, Second) and of pictures (FramePixelTest; WindowPixelTest, whose
-// three picture cases outweigh a whole chunk), one of nine cases, one named
-// as to stay alone, and one that starts the client.
+// three picture cases outweigh a whole chunk), one of nine fixture-free
+// cases, one named as to stay alone, and one that starts the client.
 const char* const kGroupedListing =
     "Plain.\n  One\n  Two\n"
     "Other.\n  A\n"
@@ -48,7 +48,8 @@ const char* const kFixtureSource =
     "TEST_F(WindowPixelTest, W1) {}\nTEST(Second, S1) {}\n";
 
 struct Grouping {
-    int chunk;
+    int chunk;  // the bound of a chunk, in fixture cases
+    int part;   // cases at most of a part of a larger suite
     std::vector<std::pair<std::string, std::string>> tests;  // CTest name, gtest filter
 };
 
@@ -67,12 +68,12 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     // [(name, filter)] of the written CTest file.
-    std::vector<std::pair<std::string, std::string>> group(int chunk) {
+    std::vector<std::pair<std::string, std::string>> group(int chunk, int part) {
         const fs::path script = fs::path(qz::test::sourceDir()) / "tests" / "group_tests.py";
         const fs::path out = root_ / "tests.cmake";
         const std::string command = "python3 '" + script.string() + "' '" + (root_ / "program").string() + "' '" +
                                     out.string() + "' '" + (root_ / "env.txt").string() + "' Client - " +
-                                    std::to_string(chunk) + " --sources '" + (root_ / "src").string() + "' Alone";
+                                    std::to_string(chunk) + " " + std::to_string(part) + " --sources '" + (root_ / "src").string() + "' Alone";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         std::ifstream in(out);
@@ -90,32 +91,50 @@ protected:
 };
 
 // A fixture-free case counts a quarter of a fixture case towards a chunk's
-// bound (its size in fixture cases), a picture case six.
-TEST_P(GroupTests, SmallSuitesShareATestWithinAChunksEstimatedCost) {
-    EXPECT_EQ(group(GetParam().chunk), GetParam().tests);
+// bound (its size in fixture cases), a picture case six. A suite goes into
+// the first chunk with room for it, whatever its number of cases; one too
+// large for any keeps tests of its own, in even parts of at most `part`
+// cases, and no more of them than its estimate fills chunks.
+TEST_P(GroupTests, SuitesShareATestWithinAChunksEstimatedCost) {
+    EXPECT_EQ(group(GetParam().chunk, GetParam().part), GetParam().tests);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Chunks, GroupTests,
     ::testing::Values(
-        Grouping{16,
-             {{"Big.*", "Big.*"},
-              {"Alone.*", "Alone.*"},
-              {"Client.Z", "Client.Z"},
-              {"WindowPixelTest.*", "WindowPixelTest.*"},
-              {"Plain.*:Other.*:Fixture.*:FramePixelTest.*:Table/Param.*",
-               "Plain.*:Other.*:Fixture.*:FramePixelTest.*:Table/Param.*"},
-              {"Second.*", "Second.*"}}},
-        Grouping{3,
-             {{"Big.*[1]", "Big.C1:Big.C2:Big.C3"},
-              {"Big.*[2]", "Big.C4:Big.C5:Big.C6"},
-              {"Big.*[3]", "Big.C7:Big.C8:Big.C9"},
-              {"FramePixelTest.*", "FramePixelTest.*"},
-              {"Alone.*", "Alone.*"},
-              {"Client.Z", "Client.Z"},
-              {"WindowPixelTest.*", "WindowPixelTest.*"},
-              {"Plain.*:Other.*:Fixture.*:Table/Param.*", "Plain.*:Other.*:Fixture.*:Table/Param.*"},
-              {"Second.*", "Second.*"}}}),
-    [](const ::testing::TestParamInfo<Grouping>& info) { return "Chunk" + std::to_string(info.param.chunk); });
+        // Big's nine fixture-free cases weigh little: it shares.
+        Grouping{16, 16,
+                 {{"Alone.*", "Alone.*"},
+                  {"Client.Z", "Client.Z"},
+                  {"WindowPixelTest.*", "WindowPixelTest.*"},
+                  {"Plain.*:Other.*:Fixture.*:Big.*:FramePixelTest.*", "Plain.*:Other.*:Fixture.*:Big.*:FramePixelTest.*"},
+                  {"Table/Param.*:Second.*", "Table/Param.*:Second.*"}}},
+        // Table/Param fills the room Big left in the first chunk.
+        Grouping{3, 3,
+                 {{"FramePixelTest.*", "FramePixelTest.*"},
+                  {"Alone.*", "Alone.*"},
+                  {"Client.Z", "Client.Z"},
+                  {"WindowPixelTest.*", "WindowPixelTest.*"},
+                  {"Plain.*:Other.*:Fixture.*:Table/Param.*", "Plain.*:Other.*:Fixture.*:Table/Param.*"},
+                  {"Big.*", "Big.*"},
+                  {"Second.*", "Second.*"}}},
+        // Big's nine cases fill three chunks of four units, not five parts
+        // of two; the three picture and fixture cases split two and one.
+        Grouping{1, 2,
+                 {{"Big.*[1]", "Big.C1:Big.C2:Big.C3"},
+                  {"Big.*[2]", "Big.C4:Big.C5:Big.C6"},
+                  {"Big.*[3]", "Big.C7:Big.C8:Big.C9"},
+                  {"FramePixelTest.*", "FramePixelTest.*"},
+                  {"Alone.*", "Alone.*"},
+                  {"Client.Z", "Client.Z"},
+                  {"WindowPixelTest.*[1]", "WindowPixelTest.W1"},
+                  {"WindowPixelTest.*[2]", "WindowPixelTest.W2:WindowPixelTest.W3"},
+                  {"Second.*[1]", "Second.S1"},
+                  {"Second.*[2]", "Second.S2:Second.S3"},
+                  {"Plain.*:Other.*:Table/Param.*", "Plain.*:Other.*:Table/Param.*"},
+                  {"Fixture.*", "Fixture.*"}}}),
+    [](const ::testing::TestParamInfo<Grouping>& info) {
+        return "Chunk" + std::to_string(info.param.chunk) + "Part" + std::to_string(info.param.part);
+    });
 
 }  // namespace
