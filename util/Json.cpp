@@ -107,9 +107,9 @@ bool holdsQuoteOrBracket(std::uint64_t word) {
 }
 
 // The deepest nesting in `text`, counting brackets outside strings; stops
-// counting once past `limit`. Linear, and needs no stack of its own. Every
-// reply passes through here before it is parsed, so the scan skips ahead:
-// eight bytes at a time between strings while none is a quote or a
+// counting once past `limit`. Linear, and needs no stack of its own. It
+// names the reason a text was refused, and still skips ahead over long
+// ones: eight bytes at a time between strings while none is a quote or a
 // bracket, and to the closing quote inside one.
 int nestingDepth(std::string_view text, int limit) {
     int depth = 0, deepest = 0;
@@ -152,16 +152,45 @@ const json& nullValue() {
     return kNull;
 }
 
+// The library's own document builder, which stops the parse as soon as a
+// container opens past `limit`: the depth is checked while the document is
+// built, in the same pass, so a well-formed reply is read once rather than
+// scanned first and parsed after.
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    DepthLimitedBuilder(json& result, int limit) : json_sax_dom_parser(result, false), limit_(limit) {}
+
+    bool start_object(std::size_t size) { return enter() && json_sax_dom_parser::start_object(size); }
+    bool start_array(std::size_t size) { return enter() && json_sax_dom_parser::start_array(size); }
+    bool end_object() {
+        --depth_;
+        return json_sax_dom_parser::end_object();
+    }
+    bool end_array() {
+        --depth_;
+        return json_sax_dom_parser::end_array();
+    }
+
+private:
+    bool enter() { return ++depth_ <= limit_; }
+
+    int limit_;
+    int depth_ = 0;
+};
+
 }  // namespace
 
 json jsonParse(std::string_view text, std::string* error, int maxDepth) {
-    if (nestingDepth(text, maxDepth) > maxDepth) {
-        if (error) *error = "aninhamento acima de " + std::to_string(maxDepth) + " niveis";
-        return json(json::value_t::discarded);
-    }
-    json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded() && error) *error = "JSON invalido";
-    return parsed;
+    json parsed;
+    DepthLimitedBuilder builder(parsed, maxDepth);
+    if (json::sax_parse(text, &builder) && !builder.is_errored()) return parsed;
+    // Refused: the reason is the one a scan of the whole text gives, deep
+    // nesting before broken syntax wherever each of them stands.
+    if (error)
+        *error = nestingDepth(text, maxDepth) > maxDepth
+                     ? "aninhamento acima de " + std::to_string(maxDepth) + " niveis"
+                     : "JSON invalido";
+    return json(json::value_t::discarded);
 }
 
 const json* jsonFind(const json& obj, std::string_view key) {

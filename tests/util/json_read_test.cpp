@@ -293,3 +293,31 @@ TEST(JsonParse, RefusesDocumentsNestedPastTheLimitAndBrokenText) {
         EXPECT_EQ(error.empty(), c.accepted) << error;
     }
 }
+
+// The reason given for a refusal: nesting past the limit is named wherever
+// it stands in the text, ahead of broken syntax before or after it; text
+// that nests no deeper than the limit is only broken.
+TEST(JsonParse, NamesDeepNestingAheadOfBrokenSyntax) {
+    const std::string tooDeep = "aninhamento acima de " + std::to_string(qz::kJsonMaxDepth) + " niveis";
+    const std::string broken = "JSON invalido";
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {nested(qz::kJsonMaxDepth + 1, "[", "]"), tooDeep},
+        {"{\"a\": tru, \"b\": " + nested(qz::kJsonMaxDepth + 1, "[", "]") + "}", tooDeep},
+        {"[1,, " + nested(qz::kJsonMaxDepth, "{\"b\":", "}", "1") + "]", tooDeep},
+        {nested(qz::kJsonMaxDepth + 1, "[", "]") + " x", tooDeep},
+        {nested(qz::kJsonMaxDepth + 1, "[", ""), tooDeep},
+        {"{\"a\": tru, \"b\": " + nested(qz::kJsonMaxDepth - 1, "[", "]") + "}", broken},
+        {nested(qz::kJsonMaxDepth, "[", "]") + " x", broken},
+        {"[\"" + std::string(300, '[') + "\", 1,]", broken},
+        {"", broken},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_TRUE(qz::jsonParse(c.text, &error, qz::kJsonMaxDepth).is_discarded()) << c.text.substr(0, 60);
+        EXPECT_EQ(error, c.reason) << c.text.substr(0, 60);
+    }
+}
