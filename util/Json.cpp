@@ -235,9 +235,9 @@ private:
         skipSpace();
         if (p_ == end_ || *p_ != ':') return nullptr;
         ++p_;
-        json& value = object.get_ref<json::object_t&>()[std::move(key)];
-        value = nullptr;
-        return &value;
+        // A member named twice keeps the later value, which is written over
+        // the earlier one.
+        return &object.get_ref<json::object_t&>()[std::move(key)];
     }
 
     bool scalar(json& out) {
