@@ -400,8 +400,34 @@ TEST(JsonParse, AcceptsAndBuildsWhatTheLibraryDoesFromTheSameText) {
                     "\"" + c + static_cast<char>(second) + static_cast<char>(third) + "\x80\""));
     }
 
+    // Objects of many members in no order, names given twice and names that
+    // are the start of others or differ only past the first byte or in a
+    // byte above 0x7F, nested in arrays and in each other.
+    {
+        const char* const names[] = {"a", "ab", "abc", "b", "B", "", "\\u0000", "a\\u0000", "\xc3\xa9", "\xc3\xa8",
+                                     "e", "z", "zz", "id", "x", "y", "1", "10", "2", "~", "\\u00e9"};
+        std::uint32_t order = 7;
+        for (int round = 0; round < 50; ++round) {
+            std::string text = "{";
+            for (int m = 0; m < 60; ++m) {
+                order = order * 1103515245u + 12345u;
+                const char* name = names[(order >> 8) % std::size(names)];
+                if (m) text += ", ";
+                text += std::string("\"") + name + "\": ";
+                if (m % 7 == 3)
+                    text += "[{\"" + std::string(name) + "\": " + std::to_string(m) + ", \"a\": {\"b\": " +
+                            std::to_string(round) + ", \"a\": 1}}, " + std::to_string(m) + "]";
+                else
+                    text += std::to_string(m * 1000 + round);
+            }
+            text += "}";
+            ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary(text));
+            ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary("[" + text + ", " + text + "]"));
+        }
+    }
+
     // Random pieces of JSON put together, most of them broken somewhere.
-    const char* const pieces[] = {"{", "}", "[", "]", ",", ":", "\"k\"", "\"a\\u00e9\"", "\"\\uD834\\uDD1E\"",
+    const char* const pieces[] = {"{", "}", "[", "]", ",", ":", "\"k\"", "\"j\"", "\"\"", "\"a\\u00e9\"", "\"\\uD834\\uDD1E\"",
                                   "1", "-2", "3.5e-1", "0", "true", "null", " ", "\"\xc3\xa9\"", "\"x", "e",
                                   ".", "-", "\\", "\xe2\x82\xac", "18446744073709551616", "1e999", "\t\n"};
     std::uint32_t seed = 12345;
