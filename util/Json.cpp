@@ -3,13 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "util/Format.h"
+#include "util/Utf8.h"
 
 namespace qz {
 namespace {
@@ -107,9 +112,9 @@ bool holdsQuoteOrBracket(std::uint64_t word) {
 }
 
 // The deepest nesting in `text`, counting brackets outside strings; stops
-// counting once past `limit`. Linear, and needs no stack of its own. Every
-// reply passes through here before it is parsed, so the scan skips ahead:
-// eight bytes at a time between strings while none is a quote or a
+// counting once past `limit`. Linear, and needs no stack of its own. It
+// names the reason a text was refused, and still skips ahead over long
+// ones: eight bytes at a time between strings while none is a quote or a
 // bracket, and to the closing quote inside one.
 int nestingDepth(std::string_view text, int limit) {
     int depth = 0, deepest = 0;
@@ -152,16 +157,289 @@ const json& nullValue() {
     return kNull;
 }
 
+// Builds the document from JSON text in one pass, with the nesting limit
+// checked as each container opens. It accepts exactly the text the
+// library's own parser accepts (a leading byte-order mark, strict UTF-8 in
+// strings, no comments, nothing but white space after the value up to the
+// end or a NUL byte, no number that overflows a double) and builds the same
+// values: integers without a fraction or exponent stay unsigned, or signed
+// when negative, while they fit; duplicate members keep the last value. It
+// reads a run of plain string bytes at a time instead of one character
+// after another, which is most of the work in a large poll reply.
+class JsonReader {
+public:
+    JsonReader(std::string_view text, int limit) : p_(text.data()), end_(p_ + text.size()), limit_(limit) {}
+
+    bool read(json& root) {
+        if (p_ != end_ && byte(0) == 0xEF) {
+            if (end_ - p_ < 3 || byte(1) != 0xBB || byte(2) != 0xBF) return false;
+            p_ += 3;
+        }
+        std::vector<json*> open;
+        json* slot = &root;
+        for (;;) {
+            skipSpace();
+            if (p_ == end_) return false;
+            const char c = *p_;
+            if (c == '{' || c == '[') {
+                if (static_cast<int>(open.size()) >= limit_) return false;
+                ++p_;
+                *slot = c == '{' ? json(json::value_t::object) : json(json::value_t::array);
+                open.push_back(slot);
+                skipSpace();
+                if (p_ != end_ && *p_ == (c == '{' ? '}' : ']')) {
+                    ++p_;
+                    open.pop_back();
+                } else {
+                    slot = c == '{' ? member(*open.back()) : element(*open.back());
+                    if (!slot) return false;
+                    continue;
+                }
+            } else if (!scalar(*slot)) {
+                return false;
+            }
+            // A value is complete: the next one goes after a comma, or the
+            // containers it closes end.
+            for (;;) {
+                skipSpace();
+                // A NUL byte ends the text, as for the library's parser.
+                if (open.empty()) return p_ == end_ || *p_ == '\0';
+                if (p_ == end_) return false;
+                json& top = *open.back();
+                const char d = *p_++;
+                if (d == ',') {
+                    slot = top.is_object() ? member(top) : element(top);
+                    if (!slot) return false;
+                    break;
+                }
+                if (d != (top.is_object() ? '}' : ']')) return false;
+                open.pop_back();
+            }
+        }
+    }
+
+private:
+    unsigned char byte(std::ptrdiff_t at) const { return static_cast<unsigned char>(p_[at]); }
+
+    void skipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    static json* element(json& array) { return &array.get_ref<json::array_t&>().emplace_back(); }
+
+    // The key of the next member and its colon; where its value goes.
+    json* member(json& object) {
+        skipSpace();
+        if (p_ == end_ || *p_ != '"') return nullptr;
+        std::string key;
+        if (!string(key)) return nullptr;
+        skipSpace();
+        if (p_ == end_ || *p_ != ':') return nullptr;
+        ++p_;
+        // A member named twice keeps the later value, which is written over
+        // the earlier one.
+        return &object.get_ref<json::object_t&>()[std::move(key)];
+    }
+
+    bool scalar(json& out) {
+        switch (*p_) {
+        case '"': {
+            std::string text;
+            if (!string(text)) return false;
+            out = std::move(text);
+            return true;
+        }
+        case 't': return literal("true", 4) && (out = true, true);
+        case 'f': return literal("false", 5) && (out = false, true);
+        case 'n': return literal("null", 4) && (out = nullptr, true);
+        default: return number(out);
+        }
+    }
+
+    bool literal(const char* word, std::ptrdiff_t size) {
+        if (end_ - p_ < size || std::memcmp(p_, word, static_cast<std::size_t>(size)) != 0) return false;
+        p_ += size;
+        return true;
+    }
+
+    bool digit() const { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; }
+
+    bool number(json& out) {
+        const char* const start = p_;
+        const bool negative = *p_ == '-';
+        if (negative) ++p_;
+        if (!digit()) return false;
+        if (*p_++ != '0')
+            while (digit()) ++p_;
+        bool integer = true;
+        if (p_ != end_ && *p_ == '.') {
+            ++p_;
+            if (!digit()) return false;
+            while (digit()) ++p_;
+            integer = false;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!digit()) return false;
+            while (digit()) ++p_;
+            integer = false;
+        }
+        // The C library converts, as for the library's parser: the text is
+        // copied with the decimal point of the current locale.
+        std::string digits(start, p_);
+        if (!integer) {
+            const char point = decimalPoint();
+            for (char& ch : digits)
+                if (ch == '.') ch = point;
+        }
+        char* stop = nullptr;
+        if (integer) {
+            errno = 0;
+            if (negative) {
+                const long long v = std::strtoll(digits.c_str(), &stop, 10);
+                if (errno == 0) {
+                    out = static_cast<std::int64_t>(v);
+                    return true;
+                }
+            } else {
+                const unsigned long long v = std::strtoull(digits.c_str(), &stop, 10);
+                if (errno == 0) {
+                    out = static_cast<std::uint64_t>(v);
+                    return true;
+                }
+            }
+        }
+        const double v = std::strtod(digits.c_str(), &stop);
+        if (!std::isfinite(v)) return false;
+        out = v;
+        return true;
+    }
+
+    char decimalPoint() {
+        if (!point_) {
+            const std::lconv* conv = std::localeconv();
+            point_ = conv->decimal_point == nullptr ? '.' : *conv->decimal_point;
+        }
+        return point_;
+    }
+
+    // A string from its opening quote; `out` gets its text as UTF-8.
+    bool string(std::string& out) {
+        ++p_;
+        for (;;) {
+            const char* run = p_;
+            while (p_ != end_) {
+                const unsigned char b = byte(0);
+                if (b == '"' || b == '\\' || b < 0x20 || b >= 0x80) break;
+                ++p_;
+            }
+            out.append(run, static_cast<std::size_t>(p_ - run));
+            if (p_ == end_) return false;
+            const unsigned char b = byte(0);
+            if (b == '"') {
+                ++p_;
+                return true;
+            }
+            if (b < 0x20) return false;
+            if (b == '\\') {
+                if (!escape(out)) return false;
+            } else if (!multibyte(out)) {
+                return false;
+            }
+        }
+    }
+
+    // One UTF-8 sequence of two to four bytes, well formed: no overlong
+    // form, no surrogate, nothing past U+10FFFF.
+    bool multibyte(std::string& out) {
+        const unsigned char lead = byte(0);
+        int tail = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            tail = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            tail = 2;
+            if (lead == 0xE0) lo = 0xA0;
+            if (lead == 0xED) hi = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            tail = 3;
+            if (lead == 0xF0) lo = 0x90;
+            if (lead == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end_ - p_ <= tail) return false;
+        for (int i = 1; i <= tail; ++i) {
+            const unsigned char b = byte(i);
+            if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return false;
+        }
+        out.append(p_, static_cast<std::size_t>(tail + 1));
+        p_ += tail + 1;
+        return true;
+    }
+
+    bool escape(std::string& out) {
+        ++p_;
+        if (p_ == end_) return false;
+        const char c = *p_++;
+        switch (c) {
+        case '"': out += '"'; return true;
+        case '\\': out += '\\'; return true;
+        case '/': out += '/'; return true;
+        case 'b': out += '\b'; return true;
+        case 'f': out += '\f'; return true;
+        case 'n': out += '\n'; return true;
+        case 'r': out += '\r'; return true;
+        case 't': out += '\t'; return true;
+        case 'u': break;
+        default: return false;
+        }
+        int code = hex4();
+        if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) return false;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            // A high surrogate is one half of a pair: the low half follows.
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+            p_ += 2;
+            const int low = hex4();
+            if (low < 0xDC00 || low > 0xDFFF) return false;
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        appendUtf8(out, static_cast<char32_t>(code));
+        return true;
+    }
+
+    // Four hex digits; -1 when they are not.
+    int hex4() {
+        if (end_ - p_ < 4) return -1;
+        int code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char h = *p_++;
+            const int v = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+            if (v < 0) return -1;
+            code = code * 16 + v;
+        }
+        return code;
+    }
+
+    const char* p_;
+    const char* const end_;
+    const int limit_;
+    char point_ = 0;
+};
+
 }  // namespace
 
 json jsonParse(std::string_view text, std::string* error, int maxDepth) {
-    if (nestingDepth(text, maxDepth) > maxDepth) {
-        if (error) *error = "aninhamento acima de " + std::to_string(maxDepth) + " niveis";
-        return json(json::value_t::discarded);
-    }
-    json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded() && error) *error = "JSON invalido";
-    return parsed;
+    json parsed;
+    if (JsonReader(text, maxDepth).read(parsed)) return parsed;
+    // Refused: the reason is the one a scan of the whole text gives, deep
+    // nesting before broken syntax wherever each of them stands.
+    if (error)
+        *error = nestingDepth(text, maxDepth) > maxDepth
+                     ? "aninhamento acima de " + std::to_string(maxDepth) + " niveis"
+                     : "JSON invalido";
+    return json(json::value_t::discarded);
 }
 
 const json* jsonFind(const json& obj, std::string_view key) {

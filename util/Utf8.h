@@ -1,5 +1,6 @@
 #pragma once
-// UTF-8 texts cut by characters, never inside one.
+// UTF-8 texts cut by characters, never inside one, and code points written
+// as UTF-8.
 #include <cstddef>
 #include <string>
 
@@ -23,6 +24,26 @@ inline std::string utf8PrefixBytes(const std::string& text, std::size_t maxBytes
     std::size_t end = maxBytes;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0u) == 0x80u) --end;
     return text.substr(0, end);
+}
+
+// Appends the UTF-8 form of a code point up to U+10FFFF that is not a
+// surrogate (the caller checks).
+inline void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 }  // namespace qz

@@ -1,5 +1,7 @@
 #include "rml/text/Utf8.h"
 
+#include "util/Utf8.h"
+
 namespace Rml {
 
 char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
@@ -38,21 +40,7 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacementChar;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    qz::appendUtf8(out, cp);
 }
 
 std::size_t countCodePoints(std::string_view text) {

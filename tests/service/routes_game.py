@@ -53,16 +53,17 @@ import sessions
 class QueuedEvent(dict):
     """An event of "game-push" with its JSON text, written once when it is
     queued: a large argument list queued under many names is then written
-    once, not again for every name at every poll that carries it."""
+    once, not again for every name at every poll that carries it. The text
+    is kept as the bytes a reply carries (ASCII, as json.dumps writes it)."""
     __slots__ = ("text",)
 
     def __init__(self, name, args, args_text):
         super().__init__(name=name, args=args)
-        self.text = '{"name": %s, "args": %s}' % (json.dumps(name), args_text)
+        self.text = ('{"name": %s, "args": %s}' % (json.dumps(name), args_text)).encode("ascii")
 
 
 def event_text(event):
-    return event.text if isinstance(event, QueuedEvent) else json.dumps(event)
+    return event.text if isinstance(event, QueuedEvent) else json.dumps(event).encode("ascii")
 
 
 USERS = {
@@ -287,13 +288,20 @@ def register(router, state):
             cursor, events = sess["cursor"], list(unread)
             report = {"mapId": sess["mapId"], "posX": sess["posX"], "posY": sess["posY"],
                       "offline": state.game["offline"]}
-        # The same text as the reply's dump, with each event's own text.
-        head = '{"ok": true, "cursor": %s, "envelope": {"events": [%s' % (
-            json.dumps(cursor), ", ".join(event_text(e) for e in events))
-        resp = Response(200, head + ']}, "state": %s}' % json.dumps(report), content_type="application/json")
+        # The same text as the reply's dump, with each event's own text,
+        # joined once into the reply's bytes: a reply of megabytes of pushes
+        # is copied once, not again for each piece put around it.
+        parts = [('{"ok": true, "cursor": %s, "envelope": {"events": [' % json.dumps(cursor)).encode("ascii")]
+        for i, event in enumerate(events):
+            if i:
+                parts.append(b", ")
+            parts.append(event_text(event))
+        end = sum(len(part) for part in parts)
+        parts.append((']}, "state": %s}' % json.dumps(report)).encode("ascii"))
+        resp = Response(200, b"".join(parts), content_type="application/json")
         # Where the event list ends, for a hook that adds an event to this
-        # very reply (the text is ASCII: one byte a character).
-        resp.events_end = (resp.body, len(head), bool(events))
+        # very reply.
+        resp.events_end = (resp.body, end, bool(events))
         return resp
 
     def presence(req, body, sess):

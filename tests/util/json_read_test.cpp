@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -292,4 +293,157 @@ TEST(JsonParse, RefusesDocumentsNestedPastTheLimitAndBrokenText) {
         EXPECT_EQ(!v.is_discarded(), c.accepted) << c.text.substr(0, 60);
         EXPECT_EQ(error.empty(), c.accepted) << error;
     }
+}
+
+// The reason given for a refusal: nesting past the limit is named wherever
+// it stands in the text, ahead of broken syntax before or after it; text
+// that nests no deeper than the limit is only broken.
+TEST(JsonParse, NamesDeepNestingAheadOfBrokenSyntax) {
+    const std::string tooDeep = "aninhamento acima de " + std::to_string(qz::kJsonMaxDepth) + " niveis";
+    const std::string broken = "JSON invalido";
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {nested(qz::kJsonMaxDepth + 1, "[", "]"), tooDeep},
+        {"{\"a\": tru, \"b\": " + nested(qz::kJsonMaxDepth + 1, "[", "]") + "}", tooDeep},
+        {"[1,, " + nested(qz::kJsonMaxDepth, "{\"b\":", "}", "1") + "]", tooDeep},
+        {nested(qz::kJsonMaxDepth + 1, "[", "]") + " x", tooDeep},
+        {nested(qz::kJsonMaxDepth + 1, "[", ""), tooDeep},
+        {"{\"a\": tru, \"b\": " + nested(qz::kJsonMaxDepth - 1, "[", "]") + "}", broken},
+        {nested(qz::kJsonMaxDepth, "[", "]") + " x", broken},
+        {"[\"" + std::string(300, '[') + "\", 1,]", broken},
+        {"", broken},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_TRUE(qz::jsonParse(c.text, &error, qz::kJsonMaxDepth).is_discarded()) << c.text.substr(0, 60);
+        EXPECT_EQ(error, c.reason) << c.text.substr(0, 60);
+    }
+}
+
+namespace {
+
+// The same document: the same kinds of value at the same places (an
+// unsigned 1 is not a signed 1 nor 1.0), the same numbers to the bit.
+bool sameDocument(const json& a, const json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case json::value_t::object:
+        if (a.size() != b.size()) return false;
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+            if (ia.key() != ib.key() || !sameDocument(*ia, *ib)) return false;
+        return true;
+    case json::value_t::array:
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameDocument(a[i], b[i])) return false;
+        return true;
+    case json::value_t::number_float: {
+        const double x = a.get<double>(), y = b.get<double>();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: return a == b;
+    }
+}
+
+// Checks that jsonParse accepts `text` exactly when the library's parser
+// does, and builds the same document from it.
+void expectSameAsLibrary(const std::string& text) {
+    const json ours = qz::jsonParse(text);
+    const json theirs = json::parse(text, nullptr, false);
+    ASSERT_EQ(ours.is_discarded(), theirs.is_discarded()) << "[" << text << "]";
+    if (!theirs.is_discarded()) EXPECT_TRUE(sameDocument(ours, theirs)) << "[" << text << "] -> " << ours.dump();
+}
+
+}  // namespace
+
+TEST(JsonParse, AcceptsAndBuildsWhatTheLibraryDoesFromTheSameText) {
+    const std::vector<std::string> texts = {
+        "", " ", "null", "true", "false", "nul", "tru", "fals", "truex", "nullnull", "True", "NULL",
+        "0", "-0", "00", "01", "-01", "1", "-", "+1", "1.", ".5", "1.5", "-1.5", "1e5", "1E5", "1e+5", "1e-5",
+        "1e", "1e+", "1.e5", "1.5e", "-0.0", "0e0", "123456789", "18446744073709551615", "18446744073709551616",
+        "-9223372036854775808", "-9223372036854775809", "9223372036854775807", "9223372036854775808",
+        "1e308", "-1e308", "1e309", "-1e400", "1e-400", "4.9e-324", "2.2250738585072014e-308",
+        "0.1", "3.141592653589793238462643383279", "1x", "1 2", "[1,]", "[,1]", "[1 2]", "[]", "[ ]", "{}", "{ }",
+        "[[]]", "[{}]", "{\"a\":1}", "{\"a\" : 1 , \"b\" : [ 2 , 3 ] }", "{\"a\":1,}", "{,}", "{\"a\"}", "{\"a\":}",
+        "{1:2}", "{\"a\":1 \"b\":2}", "{\"a\":1,\"a\":2}", "{\"a\":{\"x\":1},\"a\":[2]}", "{\"b\":1,\"a\":2}",
+        "\"\"", "\"abc\"", "\"abc", "\"a\\\"b\"", "\"\\\\\"", "\"\\/\"", "\"\\b\\f\\n\\r\\t\"", "\"\\x\"", "\"\\\"",
+        "\"\\u0041\"", "\"\\u00e9\"", "\"\\u00E9\"", "\"\\u20AC\"", "\"\\u0000\"", "\"\\u12\"", "\"\\u12G4\"",
+        "\"\\uD83D\\uDE00\"", "\"\\uD83D\"", "\"\\uD83Dx\"", "\"\\uD83D\\u0041\"", "\"\\uDE00\"", "\"\\uDBFF\\uDFFF\"",
+        "\"\\uD800\\uDC00\"", "\"\\uD83D\\", "\"\\uD83D\\u\"",
+        "\"a\tb\"", "\"a\nb\"", std::string("\"a\0b\"", 5), "\"\x7f\"", "\"\x1f\"", "\"\x20\"",
+        "\"\xc3\xa9\"", "\"\xc3\"", "\"\xc3x\"", "\"\xc0\x80\"", "\"\xc1\xbf\"", "\"\xc2\x80\"", "\"\xdf\xbf\"",
+        "\"\xe0\x9f\xbf\"", "\"\xe0\xa0\x80\"", "\"\xed\x9f\xbf\"", "\"\xed\xa0\x80\"", "\"\xef\xbf\xbf\"",
+        "\"\xe2\x82\"", "\"\xe2\x82\xac\"", "\"\xf0\x8f\xbf\xbf\"", "\"\xf0\x90\x80\x80\"", "\"\xf4\x8f\xbf\xbf\"",
+        "\"\xf4\x90\x80\x80\"", "\"\xf5\x80\x80\x80\"", "\"\xff\"", "\"\x80\"", "\"\xf0\x9f\x98\"",
+        "\xef\xbb\xbf{}", "\xef\xbb\xbf", "\xef\xbb{}", "\xef{}", " \xef\xbb\xbf{}", "\xef\xbb\xbf\xef\xbb\xbf{}",
+        "\xc3\xa9", "[\"\xc3\xa9\"]", " \t\r\n[ \t\r\n1 \t\r\n] \t\r\n", "\f[1]", "[1]\f", "\v1",
+        "[1] x", "[1]]", "[[1]", "{\"a\":[1,{\"b\":null}]}", "[true,false,null,\"x\",1,-1,1.5,{},[]]",
+        std::string("[1]\0x", 5), std::string("\0", 1), std::string("1\0", 2), std::string("[1\0]", 4),
+        std::string(" \0 ", 3), std::string("{\"a\":1}\0{", 9),
+        "/*c*/1", "1//c", "[1,/*c*/2]", "nan", "NaN", "Infinity", "-Infinity", "'a'", "{'a':1}",
+    };
+    for (const std::string& text : texts) ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary(text));
+
+    // Every byte after a backslash, as a lone byte in a string, and leading
+    // each two-byte stretch of the continuation and boundary bytes.
+    for (int b = 0; b < 256; ++b) {
+        const std::string c(1, static_cast<char>(b));
+        ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary("\"\\" + c + "\""));
+        ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary("\"" + c + "\""));
+        ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary("[" + c + "]"));
+        for (int second : {0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0})
+            for (int third : {0x7F, 0x80, 0xBF, 0xC0})
+                ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary(
+                    "\"" + c + static_cast<char>(second) + static_cast<char>(third) + "\x80\""));
+    }
+
+    // Objects of many members in no order, names given twice and names that
+    // are the start of others or differ only past the first byte or in a
+    // byte above 0x7F, nested in arrays and in each other.
+    {
+        const char* const names[] = {"a", "ab", "abc", "b", "B", "", "\\u0000", "a\\u0000", "\xc3\xa9", "\xc3\xa8",
+                                     "e", "z", "zz", "id", "x", "y", "1", "10", "2", "~", "\\u00e9"};
+        std::uint32_t order = 7;
+        for (int round = 0; round < 50; ++round) {
+            std::string text = "{";
+            for (int m = 0; m < 60; ++m) {
+                order = order * 1103515245u + 12345u;
+                const char* name = names[(order >> 8) % std::size(names)];
+                if (m) text += ", ";
+                text += std::string("\"") + name + "\": ";
+                if (m % 7 == 3)
+                    text += "[{\"" + std::string(name) + "\": " + std::to_string(m) + ", \"a\": {\"b\": " +
+                            std::to_string(round) + ", \"a\": 1}}, " + std::to_string(m) + "]";
+                else
+                    text += std::to_string(m * 1000 + round);
+            }
+            text += "}";
+            ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary(text));
+            ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary("[" + text + ", " + text + "]"));
+        }
+    }
+
+    // Random pieces of JSON put together, most of them broken somewhere.
+    const char* const pieces[] = {"{", "}", "[", "]", ",", ":", "\"k\"", "\"j\"", "\"\"", "\"a\\u00e9\"", "\"\\uD834\\uDD1E\"",
+                                  "1", "-2", "3.5e-1", "0", "true", "null", " ", "\"\xc3\xa9\"", "\"x", "e",
+                                  ".", "-", "\\", "\xe2\x82\xac", "18446744073709551616", "1e999", "\t\n"};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::size_t accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int n = 1 + static_cast<int>(next() % 12);
+        for (int k = 0; k < n; ++k) text += pieces[next() % std::size(pieces)];
+        const json theirs = json::parse(text, nullptr, false);
+        accepted += theirs.is_discarded() ? 0 : 1;
+        ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary(text));
+    }
+    // Valid documents too, not only broken ones, among the random texts.
+    EXPECT_GT(accepted, 500u);
 }

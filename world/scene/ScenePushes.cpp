@@ -269,10 +269,12 @@ bool onSystemSay(Game& game, const std::string&, const json& data) {
 }
 
 // ---- pushes forwarded to other features ----
-// The first element of the push, or an empty object.
-json firstArg(const json& data) {
+// The first element of the push, or an empty object; the push's own value,
+// not a copy: an argument can be a record of thousands of members.
+const json& firstArg(const json& data) {
+    static const json kEmpty = json::object();
     const json* first = firstElement(data);
-    return first ? *first : json::object();
+    return first ? *first : kEmpty;
 }
 
 bool onSecurityPasswordSetup(Game& game, const std::string&, const json&) {
