@@ -125,7 +125,12 @@ TEST_F(MoveEndToEndTest, ClickOnTheGroundSendsARouteAroundTheWallAndTheCameraFol
 }
 
 TEST_F(MoveEndToEndTest, ArrowKeysWalkThePlayerAndEveryStepIsReported) {
-    start({"QZ_MOVE_TEST=1"});
+    // A held key sends a walk order a frame at most (one every 80 game-ms
+    // when frames come that often), and the checks below count the orders of
+    // holds of 1.2 game seconds. At 8 frames a second a fourfold clock leaves
+    // such a hold 2 or 3 frames and so 2 or 3 orders; the doubled clock
+    // leaves it 4 or 5, with room for a machine that draws more slowly.
+    start({"QZ_MOVE_TEST=1", "QZ_CLOCK_RATE=2"});
     ASSERT_TRUE(client.waitUntil(
         [&] { return readFile(cache / "stderr.txt").find("MOVETEST fim") != std::string::npos; }, 180))
         << readFile(cache / "stderr.txt");
