@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "rml/Rml.h"
 #include "support/SourceDir.h"
+#include "support/UiWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -40,12 +41,14 @@ protected:
 
     void SetUp() override {
         panelLog().clear();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_TRUE(startVideo()) << SDL_GetError();
         Renderer::setWindowAttributes();
         window_ = SDL_CreateWindow("panels", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         renderer_ = std::make_unique<Renderer>();
-        ASSERT_TRUE(renderer_->init(window_)) << renderer_->lastError();
+        // The GPU context of the case before, as for every window of the
+        // interface tests: making one costs more than most of these cases.
+        ASSERT_TRUE(renderer_->init(window_, keptGpuContext())) << renderer_->lastError();
         dir_ = std::filesystem::temp_directory_path() / ("qz-panels-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "ui" / "fonts");
         std::filesystem::create_directories(dir_ / "cache");
@@ -78,9 +81,10 @@ protected:
         saved_.clear();
         if (ui_) ui_->shutdown();
         ui_.reset();
+        if (renderer_) shutdownKeepingContext(*renderer_);
         renderer_.reset();
         if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        stopVideo();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
