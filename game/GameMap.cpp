@@ -80,6 +80,7 @@ bool onSceneEnter(Game& game, const std::string&, const json& data) {
 bool qzState(Game& game, const std::string&, const json& data) {
     const json obj = data.is_object() ? data : json::object();
     game.start->offline = obj.value("offline", false);
+    ++game.start->pollReports;
     // This poll's pushes came before its report: a round the service played
     // on a command answered earlier is in by now.
     game.battle->cmdRetryAwaitsPoll = false;

@@ -3,6 +3,7 @@
 // connection flags, the frame counters, the lobby side data, the background
 // music, the start-screen backdrop and the shell's last input. Owned by the
 // game object (Game::start).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ struct StartState {
     bool updateCheckRequested = false;
     double noAnswerToastAt = 0.0;  // game clock of the last "no answer from the server" toast
     bool leaveHookFired = false;  // the leave test hook went off
+    // Poll reports handled: a poll's pushes come in before its report, so
+    // whatever the service queued before a poll went out is in once the
+    // count has moved past it.
+    std::uint64_t pollReports = 0;
 
     // Frame.
     float loginStageScale = 0.0f;

@@ -9,7 +9,8 @@
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
 // mouse; "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
 // has a button to click, and "wait:KEY[:ACT[:ID]]" until the system panel
-// KEY is open with its replies in (and shows that button), "wait:battle"
+// KEY is open with its replies in and shows that button (and a poll report
+// is handled since its last reply: the pushes it announced), "wait:battle"
 // until the battle screen is up; QZ_SYS_OPEN
 // opens the systems window once by itself. Nothing happens when neither is
 // set.
@@ -43,6 +44,7 @@
 #include "inventory/InventoryState.h"
 #include "panels/SystemsState.h"
 #include "game/GameHelpers.h"
+#include "game/StartState.h"
 #include "panels/FlyToBag.h"
 #include "panels/SysPanel.h"
 #include "util/StepPace.h"
@@ -288,11 +290,13 @@ const SysPanel* shownSysPanel(const Game& game, const std::string& key) {
 // "press:" step would click. Such buttons often come with a reply or a push
 // of the service, which keeps its own pace, not the game clock's. DOC may
 // also be the key of a system panel, which must then be open with the
-// replies to its calls in and, while `picturesHold`, no picture download in
-// flight nor interface picture still read or decoded (the pictures the
-// replies name); "wait:KEY" alone waits for just that. "battle" waits for
+// replies to its calls in and, while `inFlightHolds`, a poll report handled
+// since its last own reply (the service hands out the pushes a reply
+// announces on the next poll, whose pushes come before its report) and no
+// picture download in flight nor interface picture still read or decoded
+// (the pictures the replies name); "wait:KEY" alone waits for just that. "battle" waits for
 // the battle screen, which a service's push opens at its own pace.
-bool scriptTargetShown(Game& game, const std::string& what, bool picturesHold) {
+bool scriptTargetShown(Game& game, const std::string& what, bool inFlightHolds) {
     if (what == "battle") return game.battle && game.battle->battleOpen;
     const std::size_t colon = what.find(':');
     const std::string name = what.substr(0, colon);
@@ -300,7 +304,8 @@ bool scriptTargetShown(Game& game, const std::string& what, bool picturesHold) {
     if (!document) {
         const SysPanel* panel = shownSysPanel(game, name);
         if (!panel || !panel->callsAwaiting.empty()) return false;
-        if (picturesHold && ((game.assets && game.assets->inFlight.load() != 0) || uiImagesLoading() != 0))
+        if (inFlightHolds && game.start->pollReports < panel->pollReportsAwaited) return false;
+        if (inFlightHolds && ((game.assets && game.assets->inFlight.load() != 0) || uiImagesLoading() != 0))
             return false;
         if (colon == std::string::npos) return true;
         document = panel->document;
@@ -351,10 +356,11 @@ void Game::runScriptedSequence() {
         std::string awaited;
         const bool waits = startsWith(step, "wait:", awaited);
         if (waits && script.waitDueTicks == 0) script.waitDueTicks = SDL_GetTicks64();
-        // A picture that keeps failing would hold the wait for ever: the
-        // downloads hold it for a few seconds of wall time at most.
-        const bool picturesHold = SDL_GetTicks64() - script.waitDueTicks < 5000;
-        if (waits && !scriptTargetShown(*this, awaited, picturesHold)) {
+        // A picture that keeps failing, or polls that stopped answering,
+        // would hold the wait for ever: they hold it for a few seconds of
+        // wall time at most.
+        const bool inFlightHolds = SDL_GetTicks64() - script.waitDueTicks < 5000;
+        if (waits && !scriptTargetShown(*this, awaited, inFlightHolds)) {
             // Held, past its time, until the button shows; its picture is
             // taken once, when the step came due.
             if (!script.waitLogged) SDL_Log("OPEN %s: esperando", step.c_str());

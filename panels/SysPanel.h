@@ -168,6 +168,9 @@ public:
     std::map<std::string, double> rpcCooldown;    // method -> game time until which a repeat is dropped
     std::map<std::string, int> callsAwaiting;     // method -> calls this panel sent still without a reply
     bool replyIsOwn = false;                      // set by the hub only while rpc() runs
+    // The poll report count that covers the pushes announced with this
+    // panel's last own reply (the service queues them for the next poll).
+    std::uint64_t pollReportsAwaited = 0;
     Rml::ElementDocument* document = nullptr;     // owned by the interface context
     Game* game = nullptr;                         // not owned
     std::string previewWing;

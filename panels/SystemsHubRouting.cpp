@@ -6,6 +6,7 @@
 #include "panels/WingColourConfirm.h"
 
 #include "game/Game.h"
+#include "game/StartState.h"
 #include "panels/farm/FarmState.h"
 #include "panels/vip/VipState.h"
 #include "quests/QuestsState.h"
@@ -197,6 +198,7 @@ void Game::sysPanelsRpcResult(const std::string& method, bool ok, const json& re
         if (auto it = panel->callsAwaiting.find(method); it != panel->callsAwaiting.end()) {
             own = true;
             if (--it->second <= 0) panel->callsAwaiting.erase(it);
+            panel->pollReportsAwaited = start->pollReports + 1;
         }
         struct OwnReply {
             SysPanel& panel;

@@ -310,23 +310,28 @@ TEST_F(ScriptedSequenceTest, AWaitOnAPanelKeyHoldsUntilThePanelIsOpenWithItsRepl
         const char* wait;
         bool open;        // the panel is open
         bool answered;    // its call has its reply
+        bool polled;      // a poll report came after the reply
         bool passes;
     };
     const Case cases[] = {
-        {"wait:mail", false, true, false},
-        {"wait:mail", true, false, false},
-        {"wait:mail", true, true, true},
-        {"wait:mail:buy:9", true, false, false},
-        {"wait:mail:buy:9", true, true, true},
-        {"wait:mail:buy", true, true, true},
-        {"wait:mail:buy:8", true, true, false},
-        {"wait:mail:vender", true, true, false},
-        {"wait:nenhum", true, true, false},
+        {"wait:mail", false, true, true, false},
+        {"wait:mail", true, false, true, false},
+        {"wait:mail", true, true, true, true},
+        // The pushes a reply announces come with the next poll.
+        {"wait:mail", true, true, false, false},
+        {"wait:mail:buy:9", true, false, true, false},
+        {"wait:mail:buy:9", true, true, true, true},
+        {"wait:mail:buy:9", true, true, false, false},
+        {"wait:mail:buy", true, true, true, true},
+        {"wait:mail:buy:8", true, true, true, false},
+        {"wait:mail:vender", true, true, true, false},
+        {"wait:nenhum", true, true, true, false},
     };
     registerPanel("mail");
     registerPanel("clan");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.wait) + (c.open ? " open" : " closed") + (c.answered ? " answered" : " waiting"));
+        SCOPED_TRACE(std::string(c.wait) + (c.open ? " open" : " closed") + (c.answered ? " answered" : " waiting") +
+                     (c.polled ? " polled" : ""));
         qz::resetSystemsScriptState();
         game_->openSysPanel("clan");  // closes mail
         ASSERT_FALSE(isOpen("mail"));
@@ -344,11 +349,15 @@ TEST_F(ScriptedSequenceTest, AWaitOnAPanelKeyHoldsUntilThePanelIsOpenWithItsRepl
         frameAt(102.5);  // the wait comes due
         EXPECT_FALSE(log.hasLine(std::string("OPEN ") + c.wait)) << "no wait ends while a call is out";
         if (c.open && c.answered) game_->sysPanelsRpcResult("getMailList", true, nlohmann::json::object());
+        frameAt(102.55);
+        if (c.open && c.answered && !c.polled) EXPECT_FALSE(log.hasLine(std::string("OPEN ") + c.wait)) << "no poll yet";
+        if (c.polled) game_->handleEvent({"qz:state", {{"pingMs", 20}}});
         frameAt(102.6);
         EXPECT_EQ(log.hasLine(std::string("OPEN ") + c.wait), c.passes) << "the wait ended";
         frameAt(105.1);
         EXPECT_EQ(log.hasLine("OPEN clan"), c.passes) << "the step after it ran";
         if (c.open && !c.answered) game_->sysPanelsRpcResult("getMailList", true, nlohmann::json::object());
+        if (!c.polled) game_->handleEvent({"qz:state", {{"pingMs", 20}}});
     }
 }
 
