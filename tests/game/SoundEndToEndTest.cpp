@@ -39,7 +39,13 @@ protected:
 TEST_F(SoundEndToEndTest, WalkingAndAFightPlayTheirEffectsAndAMissingOneIsLoggedOnce) {
     writeSettings(R"({"quality": 1, "sfx": true, "sfxVol": 80})");
     service.control(R"({"op": "sound-missing", "names": ["xp_anuncio.wav"]})");
-    ASSERT_TRUE(start({"QZ_SFX_LOG=1", "QZ_MOVE_TEST=1", "QZ_BATTLE_LOG=1", "QZ_DUMP_EV=onServerXpAnnounce"}))
+    // The footsteps' file is fetched on the first step, in wall time, and a
+    // step asked for meanwhile plays when it lands: at the eightfold clock the
+    // whole walk takes about a wall second, and such a step could sound after
+    // the walk's end was told, where the run counts them. The fourfold clock
+    // leaves the walk twice that.
+    ASSERT_TRUE(start({"QZ_SFX_LOG=1", "QZ_MOVE_TEST=1", "QZ_BATTLE_LOG=1", "QZ_DUMP_EV=onServerXpAnnounce",
+                       "QZ_CLOCK_RATE=4"}))
         << client.error();
 
     // Walking: the arrow-key script moves the player for several seconds.
