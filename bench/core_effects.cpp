@@ -17,6 +17,7 @@
 
 #include "app/render/Renderer.h"
 #include "bench/support/CountingNew.h"
+#include "bench/support/SmokeRun.h"
 #include "world/scene/NucleusFx.h"
 
 namespace {
@@ -138,7 +139,7 @@ void BM_GradientTexture(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_GradientTexture)->Unit(benchmark::kMicrosecond)->Iterations(512);
+BENCHMARK(BM_GradientTexture)->Unit(benchmark::kMicrosecond)->Iterations(qz::bench::fixedIterations(512));
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/support/CountingNew.h"
+#include "bench/support/SmokeRun.h"
 #include "net/GameClient.h"
 
 namespace {
@@ -85,7 +86,7 @@ void BM_PollReply_ArgumentsTaken(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_PollReply_ArgumentsCopied)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_PollReply_ArgumentsTaken)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PollReply_ArgumentsCopied)->Unit(benchmark::kMillisecond)->Iterations(qz::bench::fixedIterations(20));
+BENCHMARK(BM_PollReply_ArgumentsTaken)->Unit(benchmark::kMillisecond)->Iterations(qz::bench::fixedIterations(20));
 
 }  // namespace
