@@ -64,7 +64,7 @@ std::string Forge::craftingPage() {
         m += fgImgBox(bg, 4, y, 97.8f, kRecipePitch, "");
         std::string name = jsonStr(r, "name");
         if (name.empty()) name = "Equipamento " + std::to_string(id);
-        name = fitText(squeezeSpaces(name), 86.64f, 9.92f);
+        name = fitText(squeezeSpaces(name), 86.64f / kBoldWidth, 9.92f);  // measured as drawn: bold
         m += textDiv(9.58f, y, 86.64f, kRecipePitch, 9.92f, "#ffe9a6", name, "left", true, 1, false, shadow.c_str());
         m += hitButton(4, y, 97.8f, kRecipePitch, "recipe", std::to_string(id), 1);
     }

@@ -186,6 +186,7 @@ const PanelView kPanelViews[] = {
     {"pet-arena", "shop", ""}, {"pet-arena", "back", ""},  {"pet-arena", "team", ""},  {"pet-arena", "tback", ""},
     {"pet-arena", "rank", ""}, {"pet-arena", "last", ""},
     {"carved-space", "team", ""}, {"carved-space", "cfgclose", ""}, {"carved-space", "tab", "1"},
+    {"forge", "sub", "primary-103"}, {"forge", "recipe", ""}, {"forge", "side", "armor"}, {"forge", "sub", "armor-300"},
     {"forge", "tab", "1"},     {"forge", "tab", "2"},      {"forge", "tab", "3"},     {"forge", "tab", "4"},
     {"forge", "tab", "5"},     {"refine", "tab", "1"},     {"refine", "tab", "2"},    {"refine", "tab", "3"},
     {"refine", "tab", "4"},    {"refine", "tab", "5"},     {"refine", "tab", "6"},    {"refine", "tab", "7"},

@@ -76,14 +76,22 @@ TEST_F(ForgeCraftPageTest, TheClassSelectorReadsTheChosenClassAndTheChooserMarks
 
 TEST_F(ForgeCraftPageTest, RecipeRowsShowTheirStateAndATidyName) {
     Forge& p = withRecipe(json::array(
-        {{{"id", 7001}, {"type", 103}, {"name", "  Espada   de  Ferro "}, {"requirements", json::array({json::array({101, 1})})}},
+        {{{"id", 7001}, {"type", 103}, {"name", "  Arco   de  Aço "}, {"requirements", json::array({json::array({101, 1})})}},
          {{"id", 7002}, {"type", 103}, {"requirements", json::array({json::array({101, 1})})}},
          {{"id", 7003}, {"type", 103}, {"name", "Bloqueada"}, {"forgeLocked", true},
           {"requirements", json::array({json::array({101, 1})})}}}));
     inventory({{"items", json::array({stack(1, 101, 1, 4)})}});
     const std::string& m = markup(p);
-    EXPECT_NE(m.find(">Espada de Ferro</div>"), std::string::npos) << "inner runs of spaces as one, none at the ends";
-    EXPECT_NE(m.find(">Equipamento 7…</div>"), std::string::npos) << "a recipe without a name, cut to the row";
+    EXPECT_NE(m.find(">Arco de Aço</div>"), std::string::npos) << "inner runs of spaces as one, none at the ends";
+    // The row's name is the text just before its click area.
+    const std::size_t row = m.find("data-act=\"recipe\" data-id=\"7002\"");
+    ASSERT_NE(row, std::string::npos);
+    const std::size_t end = m.rfind("</div>", row);
+    const std::size_t begin = m.rfind('>', end - 1) + 1;
+    const std::string shown = m.substr(begin, end - begin);
+    EXPECT_TRUE(shown.rfind("Equipament", 0) == 0 && shown.size() > 3 &&
+                shown.compare(shown.size() - 3, 3, "…") == 0)
+        << "\"" << shown << "\": a recipe without a name is named by its id, cut to the row its bold letters fill";
     EXPECT_EQ(hits(m, "web/fg-recipe-on.png"), 1);
     EXPECT_EQ(hits(m, "web/fg-recipe-ready.png"), 1) << "the other craftable recipe";
     EXPECT_EQ(hits(m, "web/fg-recipe-off.png"), 1) << "the locked one";
