@@ -23,6 +23,9 @@ constexpr double kFxTwoPi = 6.283185307179586;
 // The frame rectangle the bulbs and stars are placed on (fractions of it).
 constexpr double kFxFrameLeft = 4.1232142, kFxFrameTop = 159.02322;
 constexpr double kFxFrameWidth = 189.85358, kFxFrameHeight = 178.25357;
+// From this height down (dp) the cabinet's opaque body covers whatever is
+// drawn behind it (the rays' and the halo's boxes are cut there).
+constexpr double kFxBodyHidesFrom = 38.0;
 
 std::string fxF2(double v) { return formatFixed2(v); }
 std::string fxDp(double v) { return formatFixed2(v) + "dp"; }
@@ -281,11 +284,18 @@ void syncCasinoFx(Rml::ElementDocument* doc, CasinoFx& fx, std::mt19937& rng, do
         if (rays->GetAttribute("src", std::string()) != src) rays->SetAttribute("src", src);
     }
 
-    // Halo: a 2 s breath around (89.65, 55.35).
+    // Halo: a 2 s breath around (89.65, 55.35). Its box is placed and cut
+    // where the cabinet's body starts to hide it; the halo fills the box's
+    // width from its corner.
     const double c = pulse01(std::fmod(t, 2.0) * 0.5);
     const double m = (0.92 + 0.16 * c) * 147.7;
+    if (Rml::Element* cut = fxElement(doc, "halo-cut")) {
+        const double top = 55.35 - m / 2;
+        fxPlace(cut, 89.65 - m / 2, top, m, kFxBodyHidesFrom - top);
+    }
     if (Rml::Element* halo = fxElement(doc, "halo")) {
-        fxPlace(halo, 89.65 - m / 2, 55.35 - m / 2, m, m);
+        halo->SetProperty("width", fxDp(m));
+        halo->SetProperty("height", fxDp(m));
         halo->SetProperty("opacity", fxF2(0.75 + 0.25 * c));
     }
 

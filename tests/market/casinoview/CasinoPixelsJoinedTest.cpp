@@ -78,6 +78,14 @@ protected:
         frame();
     }
 
+    // The window drawn a few times over with the game clock stopped: the
+    // picture of one moment, the documents settled into their layers.
+    std::vector<std::uint8_t> stillPicture() {
+        for (int i = 0; i < 3; ++i) frame(0.0);
+        int w = 0, h = 0;
+        return renderer.readPixels(w, h);
+    }
+
     void click(const std::string& id) {
         Rml::Element* e = doc() ? doc()->GetElementById(id) : nullptr;
         ASSERT_NE(e, nullptr) << id;
@@ -121,6 +129,28 @@ TEST_P(CasinoPixelsJoinedTest, RoomsReelsAndBanner) {
     EXPECT_GT(reels[1], 200);
     EXPECT_GT(reels[2], 180);
     EXPECT_GT(spin[0], spin[2] + 60) << "a red spin button";
+
+    // The rays and the halo behind the mascot are cut where the cabinet's
+    // body starts to hide them: the window shows the same pixels as with the
+    // whole of both drawn. A pixel of a document drawn from its layers may
+    // come out one step off the same pixel drawn directly, and which parts
+    // are in layers follows the frames before; what a cut too high takes
+    // away differs by more than that.
+    {
+        frame(0.61);
+        const std::vector<std::uint8_t> cut = stillPicture();
+        for (const char* id : {"rays-cut", "halo-cut"}) {
+            ASSERT_NE(doc()->GetElementById(id), nullptr) << id;
+            doc()->GetElementById(id)->SetProperty("overflow", "visible");
+        }
+        const std::vector<std::uint8_t> whole = stillPicture();
+        ASSERT_EQ(cut.size(), whole.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < cut.size(); ++i)
+            if (std::abs(int(cut[i]) - int(whole[i])) > 1) ++differ;
+        EXPECT_EQ(differ, 0u) << "pixel channels the cut changed, at " << game->gameTime << " s";
+        for (const char* id : {"rays-cut", "halo-cut"}) doc()->GetElementById(id)->RemoveProperty("overflow");
+    }
 
     // A mega win: the banner darkens the reel window.
     click("pays-b");
