@@ -61,6 +61,26 @@ inline void premultiplyPixel(std::uint8_t* p) {
     std::memcpy(p, &px, 4);
 }
 
+typedef std::uint32_t Words4 __attribute__((vector_size(16)));
+typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint16_t Lanes16 __attribute__((vector_size(32)));
+
+// Four pixels at once, by the formula of premultiplyPair on every byte:
+// alpha times itself is not alpha, so the alpha bytes are put back after.
+// A clear pixel comes out zero and an opaque one unchanged, as one at a
+// time.
+inline void premultiplyFour(std::uint8_t* p) {
+    Words4 px;
+    std::memcpy(&px, p, 16);
+    const Words4 alphas = (px >> 24) * 0x01010101u;  // each pixel's alpha in its four bytes
+    const Lanes16 c = __builtin_convertvector(reinterpret_cast<Bytes16>(px), Lanes16);
+    const Lanes16 a = __builtin_convertvector(reinterpret_cast<Bytes16>(alphas), Lanes16);
+    const Lanes16 t = c * a + 128;
+    const Bytes16 q = __builtin_convertvector((t + (t >> 8)) >> 8, Bytes16);
+    const Words4 out = (reinterpret_cast<Words4>(q) & 0x00FFFFFFu) | (px & 0xFF000000u);
+    std::memcpy(p, &out, 16);
+}
+
 }  // namespace
 
 void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
@@ -75,7 +95,8 @@ void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
     // margin of a sprite, and a step of four opaque pixels is left as it is,
     // one of four clear ones zeroed, both without arithmetic (and with one
     // load where a pixel at a time would take four, each checked when the
-    // program runs under the address sanitizer).
+    // program runs under the address sanitizer); any other step is worked
+    // as one vector of sixteen bytes.
     constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
     std::size_t i = 0;
     for (; i + 4 <= pixelCount; i += 4) {
@@ -87,7 +108,7 @@ void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
             std::memset(p, 0, 16);
             continue;
         }
-        for (int k = 0; k < 4; ++k) premultiplyPixel(p + k * 4);
+        premultiplyFour(p);
     }
     for (; i < pixelCount; ++i) premultiplyPixel(rgba + i * 4);
 }
