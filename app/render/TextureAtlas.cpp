@@ -16,6 +16,11 @@ namespace {
 // transparent pixel on each side.
 constexpr int kPad = 1;
 
+// Eight pixels as words; the loose one loads from any address with one
+// plain load (a memcpy of that size is a call under the address sanitizer).
+typedef std::uint32_t Words8 __attribute__((vector_size(32)));
+typedef std::uint32_t LooseWords8 __attribute__((vector_size(32), aligned(1), may_alias));
+
 } // namespace
 
 TextureAtlas::TextureAtlas(Renderer& renderer, int pageSize, int pageLimit)
@@ -238,13 +243,11 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
                     static_cast<std::size_t>(w) * 4);
         int x = 0;
         for (; x + 8 <= w; x += 8) {
-            std::uint64_t pairs[4];  // two pixels each, alpha in bits 24-31 and 56-63
-            std::memcpy(pairs, src + x * 4, sizeof pairs);
-            std::uint32_t eight = 0;
-            for (unsigned k = 0; k < 4; ++k)
-                eight |= ((pairs[k] & 0x00000000FF000000ull) != 0 ? 1u : 0u) << (2 * k) |
-                         ((pairs[k] & 0xFF00000000000000ull) != 0 ? 1u : 0u) << (2 * k + 1);
-            put(eight, 8);
+            const Words8 px = *reinterpret_cast<const LooseWords8*>(src + x * 4);
+            // 1 where the alpha in the top byte is not zero, moved to the
+            // pixel's bit.
+            const Words8 bit = (((px >> 24) + 255u) >> 8) << Words8{0, 1, 2, 3, 4, 5, 6, 7};
+            put(bit[0] | bit[1] | bit[2] | bit[3] | bit[4] | bit[5] | bit[6] | bit[7], 8);
         }
         for (; x < w; ++x) put(src[x * 4 + 3] != 0 ? 1u : 0u, 1);
     }
