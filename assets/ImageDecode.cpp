@@ -61,6 +61,26 @@ inline void premultiplyPixel(std::uint8_t* p) {
     std::memcpy(p, &px, 4);
 }
 
+typedef std::uint32_t Words4 __attribute__((vector_size(16)));
+// The same, at any address and of any type: a plain load or store, where a
+// memcpy or memset of sixteen bytes is a call under the address sanitizer.
+typedef std::uint32_t LooseWords4 __attribute__((vector_size(16), aligned(1), may_alias));
+typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint16_t Lanes16 __attribute__((vector_size(32)));
+
+// Four pixels at once, by the formula of premultiplyPair on every byte:
+// alpha times itself is not alpha, so the alpha bytes are put back after.
+// A clear pixel comes out zero and an opaque one unchanged, as one at a
+// time.
+inline Words4 premultiplyFour(Words4 px) {
+    const Words4 alphas = (px >> 24) * 0x01010101u;  // each pixel's alpha in its four bytes
+    const Lanes16 c = __builtin_convertvector(reinterpret_cast<Bytes16>(px), Lanes16);
+    const Lanes16 a = __builtin_convertvector(reinterpret_cast<Bytes16>(alphas), Lanes16);
+    const Lanes16 t = c * a + 128;
+    const Bytes16 q = __builtin_convertvector((t + (t >> 8)) >> 8, Bytes16);
+    return (reinterpret_cast<Words4>(q) & 0x00FFFFFFu) | (px & 0xFF000000u);
+}
+
 }  // namespace
 
 void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
@@ -71,23 +91,17 @@ void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
         }
         return;
     }
-    // Four pixels a step: most of what is decoded is opaque art or the clear
-    // margin of a sprite, and a step of four opaque pixels is left as it is,
-    // one of four clear ones zeroed, both without arithmetic (and with one
-    // load where a pixel at a time would take four, each checked when the
-    // program runs under the address sanitizer).
-    constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
+    // Four pixels a step, one load: most of what is decoded is opaque art or
+    // the clear margin of a sprite, and a step of four opaque pixels is left
+    // as it is, one of four clear ones zeroed, both without arithmetic; any
+    // other step is worked as one vector of sixteen bytes.
     std::size_t i = 0;
     for (; i + 4 <= pixelCount; i += 4) {
-        std::uint8_t* p = rgba + i * 4;
-        std::uint64_t q[2];
-        std::memcpy(q, p, 16);
-        if ((q[0] & q[1] & kAlphas) == kAlphas) continue;
-        if (((q[0] | q[1]) & kAlphas) == 0) {
-            std::memset(p, 0, 16);
-            continue;
-        }
-        for (int k = 0; k < 4; ++k) premultiplyPixel(p + k * 4);
+        LooseWords4* p = reinterpret_cast<LooseWords4*>(rgba + i * 4);
+        const Words4 px = *p;
+        const Words4 alpha = px & 0xFF000000u;
+        if ((alpha[0] & alpha[1] & alpha[2] & alpha[3]) == 0xFF000000u) continue;
+        *p = (alpha[0] | alpha[1] | alpha[2] | alpha[3]) == 0 ? Words4{} : premultiplyFour(px);
     }
     for (; i < pixelCount; ++i) premultiplyPixel(rgba + i * 4);
 }

@@ -16,6 +16,11 @@ namespace {
 // transparent pixel on each side.
 constexpr int kPad = 1;
 
+// Eight pixels as words; the loose one loads from any address with one
+// plain load (a memcpy of that size is a call under the address sanitizer).
+typedef std::uint32_t Words8 __attribute__((vector_size(32)));
+typedef std::uint32_t LooseWords8 __attribute__((vector_size(32), aligned(1), may_alias));
+
 } // namespace
 
 TextureAtlas::TextureAtlas(Renderer& renderer, int pageSize, int pageLimit)
@@ -148,24 +153,35 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
     // Non-transparent box: the first and last rows holding a pixel of some
     // alpha, then of the rows between only the parts left of the box found
     // so far and right of it, so that no pixel inside is looked at twice.
+    // Pixels are looked at two at a time (one word, both alphas) where
+    // that stays inside the span being scanned.
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     const std::uint8_t* alphas = rgba + 3;  // alpha of pixel (x, y) at [y * stride + x * 4]
+    auto pairClear = [&](const std::uint8_t* row, int x) {
+        std::uint64_t pair;
+        std::memcpy(&pair, row + static_cast<std::size_t>(x) * 4, sizeof pair);
+        return (pair & 0xFF000000FF000000ull) == 0;
+    };
+    auto rowClear = [&](int y) {
+        const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
+        int x = 0;
+        for (; x + 2 <= width; x += 2)
+            if (!pairClear(row, x)) return false;
+        return x == width || row[static_cast<std::size_t>(x) * 4 + 3] == 0;
+    };
     int left = width, top = 0, right = -1, bottom = height - 1;
-    for (bool clear = true; clear && top < height; top += clear ? 1 : 0) {
-        const std::uint8_t* a = alphas + static_cast<std::size_t>(top) * stride;
-        for (int x = 0; x < width && clear; ++x) clear = a[x * 4] == 0;
-    }
+    while (top < height && rowClear(top)) ++top;
     if (top < height) {
-        for (bool clear = true; clear; bottom -= clear ? 1 : 0) {
-            const std::uint8_t* a = alphas + static_cast<std::size_t>(bottom) * stride;
-            for (int x = 0; x < width && clear; ++x) clear = a[x * 4] == 0;
-        }
+        while (rowClear(bottom)) --bottom;
         for (int y = top; y <= bottom; ++y) {
+            const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
             const std::uint8_t* a = alphas + static_cast<std::size_t>(y) * stride;
             int x = 0;
+            while (x + 2 <= left && pairClear(row, x)) x += 2;
             while (x < left && a[x * 4] == 0) ++x;
             left = x < left ? x : left;
             x = width - 1;
+            while (x - 1 > right && pairClear(row, x - 1)) x -= 2;
             while (x > right && a[x * 4] == 0) --x;
             right = x > right ? x : right;
         }
@@ -211,22 +227,31 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
     upload.pixels.assign(static_cast<std::size_t>(boxW) * boxH * 4, 0);
     auto mask = std::make_shared<std::vector<std::uint8_t>>((static_cast<std::size_t>(w) * h + 7) / 8, 0);
     // Bit y * w + x of the mask is pixel (x, y) of the box; the bits run on
-    // across rows, so a byte is gathered as they come and stored when full.
+    // across rows, so they are gathered as they come (eight pixels read as
+    // a few words at a time) and stored a byte at a time when full.
     std::uint8_t* maskBytes = mask->data();
-    unsigned byte = 0, bit = 0;
+    std::uint32_t bits = 0;
+    unsigned held = 0;
+    auto put = [&](std::uint32_t more, unsigned count) {
+        bits |= more << held;
+        held += count;
+        for (; held >= 8; held -= 8, bits >>= 8) *maskBytes++ = static_cast<std::uint8_t>(bits);
+    };
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* src = rgba + (static_cast<std::size_t>(top + y) * width + left) * 4;
         std::memcpy(upload.pixels.data() + (static_cast<std::size_t>(y + kPad) * boxW + kPad) * 4, src,
                     static_cast<std::size_t>(w) * 4);
-        for (int x = 0; x < w; ++x) {
-            if (src[x * 4 + 3] != 0) byte |= 1u << bit;
-            if (++bit == 8) {
-                *maskBytes++ = static_cast<std::uint8_t>(byte);
-                byte = bit = 0;
-            }
+        int x = 0;
+        for (; x + 8 <= w; x += 8) {
+            const Words8 px = *reinterpret_cast<const LooseWords8*>(src + x * 4);
+            // 1 where the alpha in the top byte is not zero, moved to the
+            // pixel's bit.
+            const Words8 bit = (((px >> 24) + 255u) >> 8) << Words8{0, 1, 2, 3, 4, 5, 6, 7};
+            put(bit[0] | bit[1] | bit[2] | bit[3] | bit[4] | bit[5] | bit[6] | bit[7], 8);
         }
+        for (; x < w; ++x) put(src[x * 4 + 3] != 0 ? 1u : 0u, 1);
     }
-    if (bit != 0) *maskBytes = static_cast<std::uint8_t>(byte);
+    if (held != 0) *maskBytes = static_cast<std::uint8_t>(bits);
     renderer_.uploadTexture(std::move(upload));
 
     const float size = static_cast<float>(pageSize_);

@@ -15,18 +15,23 @@ namespace Rml::Style {
 
 namespace {
 
+// Each comment becomes one space; an unclosed one runs to the end. The text
+// between comments is copied a run at a time: sheets are loaded with every
+// window, and a byte at a time was a good part of parsing them.
 std::string stripComments(const std::string& in) {
+    size_t open = in.find("/*");
+    if (open == std::string::npos) return in;
     std::string out;
     out.reserve(in.size());
-    for (size_t i = 0; i < in.size();) {
-        if (in.compare(i, 2, "/*") == 0) {
-            size_t end = in.find("*/", i + 2);
-            i = end == std::string::npos ? in.size() : end + 2;
-            out += ' ';
-        } else {
-            out += in[i++];
-        }
+    size_t i = 0;
+    while (open != std::string::npos) {
+        out.append(in, i, open - i);
+        out += ' ';
+        const size_t close = in.find("*/", open + 2);
+        i = close == std::string::npos ? in.size() : close + 2;
+        open = in.find("/*", i);
     }
+    out.append(in, i, std::string::npos);
     return out;
 }
 

@@ -24,29 +24,30 @@ const PropertyInfo kInfo[] = {
 // character; parentheses and quotes group.
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> out;
-    std::string cur;
+    // A piece is the text between two separators, trimmed: kept as where it
+    // starts and taken out whole, not built up a character at a time.
+    auto piece = [&](size_t begin, size_t end) { return trim(s.substr(begin, end - begin)); };
+    size_t start = 0;
     int depth = 0;
     char quote = 0;
-    for (char c : s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
         if (quote) {
-            cur += c;
             if (c == quote) quote = 0;
             continue;
         }
-        if (c == '"' || c == '\'') { quote = c; cur += c; continue; }
+        if (c == '"' || c == '\'') { quote = c; continue; }
         if (c == '(') ++depth;
         if (c == ')' && depth > 0) --depth;
         bool isSep = depth == 0 && (sep == ' ' ? std::isspace(static_cast<unsigned char>(c)) != 0 : c == sep);
         if (isSep) {
-            std::string t = trim(cur);
-            if (!t.empty() || sep != ' ') out.push_back(t);
-            cur.clear();
-        } else {
-            cur += c;
+            std::string t = piece(start, i);
+            if (!t.empty() || sep != ' ') out.push_back(std::move(t));
+            start = i + 1;
         }
     }
-    std::string t = trim(cur);
-    if (!t.empty() || (sep != ' ' && !out.empty())) out.push_back(t);
+    std::string t = piece(start, s.size());
+    if (!t.empty() || (sep != ' ' && !out.empty())) out.push_back(std::move(t));
     return out;
 }
 

@@ -110,8 +110,14 @@ TEST_F(AtlasTest, TrimmedBoxAndMaskMatchAScanOfEveryPixel) {
         {"one pixel", 7, 9, [](int x, int y, int, int) { return x == 4 && y == 6; }},
         {"corners", 9, 6, [](int x, int y, int w, int h) { return (x == 0 || x == w - 1) && (y == 0 || y == h - 1); }},
         {"last column", 6, 5, [](int x, int y, int w, int) { return x == w - 1 && y > 1; }},
+        {"last column of an odd width", 7, 5, [](int x, int y, int w, int) { return x == w - 1 && y >= 1 && y <= 3; }},
         {"widening diagonal", 13, 11, [](int x, int y, int, int) { return y >= 2 && (x == 6 - y / 2 || x == 6 + y / 2); }},
         {"ragged rows", 11, 7, [](int x, int y, int, int) { return (x * 7 + y * 3) % 5 == 0 && x > 1 && y < 6; }},
+        // Wide enough for several groups of eight pixels a row, odd so
+        // that no row starts on a byte of the mask, with clear margins of
+        // odd and even widths on both sides.
+        {"wide ragged rows", 41, 9, [](int x, int y, int, int) { return (x * 5 + y * 11) % 7 < 3 && x > 2 && x < 38 && y > 0; }},
+        {"wide even margins", 30, 4, [](int x, int y, int, int) { return x >= 4 && x < 26 && (x + y) % 3 != 0; }},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);

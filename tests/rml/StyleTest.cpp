@@ -210,6 +210,11 @@ TEST(RmlStyle, PropertyValuesParseAndReadBack) {
         {"decorator", "horizontal-gradient(#c48f27 #ffe08a)", "horizontal-gradient(#c48f27 #ffe08a)"},
         {"decorator", "ninepatch(p-tip, p-tip-in)", "ninepatch(p-tip, p-tip-in)"},
         {"decorator", "image()", nullptr},
+        // Quotes group: the separators inside them part nothing.
+        {"decorator", "image('web/a b,c.png' contain)", "image(web/a b,c.png contain 50% 50%)"},
+        {"decorator", "image(\"web/(x).png\" cover), image(img/y.png)",
+         "image(web/(x).png cover 50% 50%), image(img/y.png fill 50% 50%)"},
+        {"font-family", "\"Sans, Bold\", serif", "Sans, Bold"},
         {"font-effect", "shadow(0 1dp #000)", "shadow(0px 1dp 0px #000000)"},
         {"font-effect", "outline(1.5dp #ffffff)", "outline(1.5dp #ffffff)"},
         {"font-effect", "glow(0dp 3dp 0dp 0dp #ff0000b3), shadow(0dp 1dp #000000)",
@@ -274,6 +279,42 @@ TEST(RmlStyle, ComputedValuesConvertUnits) {
     EXPECT_FLOAT_EQ(child.fontSize, 15) << "inherited";
     EXPECT_EQ(child.fontEffects.size(), 1u) << "font effects inherit";
     EXPECT_FLOAT_EQ(child.lineHeight, 18) << "unitless line-height scales with the font";
+}
+
+// Comments anywhere in a sheet: each reads as one space (so it separates
+// selector parts), one left open hides the rest of the sheet, and the text
+// around them is kept whole.
+TEST(RmlStyle, CommentsInSheets) {
+    struct Case {
+        const char* sheet;
+        float width;
+    };
+    const Case cases[] = {
+        {"/* lead */ .x { width: 11px; }", 11},
+        {".x { width: 12px; /* inside */ }", 12},
+        {".x { width: /* in a value */ 13px; }", 13},
+        {"/*a*/ .x /*b*/ { width: 14px; } /*c*/", 14},
+        {"/* a /* b */ .x { width: 15px; }", 15},
+        {"/**/.x{width:16px}", 16},
+        {".x { width: 17px; } /* never closed, .x { width: 99px; }", 17},
+        // The comment parts the two classes: a descendant selector whose
+        // ancestor is missing, not a compound one that the element meets.
+        {".q/**/.x { width: 18px; }", 5},
+        {".q/**/.x { width: 18px; } .q.x { width: 19px; }", 19},
+        {".x { width: 20px; } /**/", 20},
+        {"/* only a comment */", 5},
+    };
+    for (const Case& c : cases) {
+        ContextFixture f;
+        f.files["ui/base.rcss"] = std::string(".x { width: 5px; }\n") + c.sheet;
+        f.files["ui/doc.rml"] = R"(<rml><head><link type="text/rcss" href="base.rcss"/></head>
+            <body><div id="t" class="x q" style="position:absolute; height:10px;"/></body></rml>)";
+        auto* doc = f.context->LoadDocument("ui/doc.rml");
+        ASSERT_NE(doc, nullptr) << c.sheet;
+        doc->Show();
+        f.context->Update();
+        EXPECT_NEAR(doc->GetElementById("t")->GetOffsetWidth(), c.width, 0.01f) << c.sheet;
+    }
 }
 
 TEST(RmlStyle, SpriteSheetsAndLinkedSheets) {
