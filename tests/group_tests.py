@@ -28,7 +28,10 @@ holds at most `chunk` fixture cases' worth, filled first fit in the
 program's order. A suite larger than that keeps tests of its own, in as
 few even parts as hold at most `part` cases each (16) and, unless the
 suite is named in the alone regex, in no more parts than its estimate
-fills chunks. A suite named in the alone regex never shares.
+fills chunks. A suite named in the alone regex never shares. Nor does a
+suite named in the small-parts regex, whose cases take seconds each: it
+runs in even parts of at most the number of cases given with it, each
+part started with the client runs, ahead of the chunks.
 
 The bound (24 fixture cases, from tests/CMakeLists.txt) was chosen from
 the suite's figures: it makes 222 in-process tests where a bound of 16
@@ -41,6 +44,7 @@ test's CPU time to a file that scripts/ci-budget reads.
 
 usage: group_tests.py <program> <out.cmake> <env-file> <one-per-case suites regex> [<long suites regex> [chunk [part]]]
                       [--launcher <launcher> <cpu-file>] [--sources <folder> <alone suites regex>]
+                      [--small-parts <suites regex> <cases>]
 """
 import glob
 import os
@@ -121,6 +125,11 @@ def main():
         at = args.index("--sources")
         sources, alone_re = args[at + 1:at + 3]
         del args[at:at + 3]
+    small_re, small_part = "-", 1
+    if "--small-parts" in args:
+        at = args.index("--small-parts")
+        small_re, small_part = args[at + 1], int(args[at + 2])
+        del args[at:at + 3]
     program, out, env_file, client_re = args[0:4]
     long_re = args[4] if len(args) > 4 else "-"
     chunk = int(args[5]) if len(args) > 5 else 16
@@ -129,6 +138,7 @@ def main():
     client = re.compile(r"^([^/]+/)?(" + client_re + r")$")
     long_suite = re.compile(r"^([^/]+/)?(" + long_re + r")$")
     alone = re.compile(r"^([^/]+/)?(" + alone_re + r")$")
+    small = re.compile(r"^([^/]+/)?(" + small_re + r")$")
     shareable, fixture_free = suites_in(sources) if sources else (set(), set())
 
     def units(suite, cases):
@@ -163,7 +173,7 @@ def main():
 
     for suite, tests in listed_tests(program):
         cost = units(suite, len(tests))
-        if (not client.match(suite) and not alone.match(suite) and cost <= bound
+        if (not client.match(suite) and not alone.match(suite) and not small.match(suite) and cost <= bound
                 and source_name(suite) in shareable):
             for members in chunks:
                 if sum(u for _, _, u in members) + cost <= bound:
@@ -179,14 +189,14 @@ def main():
         # Parts of at most `part` cases, as even as the cases allow; a
         # suite whose cases are estimated cheap takes no more parts than its
         # estimate needs chunks.
-        count = -(-len(tests) // part)
-        if not alone.match(suite):
+        count = -(-len(tests) // (small_part if small.match(suite) else part))
+        if not alone.match(suite) and not small.match(suite):
             count = min(count, max(1, -(-cost // bound)))
         parts = [tests[len(tests) * k // count:len(tests) * (k + 1) // count] for k in range(count)]
         for k, part_tests in enumerate(parts):
             name = suite + ".*" + ("" if len(parts) == 1 else "[%d]" % (k + 1))
             pattern = suite + ".*" if len(parts) == 1 else ":".join(suite + "." + t for t in part_tests)
-            add(name, pattern, max(1, units(suite, len(part_tests)) // FIXTURE_CASE),
+            add(name, pattern, 100 if small.match(suite) else max(1, units(suite, len(part_tests)) // FIXTURE_CASE),
                 in_process_timeout(len(part_tests)))
     for members in chunks:
         add_chunk(members)

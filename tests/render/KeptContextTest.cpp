@@ -25,7 +25,10 @@ class KeptContextTest : public ::testing::Test {
 protected:
     // The GL library is held loaded, as a program keeping a context does:
     // closing its last window would otherwise unload it and end the context.
+    // The context the fixtures of other cases keep goes first, with its hold
+    // on the library: these cases hold and let go of it themselves.
     void SetUp() override {
+        letKeptVideoGo();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
         libraryHeld = true;

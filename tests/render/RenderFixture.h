@@ -1,6 +1,8 @@
 #pragma once
 // A hidden OpenGL window with a started renderer, for tests that read back
-// what the real GPU path drew.
+// what the real GPU path drew. The renderer starts on the GPU context the
+// case before kept (tests/support/UiWindow.h): its own window, renderer and
+// frames, without the cost of a new context and its shader programs.
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 
@@ -10,6 +12,7 @@
 
 #include "app/render/Renderer.h"
 #include "support/LogCapture.h"
+#include "support/UiWindow.h"
 
 namespace qz::test {
 
@@ -27,18 +30,18 @@ protected:
     static constexpr int kHeight = 64;
 
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_TRUE(startVideo()) << SDL_GetError();
         Renderer::setWindowAttributes();
         window_ = SDL_CreateWindow("render-test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << "no OpenGL window: " << SDL_GetError();
         // No GL context means the renderer cannot be checked at all: fail.
-        ASSERT_TRUE(renderer.init(window_)) << "no OpenGL 3.3 core context: " << renderer.lastError();
+        ASSERT_TRUE(renderer.init(window_, keptGpuContext())) << "no OpenGL 3.3 core context: " << renderer.lastError();
     }
 
     void TearDown() override {
-        renderer.shutdown();
+        shutdownKeepingContext(renderer);
         if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        stopVideo();
     }
 
     // Draws one frame through `draw` and reads it back.

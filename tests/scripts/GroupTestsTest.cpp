@@ -51,6 +51,8 @@ struct Grouping {
     int chunk;  // the bound of a chunk, in fixture cases
     int part;   // cases at most of a part of a larger suite
     std::vector<std::pair<std::string, std::string>> tests;  // CTest name, gtest filter
+    std::string smallParts = "";  // suites run in parts of at most smallPart cases, never shared
+    int smallPart = 0;
 };
 
 class GroupTests : public ::testing::TestWithParam<Grouping> {
@@ -68,12 +70,14 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     // [(name, filter)] of the written CTest file.
-    std::vector<std::pair<std::string, std::string>> group(int chunk, int part) {
+    std::vector<std::pair<std::string, std::string>> group(int chunk, int part, const std::string& smallParts = "",
+                                                           int smallPart = 0) {
         const fs::path script = fs::path(qz::test::sourceDir()) / "tests" / "group_tests.py";
         const fs::path out = root_ / "tests.cmake";
-        const std::string command = "python3 '" + script.string() + "' '" + (root_ / "program").string() + "' '" +
+        std::string command = "python3 '" + script.string() + "' '" + (root_ / "program").string() + "' '" +
                                     out.string() + "' '" + (root_ / "env.txt").string() + "' Client - " +
                                     std::to_string(chunk) + " " + std::to_string(part) + " --sources '" + (root_ / "src").string() + "' Alone";
+        if (!smallParts.empty()) command += " --small-parts '" + smallParts + "' " + std::to_string(smallPart);
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         std::ifstream in(out);
@@ -96,7 +100,7 @@ protected:
 // large for any keeps tests of its own, in even parts of at most `part`
 // cases, and no more of them than its estimate fills chunks.
 TEST_P(GroupTests, SuitesShareATestWithinAChunksEstimatedCost) {
-    EXPECT_EQ(group(GetParam().chunk, GetParam().part), GetParam().tests);
+    EXPECT_EQ(group(GetParam().chunk, GetParam().part, GetParam().smallParts, GetParam().smallPart), GetParam().tests);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,9 +136,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Second.*[1]", "Second.S1"},
                   {"Second.*[2]", "Second.S2:Second.S3"},
                   {"Plain.*:Other.*:Table/Param.*", "Plain.*:Other.*:Table/Param.*"},
-                  {"Fixture.*", "Fixture.*"}}}),
+                  {"Fixture.*", "Fixture.*"}}},
+        // Second, named for small parts, leaves the chunk it fits in and
+        // runs in parts of at most two cases; the instantiated Param is
+        // named without its prefix and keeps one test, its one case.
+        Grouping{16,
+                 16,
+                 {{"Table/Param.*", "Table/Param.*"},
+                  {"Alone.*", "Alone.*"},
+                  {"Client.Z", "Client.Z"},
+                  {"WindowPixelTest.*", "WindowPixelTest.*"},
+                  {"Second.*[1]", "Second.S1"},
+                  {"Second.*[2]", "Second.S2:Second.S3"},
+                  {"Plain.*:Other.*:Fixture.*:Big.*:FramePixelTest.*", "Plain.*:Other.*:Fixture.*:Big.*:FramePixelTest.*"}},
+                 "Second|Param",
+                 2}),
     [](const ::testing::TestParamInfo<Grouping>& info) {
-        return "Chunk" + std::to_string(info.param.chunk) + "Part" + std::to_string(info.param.part);
+        return "Chunk" + std::to_string(info.param.chunk) + "Part" + std::to_string(info.param.part) +
+               (info.param.smallParts.empty() ? "" : "SmallParts" + std::to_string(info.param.smallPart));
     });
 
 }  // namespace

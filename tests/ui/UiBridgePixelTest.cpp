@@ -18,6 +18,7 @@
 #include "rml/paint/DisplayList.h"
 #include "rml/text/FontEngine.h"
 #include "support/TextRun.h"
+#include "support/UiWindow.h"
 #include "ui/PixelCompare.h"
 
 namespace {
@@ -33,11 +34,12 @@ Rml::Colourb col(int r, int g, int b, int a = 255) {
 class BridgePixelTest : public ::testing::Test {
 public:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        // Its own window and renderer, on the GPU context the case before kept.
+        ASSERT_TRUE(qz::test::startVideo()) << SDL_GetError();
         qz::Renderer::setWindowAttributes();
         window = SDL_CreateWindow("ui-pixels", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        ASSERT_TRUE(renderer.init(window)) << renderer.lastError();
+        ASSERT_TRUE(renderer.init(window, qz::test::keptGpuContext())) << renderer.lastError();
         ASSERT_EQ(fonts.loadInterfaceFonts("/nonexistent/"), "DejaVu Sans");
         dir = std::filesystem::temp_directory_path() / ("qz-ui-pixels-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "img");
@@ -50,9 +52,9 @@ public:
         bridge.reset();
         images.reset();
         renderer.setRenderHook(nullptr);
-        renderer.shutdown();
+        qz::test::shutdownKeepingContext(renderer);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        qz::test::stopVideo();
         std::filesystem::remove_all(dir);
     }
     // 8x8: red/blue quarters over a transparent corner.

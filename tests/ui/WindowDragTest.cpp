@@ -11,20 +11,22 @@
 #include "app/ui/WindowDrag.h"
 #include "rml/Rml.h"
 #include "hud/HudState.h"
+#include "support/UiWindow.h"
 #include "util/Format.h"
 
 namespace {
 
 // A 640 x 360 window at one pixel per dp. The window "win" of win.rml sits at
-// (100, 50) with size 200 x 120; its title strip is 24 dp high.
+// (100, 50) with size 200 x 120; its title strip is 24 dp high. The renderer
+// starts on the GPU context the case before kept.
 class WindowDragTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_TRUE(qz::test::startVideo()) << SDL_GetError();
         qz::Renderer::setWindowAttributes();
         window = SDL_CreateWindow("drag", 0, 0, 640, 360, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(renderer.init(window)) << renderer.lastError();
+        ASSERT_TRUE(renderer.init(window, qz::test::keptGpuContext())) << renderer.lastError();
         dir = std::filesystem::temp_directory_path() / ("qz-ui-drag-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string body = "body{position:absolute;left:0;top:0;width:640px;height:360px;}";
@@ -55,9 +57,9 @@ protected:
     void TearDown() override {
         qz::resetWindowDrag();
         ui.shutdown();
-        renderer.shutdown();
+        qz::test::shutdownKeepingContext(renderer);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        qz::test::stopVideo();
         std::filesystem::remove_all(dir);
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }

@@ -167,8 +167,10 @@ TEST_F(AnnouncementBannerTest, BacklogShortensTheShowsAndTheQueueEmpties) {
     std::vector<double> durations;
     std::vector<std::string> shown;
     double lastStart = -1;
+    // The queue and the banner's shows follow the game's update; no pixel
+    // is read, so the frames are stepped undrawn.
     for (int i = 0; i < 300 && (durations.size() < 5 || banner().startTime >= 0); ++i) {
-        frame(0.1);
+        stepUndrawn(0.1);
         if (banner().startTime >= 0 && banner().startTime != lastStart) {
             lastStart = banner().startTime;
             durations.push_back(banner().duration);

@@ -18,22 +18,23 @@ namespace qz::test {
 namespace {
 
 // A hidden window with a started renderer and no interface: every quad of
-// a frame comes from the drawer under test.
+// a frame comes from the drawer under test. The renderer starts on the GPU
+// context the case before kept.
 constexpr int kSide = 224;
 
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_TRUE(startVideo()) << SDL_GetError();
         Renderer::setWindowAttributes();
         window_ = SDL_CreateWindow("nucleus", 0, 0, kSide, kSide, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
-        ASSERT_TRUE(renderer.init(window_)) << renderer.lastError();
+        ASSERT_TRUE(renderer.init(window_, keptGpuContext())) << renderer.lastError();
     }
     void TearDown() override {
-        renderer.shutdown();
+        shutdownKeepingContext(renderer);
         if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        stopVideo();
     }
     template <typename F>
     void frame(F&& draw) {

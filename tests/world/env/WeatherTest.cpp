@@ -230,6 +230,14 @@ TEST(AmbientKindTest, MapsToKinds) {
 
 class AmbientParticlesTest : public WeatherTest {
 protected:
+    // The checks count the particles the frames leave. The game never
+    // leaves its start screen here, and the fixture's hook would draw that
+    // screen's documents over every frame, a third of what a frame cost:
+    // these frames are drawn without them.
+    void SetUp() override {
+        WeatherTest::SetUp();
+        renderer.setRenderHook(nullptr);
+    }
     void tick(double seconds) {
         for (double t = 0.0; t < seconds - 1e-9; t += 0.1) {
             game->update(0.1);
