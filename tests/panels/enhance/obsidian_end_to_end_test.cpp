@@ -39,9 +39,13 @@ TEST_P(ObsidianEndToEndTest, TheTileOpensTheBoardAPointIsLitWithObsidianAndAnoth
     // sets, and a step waits whole frames: at fewer frames a second than the
     // lean settings' 20 (QZ_E2E_FPS_CAP) they fell on one phase of the
     // pulse, so this run keeps that cap.
+    // The step after each tap waits for the point's calls (the lighting,
+    // its payment, the board's reload) and the pictures they bring, so the
+    // shot two steps after a tap shows the point lit however late the
+    // replies come in wall time.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_FPS_CAP=20", shotsEnv(),
                        "QZ_OPEN_SEQ=systems,sysact:sys:obsidian,espera,espera,espera,espera,espera,espera,ptap:obsidian:182.3:170.6,"
-                       "espera,ptap:obsidian:254.1:169.8,espera,espera"}))
+                       "wait:obsidian,ptap:obsidian:254.1:169.8,wait:obsidian,espera"}))
         << client.error();
 
     ASSERT_TRUE(client.waitUntil([&] { return callsOf("activateHeiyaoshiPoint").size() >= 2; }, 240)) << log();

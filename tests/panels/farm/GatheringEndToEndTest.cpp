@@ -147,6 +147,11 @@ TEST_F(GatheringEndToEndTest, HarvestGatheringAndMiningWithTheirBarsLogAndPickax
     ASSERT_TRUE(shot(16, pickaxes, w1, h1)) << log();
     EXPECT_EQ(figuresOf(pickaxes, w, h, kPickaxe), 2) << "over the player and over Lia\n" << log();
     ASSERT_TRUE(client.waitUntil([&] { return count("[say] Você minerou um item Roxo!") == 1; }, 180)) << log();
+    // The purple product's sound is fetched on its first play and sounds in
+    // the frame after its file lands, later than the product's line: wait
+    // for it to sound. One that landed too late is dropped, and the check
+    // below then fails at the wait's end.
+    client.waitUntil([&] { return count("[sfx] tocou mineracao_fim.wav") >= 1; }, 30);
     EXPECT_EQ(count("[say] Você colheu 1 Ginseng."), 1) << log();
     EXPECT_EQ(count("[sfx] tocou coleta_inicio.wav"), 2) << log();
     EXPECT_GE(count("[sfx] tocou coleta_fim.wav"), 1) << log();

@@ -43,8 +43,12 @@ TEST_F(DecorationsEndToEnd, ShownDecorationsAndCoresAreDrawnFromTheServiceAndTur
                                                        {"nucleusAttr", "strength"},
                                                        {"decoInfo", {{"4", {{"did", 4}, {"showLvl", 1}}}}}}})}}
                         .dump());
+    // The fourfold clock, whatever the program's: the two shots compared
+    // below come a step of the panel script apart, and at the eightfold
+    // clock, one game second a frame, the animated figures there showed
+    // frames of nearly the same colours in both.
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SYSPANEL=sem-painel",
-                       "QZ_SYSPANEL_DO=nada;nada;nada;nada;nada;nada;nada", shotsEnv()}))
+                       "QZ_SYSPANEL_DO=nada;nada;nada;nada;nada;nada;nada", "QZ_CLOCK_RATE=4", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> first, last;
     int w = 0, h = 0;
