@@ -138,18 +138,29 @@ TEST_P(CasinoPixelsJoinedTest, RoomsReelsAndBanner) {
     // away differs by more than that.
     {
         frame(0.61);
-        const std::vector<std::uint8_t> cut = stillPicture();
-        for (const char* id : {"rays-cut", "halo-cut"}) {
-            ASSERT_NE(doc()->GetElementById(id), nullptr) << id;
-            doc()->GetElementById(id)->SetProperty("overflow", "visible");
-        }
-        const std::vector<std::uint8_t> whole = stillPicture();
-        ASSERT_EQ(cut.size(), whole.size());
+        // The calls this game sends have no service to answer them: their
+        // failure, which comes in wall time, puts a toast over every window,
+        // and on a loaded machine it can come between the two pictures. A
+        // pair that a toast or a picture landed between is taken again.
         std::size_t differ = 0;
-        for (std::size_t i = 0; i < cut.size(); ++i)
-            if (std::abs(int(cut[i]) - int(whole[i])) > 1) ++differ;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            for (int i = 0; i < 300 && game->gameTime < game->hud->toastUntil; ++i) stepUndrawn();  // hang guard only
+            awaitDownloads();
+            const double toast = game->hud->toastUntil;
+            const std::vector<std::uint8_t> cut = stillPicture();
+            for (const char* id : {"rays-cut", "halo-cut"}) {
+                ASSERT_NE(doc()->GetElementById(id), nullptr) << id;
+                doc()->GetElementById(id)->SetProperty("overflow", "visible");
+            }
+            const std::vector<std::uint8_t> whole = stillPicture();
+            for (const char* id : {"rays-cut", "halo-cut"}) doc()->GetElementById(id)->RemoveProperty("overflow");
+            ASSERT_EQ(cut.size(), whole.size());
+            differ = 0;
+            for (std::size_t i = 0; i < cut.size(); ++i)
+                if (std::abs(int(cut[i]) - int(whole[i])) > 1) ++differ;
+            if (game->hud->toastUntil == toast && game->assets->inFlight.load() == 0) break;
+        }
         EXPECT_EQ(differ, 0u) << "pixel channels the cut changed, at " << game->gameTime << " s";
-        for (const char* id : {"rays-cut", "halo-cut"}) doc()->GetElementById(id)->RemoveProperty("overflow");
     }
 
     // A mega win: the banner darkens the reel window.
