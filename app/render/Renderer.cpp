@@ -415,9 +415,8 @@ void Renderer::endFrame() {
             if (!read) {
                 // A window that cannot be read at the frame's size: the
                 // frame is drawn again off-screen and read from there.
-                read = m.drawOffscreenAgain(windowWidth, windowHeight) &&
-                       m.device.readScene(m.shotPixels, w, h, rows, channels);
-                drawnOffscreen = true;
+                drawnOffscreen = m.drawOffscreenAgain(windowWidth, windowHeight);
+                read = drawnOffscreen && m.device.readScene(m.shotPixels, w, h, rows, channels);
             }
         } else {
             read = m.device.readScene(m.shotPixels, w, h, rows, channels);
