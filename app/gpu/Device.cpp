@@ -263,7 +263,8 @@ bool Device::readLayer(Texture* target, std::vector<std::uint8_t>& out, RowOrder
     return true;
 }
 
-bool Device::readWindow(std::vector<std::uint8_t>& out, int& width, int& height) {
+bool Device::readWindow(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order,
+                        ChannelOrder channels) {
     out.clear();
     width = height = 0;
     if (!state_ || !state_->sceneStarted) return false;
@@ -273,7 +274,7 @@ bool Device::readWindow(std::vector<std::uint8_t>& out, int& width, int& height)
     SDL_GL_GetDrawableSize(s.window, &w, &h);
     if (w <= 0 || h <= 0) return false;
     s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    readRows(s.gl, w, h, out, RowOrder::TopFirst);
+    readRows(s.gl, w, h, out, order, channels);
     s.bindScene();
     width = w;
     height = h;

@@ -108,10 +108,12 @@ public:
     // drawn off-screen yet.
     bool readScene(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order = RowOrder::TopFirst,
                    ChannelOrder channels = ChannelOrder::Rgba);
-    // The window's framebuffer as it is now, RGBA8, top row first. After
-    // presenting, only surfaces that keep their contents (the headless
-    // offscreen driver's) still hold the frame.
-    bool readWindow(std::vector<std::uint8_t>& out, int& width, int& height);
+    // The window's framebuffer as it is now, RGBA8, top row first and red
+    // first unless asked otherwise. Before presenting it holds the frame
+    // drawn into it; after, only surfaces that keep their contents (the
+    // headless offscreen driver's) still do.
+    bool readWindow(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order = RowOrder::TopFirst,
+                    ChannelOrder channels = ChannelOrder::Rgba);
 
     struct State;
 

@@ -306,6 +306,12 @@ void Renderer::Impl::drawRange(int from, int to) {
                      calls.data(), static_cast<int>(calls.size()));
 }
 
+bool Renderer::Impl::drawOffscreenAgain(int width, int height) {
+    if (!device.beginScene(width, height, true)) return false;
+    for (const FrameStep& step : steps) runStep(step, false);
+    return true;
+}
+
 void Renderer::Impl::runStep(const FrameStep& step, bool toWindow) {
     if (step.kind == FrameStep::Draw) {
         drawRange(step.from, step.to);
@@ -343,9 +349,15 @@ void Renderer::endFrame() {
         m.renderHook();
         hookEnd = static_cast<int>(m.batches.size());
     }
-    // Straight to the window unless the frame is read back; a backdrop
-    // frame starts off-screen and goes on in the window after its blur.
-    const bool offscreen = !screenshotPath_.empty();
+    // Straight to the window, even when a screenshot reads the frame back:
+    // the window holds it until it is presented. Drawn off-screen, a shot
+    // would cost a target of the window's size, a copy of all of it to the
+    // window, and the switch to that target, where a software rasteriser
+    // finishes the work it has queued so far at once. A backdrop frame
+    // starts off-screen and goes on in the window after its blur, unless
+    // it is read back: the scene target then holds it whole.
+    const bool shot = !screenshotPath_.empty();
+    const bool offscreen = shot && backdrop >= 0;
     if (!m.device.valid() || !m.device.beginScene(windowWidth, windowHeight, offscreen || backdrop >= 0)) {
         m.submitting = false;
         m.dropFrame();
@@ -386,25 +398,38 @@ void Renderer::endFrame() {
     frameDrawCalls = m.drawCalls;
     m.submitting = false;
 
-    if (!screenshotPath_.empty()) {
+    bool drawnOffscreen = offscreen;
+    if (shot) {
         std::string path = std::move(screenshotPath_);
         screenshotPath_.clear();
-        int w = 0, h = 0;
         // Into the kept buffer, in the order the file takes: a BMP holds
         // its rows bottom first, as GL gives them, and blue first, as the
         // scene is stored, so the read-back is the file's pixels as they are.
         const bool bmp = isBmpName(path);
-        const bool written =
-            bmp ? m.device.readScene(m.shotPixels, w, h, gpu::RowOrder::BottomFirst, gpu::ChannelOrder::Bgra) &&
-                      writeBmpRows(path, w, h, m.shotPixels, true, true)
-                : m.device.readScene(m.shotPixels, w, h) && writeScreenshotFile(path, w, h, m.shotPixels);
+        const gpu::RowOrder rows = bmp ? gpu::RowOrder::BottomFirst : gpu::RowOrder::TopFirst;
+        const gpu::ChannelOrder channels = bmp ? gpu::ChannelOrder::Bgra : gpu::ChannelOrder::Rgba;
+        int w = 0, h = 0;
+        bool read = false;
+        if (!offscreen) {
+            read = m.device.readWindow(m.shotPixels, w, h, rows, channels) && w == windowWidth && h == windowHeight;
+            if (!read) {
+                // A window that cannot be read at the frame's size: the
+                // frame is drawn again off-screen and read from there.
+                drawnOffscreen = m.drawOffscreenAgain(windowWidth, windowHeight);
+                read = drawnOffscreen && m.device.readScene(m.shotPixels, w, h, rows, channels);
+            }
+        } else {
+            read = m.device.readScene(m.shotPixels, w, h, rows, channels);
+        }
+        const bool written = read && (bmp ? writeBmpRows(path, w, h, m.shotPixels, true, true)
+                                          : writeScreenshotFile(path, w, h, m.shotPixels));
         if (!written) SDL_Log("Captura de tela falhou: %s", path.c_str());
     }
     m.device.present();
     // The batches stay until the next frame starts, so that a read-back
     // can draw this frame again off-screen.
     m.lastFrameKept = true;
-    m.lastFrameOffscreen = offscreen;
+    m.lastFrameOffscreen = drawnOffscreen;
 }
 
 bool isBmpName(const std::string& path) {
@@ -502,8 +527,7 @@ std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) {
     // A frame that went straight to the window is drawn once more into the
     // scene target: the window's pixels are not kept after presenting.
     if (!m.lastFrameOffscreen) {
-        if (!m.device.beginScene(windowWidth, windowHeight, true)) return pixels;
-        for (const FrameStep& step : m.steps) m.runStep(step, false);
+        if (!m.drawOffscreenAgain(windowWidth, windowHeight)) return pixels;
         m.lastFrameOffscreen = true;
     }
     m.device.readScene(pixels, width, height);

@@ -109,8 +109,9 @@ public:
     bool beginFrame();
     // Applies queued uploads, draws the batches (backdrop blur, UI split and
     // render hook included), presents, takes a requested screenshot and
-    // stores the frame counters. Frames go straight to the window unless a
-    // screenshot or a backdrop blur needs them off-screen.
+    // stores the frame counters. Frames go straight to the window (a
+    // screenshot reads it before presenting) unless a backdrop blur needs
+    // them off-screen.
     void endFrame();
 
     // Views: the following quads use this projection.

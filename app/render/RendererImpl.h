@@ -125,6 +125,9 @@ struct Renderer::Impl {
     bool mergeRange(int from, int to);
     // `toWindow`: a blur step moves the rest of the frame to the window.
     void runStep(const FrameStep& step, bool toWindow);
+    // The last frame's steps once more, into the scene target (for reading
+    // it back); false when that target cannot be had.
+    bool drawOffscreenAgain(int width, int height);
     // Drops the kept frame: batches, vertices and textures released since.
     void dropFrame();
 };

@@ -400,6 +400,66 @@ TEST_F(RendererFrame, BmpScreenshotsHoldTheBytesOfTheReferenceEncoder) {
     std::filesystem::remove_all(dir);
 }
 
+// A shot is read from the window the frame went to, before presenting: its
+// file holds the pixels of the same frame drawn again off-screen, whatever
+// the frame is made of, in both file formats, the first time a ground is
+// drawn and once it is kept.
+TEST_F(RendererFrame, ShotsHoldTheFramesPixelsWhateverTheFrameDraws) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qz-shotwindow-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // Four opaque texels stretched with linear filtering: a gradient.
+    GpuTexture ground = makeTexture(2, 2, {200, 30, 30, 255, 30, 200, 30, 255, 30, 30, 200, 255, 220, 220, 40, 255});
+    GpuTexture layer;
+    LayerArea area;
+    struct Scene {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const Scene scenes[] = {
+        {"a ground, a translucent and an additive box",
+         [&] {
+             renderer.setCamera(-3.25f, -2.5f, 1.37f);
+             renderer.drawQuad(ground, 0, 0, 60, 52, 0, 0, 1, 1, rgba(255, 255, 255));
+             renderer.setScreenView();
+             fill(10, 12, 30, 20, rgba(0, 200, 255, 120));
+             fill(30, 30, 20, 9, rgba(90, 10, 40), true);
+         }},
+        {"a ground under a layer painted this frame",
+         [&] {
+             renderer.setCamera(-1.0f, -4.0f, 1.21f);
+             renderer.drawQuad(ground, 0, 0, 60, 52, 0, 0, 1, 1, rgba(255, 255, 255));
+             renderer.setScreenView();
+             ASSERT_TRUE(renderer.drawToLayer(layer, area, [&] {
+                 fill(3, 40, 30, 17, rgba(240, 90, 10, 200));
+                 fill(20, 5, 40, 30, rgba(20, 90, 210));
+             }));
+             renderer.drawLayer(layer, area);
+         }},
+    };
+    for (const Scene& scene : scenes) {
+        for (int drawn = 0; drawn < 3; ++drawn) {
+            SCOPED_TRACE(std::string(scene.name) + ", frame " + std::to_string(drawn + 1));
+            const std::string bmp = (dir / ("shot" + std::to_string(drawn) + ".bmp")).string();
+            const std::string png = (dir / ("shot" + std::to_string(drawn) + ".png")).string();
+            renderer.requestScreenshot(bmp);
+            frame(scene.draw);
+            EXPECT_EQ(fileBytes(bmp), stbBmp(kWidth, kHeight, pixels_));
+            renderer.requestScreenshot(png);
+            frame(scene.draw);
+            int w = 0, h = 0, n = 0;
+            unsigned char* read = stbi_load(png.c_str(), &w, &h, &n, 4);
+            ASSERT_NE(read, nullptr) << stbi_failure_reason();
+            EXPECT_EQ(w, kWidth);
+            EXPECT_EQ(h, kHeight);
+            EXPECT_TRUE(std::equal(pixels_.begin(), pixels_.end(), read));
+            stbi_image_free(read);
+        }
+    }
+    renderer.releaseTexture(layer);
+    renderer.releaseTexture(ground);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(RendererFrame, TextureCreationFailureIsLoggedAndGivesANullHandle) {
     LogCapture log;
     GpuTexture zero = renderer.createTexture(0, 16);
