@@ -3,7 +3,7 @@
 
     python3 bench/map_frame.py BUILD_DIR [--seconds 10] [--runs 3]
                                [--windows idle,bag,market,mail,char | hud | hub | all]
-                               [--idle-every N] [--check-open]
+                               [--idle-every N] [--check-open] [--unfinished]
 
 Starts the loopback fake service, then the client headless (offscreen video,
 QZ_BACKGROUND=1, 1280x720) with the bot signing in and entering the map, as
@@ -20,6 +20,12 @@ in the software rasterizer's threads, frames per second and cores used.
 Each run starts a fresh client. --idle-every N runs the idle map again after
 every N window runs, so that a drift of the machine's load shows in the
 idle figures too; the ratios are to the median of all idle runs.
+Each frame is drawn to its end before it is presented (glFinish, added by
+the same preloaded library), as a real window's swap makes the software
+rasterizer do; the headless driver's swap does not, and a frame nobody
+reads is then mostly dropped when the next one starts. --unfinished leaves
+that out, which measures the frames' submission without most of their
+drawing (the figures taken before the wait was added).
 --check-open takes a picture before the step and one after it and prints
 the share of pixels that changed, which tells a window that opened from a
 step that did nothing."""
@@ -166,7 +172,7 @@ def slow_runs(runs):
     return sum(1 for _, raster in runs if least > 0 and raster > 2 * least)
 
 
-def one_run(binary, shim, url, ca, work, seconds, settle, window, check_open=False, keep=None):
+def one_run(binary, shim, url, ca, work, seconds, settle, window, check_open=False, keep=None, finish=True):
     """One fresh client: ms CPU per frame, the rasterizer threads' part of it, frames/s, cores
     and (with check_open) the share of pixels the step changed."""
     cache = tempfile.mkdtemp(dir=work)
@@ -176,6 +182,7 @@ def one_run(binary, shim, url, ca, work, seconds, settle, window, check_open=Fal
                 "QZ_WINDOW": "1280x720", "QZ_SERVER": url, "QZ_UPDATE_URL": url, "QZ_CA_FILE": ca,
                 "QZ_CACHE_DIR": cache, "QZ_UI_DIR": os.path.join(ROOT, "ui"), "QZ_BOT_USER": "ana",
                 "QZ_BOT_PASS": "segredo1", "QZ_DUMP_EV": "", "QZ_FRAME_COUNTER": counter,
+                "QZ_FRAME_FINISH": "1" if finish else "0",
                 "LD_PRELOAD": shim})
     shots = os.path.join(cache, "shots")
     if window != "idle":
@@ -228,6 +235,8 @@ def main():
                     help="run the idle map again after every N window runs (0: only where listed)")
     ap.add_argument("--check-open", action="store_true",
                     help="print the share of pixels each window's step changed")
+    ap.add_argument("--unfinished", action="store_true",
+                    help="present frames without waiting for their drawing to end")
     ap.add_argument("--keep-shots", metavar="DIR",
                     help="with --check-open, keep each window's picture in DIR")
     args = ap.parse_args()
@@ -255,7 +264,8 @@ def main():
         results = {}
         for window in order:
             ms, raster, fps, cores, changed = one_run(binary, shim, url, ca, work, args.seconds, args.settle,
-                                                      window, args.check_open, args.keep_shots)
+                                                      window, args.check_open, args.keep_shots,
+                                                      not args.unfinished)
             results.setdefault(window, []).append((ms, raster))
             opened = f", {changed * 100:.0f}% of pixels changed" if changed is not None else ""
             with open("/proc/loadavg") as f:
