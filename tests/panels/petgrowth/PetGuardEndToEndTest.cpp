@@ -59,10 +59,11 @@ TEST_F(PetGuardEndToEndTest, OpensBothPanelsPlacesADraggedPetAndUpgradesWithGold
     // Card 0 (the strongest candidate, pet 7002) dragged to the middle of
     // outer position 0; both in the outer panel's dp.
     ASSERT_TRUE(startPanel("1280x720",
-                           // The step after the door opens waits for its
-                           // replies and icons, which keep the service's and
-                           // the content server's time.
-                           "press:w,petact:guard,press:w,pact:pet-guard:open:1,wait:pet-guard,"
+                           // The step after the door opens waits for the
+                           // inner panel it opens, its replies and icons,
+                           // which keep the service's and the content
+                           // server's time.
+                           "press:w,petact:guard,press:w,pact:pet-guard:open:1,wait:pet-guard-inside,"
                            "pdrag:pet-guard:259.7:50.3:150.4:128.3,pact:pet-guard:upgrade:0,nada,"
                            "mset:m-in=1234,press:modal:go,nada",
                            {"QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1"}))
