@@ -21,14 +21,14 @@ namespace decorations_e2e {
 using json = nlohmann::json;
 
 // Pixels in the box whose colour leans to one channel: red, green or blue
-// at least 60 above both others.
-long leaning(const std::vector<unsigned char>& px, int w, int x0, int y0, int x1, int y1, int channel) {
+// at least 60 above both others, and at least `floor` itself.
+long leaning(const std::vector<unsigned char>& px, int w, int x0, int y0, int x1, int y1, int channel, int floor = 0) {
     long n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const unsigned char* p = px.data() + (static_cast<std::size_t>(y) * w + x) * 4;
             const int c = p[channel], a = p[(channel + 1) % 3], b = p[(channel + 2) % 3];
-            if (c > a + 60 && c > b + 60) ++n;
+            if (c > a + 60 && c > b + 60 && c >= floor) ++n;
         }
     return n;
 }
@@ -50,10 +50,10 @@ TEST_F(DecorationsEndToEnd, ShownDecorationsAndCoresAreDrawnFromTheServiceAndTur
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SYSPANEL=sem-painel",
                        "QZ_SYSPANEL_DO=nada;nada;nada;nada;nada;nada;nada", "QZ_CLOCK_RATE=4", shotsEnv()}))
         << client.error();
-    std::vector<unsigned char> first, last;
+    std::vector<unsigned char> before, first, last;
     int w = 0, h = 0;
     // In the map: the own character's pushes (entering the world starts it afresh).
-    ASSERT_TRUE(shot(2, first, w, h)) << "no screenshot of the map\n" << log();
+    ASSERT_TRUE(shot(2, before, w, h)) << "no screenshot of the map\n" << log();
     service.control(
         json{{"op", "game-push"},
              {"events", json::array({json{{"name", "onUPP"},
@@ -82,20 +82,33 @@ TEST_F(DecorationsEndToEnd, ShownDecorationsAndCoresAreDrawnFromTheServiceAndTur
         EXPECT_EQ(metas["/deco-effects/" + std::string(code) + "/meta.json"], 1) << code << "\n" << asked.dump();
     EXPECT_TRUE(frames) << "no frame of the other player's decoration was asked for";
 
-    // The own character stands at the centre, the other one 140 units to the
-    // left; each core floats above its head in its palette: green for
-    // vitality over the player, red for strength over the other.
-    const int cx = w / 2, cy = h / 2;
-    EXPECT_GT(leaning(last, w, cx - 60, cy - 260, cx + 80, cy - 60, 1), 30) << "no green core above the player";
-    EXPECT_GT(leaning(last, w, cx - 210, cy - 260, cx - 70, cy - 60, 0), 30) << "no red core above the other player";
-    // The cores turn: the same region differs between the two shots.
+    // Where the characters stand in the window: the camera follows the own
+    // character up and down, but stops at the map's left edge, so the one at
+    // x 500 stands 500 px in (a unit is a pixel at 1280x720), the other 140
+    // to its left. Each core floats beside its owner's head, about 40-80 px
+    // to its right and 70-110 px above its feet, in its palette: a bright
+    // green for vitality over the player, orange-red for strength over the
+    // other. The boxes hold each core and neither body, nor the blacksmith
+    // beside the player, whose figure changes colour as it moves; the green
+    // ground is too dark for the bright green measure.
+    const int px = 500, ox = px - 140, feet = h / 2;
+    const auto greenCore = [&](const std::vector<unsigned char>& shot) {
+        return leaning(shot, w, px + 30, feet - 115, px + 66, feet - 60, 1, 200);
+    };
+    const auto redCore = [&](const std::vector<unsigned char>& shot) {
+        return leaning(shot, w, ox + 40, feet - 115, ox + 95, feet - 65, 0);
+    };
+    EXPECT_LT(greenCore(before), 5) << "a green core above the player before its core was pushed";
+    EXPECT_GT(greenCore(last), 100) << "no green core above the player";
+    EXPECT_GT(redCore(last), 40) << "no red core above the other player";
+    // The cores turn: the player's core's box differs between the two shots.
     long changed = 0;
-    for (int y = cy - 260; y < cy - 60; ++y)
-        for (int x = cx - 60; x < cx + 80; ++x) {
+    for (int y = feet - 115; y < feet - 60; ++y)
+        for (int x = px + 30; x < px + 66; ++x) {
             const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
             if (std::abs(first[i] - last[i]) + std::abs(first[i + 1] - last[i + 1]) > 40) ++changed;
         }
-    EXPECT_GT(changed, 20) << "the core did not move between the shots";
+    EXPECT_GT(changed, 100) << "the core did not move between the shots";
     EXPECT_EQ(log().find("excecao ignorada"), std::string::npos) << log();
 }
 
