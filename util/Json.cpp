@@ -237,8 +237,12 @@ private:
         if (p_ == end_ || *p_ != ':') return nullptr;
         ++p_;
         // A member named twice keeps the later value, which is written over
-        // the earlier one.
-        return &object.get_ref<json::object_t&>()[std::move(key)];
+        // the earlier one. Members often come in the order of their names
+        // (written from a sorted map, as this program dumps its own):
+        // the tree's end is tried first, one comparison of names, and only a
+        // name out of order is looked for from the root.
+        json::object_t& members = object.get_ref<json::object_t&>();
+        return &members.emplace_hint(members.end(), std::move(key), nullptr)->second;
     }
 
     bool scalar(json& out) {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <utility>
@@ -621,21 +622,30 @@ const char* const kPushNumberKeys[] = {
 };
 
 // A record whose every number member holds `text`, with the same record
-// nested where handlers look for one.
+// nested where handlers look for one. Members are written in the order of
+// their names, as the client keeps them.
 std::string hostileRecord(const std::string& text) {
-    std::string flat = "{\"name\": \"marca\", \"resCode\": \"2060100100015\"";
-    for (const char* key : kPushNumberKeys) flat += std::string(", \"") + key + "\": " + text;
-    const std::string inner = flat + "}";
-    std::string out = flat;
+    const auto written = [](const std::map<std::string, std::string>& members) {
+        std::string out = "{";
+        for (const auto& [key, value] : members) {
+            if (out.size() > 1) out += ", ";
+            out.append("\"").append(key).append("\": ").append(value);
+        }
+        return out + "}";
+    };
+    std::map<std::string, std::string> flat = {{"name", "\"marca\""}, {"resCode", "\"2060100100015\""}};
+    for (const char* key : kPushNumberKeys) flat[key] = text;
+    const std::string inner = written(flat);
+    std::map<std::string, std::string> out = flat;
     for (const char* key : {"inst", "petData", "items", "data", "emblem", "flyerStyle", "1", "101", "pubdata",
                             "rsltObj", "nmldata", "advdata", "conf1", "petCombo", "equip", "run", "pending", "panel", "reward", "cats",
                             "memberList", "obj", "neo", "view", "skins"})
-        out += std::string(", \"") + key + "\": " + inner;
-    out += ", \"route\": [[" + text + ", " + text + "], [" + text + ", " + text + "]]";
-    out += ", \"rounds\": [{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";
-    out += ", \"ring\": [" + inner + ", " + text + "]";
-    out += ", \"list\": [" + inner + "]}";
-    return out;
+        out[key] = inner;
+    out["route"] = "[[" + text + ", " + text + "], [" + text + ", " + text + "]]";
+    out["rounds"] = "[{\"roundIndex\": " + text + ", \"slots\": [" + inner + "]}]";
+    out["ring"] = "[" + inner + ", " + text + "]";
+    out["list"] = "[" + inner + "]";
+    return written(out);
 }
 
 // One value of kValues per test: every push is tried with every value, and

@@ -426,6 +426,33 @@ TEST(JsonParse, AcceptsAndBuildsWhatTheLibraryDoesFromTheSameText) {
         }
     }
 
+    // Objects whose members come in the order of their names, as a sorted
+    // writer puts them, with a name given again right after itself or after
+    // later ones, and names that are the start of the next.
+    {
+        const char* const names[] = {"", "1", "10", "2", "B", "a", "ab", "abc", "b", "id", "x", "y", "z", "zz",
+                                     "~", "\xc3\xa8", "\xc3\xa9"};
+        std::uint32_t order = 11;
+        for (int round = 0; round < 40; ++round) {
+            std::string text = "{";
+            std::size_t at = 0;
+            for (int m = 0; at < std::size(names); ++m) {
+                order = order * 1103515245u + 12345u;
+                const std::uint32_t pick = (order >> 8) % 8;
+                // Mostly the next name; now and then the same one again or
+                // one already given.
+                const std::size_t name = pick == 0 && at > 0 ? at - 1 : pick == 1 ? (order >> 12) % (at + 1) : at++;
+                if (m) text += ", ";
+                text += std::string("\"") + names[name] + "\": ";
+                text += m % 5 == 2 ? "{\"b\": " + std::to_string(m) + ", \"a\": [" + std::to_string(round) + "]}"
+                                   : std::to_string(m * 1000 + round);
+            }
+            text += "}";
+            ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary(text));
+            ASSERT_NO_FATAL_FAILURE(expectSameAsLibrary("[" + text + ", {\"k\": " + text + "}]"));
+        }
+    }
+
     // Random pieces of JSON put together, most of them broken somewhere.
     const char* const pieces[] = {"{", "}", "[", "]", ",", ":", "\"k\"", "\"j\"", "\"\"", "\"a\\u00e9\"", "\"\\uD834\\uDD1E\"",
                                   "1", "-2", "3.5e-1", "0", "true", "null", " ", "\"\xc3\xa9\"", "\"x", "e",
