@@ -43,13 +43,13 @@ struct AlchemyScene {
     }
 };
 
-AlchemyScene& scene() {
+AlchemyScene& alchemyFrameScene() {
     static AlchemyScene s;
     return s;
 }
 
 void BM_AlchemyRunningFrame(benchmark::State& state) {
-    AlchemyScene& s = scene();
+    AlchemyScene& s = alchemyFrameScene();
     if (!s.alchemy || !s.alchemy->document) {
         state.SkipWithError("no window, renderer or alchemy document");
         return;
@@ -67,7 +67,7 @@ void BM_AlchemyRunningFrame(benchmark::State& state) {
 BENCHMARK(BM_AlchemyRunningFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_AlchemyRunningMarkup(benchmark::State& state) {
-    AlchemyScene& s = scene();
+    AlchemyScene& s = alchemyFrameScene();
     if (!s.alchemy || !s.alchemy->document) {
         state.SkipWithError("no window, renderer or alchemy document");
         return;

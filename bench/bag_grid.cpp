@@ -55,13 +55,13 @@ struct BagScene {
     Rml::Element* grid() { return game->inventoryState->bagDocument->GetElementById("grid"); }
 };
 
-BagScene& scene() {
+BagScene& bagGridScene() {
     static BagScene s;
     return s;
 }
 
 void BM_BagGridFullRebuild(benchmark::State& state) {
-    BagScene& s = scene();
+    BagScene& s = bagGridScene();
     if (!s.ok) {
         state.SkipWithError("no window, renderer or bag document");
         return;
@@ -76,7 +76,7 @@ void BM_BagGridFullRebuild(benchmark::State& state) {
 BENCHMARK(BM_BagGridFullRebuild)->Unit(benchmark::kMicrosecond);
 
 void BM_BagGridOneItemChanged(benchmark::State& state) {
-    BagScene& s = scene();
+    BagScene& s = bagGridScene();
     if (!s.ok) {
         state.SkipWithError("no window, renderer or bag document");
         return;
@@ -97,7 +97,7 @@ void BM_BagGridOneItemChanged(benchmark::State& state) {
 BENCHMARK(BM_BagGridOneItemChanged)->Unit(benchmark::kMicrosecond);
 
 void BM_BagGridMarkupOnly(benchmark::State& state) {
-    BagScene& s = scene();
+    BagScene& s = bagGridScene();
     if (!s.ok) {
         state.SkipWithError("no window, renderer or bag document");
         return;

@@ -69,13 +69,13 @@ struct BattleBench {
     }
 };
 
-BattleBench& scene() {
+BattleBench& battleFrameScene() {
     static BattleBench s;
     return s;
 }
 
 void BM_BattleDrawList(benchmark::State& state) {
-    BattleBench& s = scene();
+    BattleBench& s = battleFrameScene();
     if (!s.ok) {
         state.SkipWithError("battle scene not set up");
         return;
@@ -91,7 +91,7 @@ void BM_BattleDrawList(benchmark::State& state) {
 BENCHMARK(BM_BattleDrawList)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleFrame(benchmark::State& state) {
-    BattleBench& s = scene();
+    BattleBench& s = battleFrameScene();
     if (!s.ok) {
         state.SkipWithError("battle scene not set up");
         return;

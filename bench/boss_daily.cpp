@@ -58,13 +58,13 @@ struct BossScene {
     }
 };
 
-BossScene& scene() {
+BossScene& bossDailyScene() {
     static BossScene s;
     return s;
 }
 
 void BM_BossDailyFrame(benchmark::State& state) {
-    BossScene& s = scene();
+    BossScene& s = bossDailyScene();
     if (!s.panel || !s.loaded) {
         state.SkipWithError("no GL context, fake service or decoded figure frames");
         return;
@@ -87,7 +87,7 @@ void BM_BossDailyFrame(benchmark::State& state) {
 BENCHMARK(BM_BossDailyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BossDailyRebuild(benchmark::State& state) {
-    BossScene& s = scene();
+    BossScene& s = bossDailyScene();
     if (!s.panel) {
         state.SkipWithError("no GL context or fake service");
         return;

@@ -65,13 +65,13 @@ struct CastleScene {
     }
 };
 
-CastleScene& scene() {
+CastleScene& castleWarScene() {
     static CastleScene s;
     return s;
 }
 
 void BM_CastleMapDragMove(benchmark::State& state) {
-    CastleScene& s = scene();
+    CastleScene& s = castleWarScene();
     if (!s.map || !s.map->document) {
         state.SkipWithError("no window, renderer or castle map document");
         return;
@@ -95,7 +95,7 @@ void BM_CastleMapDragMove(benchmark::State& state) {
 BENCHMARK(BM_CastleMapDragMove)->Unit(benchmark::kMicrosecond);
 
 void BM_CastleWorldRebuild(benchmark::State& state) {
-    CastleScene& s = scene();
+    CastleScene& s = castleWarScene();
     if (!s.world || !s.world->document) {
         state.SkipWithError("no window, renderer or world document");
         return;

@@ -53,13 +53,13 @@ struct ChatScene {
     }
 };
 
-ChatScene& scene() {
+ChatScene& chatScene() {
     static ChatScene s;
     return s;
 }
 
 void BM_ChatLineAndRefresh(benchmark::State& state) {
-    ChatScene& s = scene();
+    ChatScene& s = chatScene();
     if (!s.ok) {
         state.SkipWithError("no GL context or HUD document");
         return;

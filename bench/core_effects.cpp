@@ -45,7 +45,7 @@ Window& window() {
     return w;
 }
 
-const char* const kCodes[] = {"STR", "VIT", "AGI", "INT", "SABEDORIA", "BLACK"};
+const char* const kCoreCodes[] = {"STR", "VIT", "AGI", "INT", "SABEDORIA", "BLACK"};
 
 void BM_CompactSolarCore(benchmark::State& state) {
     Window& w = window();
@@ -87,7 +87,7 @@ void BM_ThirtyCores(benchmark::State& state) {
         state.ResumeTiming();
         for (int i = 0; i < 30; ++i) {
             qz::NucleusFx fx(&w.renderer, nullptr);
-            fx.drawKind("attribute-sun", kCodes[i % 6], static_cast<float>(40 * (i % 10)),
+            fx.drawKind("attribute-sun", kCoreCodes[i % 6], static_cast<float>(40 * (i % 10)),
                         static_cast<float>(200 * (i / 10)), 80, t, 0.0, true);
         }
         t += 16.0;

@@ -30,7 +30,7 @@ using json = nlohmann::json;
 constexpr int kActors = 100;
 constexpr int kFrames = 6;
 // Decorations 17 (head), 18 (big layer, both halves) and 20 (behind) at level 1.
-const char* const kCodes[] = {"2080130102071", "2080130102074", "2080130102075", "2080130102083"};
+const char* const kDecorationCodes[] = {"2080130102071", "2080130102074", "2080130102075", "2080130102083"};
 
 // A frame as PNG bytes: a w x h picture with an opaque square in it.
 std::vector<std::uint8_t> framePng(int w, int h, int frame) {
@@ -51,12 +51,12 @@ void BM_DecorationEffects(benchmark::State& state) {
     if (!g.game) return state.SkipWithError("no GL device");
     qz::Game& game = *g.game;
     const qz::DiskCache disk(g.cache + "assets/");
-    for (const char* code : kCodes)
+    for (const char* code : kDecorationCodes)
         for (int f = 0; f < kFrames; ++f) {
             const std::vector<std::uint8_t> png = framePng(192, 194, f);
             disk.write("/deco-effects/" + std::string(code) + "/" + std::to_string(f) + ".png", png.data(), png.size());
         }
-    for (const char* code : kCodes)
+    for (const char* code : kDecorationCodes)
         game.handleEvent(qz::NetEvent{"qz:decometa:" + std::string(code), json{{"frameCount", kFrames}}});
     std::vector<qz::Actor> actors(kActors);
     const json info = {{"decoInfo",
@@ -71,7 +71,7 @@ void BM_DecorationEffects(benchmark::State& state) {
     // Every frame of every code in the image cache before timing.
     for (int tries = 0; tries < 2000; ++tries) {
         bool all = true;
-        for (const char* code : kCodes)
+        for (const char* code : kDecorationCodes)
             for (int f = 0; f < kFrames; ++f) {
                 game.decoFrame(code, f, false);
                 if (!qz::imageReady(game, "/deco-effects/" + std::string(code) + "/" + std::to_string(f) + ".png"))
@@ -99,7 +99,7 @@ void BM_DecorationEffects(benchmark::State& state) {
         state.ResumeTiming();
     }
     int ready = 0;
-    for (const char* code : kCodes)
+    for (const char* code : kDecorationCodes)
         for (int f = 0; f < kFrames; ++f)
             ready += qz::imageReady(game, "/deco-effects/" + std::string(code) + "/" + std::to_string(f) + ".png");
     state.counters["frames_loaded"] = ready;

@@ -60,13 +60,13 @@ struct DyeScene {
     }
 };
 
-DyeScene& scene() {
+DyeScene& dyePreviewScene() {
     static DyeScene s;
     return s;
 }
 
 void BM_DyePetPreview(benchmark::State& state) {
-    DyeScene& s = scene();
+    DyeScene& s = dyePreviewScene();
     if (!s.panel || !s.loaded) {
         state.SkipWithError("no GL context, fake service or downloaded pet frames");
         return;

@@ -74,13 +74,13 @@ struct FarmScene {
     }
 };
 
-FarmScene& scene() {
+FarmScene& farmFrameScene() {
     static FarmScene s;
     return s;
 }
 
 void BM_FarmFrame(benchmark::State& state) {
-    FarmScene& s = scene();
+    FarmScene& s = farmFrameScene();
     if (!s.farm || !s.farm->document) {
         state.SkipWithError("no window, renderer or farm document");
         return;
@@ -93,7 +93,7 @@ void BM_FarmFrame(benchmark::State& state) {
 BENCHMARK(BM_FarmFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FarmRebuild(benchmark::State& state) {
-    FarmScene& s = scene();
+    FarmScene& s = farmFrameScene();
     if (!s.farm || !s.farm->document) {
         state.SkipWithError("no window, renderer or farm document");
         return;

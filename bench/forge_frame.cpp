@@ -56,13 +56,13 @@ struct ForgeScene {
     }
 };
 
-ForgeScene& scene() {
+ForgeScene& forgeFrameScene() {
     static ForgeScene s;
     return s;
 }
 
 void BM_ForgeCleanFrame(benchmark::State& state) {
-    ForgeScene& s = scene();
+    ForgeScene& s = forgeFrameScene();
     if (!s.forge || !s.forge->dataLoaded) {
         state.SkipWithError("no window, renderer or forge document");
         return;
@@ -74,7 +74,7 @@ void BM_ForgeCleanFrame(benchmark::State& state) {
 BENCHMARK(BM_ForgeCleanFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ForgeTreeRebuild(benchmark::State& state) {
-    ForgeScene& s = scene();
+    ForgeScene& s = forgeFrameScene();
     if (!s.forge || !s.forge->dataLoaded) {
         state.SkipWithError("no window, renderer or forge document");
         return;
@@ -92,7 +92,7 @@ void BM_ForgeTreeRebuild(benchmark::State& state) {
 BENCHMARK(BM_ForgeTreeRebuild)->Unit(benchmark::kMicrosecond);
 
 void BM_ForgeListMarkup(benchmark::State& state) {
-    ForgeScene& s = scene();
+    ForgeScene& s = forgeFrameScene();
     if (!s.forge || !s.forge->dataLoaded) {
         state.SkipWithError("no window, renderer or forge document");
         return;
@@ -106,7 +106,7 @@ void BM_ForgeListMarkup(benchmark::State& state) {
 BENCHMARK(BM_ForgeListMarkup)->Unit(benchmark::kMicrosecond);
 
 void BM_ForgeSealPrefixMarkup(benchmark::State& state) {
-    ForgeScene& s = scene();
+    ForgeScene& s = forgeFrameScene();
     if (!s.forge || !s.forge->dataLoaded) {
         state.SkipWithError("no window, renderer or forge document");
         return;
@@ -149,7 +149,7 @@ bool craftScene(ForgeScene& s) {
 }
 
 void BM_ForgeCraftMarkup(benchmark::State& state) {
-    ForgeScene& s = scene();
+    ForgeScene& s = forgeFrameScene();
     if (!craftScene(s)) {
         state.SkipWithError("no window, renderer or forge document");
         return;
@@ -163,7 +163,7 @@ void BM_ForgeCraftMarkup(benchmark::State& state) {
 BENCHMARK(BM_ForgeCraftMarkup)->Unit(benchmark::kMicrosecond);
 
 void BM_ForgeCraftRebuild(benchmark::State& state) {
-    ForgeScene& s = scene();
+    ForgeScene& s = forgeFrameScene();
     if (!craftScene(s)) {
         state.SkipWithError("no window, renderer or forge document");
         return;

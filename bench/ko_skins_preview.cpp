@@ -53,7 +53,7 @@ struct KoScene {
     }
 };
 
-KoScene& scene() {
+KoScene& koSkinsPreviewScene() {
     static KoScene s;
     return s;
 }
@@ -66,7 +66,7 @@ bool wantsLayout(Rml::Element* e) {
 }
 
 void BM_KoPreviewFrame(benchmark::State& state) {
-    KoScene& s = scene();
+    KoScene& s = koSkinsPreviewScene();
     if (!s.panel || !s.panel->document) {
         state.SkipWithError("no window, renderer or knock-out skins document");
         return;
@@ -85,7 +85,7 @@ void BM_KoPreviewFrame(benchmark::State& state) {
 BENCHMARK(BM_KoPreviewFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_KoPreviewUnchanged(benchmark::State& state) {
-    KoScene& s = scene();
+    KoScene& s = koSkinsPreviewScene();
     if (!s.panel || !s.panel->document) {
         state.SkipWithError("no window, renderer or knock-out skins document");
         return;

@@ -33,13 +33,13 @@ struct LiquidScene {
     }
 };
 
-LiquidScene& scene() {
+LiquidScene& magicArrayLiquidScene() {
     static LiquidScene s;
     return s;
 }
 
 void BM_LiquidFrame(benchmark::State& state) {
-    LiquidScene& s = scene();
+    LiquidScene& s = magicArrayLiquidScene();
     if (!s.panel || !s.panel->document) {
         state.SkipWithError("no window, renderer or magic array document");
         return;

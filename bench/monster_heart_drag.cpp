@@ -56,13 +56,13 @@ struct HeartScene {
     }
 };
 
-HeartScene& scene() {
+HeartScene& monsterHeartDragScene() {
     static HeartScene s;
     return s;
 }
 
 void BM_MonsterHeartDragRebuild(benchmark::State& state) {
-    HeartScene& s = scene();
+    HeartScene& s = monsterHeartDragScene();
     if (!s.panel || !s.panel->data.contains("data")) {
         state.SkipWithError("no window, renderer or monster heart document");
         return;

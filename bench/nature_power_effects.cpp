@@ -51,13 +51,13 @@ struct StarScene {
     }
 };
 
-StarScene& scene() {
+StarScene& naturePowerEffectsScene() {
     static StarScene s;
     return s;
 }
 
 void BM_NaturePowerIdleFrame(benchmark::State& state) {
-    StarScene& s = scene();
+    StarScene& s = naturePowerEffectsScene();
     if (!s.panel || !s.panel->document) {
         state.SkipWithError("no window, renderer or star game document");
         return;
@@ -68,7 +68,7 @@ void BM_NaturePowerIdleFrame(benchmark::State& state) {
 BENCHMARK(BM_NaturePowerIdleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_NaturePowerComboFrame(benchmark::State& state) {
-    StarScene& s = scene();
+    StarScene& s = naturePowerEffectsScene();
     if (!s.panel || !s.panel->document) {
         state.SkipWithError("no window, renderer or star game document");
         return;

@@ -35,13 +35,13 @@ struct BoardScene {
     }
 };
 
-BoardScene& scene() {
+BoardScene& obsidianPulseScene() {
     static BoardScene s;
     return s;
 }
 
 void BM_ObsidianPulse(benchmark::State& state) {
-    BoardScene& s = scene();
+    BoardScene& s = obsidianPulseScene();
     if (!s.panel || s.panel->glowCount == 0) {
         state.SkipWithError("no window, renderer or obsidian board");
         return;

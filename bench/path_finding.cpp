@@ -54,7 +54,7 @@ std::vector<Rect> mazeWalls() {
     return r;
 }
 
-void report(benchmark::State& state, const WalkMask& m, std::uint64_t bytes, std::uint64_t count, std::size_t points) {
+void reportPathSearch(benchmark::State& state, const WalkMask& m, std::uint64_t bytes, std::uint64_t count, std::size_t points) {
     const double calls = static_cast<double>(state.iterations());
     state.counters["alloc_bytes_per_call"] = static_cast<double>(bytes) / calls;
     state.counters["allocs_per_call"] = static_cast<double>(count) / calls;
@@ -70,7 +70,7 @@ void runSearch(benchmark::State& state, const WalkMask& m, WalkMask::Point from,
         points = path.size();
         benchmark::DoNotOptimize(path.data());
     }
-    report(state, m, qz::bench::heapBytes() - bytes0, qz::bench::heapAllocations() - count0, points);
+    reportPathSearch(state, m, qz::bench::heapBytes() - bytes0, qz::bench::heapAllocations() - count0, points);
 }
 
 const WalkMask& largestEnclosed() {

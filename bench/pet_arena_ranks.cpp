@@ -45,13 +45,13 @@ struct RanksScene {
     }
 };
 
-RanksScene& scene() {
+RanksScene& petArenaRanksScene() {
     static RanksScene s;
     return s;
 }
 
 void BM_PetArenaRanksMarkup(benchmark::State& state) {
-    RanksScene& s = scene();
+    RanksScene& s = petArenaRanksScene();
     if (!s.panel) {
         state.SkipWithError("no window, renderer or arena panel");
         return;
@@ -61,7 +61,7 @@ void BM_PetArenaRanksMarkup(benchmark::State& state) {
 BENCHMARK(BM_PetArenaRanksMarkup)->Unit(benchmark::kMicrosecond);
 
 void BM_PetArenaRanksRebuild(benchmark::State& state) {
-    RanksScene& s = scene();
+    RanksScene& s = petArenaRanksScene();
     if (!s.panel || !s.panel->document) {
         state.SkipWithError("no window, renderer or arena document");
         return;

@@ -56,13 +56,13 @@ struct FigureScene {
     }
 };
 
-FigureScene& scene() {
+FigureScene& petFiguresScene() {
     static FigureScene s;
     return s;
 }
 
 void BM_PetFiguresDrawOver(benchmark::State& state) {
-    FigureScene& s = scene();
+    FigureScene& s = petFiguresScene();
     if (!s.panel || !s.loaded) {
         state.SkipWithError("no GL context, fake service or downloaded figure frames");
         return;

@@ -48,13 +48,13 @@ struct GuardScene {
     }
 };
 
-GuardScene& scene() {
+GuardScene& petGuardScene() {
     static GuardScene s;
     return s;
 }
 
 void BM_GuardOuterRebuild(benchmark::State& state) {
-    GuardScene& s = scene();
+    GuardScene& s = petGuardScene();
     if (!s.outer || !s.outer->document) {
         state.SkipWithError("no window, renderer or guard document");
         return;

@@ -47,13 +47,13 @@ struct RefineScene {
     }
 };
 
-RefineScene& scene() {
+RefineScene& refineFrameScene() {
     static RefineScene s;
     return s;
 }
 
 void BM_RefineWatchData(benchmark::State& state) {
-    RefineScene& s = scene();
+    RefineScene& s = refineFrameScene();
     if (!s.panel) {
         state.SkipWithError("no window, renderer or refine panel");
         return;
@@ -67,7 +67,7 @@ void BM_RefineWatchData(benchmark::State& state) {
 BENCHMARK(BM_RefineWatchData)->Unit(benchmark::kMicrosecond);
 
 void BM_RefineRebuild(benchmark::State& state) {
-    RefineScene& s = scene();
+    RefineScene& s = refineFrameScene();
     if (!s.panel || !s.panel->document) {
         state.SkipWithError("no window, renderer or refine document");
         return;

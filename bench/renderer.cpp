@@ -191,14 +191,14 @@ struct Scene {
     }
 };
 
-Scene& scene() {
+Scene& rendererScene() {
     static Scene s;
     return s;
 }
 
 double smallest(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
-void report(benchmark::State& state, double ours, double peer, double scale, const char* oursName,
+void reportRenderer(benchmark::State& state, double ours, double peer, double scale, const char* oursName,
             const char* peerName) {
     const double n = static_cast<double>(state.iterations());
     state.counters[oursName] = ours * scale / n;
@@ -209,7 +209,7 @@ void report(benchmark::State& state, double ours, double peer, double scale, con
 // CPU cost of appending the quads (no GPU work): our drawQuad calls against
 // building SDL_Vertex arrays and queueing them with SDL_RenderGeometry.
 void BM_SubmitQuads(benchmark::State& state) {
-    Scene& s = scene();
+    Scene& s = rendererScene();
     if (!s.ok) {
         state.SkipWithError("no OpenGL renderer or no SDL peer");
         return;
@@ -236,14 +236,14 @@ void BM_SubmitQuads(benchmark::State& state) {
         s.finish();
         settleRasteriser();
     }
-    report(state, ours, peer, 1e9 / kSprites, "ours_ns", "sdl_ns");
+    reportRenderer(state, ours, peer, 1e9 / kSprites, "ours_ns", "sdl_ns");
 }
 BENCHMARK(BM_SubmitQuads)->ComputeStatistics("min", smallest)->ArgNames({"run", "px"})->Args({2500, 16})->Args({1, 16});
 
 // Whole frames: append, upload, draw, present and finish (software
 // rasteriser here), ours then SDL's.
 void BM_FullFrame(benchmark::State& state) {
-    Scene& s = scene();
+    Scene& s = rendererScene();
     if (!s.ok) {
         state.SkipWithError("no OpenGL renderer or no SDL peer");
         return;
@@ -275,7 +275,7 @@ void BM_FullFrame(benchmark::State& state) {
     state.counters["quads/frame"] = s.renderer.frameQuads;
     state.counters["batches/frame"] = s.renderer.frameBatches;
     state.counters["draws/frame"] = s.renderer.frameDrawCalls;
-    report(state, ours, peer, 1e3, "ours_ms", "sdl_ms");
+    reportRenderer(state, ours, peer, 1e3, "ours_ms", "sdl_ms");
 }
 BENCHMARK(BM_FullFrame)
     ->ComputeStatistics("min", smallest)
@@ -292,7 +292,7 @@ BENCHMARK(BM_FullFrame)
 // over it; append, draw, blur, present and finish. No peer: SDL has no
 // blur; compare builds with this figure.
 void BM_BackdropFrame(benchmark::State& state) {
-    Scene& s = scene();
+    Scene& s = rendererScene();
     if (!s.ok) {
         state.SkipWithError("no OpenGL renderer or no SDL peer");
         return;

@@ -48,13 +48,13 @@ struct RoletaScene {
     }
 };
 
-RoletaScene& scene() {
+RoletaScene& roletaFrameScene() {
     static RoletaScene s;
     return s;
 }
 
 void BM_RoletaLandingFrame(benchmark::State& state) {
-    RoletaScene& s = scene();
+    RoletaScene& s = roletaFrameScene();
     if (!s.roleta || !s.roleta->document) {
         state.SkipWithError("no window, renderer or roulette document");
         return;
@@ -75,7 +75,7 @@ void BM_RoletaLandingFrame(benchmark::State& state) {
 BENCHMARK(BM_RoletaLandingFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RoletaSpin(benchmark::State& state) {
-    RoletaScene& s = scene();
+    RoletaScene& s = roletaFrameScene();
     if (!s.roleta || !s.roleta->document) {
         state.SkipWithError("no window, renderer or roulette document");
         return;

@@ -31,7 +31,7 @@ std::vector<std::uint8_t> makeImage(int size, bool figure) {
     return px;
 }
 
-void run(benchmark::State& state, bool figure) {
+void runDoubling(benchmark::State& state, bool figure) {
     const int size = static_cast<int>(state.range(0));
     const std::vector<std::uint8_t> source = makeImage(size, figure);
     for (auto _ : state) {
@@ -44,8 +44,8 @@ void run(benchmark::State& state, bool figure) {
     state.SetItemsProcessed(state.iterations() * size * size);
 }
 
-void BM_DoubleSpriteFrame(benchmark::State& state) { run(state, true); }
-void BM_DoubleOpaqueImage(benchmark::State& state) { run(state, false); }
+void BM_DoubleSpriteFrame(benchmark::State& state) { runDoubling(state, true); }
+void BM_DoubleOpaqueImage(benchmark::State& state) { runDoubling(state, false); }
 
 }  // namespace
 

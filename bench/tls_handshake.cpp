@@ -41,7 +41,7 @@ bool handshakeOnce(int port, std::string& error) {
     return true;
 }
 
-void run(benchmark::State& state, bool resume) {
+void runHandshake(benchmark::State& state, bool resume) {
     qz::test::FakeService& svc = service(state.range(0) != 0);
     if (!svc.running()) {
         state.SkipWithError(svc.error().c_str());
@@ -62,8 +62,8 @@ void run(benchmark::State& state, bool resume) {
     }
 }
 
-void BM_TlsFullHandshake(benchmark::State& state) { run(state, false); }
-void BM_TlsResumedHandshake(benchmark::State& state) { run(state, true); }
+void BM_TlsFullHandshake(benchmark::State& state) { runHandshake(state, false); }
+void BM_TlsResumedHandshake(benchmark::State& state) { runHandshake(state, true); }
 
 BENCHMARK(BM_TlsFullHandshake)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TlsResumedHandshake)->Arg(0)->Unit(benchmark::kMillisecond);

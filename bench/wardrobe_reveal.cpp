@@ -37,13 +37,13 @@ struct RevealScene {
     }
 };
 
-RevealScene& scene() {
+RevealScene& wardrobeRevealScene() {
     static RevealScene s;
     return s;
 }
 
 void BM_RevealFrame(benchmark::State& state) {
-    RevealScene& s = scene();
+    RevealScene& s = wardrobeRevealScene();
     if (!s.modas || !s.modas->document || !s.modas->overlayOpen) {
         state.SkipWithError("no window, renderer or wardrobe document");
         return;

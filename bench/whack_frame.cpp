@@ -33,13 +33,13 @@ struct WhackScene {
     }
 };
 
-WhackScene& scene() {
+WhackScene& whackFrameScene() {
     static WhackScene s;
     return s;
 }
 
 void BM_WhackBoardFrame(benchmark::State& state) {
-    WhackScene& s = scene();
+    WhackScene& s = whackFrameScene();
     if (!s.whack || !s.whack->document) {
         state.SkipWithError("no window, renderer or whack document");
         return;

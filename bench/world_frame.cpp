@@ -126,13 +126,13 @@ struct WorldScene {
     }
 };
 
-WorldScene& scene() {
+WorldScene& worldFrameScene() {
     static WorldScene s;
     return s;
 }
 
 void BM_DrawList(benchmark::State& state) {
-    WorldScene& s = scene();
+    WorldScene& s = worldFrameScene();
     if (!s.ok) {
         state.SkipWithError("no GL context or scene");
         return;
@@ -155,7 +155,7 @@ void BM_DrawList(benchmark::State& state) {
 BENCHMARK(BM_DrawList)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawWorld(benchmark::State& state) {
-    WorldScene& s = scene();
+    WorldScene& s = worldFrameScene();
     if (!s.ok) {
         state.SkipWithError("no GL context or scene");
         return;
@@ -173,7 +173,7 @@ void BM_DrawWorld(benchmark::State& state) {
 BENCHMARK(BM_DrawWorld)->Unit(benchmark::kMicrosecond);
 
 void BM_WorldFrame(benchmark::State& state) {
-    WorldScene& s = scene();
+    WorldScene& s = worldFrameScene();
     if (!s.ok) {
         state.SkipWithError("no GL context or scene");
         return;
@@ -201,7 +201,7 @@ void BM_WorldFrame(benchmark::State& state) {
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrame(benchmark::State& state) {
-    WorldScene& s = scene();
+    WorldScene& s = worldFrameScene();
     if (!s.ok) {
         state.SkipWithError("no GL context or scene");
         return;
@@ -220,7 +220,7 @@ void BM_GameFrame(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawWorldRunning(benchmark::State& state) {
-    WorldScene& s = scene();
+    WorldScene& s = worldFrameScene();
     if (!s.ok) {
         state.SkipWithError("no GL context or scene");
         return;
