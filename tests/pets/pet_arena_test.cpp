@@ -822,8 +822,13 @@ TEST_F(PetArenaScenePixelTest, ARoundPlaysOutInTheFramesPixels) {
     load(json::array({roundOf(1, "b", 1, "a", 0, 15)}));
     // The wolf's idle frames come from the content server; its body then
     // replaces the avatar. The markup may name a frame before its picture is
-    // read and decoded, which a loaded machine takes frames longer to do.
-    for (int i = 0; i < 2000 && !(has("/npc-motions/p1/idle/6/") && uiImagesLoading() == 0); ++i) {
+    // downloaded, read and decoded, which a loaded machine takes frames
+    // longer to do.
+    const auto frameShown = [&] {
+        return has("/npc-motions/p1/idle/6/") && uiImagesLoading() == 0 &&
+               (!game->assets || game->assets->inFlight.load() == 0);
+    };
+    for (int i = 0; i < 2000 && !frameShown(); ++i) {
         frame(0);
         SDL_Delay(5);
     }
