@@ -82,25 +82,35 @@ TEST_F(DecorationsEndToEnd, ShownDecorationsAndCoresAreDrawnFromTheServiceAndTur
         EXPECT_EQ(metas["/deco-effects/" + std::string(code) + "/meta.json"], 1) << code << "\n" << asked.dump();
     EXPECT_TRUE(frames) << "no frame of the other player's decoration was asked for";
 
-    // Where the characters stand in the window: the camera follows the own
-    // character up and down, but stops at the map's left edge, so the one at
-    // x 500 stands 500 px in (a unit is a pixel at 1280x720), the other 140
-    // to its left. Each core floats beside its owner's head, about 40-80 px
-    // to its right and 70-110 px above its feet, in its palette: a bright
-    // green for vitality over the player, orange-red for strength over the
-    // other. The boxes hold each core and neither body, nor the blacksmith
-    // beside the player, whose figure changes colour as it moves; the green
-    // ground is too dark for the bright green measure.
-    const int px = 500, ox = px - 140, feet = h / 2;
+    // Where the player stands in the window: the camera follows it up and
+    // down, but stops at the map's left edge, so at x 500 it stands 500 px in
+    // (a unit is a pixel at 1280x720). Each core floats beside its owner's
+    // head, about 40-80 px to its right and 70-110 px above its feet, in its
+    // palette: a bright green for vitality over the player, orange for
+    // strength over the other. The player's box holds its core and neither
+    // its body nor the blacksmith beside it, whose figure changes colour as
+    // it moves; the green ground is too dark for the bright green measure.
+    const int px = 500, feet = h / 2;
     const auto greenCore = [&](const std::vector<unsigned char>& shot) {
         return leaning(shot, w, px + 30, feet - 115, px + 66, feet - 60, 1, 200);
     };
+    // The other player wanders, so its core is looked for along the whole
+    // band of the window at its height, by the strength palette's own orange
+    // (the bodies' reds are darker, the decorations' yellows greener).
     const auto redCore = [&](const std::vector<unsigned char>& shot) {
-        return leaning(shot, w, ox + 40, feet - 115, ox + 95, feet - 65, 0);
+        long n = 0;
+        for (int y = feet - 130; y < feet - 40; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p = shot.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+                if (p[0] >= 230 && p[1] >= 140 && p[1] <= 215 && p[2] <= 120) ++n;
+            }
+        return n;
     };
     EXPECT_LT(greenCore(before), 5) << "a green core above the player before its core was pushed";
     EXPECT_GT(greenCore(last), 100) << "no green core above the player";
-    EXPECT_GT(redCore(last), 40) << "no red core above the other player";
+    // As it turns it shows more or less of its orange (15-200 pixels a shot
+    // here, none with the cores off).
+    EXPECT_GT(redCore(first) + redCore(last), 10) << "no red core above the other player";
     // The cores turn: the player's core's box differs between the two shots.
     long changed = 0;
     for (int y = feet - 115; y < feet - 60; ++y)
