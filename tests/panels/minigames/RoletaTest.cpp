@@ -265,7 +265,10 @@ TEST_P(RoletaSilentReplyTest, IsReportedAfterTheGrace) {
     Roleta& p = *row.offer ? wheel(row.offer) : menu();
     script(row.method, row.reply);
     act(row.act);
-    ASSERT_TRUE(pumpUntil([&] { return !p.pendingReply.empty(); }, 0.0)) << row.name;
+    // This call's own reply: the wheel's opening reply may still be in its
+    // grace when the row's call goes out.
+    ASSERT_TRUE(pumpUntil([&] { return p.pendingReply.rfind(std::string(row.method) + ":", 0) == 0; }, 0.0))
+        << row.name;
     wait(0.2);
     EXPECT_FALSE(p.pendingReply.empty()) << "resolved before its grace";
     wait(0.3);
