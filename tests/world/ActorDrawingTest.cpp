@@ -313,7 +313,11 @@ TEST_F(ActorDrawingTest, AVisibleGuildEmblemStandsRightOfTheName) {
         ASSERT_FALSE(marked.guildEmblemRml.empty());
         drawUntil([&] { drawActor(*game, marked, false); },
                   [&] {
-                      return imageReady(bodyFrame(0)) && game->world->labelsUsed > 0 && isUiImageReady(c.image);
+                      // A picture counts as ready once its file is read; it is
+                      // drawn once it is decoded too, which a loaded machine
+                      // may take more than a frame to do.
+                      return imageReady(bodyFrame(0)) && game->world->labelsUsed > 0 && isUiImageReady(c.image) &&
+                             uiImagesLoading() == 0;
                   });
         int changed = 0, leftmost = kWidth;
         for (int y = 0; y < kHeight; ++y)
