@@ -55,7 +55,7 @@ TEST_F(BravosEndToEndTest, LobbyRoomMembersSearchResultAndInvitation) {
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720",
                        "QZ_OPEN_SEQ=nada,sysact:sys:brave-battlefield,wait:brave-battlefield:join:12,nada,"
                        "pact:brave-battlefield:create,wait:brave-battlefield:ready,nada,"
-                       "wait:brave-battlefield:kick:951,nada,pact:brave-battlefield:ready,nada,nada,"
+                       "wait:brave-battlefield:kick:951,nada,pact:brave-battlefield:ready,wait:brave-battlefield,nada,"
                        "wait:brave-battlefield:result-ok,nada,pact:brave-battlefield:result-ok,wait:modal:go,"
                        "press:modal:go,nada",
                        "QZ_SAY_LOG=1", shotsEnv()}))
@@ -84,6 +84,8 @@ TEST_F(BravosEndToEndTest, LobbyRoomMembersSearchResultAndInvitation) {
     EXPECT_GT(changedPixels(alone, full, w, h, px(573), py(290), px(708), py(460)), 400) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("readyOrStartPVP").empty(); }, 180)) << log();
     EXPECT_EQ(calls("readyOrStartPVP")[0], json::array({nullptr}));
+    // The search starts with the service's push, which the next poll brings at
+    // its own pace: the step after the press waits for it before the shot.
     ASSERT_TRUE(shot(11, search, w1, h1)) << log();
     // The search timer above the seats.
     EXPECT_GT(changedPixels(full, search, w, h, px(400), py(137), px(588), py(205)), 150) << log();
