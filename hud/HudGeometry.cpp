@@ -35,10 +35,12 @@ const std::array<HudBlockRow, kHudBlockCount> hudBlockTable = {{
 
 namespace {
 
+constexpr int kGuide = 3;
 constexpr int kSideBar = 5;
 constexpr int kHotbar = 6;
 constexpr int kNav = 7;
 constexpr int kChat = 9;
+constexpr int kFavs = 11;
 constexpr float kBottomGapDp = 8.0f;
 
 bool validIndex(int index) { return index >= 0 && index < kHudBlockCount; }
@@ -55,52 +57,145 @@ float hudWidthDp(const HudMetrics& m) { return m.windowWidthPx / dpOf(m); }
 
 float hudHeightDp(const HudMetrics& m) { return m.windowHeightPx / dpOf(m) - std::max(m.bottomInset, 0.0f); }
 
-float hudAutoScale(const HudMetrics& m, int index) {
-    if (m.mobile || !validIndex(index)) return 1.0f;
-    const float c = m.contentFactor;
-    const float widthDp = m.windowWidthPx / std::max(m.dpRatio * c, 0.5f);
+namespace {
+
+// The factor every block's scale shares, as the window's width alone gives it:
+// the window against the display it is on, between 0.4 and 1.3.
+float widthScale(const HudMetrics& m) {
+    const float widthDp = m.windowWidthPx / std::max(m.dpRatio * m.contentFactor, 0.5f);
     const float display = m.displayWidthPx > 0 ? static_cast<float>(std::max(m.displayWidthPx, 900)) : 1920.0f;
     const float r = std::min(widthDp / display, 1.0f);
     const float k = std::max(0.92f - (1.0f - r) * 0.42f, 0.78f);
-    const float s = std::clamp(widthDp / (k * display), 0.4f, 1.3f);
-    return s * hudBlockTable[static_cast<std::size_t>(index)].baseScale / 0.98f * c;
+    return std::clamp(widthDp / (k * display), 0.4f, 1.3f);
 }
 
-namespace {
+float blockScale(const HudMetrics& m, float s, int index) {
+    return s * hudBlockTable[static_cast<std::size_t>(index)].baseScale / 0.98f * m.contentFactor;
+}
 
 // The chat's height above the bottom edge, in the dp of its own row. It
 // stands on its row beside the hotbar and the navigation bar while the
 // window holds all three at the scale they take; in a narrower window it
 // rises above them instead of lying under the hotbar, keeping its size.
-float chatRowY(const HudMetrics& m, float rowY) {
+float chatRowY(const HudMetrics& m, float s, float rowY) {
     const auto row = [](int i) -> const HudBlockRow& { return hudBlockTable[static_cast<std::size_t>(i)]; };
-    const auto reach = [&](int i) { return (row(i).x + row(i).width) * hudAutoScale(m, i); };
-    const auto top = [&](int i) { return (row(i).y + row(i).height) * hudAutoScale(m, i); };
+    const auto reach = [&](int i) { return (row(i).x + row(i).width) * blockScale(m, s, i); };
+    const auto top = [&](int i) { return (row(i).y + row(i).height) * blockScale(m, s, i); };
     if (reach(kChat) + std::max(reach(kHotbar), reach(kNav)) + kBottomGapDp <= hudWidthDp(m)) return rowY;
     const float above = std::max(top(kHotbar), top(kNav)) + kBottomGapDp;
-    return std::max(rowY, above / std::max(hudAutoScale(m, kChat), 0.01f));
+    return std::max(rowY, above / std::max(blockScale(m, s, kChat), 0.01f));
 }
 
-}  // namespace
-
-float hudBlockLift(const HudMetrics& m, int index) {
+float liftAt(const HudMetrics& m, float s, int index) {
     if (index != kChat || m.mobile) return 0.0f;
     const float y = hudBlockTable[static_cast<std::size_t>(kChat)].y;
-    return chatRowY(m, y) - y;
+    return chatRowY(m, s, y) - y;
 }
 
-HudBox hudDefaultBox(const HudMetrics& m, int index, bool horizontal) {
-    if (!validIndex(index)) return {};
+HudBox defaultBoxAt(const HudMetrics& m, float s, int index, bool horizontal) {
     const HudBlockRow& row = hudBlockTable[static_cast<std::size_t>(index)];
     float x = row.x, y = row.y, w = row.width, h = row.height;
     if (index == kSideBar && horizontal) x = 18, y = 77, w = 509, h = 44;
-    y += hudBlockLift(m, index);
+    y += liftAt(m, s, index);
     HudBox box;
     box.width = w;
     box.height = h;
     box.x = row.anchor == 1 || row.anchor == 2 ? hudWidthDp(m) - x - w : x;
     box.y = row.anchor == 2 || row.anchor == 3 ? hudHeightDp(m) - y - h : y;
     return box;
+}
+
+HudBox scaledBoxAt(const HudMetrics& m, float s, int index) {
+    const HudBox box = defaultBoxAt(m, s, index, false);
+    const float t = blockScale(m, s, index);
+    const auto [cx, cy] = anchorCorner(m, hudBlockTable[static_cast<std::size_t>(index)].anchor);
+    return {(box.x - cx) * t + cx, (box.y - cy) * t + cy, box.width * t, box.height * t};
+}
+
+// Pairs of blocks whose built-in boxes already meet on a full-HD desktop (the
+// cards stacked in the top-left corner, the hotbar over the navigation bar,
+// the chat icon inside the chat); they may go on meeting anywhere.
+bool meetAtFullHd(int a, int b) {
+    static const auto pairs = [] {
+        HudMetrics ref;
+        ref.windowWidthPx = 1920;
+        ref.windowHeightPx = 1080;
+        ref.displayWidthPx = 1920;
+        const float s = widthScale(ref);
+        std::array<std::array<bool, kHudBlockCount>, kHudBlockCount> meet{};
+        for (int i = 0; i < kHudBlockCount; ++i)
+            for (int j = 0; j < kHudBlockCount; ++j)
+                meet[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+                    i != j && hudBoxesOverlap(scaledBoxAt(ref, s, i), scaledBoxAt(ref, s, j));
+        return meet;
+    }();
+    return pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+}
+
+// The mission guide and the pinned systems show only on demand (a followed
+// quest, systems the player pinned) and the player moves them where they
+// suit; the scale does not shrink the whole HUD for them.
+bool shownOnDemand(int index) { return index == kGuide || index == kFavs; }
+
+bool builtInPlacesApart(const HudMetrics& m, float s) {
+    std::array<HudBox, kHudBlockCount> boxes;
+    for (int i = 0; i < kHudBlockCount; ++i) boxes[static_cast<std::size_t>(i)] = scaledBoxAt(m, s, i);
+    for (int i = 0; i < kHudBlockCount; ++i)
+        for (int j = i + 1; j < kHudBlockCount; ++j)
+            if (!shownOnDemand(i) && !shownOnDemand(j) && !meetAtFullHd(i, j) &&
+                hudBoxesOverlap(boxes[static_cast<std::size_t>(i)], boxes[static_cast<std::size_t>(j)]))
+                return false;
+    return true;
+}
+
+// The shared factor the blocks take: the width's, unless the built-in places
+// would then meet (the ones always shown). The width alone does not see the height: a window that
+// fills a small or a 4:3 display (where the legible floor of the interface
+// scale keeps its dp few) grows the HUD until the side column runs into the
+// bottom bar. Then the largest factor down to 0.4 at which they stay apart is
+// taken. The answer is kept for the last window asked about: it is asked for
+// every block, every frame.
+float sharedScale(const HudMetrics& m) {
+    struct Memo {
+        HudMetrics m;
+        float s = 0;
+        bool set = false;
+    };
+    static Memo memo;
+    const auto same = [](const HudMetrics& a, const HudMetrics& b) {
+        return a.windowWidthPx == b.windowWidthPx && a.windowHeightPx == b.windowHeightPx && a.dpRatio == b.dpRatio &&
+               a.contentFactor == b.contentFactor && a.displayWidthPx == b.displayWidthPx &&
+               a.bottomInset == b.bottomInset && a.mobile == b.mobile;
+    };
+    if (memo.set && same(memo.m, m)) return memo.s;
+    float s = widthScale(m);
+    if (!builtInPlacesApart(m, s)) {
+        float lo = 0.4f, hi = s;
+        for (int i = 0; i < 20 && hi - lo > 1e-4f; ++i) {
+            const float mid = (lo + hi) / 2.0f;
+            (builtInPlacesApart(m, mid) ? lo : hi) = mid;
+        }
+        s = lo;
+    }
+    memo = {m, s, true};
+    return s;
+}
+
+}  // namespace
+
+float hudAutoScale(const HudMetrics& m, int index) {
+    if (m.mobile || !validIndex(index)) return 1.0f;
+    return blockScale(m, sharedScale(m), index);
+}
+
+float hudBlockLift(const HudMetrics& m, int index) {
+    if (!validIndex(index) || m.mobile) return 0.0f;
+    return liftAt(m, sharedScale(m), index);
+}
+
+HudBox hudDefaultBox(const HudMetrics& m, int index, bool horizontal) {
+    if (!validIndex(index)) return {};
+    return defaultBoxAt(m, m.mobile ? 1.0f : sharedScale(m), index, horizontal);
 }
 
 HudBox hudDefaultScaledBox(const HudMetrics& m, int index) {

@@ -2,6 +2,10 @@
 // reference edge and the overlap test of the layout editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "app/ui/Ui.h"
 #include "hud/HudGeometry.h"
 #include "tests/game/GameFixture.h"
 #include "hud/HudState.h"
@@ -45,7 +49,7 @@ TEST(HudAutoScale, ByWindowDisplayAndPlatform) {
     for (const Case& c : cases) {
         HudMetrics m;
         m.windowWidthPx = c.windowPx;
-        m.windowHeightPx = 720;
+        m.windowHeightPx = 10000;  // tall enough that the built-in places never meet: the width alone decides
         m.dpRatio = c.dpRatio;
         m.contentFactor = c.content;
         m.displayWidthPx = c.display;
@@ -227,6 +231,47 @@ TEST(HudBoxes, BuiltInPlacesFitCommonWindowsOnAFullHdDisplay) {
             }
         }
     }
+}
+
+// The same on any display a window fits on, with the interface scale the
+// window gets (its stage fit between the legible floor and 2, the large-window
+// content factor): a window that fills a small or 4:3 display grows the HUD
+// by its width alone, and the side column must still stop above the bottom
+// bar. The mission guide (3) and the pinned systems (11) show only on demand
+// and are left to the player's layout.
+TEST(HudBoxes, BuiltInPlacesFitWindowsFillingSmallerDisplays) {
+    const HudMetrics reference = desktop1080();
+    struct Window {
+        float width, height;
+    };
+    const Window windows[] = {{800, 600},  {1024, 768},  {1280, 720},  {1280, 1024},
+                              {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+    const int displays[] = {800, 1024, 1280, 1366, 1600, 1920, 2560};
+    for (const int display : displays)
+        for (const Window w : windows) {
+            if (w.width > static_cast<float>(display)) continue;  // a window is never wider than its display
+            HudMetrics m;
+            m.windowWidthPx = w.width;
+            m.windowHeightPx = w.height;
+            const float fit = std::clamp(std::min(w.width / 1280.0f, w.height / 720.0f), Ui::kMinStageFit, 2.0f);
+            m.dpRatio = fit;
+            m.contentFactor = std::min((fit <= 1.0f ? fit : 1.0f + (fit - 1.0f) * 0.5f) / fit, 1.0f);
+            m.displayWidthPx = display;
+            const std::string where = std::to_string(static_cast<int>(w.width)) + "x" +
+                                      std::to_string(static_cast<int>(w.height)) + " on " + std::to_string(display);
+            for (int i = 0; i < kHudBlockCount; ++i) {
+                const HudBox a = hudLaidOutBox(m, i, HudLayoutItem{}, true);
+                EXPECT_LE(a.y + a.height, hudHeightDp(m) + 0.5f) << where << " " << i;
+                if (i == 3 || i == 11) continue;
+                for (int j = i + 1; j < kHudBlockCount; ++j) {
+                    if (j == 3 || j == 11) continue;
+                    if (hudBoxesOverlap(hudDefaultScaledBox(reference, i), hudDefaultScaledBox(reference, j))) continue;
+                    EXPECT_FALSE(hudBoxesOverlap(a, hudLaidOutBox(m, j, HudLayoutItem{}, true)))
+                        << where << ": " << hudBlockTable[static_cast<std::size_t>(i)].elementId << " meets "
+                        << hudBlockTable[static_cast<std::size_t>(j)].elementId;
+                }
+            }
+        }
 }
 
 TEST_F(HudGameTest, MovedBlocksOverlapOnlyWhenTheirDefaultsDoNot) {
