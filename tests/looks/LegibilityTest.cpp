@@ -169,10 +169,7 @@ struct KnownCutPanel {
     const char* why;
 };
 
-const std::vector<KnownCutPanel> kKnownCutPanels = {
-    {"awaken", "attribute lines wider than their column"},
-    {"heraldry", "empty slots' type names wider than their 50 dp slots"},
-};
+const std::vector<KnownCutPanel> kKnownCutPanels = {};
 
 // Views a panel reaches from its first one, measured after it: the clicks
 // (data-act, data-id; an empty id takes the first such control) in order.
@@ -187,8 +184,20 @@ const PanelView kPanelViews[] = {
     {"pet-arena", "rank", ""}, {"pet-arena", "last", ""},
     {"carved-space", "team", ""}, {"carved-space", "cfgclose", ""}, {"carved-space", "tab", "1"},
     {"forge", "sub", "primary-103"}, {"forge", "recipe", ""}, {"forge", "side", "armor"}, {"forge", "sub", "armor-300"},
-    {"forge", "tab", "1"},     {"forge", "tab", "2"},      {"forge", "tab", "3"},     {"forge", "tab", "4"},
-    {"forge", "tab", "5"},     {"refine", "tab", "1"},     {"refine", "tab", "2"},    {"refine", "tab", "3"},
+    // The equipment tabs: each operation's page, with the captions of its
+    // work cells and of what they ask for.
+    {"forge", "tab", "1"},     {"forge", "side", "upgrade"}, {"forge", "side", "signature"},
+    {"forge", "side", "element"}, {"forge", "side", "soul"}, {"forge", "side", "bind"}, {"forge", "side", "remove"},
+    {"forge", "side", "prefix"}, {"forge", "side", "star"}, {"forge", "side", "gem"}, {"forge", "side", "enchant"},
+    {"forge", "side", "enchantColor"},
+    {"forge", "tab", "2"},      {"forge", "tab", "3"},     {"forge", "tab", "4"},
+    {"forge", "side", "dismantle"}, {"forge", "side", "repair"}, {"forge", "side", "practice"},
+    {"forge", "side", "reset"}, {"forge", "side", "transfer"}, {"forge", "side", "attribute"},
+    {"forge", "side", "advanced"},
+    {"forge", "tab", "5"},     {"forge", "side", "pet-equip"}, {"forge", "side", "pet-color"},
+    {"forge", "side", "pet-bind"}, {"forge", "side", "pet-reset"}, {"forge", "side", "pet-sublime"},
+    {"forge", "side", "pet-contain"},
+    {"refine", "tab", "1"},     {"refine", "tab", "2"},    {"refine", "tab", "3"},
     {"refine", "tab", "4"},    {"refine", "tab", "5"},     {"refine", "tab", "6"},    {"refine", "tab", "7"},
 };
 
