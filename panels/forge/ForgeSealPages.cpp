@@ -436,11 +436,12 @@ std::string Forge::sealOpPage() {
     if (op->showsCost) {
         const bool up = key == "upgrade";
         // Two lines when one does not hold it as drawn (bold, raised to the
-        // smallest size), the last where the one line stands.
+        // smallest size): the second in the room above the buttons, clear
+        // of the cells over the first.
         const float drawn = std::max(8.06f, kMinFontDp);
         const std::vector<std::string> lines = wrapText("você precisa de moedas: --", 120 / kBoldWidth, drawn);
-        const float y = (up ? 323.0f : 327.0f) + 10 - 10 * static_cast<float>(lines.size());
-        m += textLines(up ? 235.0f : 212.0f, y, 120, 10, 13, "#ffe79c", lines, "left", true, textShadow(1));
+        m += textLines(up ? 235.0f : 212.0f, up ? 323.0f : 327.0f, 120, 10, 13, "#ffe79c", lines, "left", true,
+                       textShadow(1));
     }
     if (key == "enchant")
         m += textLines(170, 247, 250, 10, 14, "#ffff00",

@@ -36,11 +36,11 @@ std::string heraldryLabel(float x, float y, float w, float h, float fontSize, co
     return textDiv(x, y, w, h, std::max(fontSize, kHeraldryLegibleFont), colour, text, align, bold, 1.0f, wrap, "");
 }
 
-// An empty slot's type name inside its 50 dp frame, clear of the frame's
-// sides: in at most two lines, centred in the frame's height, a word too
-// wide for a line cut to it.
+// An empty slot's type name inside its 50 dp frame, its letters no further
+// out than the middle of the frame's 1 dp border: in at most two lines,
+// centred in the frame's height, a word too wide for a line cut to it.
 std::string slotTypeLabel(float x, float y, const std::string& type) {
-    constexpr float kInner = 44, kLine = 13;
+    constexpr float kInner = 49, kLine = 13;
     std::vector<std::string> lines = wrapDrawnText(type, kInner, kHeraldryLegibleFont);
     if (lines.size() > 2) {
         std::string rest = lines[1];
@@ -50,7 +50,7 @@ std::string slotTypeLabel(float x, float y, const std::string& type) {
     std::string out;
     float top = y + (50 - kLine * static_cast<float>(lines.size())) / 2;
     for (const std::string& line : lines) {
-        out += heraldryLabel(x + 3, top, kInner, kLine, kHeraldryLegibleFont, "#8aa3c2",
+        out += heraldryLabel(x, top, 50, kLine, kHeraldryLegibleFont, "#8aa3c2",
                              fitDrawnText(line, kInner, kHeraldryLegibleFont), "center");
         top += kLine;
     }
