@@ -4,10 +4,12 @@
 // its input: missing members, wrong types and empty values fall back.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/Escape.h"
 
@@ -28,6 +30,24 @@ std::string ellipsizeText(const std::string& text, float maxWidth, float fontSiz
 std::string ellipsizeBoldText(const std::string& text, float maxWidth, float fontSize);
 // "%.2f" of the value.
 std::string fmtFloat2(float value);
+
+// Texts measured as the interface's face draws them: a table of its advance
+// widths (em) per character, accented letters as their base letter.
+// Decodes the UTF-8 character at `at` (a lead byte says its length; a stray
+// byte is one character of its own value); the next position.
+std::size_t nextCodePoint(const std::string& text, std::size_t at, std::uint32_t& codePoint);
+// The advance width of one character in em.
+float glyphAdvance(std::uint32_t codePoint);
+// Bold letters of the face run up to about 15 % wider than the table counts.
+inline constexpr float kBoldTextWidth = 1.15f;
+// The width in dp of one line of the text at the font size (dp), regular or bold.
+float drawnTextWidth(const std::string& text, float fontSize, bool bold = false);
+// The text, cut and ended with an ellipsis when it is wider than `width` dp
+// as drawn at the font size and weight.
+std::string fitDrawnText(const std::string& text, float width, float fontSize, bool bold = false);
+// The text in lines of at most `width` dp as drawn (a word wider than that
+// stands alone, uncut).
+std::vector<std::string> wrapDrawnText(const std::string& text, float width, float fontSize, bool bold = false);
 
 // The one markup escaper under the short name the panels write.
 inline std::string escRml(std::string_view text) { return escapeRml(text); }

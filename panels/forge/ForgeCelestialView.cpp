@@ -25,8 +25,11 @@ std::string celestialGold(const std::string& t) { return Forge::colorSpan(t, "#f
 std::string green(const std::string& t) { return Forge::colorSpan(t, "#8ff0a4"); }
 std::string red(const std::string& t) { return Forge::colorSpan(t, "#ff7a7a"); }
 
+// A caption over its cell: a caption of two lines rises by one, so that
+// its last line stands where a one-line caption does, clear of the cell.
 std::string caption(float a, float b, const std::string& text) {
-    return Forge::centerLabel(a + 148, b + 65, 90, text, "#ffe9a6");
+    const std::size_t lines = Forge::wrapText(text, 90 / Forge::kBoldWidth, 9.3f).size();
+    return Forge::centerLabel(a + 148, b + 65 - 10 * static_cast<float>(lines - 1), 90, text, "#ffe9a6");
 }
 std::string celestialLine(float y, const std::string& text, const char* colour) {
     return Forge::richText(115, y + 65, 360, 9, 12, text, colour, "center", false);

@@ -140,9 +140,21 @@ std::string Forge::slotCell(const std::string& frameName, const json& item, floa
         m += icon;
     }
     if (icon.empty() && !placeholder.empty()) {
-        const std::vector<std::string> lines = wrapText(placeholder, 32, 6.82f);
-        const float y0 = y + (34 - 7.0f * static_cast<float>(lines.size())) / 2;
-        m += textLines(x, y0, 34, 7, 11, "#fff076", lines, "center", true, textShadow(1));
+        // Wrapped as drawn (bold, raised to the smallest size) inside the
+        // cell, in as many lines as its height holds; what a line cannot
+        // hold is cut.
+        const float drawn = std::max(6.82f, kMinFontDp);
+        const float pitch = drawn * 1.12f;
+        const float inner = 32 / kBoldWidth;
+        const std::size_t most = static_cast<std::size_t>(34 / pitch);
+        std::vector<std::string> lines = wrapText(placeholder, inner, drawn);
+        if (lines.size() > most) {
+            for (std::size_t i = most; i < lines.size(); ++i) lines[most - 1] += " " + lines[i];
+            lines.resize(most);
+        }
+        for (std::string& line : lines) line = fitText(line, inner, drawn);
+        const float y0 = y + (34 - pitch * static_cast<float>(lines.size())) / 2;
+        m += textLines(x, y0, 34, pitch, 11, "#fff076", lines, "center", true, textShadow(1));
     }
     return m;
 }
@@ -167,7 +179,11 @@ std::string Forge::actionButton(float x, float y, float w, const std::string& la
                     (enabled ? " border-color:#e5bd5e; background-color:#2a2440;"
                              : " border-color:#4a4f60; background-color:#141826;") +
                     "\"></div>";
-    const std::vector<std::string> lines = wrapText(labelText, w - 6, 8.06f);
+    // Measured as drawn: bold, raised to the smallest size; a word wider
+    // than the face is cut.
+    const float drawn = std::max(8.06f, kMinFontDp);
+    std::vector<std::string> lines = wrapText(labelText, (w - 6) / kBoldWidth, drawn);
+    for (std::string& line : lines) line = fitText(line, (w - 6) / kBoldWidth, drawn);
     m += textLines(x, y + (26 - 9.0f * static_cast<float>(lines.size())) / 2, w, 9, 13,
                    enabled ? "#ffe9a6" : "#6b7284", lines, "center", true, "");
     if (enabled) m += hitButton(x, y, w, 26, act, "", 1);  // a disabled button has no click area at all
@@ -190,7 +206,10 @@ std::string Forge::textLines(float x, float y, float w, float pitch, float units
 }
 
 std::string Forge::centerLabel(float x, float y, float w, const std::string& text, const std::string& colour) {
-    return textLines(x - w / 2, y, w, 10, 15, colour, wrapText(text, w, 9.3f), "center", true, textShadow(1));
+    // Bold: measured against the width its wider letters leave.
+    std::vector<std::string> lines = wrapText(text, w / kBoldWidth, 9.3f);
+    for (std::string& line : lines) line = fitText(line, w / kBoldWidth, 9.3f);
+    return textLines(x - w / 2, y, w, 10, 15, colour, lines, "center", true, textShadow(1));
 }
 
 std::string Forge::boldLines(float x, float y, float w, float h, float size, const char* colour,
@@ -212,7 +231,8 @@ std::string Forge::boldLines(float x, float y, float w, float h, float size, con
 }
 
 std::string Forge::infoText(float x, float y, float w, const std::string& text, const char* align) {
-    return textLines(x, y, w, 9, 13, "#6fd0ff", wrapText(text, w, 8.06f), align, false, "");
+    // Wrapped at the size it is drawn at, raised to the smallest one.
+    return textLines(x, y, w, 9, 13, "#6fd0ff", wrapText(text, w, std::max(8.06f, kMinFontDp)), align, false, "");
 }
 
 std::string Forge::richText(float x, float y, float w, float lineHeight, float units, const std::string& markup,

@@ -435,8 +435,13 @@ std::string Forge::sealOpPage() {
 
     if (op->showsCost) {
         const bool up = key == "upgrade";
-        m += textDiv(up ? 235.0f : 212.0f, up ? 323.0f : 327.0f, 120, 10, 8.06f, "#ffe79c", "você precisa de moedas: --",
-                     "left", true, 1, false, textShadow(1).c_str());
+        // Two lines when one does not hold it as drawn (bold, raised to the
+        // smallest size): the second in the room above the buttons, clear
+        // of the cells over the first.
+        const float drawn = std::max(8.06f, kMinFontDp);
+        const std::vector<std::string> lines = wrapText("você precisa de moedas: --", 120 / kBoldWidth, drawn);
+        m += textLines(up ? 235.0f : 212.0f, up ? 323.0f : 327.0f, 120, 10, 13, "#ffe79c", lines, "left", true,
+                       textShadow(1));
     }
     if (key == "enchant")
         m += textLines(170, 247, 250, 10, 14, "#ffff00",

@@ -83,7 +83,8 @@ std::string Forge::itemBlocksView(const std::vector<ItemBlock>& blocks) {
     float s = -listScroll;
     for (const ItemBlock& b : blocks) {
         const std::string key = beforePipe(b.title);
-        const float tabW = std::max(textWidth(key, 10.54f) + 12, 50.0f);
+        // The title's tab takes the width of its bold letters.
+        const float tabW = std::max(textWidth(key, 10.54f) * kBoldWidth + 12, 50.0f);
         m += frameBox(5, s + 4, tabW, 17, "#2a2440");
         m += textDiv(5, s + 4, tabW, 16, 10.54f, "#ffe9a6", key, "center", true, 1, false, shadow.c_str());
         m += frameBox(0, s + 21, 240, 142, "#0b102200");

@@ -79,22 +79,34 @@ constexpr float kArtUnit = 43.392f / 52.0f;
 
 bool isPercentAttr(int id) { return id == 62 || id == 63; }
 
-std::string attrBonusText(int id, double amount) {
+std::string attrName(int id) {
     const auto& names = attributeNames();
     const auto it = names.find(id);
-    std::string out = it != names.end() ? it->second : std::to_string(id);
-    out += "+";
+    return it != names.end() ? it->second : std::to_string(id);
+}
+
+// "+amount", a percentage for the percent attributes.
+std::string attrAmountText(int id, double amount) {
     char buf[64];
     if (isPercentAttr(id)) {
-        std::snprintf(buf, sizeof buf, "%.2f%%", amount * 100.0);
-        out += buf;
-    } else if (std::isfinite(amount) && amount > std::trunc(amount)) {
-        std::snprintf(buf, sizeof buf, "%.2f", amount);
-        out += buf;
-    } else {
-        out += fmtNumber(amount);
+        std::snprintf(buf, sizeof buf, "+%.2f%%", amount * 100.0);
+        return buf;
     }
-    return out;
+    if (std::isfinite(amount) && amount > std::trunc(amount)) {
+        std::snprintf(buf, sizeof buf, "+%.2f", amount);
+        return buf;
+    }
+    return "+" + fmtNumber(amount);
+}
+
+std::string attrBonusText(int id, double amount) { return attrName(id) + attrAmountText(id, amount); }
+
+// The bonus in one line of `width` art units at the font of awakenLabel:
+// the amount whole, the name cut to the room it leaves.
+std::string attrBonusLine(int id, double amount, float width, float font) {
+    const float drawn = std::max(font * kScale, kMinFont);
+    const std::string amountText = attrAmountText(id, amount);
+    return fitDrawnText(attrName(id), width * kScale - drawnTextWidth(amountText, drawn), drawn) + amountText;
 }
 
 std::vector<std::string> splitByChar(const std::string& text, char separator) {
@@ -332,20 +344,33 @@ std::string Awaken::viewRml() {
         for (auto it = data["totalProps"].begin(); it != data["totalProps"].end(); ++it)
             if (it.value().is_number()) totals.emplace_back(std::atoi(it.key().c_str()), it.value().get<double>());
     std::sort(totals.begin(), totals.end());
+    // The columns touch: a line ends a space short of the next column.
     float columnY[2] = {56.8062f, 56.8062f};
     int column = 0;
     for (const auto& [id, amount] : totals) {
         if (id <= 0 || isPercentAttr(id)) continue;
         out += awakenLabel(column ? 468.93f : 398.0f, columnY[column], 70.93f, 10.31f, 7.93f, "#ffffff",
-                     attrBonusText(id, amount), "left");
+                     attrBonusLine(id, amount, 70.93f - 3.0f, 7.93f), "left");
         columnY[column] += 10.3056f;
         column = 1 - column;
     }
+    // The two percentages have the rows down to the next step's title: a
+    // line wider than the panel's column goes on in a second row.
     float percentY = 115.2185f;
+    const float percentFont = std::max(7.93f * kScale, kMinFont);
     for (const auto& [id, amount] : totals) {
         if (!isPercentAttr(id)) continue;
-        out += awakenLabel(398.0f, percentY, 141.86f, 10.31f, 7.93f, "#ffffff", attrBonusText(id, amount), "left");
-        percentY += 10.3056f;
+        std::vector<std::string> lines = wrapDrawnText(attrBonusText(id, amount), 141.86f * kScale, percentFont);
+        if (lines.size() > 2) {
+            std::string rest = lines[1];
+            for (std::size_t i = 2; i < lines.size(); ++i) rest += " " + lines[i];
+            lines = {lines[0], rest};
+        }
+        for (const std::string& line : lines) {
+            out += awakenLabel(398.0f, percentY, 141.86f, 10.31f, 7.93f, "#ffffff",
+                               fitDrawnText(line, 141.86f * kScale, percentFont), "left");
+            percentY += 10.3056f;
+        }
     }
 
     // The next step and what it asks for.
@@ -360,7 +385,7 @@ std::string Awaken::viewRml() {
             const int id = awakenIntOf(step, ("prop" + n).c_str(), -1);
             if (id <= 0) continue;
             out += awakenLabel(388.82f, y, 151.87f, 11.47f, 9.18f, "#ffffff",
-                         attrBonusText(id, jsonNumOr(step, ("propNum" + n).c_str(), 0)), "center");
+                         attrBonusLine(id, jsonNumOr(step, ("propNum" + n).c_str(), 0), 151.87f, 9.18f), "center");
             y += 11.4738f;
         }
     }

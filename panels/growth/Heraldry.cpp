@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
@@ -33,6 +34,27 @@ int decimal(const std::string& text) { return clampToInt<int>(static_cast<double
 std::string heraldryLabel(float x, float y, float w, float h, float fontSize, const char* colour, const std::string& text,
                   const char* align, bool bold = false, bool wrap = false) {
     return textDiv(x, y, w, h, std::max(fontSize, kHeraldryLegibleFont), colour, text, align, bold, 1.0f, wrap, "");
+}
+
+// An empty slot's type name inside its 50 dp frame, its letters no further
+// out than the middle of the frame's 1 dp border: in at most two lines,
+// centred in the frame's height, a word too wide for a line cut to it.
+std::string slotTypeLabel(float x, float y, const std::string& type) {
+    constexpr float kInner = 49, kLine = 13;
+    std::vector<std::string> lines = wrapDrawnText(type, kInner, kHeraldryLegibleFont);
+    if (lines.size() > 2) {
+        std::string rest = lines[1];
+        for (std::size_t i = 2; i < lines.size(); ++i) rest += " " + lines[i];
+        lines = {lines[0], rest};
+    }
+    std::string out;
+    float top = y + (50 - kLine * static_cast<float>(lines.size())) / 2;
+    for (const std::string& line : lines) {
+        out += heraldryLabel(x, top, 50, kLine, kHeraldryLegibleFont, "#8aa3c2",
+                             fitDrawnText(line, kInner, kHeraldryLegibleFont), "center");
+        top += kLine;
+    }
+    return out;
 }
 
 // A wrapping label whose line feeds are line breaks.
@@ -329,7 +351,7 @@ std::string Heraldry::equipBoard(bool pet) {
             props.push_back(jsonStr(*medal, "prop"));
             level = "LV " + std::to_string(heraldryIntOf(*medal, "level"));
         } else {
-            out += heraldryLabel(s.cellX, s.cellY + 13, 50, 26, 9, "#8aa3c2", s.type, "center", false, true);
+            out += slotTypeLabel(s.cellX, s.cellY, s.type);
         }
         out += heraldryLabel(s.labelX, s.labelY, 40, 20, 11, "#ffd45a", level, "center");
     }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -169,10 +170,7 @@ struct KnownCutPanel {
     const char* why;
 };
 
-const std::vector<KnownCutPanel> kKnownCutPanels = {
-    {"awaken", "attribute lines wider than their column"},
-    {"heraldry", "empty slots' type names wider than their 50 dp slots"},
-};
+const std::vector<KnownCutPanel> kKnownCutPanels = {};
 
 // Views a panel reaches from its first one, measured after it: the clicks
 // (data-act, data-id; an empty id takes the first such control) in order.
@@ -180,6 +178,7 @@ struct PanelView {
     const char* key;
     const char* act;
     const char* id;
+    int clicks = 1;  // 2: a double click, as a list's cell is picked
 };
 
 const PanelView kPanelViews[] = {
@@ -187,9 +186,33 @@ const PanelView kPanelViews[] = {
     {"pet-arena", "rank", ""}, {"pet-arena", "last", ""},
     {"carved-space", "team", ""}, {"carved-space", "cfgclose", ""}, {"carved-space", "tab", "1"},
     {"forge", "sub", "primary-103"}, {"forge", "recipe", ""}, {"forge", "side", "armor"}, {"forge", "sub", "armor-300"},
-    {"forge", "tab", "1"},     {"forge", "tab", "2"},      {"forge", "tab", "3"},     {"forge", "tab", "4"},
-    {"forge", "tab", "5"},     {"refine", "tab", "1"},     {"refine", "tab", "2"},    {"refine", "tab", "3"},
+    // The equipment tabs: each operation's page, with the captions of its
+    // work cells and of what they ask for.
+    {"forge", "tab", "1"},     {"forge", "side", "upgrade"}, {"forge", "side", "signature"},
+    {"forge", "side", "element"}, {"forge", "side", "soul"}, {"forge", "side", "bind"}, {"forge", "side", "remove"},
+    {"forge", "side", "prefix"}, {"forge", "side", "star"}, {"forge", "side", "gem"}, {"forge", "side", "enchant"},
+    {"forge", "side", "enchantColor"},
+    {"forge", "tab", "2"},      {"forge", "tab", "3"},     {"forge", "tab", "4"},
+    {"forge", "side", "dismantle"}, {"forge", "side", "repair"}, {"forge", "side", "practice"},
+    {"forge", "side", "reset"}, {"forge", "side", "transfer"}, {"forge", "side", "attribute"},
+    {"forge", "side", "advanced"},
+    {"forge", "tab", "5"},     {"forge", "side", "pet-equip"}, {"forge", "side", "pet-color"},
+    {"forge", "side", "pet-bind"}, {"forge", "side", "pet-reset"}, {"forge", "side", "pet-sublime"},
+    {"forge", "side", "pet-contain"},
+    {"refine", "tab", "1"},     {"refine", "tab", "2"},    {"refine", "tab", "3"},
     {"refine", "tab", "4"},    {"refine", "tab", "5"},     {"refine", "tab", "6"},    {"refine", "tab", "7"},
+};
+
+// The workshop's stock (material, celestial weapon, gem, star stone and pet
+// equipment stacks) put into the character's bag, and the views read with
+// it: each tab's side lists of cells with their counts, and on the pet tab a
+// piece of equipment picked as a player picks it.
+const char* const kForgeStock =
+    R"({"op": "forge-stock", "celestial": true, "gems": true, "stars": true, "pets": true})";
+const PanelView kStockedForgeViews[] = {
+    {"forge", "tab", "0"},  {"forge", "tab", "1"},          {"forge", "side", "gem"}, {"forge", "side", "star"},
+    {"forge", "tab", "2"},  {"forge", "aux", "", 2},        {"forge", "tab", "3"},    {"forge", "tab", "4"},
+    {"forge", "auxcel", "", 2}, {"forge", "tab", "5"},      {"forge", "auxpet", "", 2},
 };
 
 // Keys registered only for automated runs: they open nothing in a normal run.
@@ -241,32 +264,34 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
     signIn();
     std::map<std::string, std::vector<std::pair<float, std::string>>> small;  // key -> its texts below the floor
     std::set<std::string> measured;
-    for (std::size_t i = static_cast<std::size_t>(share.part); i < keys.size();
-         i += static_cast<std::size_t>(share.parts)) {
-        const std::string& key = keys[i];
+    // Opens the panel of `key`, reads it and then each of its views in
+    // turn; `stage` names a reading other than the first one.
+    auto readPanel = [&](const std::string& key, const std::string& stage, std::span<const PanelView> views) {
         if (game->screenState != kScreenMap) signIn();  // a panel that left the map
         const bool testOnly = std::any_of(std::begin(kTestOnlyPanels), std::end(kTestOnlyPanels),
                                           [&](const char* k) { return key == k; });
         if (!game->openSysPanel(key)) {
             EXPECT_TRUE(testOnly) << key << " does not open";
-            continue;
+            return;
         }
         EXPECT_FALSE(testOnly) << key << " opens in a normal run: it is no test-only panel";
         SysPanel& panel = *game->sysPanels.at(key);
         awaitPanel(panel);
         measured.insert(key);
         auto measure = [&](const std::string& view) {
-            keepShot("panel " + key + view);
+            keepShot("panel " + key + stage + view);
             if (!panel.open || !panel.document || !ui.isDocumentVisible(panel.document)) return;
-            noteCuts(panel.document, key + view, knownCut(key));
+            noteCuts(panel.document, key + stage + view, knownCut(key));
             for (const ReadText& t : readableTexts(panel.document))
                 if (t.px + 0.05f < size().floorPx)
-                    small[key].push_back({t.px, t.where + view + " \"" + t.text + "\" " + oneDecimal(t.px) + " px"});
+                    small[key].push_back(
+                        {t.px, t.where + stage + view + " \"" + t.text + "\" " + oneDecimal(t.px) + " px"});
         };
         measure("");
-        for (const PanelView& v : kPanelViews) {
+        for (const PanelView& v : views) {
             if (key != v.key) continue;
-            const std::string view = std::string(" (after ") + v.act + (*v.id ? std::string(" ") + v.id : "") + ")";
+            const std::string view = std::string(" (after ") + v.act + (*v.id ? std::string(" ") + v.id : "") +
+                                     (v.clicks > 1 ? " double click" : "") + ")";
             Rml::Element* control = nullptr;
             std::vector<Rml::Element*> found;
             panel.document->QuerySelectorAll(found, std::string("[data-act=") + v.act + "]");
@@ -274,15 +299,24 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
                 if (!control && e->IsVisible(true) && (!*v.id || e->GetAttribute("data-id", std::string()) == v.id))
                     control = e;
             if (!control) {
-                ADD_FAILURE() << key << view << ": no such control";
+                ADD_FAILURE() << key << stage << view << ": no such control";
                 continue;
             }
-            control->Click();
+            for (int c = 0; c < v.clicks; ++c) control->Click();  // no frame between: one double click
             awaitPanel(panel);
-            EXPECT_TRUE(panel.open) << key << view << " closed the panel";
+            EXPECT_TRUE(panel.open) << key << stage << view << " closed the panel";
             measure(view);
         }
         closeWindows();
+    };
+    for (std::size_t i = static_cast<std::size_t>(share.part); i < keys.size();
+         i += static_cast<std::size_t>(share.parts))
+        readPanel(keys[i], "", kPanelViews);
+    // The workshop once more with its stock in the character's bag, after
+    // every other panel of the share, which so reads the bag it started with.
+    if (measured.count("forge")) {
+        ASSERT_EQ(json::parse(service.control(kForgeStock)).value("ok", false), true);
+        readPanel("forge", " (stocked)", kStockedForgeViews);
     }
 
     for (auto& [key, texts] : small) {

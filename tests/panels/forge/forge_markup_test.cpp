@@ -180,7 +180,8 @@ TEST(ForgeMarkup, SlotCellsShowThePlaceholderWheneverNoIconIsDrawn) {
     const std::string empty = forge.slotCell("star-slot", nullptr, 100, 50, 1.0f, "Equipamento");
     EXPECT_NE(empty.find("web/fg-star-slot.png"), std::string::npos);
     EXPECT_NE(empty.find("color:#fff076"), std::string::npos);
-    EXPECT_NE(empty.find(">Equipamento</div>"), std::string::npos);
+    // Bold at the smallest size, a word wider than the cell is cut to it.
+    EXPECT_NE(empty.find(">Equi\u2026</div>"), std::string::npos) << empty;
     EXPECT_EQ(empty.find("class=\"qb\""), std::string::npos);
     EXPECT_EQ(empty.find("opacity"), std::string::npos);
     EXPECT_EQ(empty.find("class=\"hit\""), std::string::npos) << "a slot has no click area";

@@ -213,8 +213,10 @@ TEST_F(AwakenTest, TheViewLaysOutTotalsRequirementsAndRows) {
                          {"money", 1000}, {"successRate", 40}}},
            {"awakenRows", json::array({row(1, 9), row(2, 2, {{"name", "velho"}}), row(3, 2), row(4, 6)})}});
     const std::string d = dyn();
-    // Plain amounts alternate between the columns, by id; percentages after.
-    expectInOrder(d, {">HP+500<", ">Ataque Físico+10<", ">Critíco+2.50<", ">Aumento dano Mágico final+5.00%<"});
+    // Plain amounts alternate between the columns, by id, a name too wide
+    // for its column cut before its whole amount; percentages after, in a
+    // second row when the line is wider than the column.
+    expectInOrder(d, {">HP+500<", ">Ataque Fí\u2026+10<", ">Critíco+2.50<", ">Aumento dano Mágico<", ">final+5.00%<"});
     EXPECT_EQ(d.find("+9<"), std::string::npos) << "id 0 is not shown";
     EXPECT_TRUE(shows(">Ataque Mágico+-2.5<")) << "a missing first attribute moves the second up";
     expectInOrder(d, {"Nível necessário: <span style=\"position: static; color:#ff0000;\">80<",

@@ -190,7 +190,9 @@ TEST_F(HeraldryTest, BoardsListAttributesInSlotOrderAndLightTheCircuit) {
     std::string v = herDyn();
     EXPECT_NE(v.find("top:113.00dp; width:118.00dp; height:20.00dp;"), std::string::npos);
     EXPECT_NE(v.find(">Magia +7<"), std::string::npos);
-    EXPECT_NE(v.find(">Berserker<"), std::string::npos);
+    // An empty slot's type name, cut to the inside of its 50 dp frame.
+    EXPECT_NE(v.find(">Berser\u2026<"), std::string::npos);
+    EXPECT_NE(v.find(">Paladino<"), std::string::npos) << "a name that fits is whole";
     EXPECT_EQ(v.find(">Magister<"), std::string::npos);
     // Quality 5: the white border; a stack of 2 shows its count.
     EXPECT_NE(v.find("border-color: #ffffff;"), std::string::npos);
