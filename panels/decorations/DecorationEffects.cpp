@@ -111,9 +111,12 @@ void drawDecorationEffects(Game& game, const Actor& actor, bool behind, float ba
     std::size_t n = 0;
     for (const ActorDecoration& d : actor.decorations)
         if (const DecoDef* row = decorationById(d.decoId); row && n < shown.size()) shown[n++] = {row, d.showLevel};
-    std::sort(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(n), [](const Shown& a, const Shown& b) {
+    // By slot, then id: at most eight, sorted in place.
+    const auto before = [](const Shown& a, const Shown& b) {
         return a.row->slot != b.row->slot ? a.row->slot < b.row->slot : a.row->id < b.row->id;
-    });
+    };
+    for (std::size_t i = 1; i < n; ++i)
+        for (std::size_t j = i; j > 0 && before(shown[j], shown[j - 1]); --j) std::swap(shown[j], shown[j - 1]);
     const float x = actor.x;
     const float ground = baseY + 14.0f;
     // A pass draws its slots in order; each walks the sorted list for its own.

@@ -53,9 +53,10 @@ std::string Nucleus::scrollView() {
         const std::string colour = nucleusScrollColor(key);
         const bool owned = nucleusFlag(s, "owned"), on = nucleusFlag(s, "on");
         out += styledImgBox("web/npcshop-card.png", k, h, kCardW, kCardH, "");
-        out += panelBox(k, h, kCardW, kCardH,
-                        std::string("border-width:") + (key == selectedScroll ? "2dp" : "1dp") + "; border-color:" +
-                            colour + "; border-radius:3dp;");
+        std::string border = key == selectedScroll ? "border-width:2dp; border-color:" : "border-width:1dp; border-color:";
+        border += colour;
+        border += "; border-radius:3dp;";
+        out += panelBox(k, h, kCardW, kCardH, border);
         out += panelBox(k + 4.785f, h + 4.785f, 32.48f, 32.48f,
                         "border-width:1dp; border-color:" + colour + "aa; border-radius:3dp;");
         out += icon(s, k + 6.67f, h + 6.67f, 28.71f);
