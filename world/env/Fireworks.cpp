@@ -127,15 +127,13 @@ void showFrame(FireworksFrame& out, std::uint32_t seed, double c, float W, float
     }
 }
 
-// `v` as the markup writes it (one decimal) and the style parser reads it
-// back, so that the sky set element by element shows what its markup would.
-float tenths(double v) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.1f", v);
-    return std::strtof(text, nullptr);
-}
+// `v` as the markup writes it (one decimal, halves to even) and the style
+// parser reads it back, so that the sky set element by element shows what
+// its markup would. Ten times a float is exact as a double, and the nearest
+// double to a tenth rounds to the float nearest the tenth itself.
+float tenths(float v) { return static_cast<float>(std::nearbyint(static_cast<double>(v) * 10.0) / 10.0); }
 
-void setLength(Rml::Element* e, Rml::Style::PropertyId id, double v) {
+void setLength(Rml::Element* e, Rml::Style::PropertyId id, float v) {
     e->SetProperty(id, Rml::Style::Value::numeric(tenths(v), Rml::Style::Unit::Dp));
 }
 
@@ -162,9 +160,9 @@ void showInSky(EnvironmentState& env, Rml::Element* sky, float W, float H) {
     if (veiled != env.fireworksVeilShown) setShown(veil, veiled);
     env.fireworksVeilShown = veiled;
     if (veiled) {
-        setLength(veil, PropertyId::Width, static_cast<double>(W));
-        setLength(veil, PropertyId::Height, static_cast<double>(H));
-        veil->SetProperty(PropertyId::Opacity, Rml::Style::Value::numeric(tenths(static_cast<double>(frame.veil)), Rml::Style::Unit::Number));
+        setLength(veil, PropertyId::Width, W);
+        setLength(veil, PropertyId::Height, H);
+        veil->SetProperty(PropertyId::Opacity, Rml::Style::Value::numeric(tenths(frame.veil), Rml::Style::Unit::Number));
     }
     Rml::ElementDocument* doc = sky->GetOwnerDocument();
     const int count = static_cast<int>(frame.sparks.size());
@@ -180,12 +178,11 @@ void showInSky(EnvironmentState& env, Rml::Element* sky, float W, float H) {
         char src[32];
         std::snprintf(src, sizeof src, "web/roru-fw%d.png", s.colour);
         img->SetAttribute("src", src);
-        setLength(img, PropertyId::Left, static_cast<double>(s.x - s.size / 2));
-        setLength(img, PropertyId::Top, static_cast<double>(s.y - s.size / 2));
-        setLength(img, PropertyId::Width, static_cast<double>(s.size));
-        setLength(img, PropertyId::Height, static_cast<double>(s.size));
-        img->SetProperty(PropertyId::Opacity,
-                         Rml::Style::Value::numeric(tenths(static_cast<double>(std::min(s.opacity, 1.0f))), Rml::Style::Unit::Number));
+        setLength(img, PropertyId::Left, s.x - s.size / 2);
+        setLength(img, PropertyId::Top, s.y - s.size / 2);
+        setLength(img, PropertyId::Width, s.size);
+        setLength(img, PropertyId::Height, s.size);
+        img->SetProperty(PropertyId::Opacity, Rml::Style::Value::numeric(tenths(std::min(s.opacity, 1.0f)), Rml::Style::Unit::Number));
     }
     for (int i = count; i < env.fireworksSparksShown; ++i)
         if (Rml::Element* img = sky->GetChild(i + 1)) setShown(img, false);
