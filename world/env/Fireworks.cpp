@@ -170,7 +170,10 @@ void showInSky(EnvironmentState& env, Rml::Element* sky, float W, float H) {
         const FireworksSpark& s = frame.sparks[static_cast<std::size_t>(i)];
         Rml::Element* img = sky->GetChild(i + 1);
         if (!img) {
-            if (!doc) return;
+            if (!doc) {
+                env.fireworksSparksShown = i;  // every image there is shows
+                return;
+            }
             img = sky->AppendChild(doc->CreateElement("img"));
         } else if (i >= env.fireworksSparksShown) {
             setShown(img, true);
