@@ -1,15 +1,32 @@
 #include "util/Hash.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace qz {
 
 std::uint64_t fnv1a64(const std::uint8_t* data, std::size_t size, std::uint64_t seed) {
+    constexpr std::uint64_t kPrime = 0x100000001b3ULL;
     std::uint64_t h = seed;
-    for (std::size_t i = 0; i < size; ++i) {
+    // Eight bytes are loaded at once and taken in one by one, in their
+    // order: the same hash with one read of memory (and, in the checked
+    // build, one check of it) per eight bytes. Cached files and markup of
+    // many kilobytes are hashed whole.
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, data + i, 8);
+        for (unsigned k = 0; k < 8; ++k) {
+            const unsigned shift = std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k;
+            h ^= (block >> shift) & 0xffu;
+            h *= kPrime;
+        }
+    }
+    for (; i < size; ++i) {
         h ^= data[i];
-        h *= 0x100000001b3ULL;
+        h *= kPrime;
     }
     return h;
 }

@@ -35,6 +35,10 @@ TEST(Fnv1a64, KnownValues) {
         {"a", 0xaf63dc4c8601ec8cull},
         {"foobar", 0x85944171f73967e8ull},
         {std::string("\0", 1), 0xaf63bd4c8601b7dfull},
+        // Whole blocks of eight bytes, and blocks with bytes left over.
+        {"01234567", 0x593c2a4dd0080bfdull},
+        {"0123456789abcdef0", 0x353d49cf45a687d7ull},
+        {"The quick brown fox jumps over the lazy dog", 0xf3f9b7f5e7e47110ull},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(qz::fnv1a64(row.bytes), row.hash) << row.bytes;

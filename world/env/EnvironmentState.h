@@ -86,6 +86,20 @@ struct LightPointTable {
     std::unordered_set<std::string> wanted;  // image URLs of the scene objects
 };
 
+// One spark image of the festival fireworks: its picture (0..5), its centre
+// and side in dp, and its opacity (above 1 shows as 1).
+struct FireworksSpark {
+    int colour = 0;
+    float x = 0, y = 0, size = 0, opacity = 0;
+};
+
+// The fireworks at one moment: the veil's opacity (0: none) and the sparks
+// in drawing order.
+struct FireworksFrame {
+    float veil = 0;
+    std::vector<FireworksSpark> sparks;
+};
+
 struct EnvironmentState {
     // Ground and water cells of the map picture, and the resting flocks.
     std::vector<std::uint8_t> groundCells;
@@ -159,7 +173,10 @@ struct EnvironmentState {
     double fireworksLastFrame = 0.0;
     std::uint32_t fireworksSeed = 0;
     bool fireworksHookUsed = false;
-    std::string fireworksMarkup;  // reused between rebuilds
+    FireworksFrame fireworksFrame;  // reused from one frame to the next
+    // What the sky shows: its veil, and how many of its spark images.
+    bool fireworksVeilShown = false;
+    int fireworksSparksShown = 0;
 
     // Knock-out art.
     std::string koActiveTheme;

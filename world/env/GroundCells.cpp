@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "battle/BattleFx.h"
 #include "game/Game.h"
@@ -18,14 +19,32 @@ namespace qz {
 
 namespace {
 
+// The picture read at fixed points of every cell: the pixel column of each
+// cell's points across and the pixel row of its points down are worked out
+// once per grid, not again for every cell of the other axis.
 struct Picture {
     const std::uint8_t* rgba;
     int width, height;
     float mapWidth, mapHeight;
 
-    const std::uint8_t* at(float wx, float wy) const {
-        const int px = std::clamp(clampToInt<int>(wx * static_cast<float>(width) / mapWidth), 0, width - 1);
-        const int py = std::clamp(clampToInt<int>(wy * static_cast<float>(height) / mapHeight), 0, height - 1);
+    // The pixel column of world x (row of world y: `across` false).
+    int pixel(float w, bool across) const {
+        const int size = across ? width : height;
+        return std::clamp(clampToInt<int>(w * static_cast<float>(size) / (across ? mapWidth : mapHeight)), 0, size - 1);
+    }
+
+    // For each of `cells` cells, the pixel of each fraction of the cell's
+    // extent along one axis, `fractions.size()` entries a cell.
+    template <std::size_t N>
+    std::vector<int> samples(int cells, const float (&fractions)[N], bool across) const {
+        std::vector<int> out(static_cast<std::size_t>(cells) * N);
+        for (int c = 0; c < cells; ++c)
+            for (std::size_t k = 0; k < N; ++k)
+                out[static_cast<std::size_t>(c) * N + k] = pixel((static_cast<float>(c) + fractions[k]) * kGroundCell, across);
+        return out;
+    }
+
+    const std::uint8_t* at(int px, int py) const {
         return rgba + (static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)) * 4u;
     }
 };
@@ -74,12 +93,19 @@ void buildWaterCells(Game& game, const std::uint8_t* rgba, int width, int height
     const int cols = clampToInt<int>(std::ceil(mw / kGroundCell)), rows = clampToInt<int>(std::ceil(mh / kGroundCell));
     const std::size_t n = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows);
     std::vector<std::uint8_t> candidate(n, 0);
-    static const float kSpots[5][2] = {{0.5f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}};
+    // Five points of a cell: its middle and the middles of its quarters,
+    // as indices into the fractions of its extent.
+    static const float kFractions[3] = {0.2f, 0.5f, 0.8f};
+    static const int kSpots[5][2] = {{1, 1}, {0, 0}, {2, 0}, {0, 2}, {2, 2}};
+    const std::vector<int> xs = pic.samples(cols, kFractions, true), ys = pic.samples(rows, kFractions, false);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             int wet = 0;
             for (const auto& s : kSpots)
-                wet += watery(pic.at((static_cast<float>(c) + s[0]) * kGroundCell, (static_cast<float>(r) + s[1]) * kGroundCell)) ? 1 : 0;
+                wet += watery(pic.at(xs[static_cast<std::size_t>(c) * 3 + static_cast<std::size_t>(s[0])],
+                                     ys[static_cast<std::size_t>(r) * 3 + static_cast<std::size_t>(s[1])]))
+                           ? 1
+                           : 0;
             candidate[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)] = wet >= 4 ? 1 : 0;
         }
     env.waterCells.assign(n, 0);
@@ -116,12 +142,13 @@ void buildGroundCells(Game& game, const std::uint8_t* rgba, int width, int heigh
     const bool waterFits = env.waterCols == cols && env.waterCells.size() == n;
     int grass = 0, snow = 0, sand = 0;
     static const float kSteps[4] = {0.125f, 0.375f, 0.625f, 0.875f};
+    const std::vector<int> xs = pic.samples(cols, kSteps, true), ys = pic.samples(rows, kSteps, false);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             float sr = 0, sg = 0, sb = 0, sg2 = 0;
-            for (float fy : kSteps)
-                for (float fx : kSteps) {
-                    const std::uint8_t* p = pic.at((static_cast<float>(c) + fx) * kGroundCell, (static_cast<float>(r) + fy) * kGroundCell);
+            for (std::size_t fy = 0; fy < 4; ++fy)
+                for (std::size_t fx = 0; fx < 4; ++fx) {
+                    const std::uint8_t* p = pic.at(xs[static_cast<std::size_t>(c) * 4 + fx], ys[static_cast<std::size_t>(r) * 4 + fy]);
                     sr += p[0], sg += p[1], sb += p[2];
                     sg2 += static_cast<float>(p[1]) * static_cast<float>(p[1]);
                 }

@@ -3,7 +3,9 @@
 // theme art, the generated effect strip and the festival fireworks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,64 @@ TEST_F(EnvPixelsTest, FireworksShowColouredSparksThenHide) {
     EXPECT_GT(coloured, 40);
     for (int i = 0; i < 150; ++i) frame(0.04);  // past 6.6 s
     EXPECT_FALSE(env.fireworksDoc->IsVisible());
+}
+
+// The sky keeps its elements from one frame to the next and changes only
+// their values: at every moment of the show, and of a second show after
+// the first has ended, the elements it shows hold exactly the inline style
+// and picture of the markup of that moment, in the same order, and the
+// ones past them are hidden.
+TEST_F(EnvPixelsTest, FireworksSkyShowsWhatItsMarkupSays) {
+    using Rml::Style::PropertyId;
+    makeGame();
+    game->setScreenState(kScreenMap);
+    EnvironmentState& env = game->world->env;
+    const auto styleOf = [](const Rml::Element* e) {
+        std::map<PropertyId, Rml::Style::Value> out;
+        for (const auto& [id, value] : e->inlineStyle()) out[id] = value;
+        return out;
+    };
+    std::size_t most = 0, fewerAfterMost = 0, checked = 0;
+    const auto check = [&](const std::string& when) {
+        Rml::Element* sky = env.fireworksDoc->GetElementById("sky");
+        ASSERT_NE(sky, nullptr);
+        const float dp = std::max(game->ui->dpRatio(), 0.01f);
+        std::string markup;
+        fireworksMarkup(markup, env.fireworksSeed, game->gameTime - env.fireworksStart,
+                        static_cast<float>(game->renderer->windowWidth) / dp,
+                        static_cast<float>(game->renderer->windowHeight) / dp);
+        Rml::ElementPtr expected = env.fireworksDoc->CreateElement("div");
+        expected->SetInnerRML(markup);
+        std::vector<const Rml::Element*> shown;
+        for (int i = 0; i < sky->GetNumChildren(); ++i) {
+            const Rml::Element* e = sky->GetChild(i);
+            if (e->GetLocalProperty("display") != "none") shown.push_back(e);
+        }
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(expected->GetNumChildren())) << when << markup;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Rml::Element* want = expected->GetChild(static_cast<int>(i));
+            EXPECT_EQ(shown[i]->GetTagName(), want->GetTagName()) << when << " element " << i;
+            EXPECT_EQ(shown[i]->GetAttribute("src"), want->GetAttribute("src")) << when << " element " << i;
+            EXPECT_TRUE(styleOf(shown[i]) == styleOf(want)) << when << " element " << i << ": " << markup;
+        }
+        most = std::max(most, shown.size());
+        if (shown.size() < most) fewerAfterMost = std::max(fewerAfterMost, most - shown.size());
+        ++checked;
+    };
+    for (std::uint32_t seed : {77u, 78u}) {
+        game->handleEvent(NetEvent{"onFestivalFireworks", nlohmann::json::array({{{"seed", seed}}})});
+        ASSERT_NE(env.fireworksDoc, nullptr);
+        ASSERT_EQ(env.fireworksSeed, seed);
+        for (int i = 0; i < 200 && env.fireworksDoc->IsVisible(); ++i) {  // 8 s: past the 6.6 s show
+            stepUndrawn(0.04);
+            if (i % 4 == 0 && env.fireworksDoc->IsVisible())
+                ASSERT_NO_FATAL_FAILURE(check("seed " + std::to_string(seed) + " step " + std::to_string(i)));
+        }
+        EXPECT_FALSE(env.fireworksDoc->IsVisible()) << seed;
+    }
+    EXPECT_GT(checked, 60u);
+    // The count of sparks went down as well as up, so images were hidden.
+    EXPECT_GT(fewerAfterMost, 20u);
 }
 
 TEST(FireworksMarkup, SeededAndTimed) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "tests/world/env/EnvTestFixture.h"
 #include "world/World.h"
@@ -65,6 +68,53 @@ TEST_F(GroundCellsTest, WaterNeedsTwoWateryNeighbours) {
                     EXPECT_EQ(env.groundCells[static_cast<std::size_t>(row * 5 + col)], kGroundNone) << c.what;
                 }
             }
+    }
+}
+
+// A picture of another size than the map is read at the same points of
+// every cell, scaled: the ground at sixteen points evenly spread over the
+// cell (an eighth of its side in from each edge, a quarter apart), the water
+// at its middle and the middles of its quarters. A picture that holds a
+// colour at exactly those points reads as that colour; one that holds it
+// everywhere else reads as the other.
+TEST_F(GroundCellsTest, CellsAreReadAtTheirOwnPointsOfAScaledPicture) {
+    // Cells of 24 world units are 12 pixels across and 8 down here.
+    constexpr int kW = 48, kH = 24;
+    const std::set<int> groundX = {1, 4, 7, 10}, groundY = {1, 3, 5, 7};
+    const std::set<std::pair<int, int>> waterXY = {{6, 4}, {2, 1}, {9, 1}, {2, 6}, {9, 6}};
+    auto groundPoint = [&](int x, int y) { return groundX.count(x % 12) && groundY.count(y % 8); };
+    auto waterPoint = [&](int x, int y) { return waterXY.count({x % 12, y % 8}) != 0; };
+    const std::uint32_t grass = rgbCell(40, 160, 40), water = rgbCell(30, 90, 200), rock = rgbCell(110, 110, 110);
+    struct Case {
+        const char* what;
+        std::function<std::uint32_t(int, int)> pixel;
+        int ground;
+        bool wet;
+    };
+    const Case cases[] = {
+        {"grass at the ground points", [&](int x, int y) { return groundPoint(x, y) ? grass : rock; }, kGroundGrass, false},
+        {"grass but at the ground points", [&](int x, int y) { return groundPoint(x, y) ? rock : grass; }, kGroundNone, false},
+        {"water at the water points", [&](int x, int y) { return waterPoint(x, y) ? water : rock; }, kGroundNone, true},
+        {"water but at the water points", [&](int x, int y) { return waterPoint(x, y) ? rock : water; }, kGroundNone, false},
+    };
+    for (const Case& c : cases) {
+        enterMap(2000, 96, 72);  // 4 x 3 cells
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4u);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint32_t rgb = c.pixel(x, y);
+                std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)) * 4u];
+                p[0] = rgb & 0xff, p[1] = (rgb >> 8) & 0xff, p[2] = (rgb >> 16) & 0xff, p[3] = 255;
+            }
+        buildWaterCells(*game, rgba.data(), kW, kH);
+        buildGroundCells(*game, rgba.data(), kW, kH);
+        const EnvironmentState& env = game->world->env;
+        ASSERT_EQ(env.groundCells.size(), 12u) << c.what;
+        ASSERT_EQ(env.waterCells.size(), 12u) << c.what;
+        for (std::size_t i = 0; i < 12; ++i) {
+            EXPECT_EQ(env.groundCells[i], c.ground) << c.what << " cell " << i;
+            EXPECT_EQ(env.waterCells[i] == 1, c.wet) << c.what << " cell " << i;
+        }
     }
 }
 
