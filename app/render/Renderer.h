@@ -190,6 +190,11 @@ public:
     // few for the size are refused as an upload would be, and the texture
     // is made transparent.
     GpuTexture createTexture(int width, int height, const std::vector<std::uint8_t>& rgba);
+    // Made without the transparent fill: what it holds is undefined until
+    // uploaded, so only for a texture whose every texel that is ever sampled
+    // is uploaded first (an atlas page, whose images carry their transparent
+    // frame with them).
+    GpuTexture createUnfilledTexture(int width, int height);
     void uploadTexture(TextureUpload upload);
     void uploadTexture(const GpuTexture& tex, int x, int y, int w, int h, const std::uint8_t* rgba);
     void releaseTexture(GpuTexture& tex);              // drops queued uploads, nulls the handle

@@ -10,6 +10,8 @@ namespace qz {
 
 GpuTexture Renderer::createTexture(int width, int height) { return impl_->makeTexture(width, height, true); }
 
+GpuTexture Renderer::createUnfilledTexture(int width, int height) { return impl_->makeTexture(width, height, false); }
+
 GpuTexture Renderer::Impl::makeTexture(int width, int height, bool cleared) {
     std::string reason;
     gpu::Texture* texture = device.valid() ? device.createTexture(width, height, reason, cleared) : nullptr;

@@ -204,7 +204,11 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
             return sprite;
         }
         AtlasPage page;
-        page.texture = renderer_.createTexture(pageSize_, pageSize_);
+        // Only the cells are ever sampled, and each is uploaded whole, its
+        // transparent frame included, before its sprite is handed out: the
+        // rest of the page need not be made transparent first (a 4096 page's
+        // fill is 64 MB written for nothing).
+        page.texture = renderer_.createUnfilledTexture(pageSize_, pageSize_);
         if (!page.texture) return sprite;
         resetPage(page);
         pages.push_back(std::move(page));

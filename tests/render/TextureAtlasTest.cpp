@@ -225,6 +225,59 @@ TEST_F(AtlasTest, ReusedPageShowsNoOldPixelsAroundNewImages) {
     EXPECT_RGB_NEAR(at(6, 6), 255, 0, 0, 0);  // beyond the frame the page is simply reused
 }
 
+// A page is never made transparent as a whole: what its images are drawn
+// from must come with their own uploads. Drawn scaled with linear filtering,
+// at the edges of a cell as well as inside it, green images over a blue
+// background show green, blue and their blends, never the red of an image
+// that filled the page before it was cleared, nor whatever a fresh page
+// held.
+struct FilteredDraw {
+    const char* name;
+    bool reusedPage;  // a red image filled the page before it was cleared
+    float scale;      // drawn size over the image's size
+};
+
+class AtlasFilteringTest : public AtlasTest, public ::testing::WithParamInterface<FilteredDraw> {};
+
+TEST_P(AtlasFilteringTest, ScaledImagesShowNothingOfThePageAroundThem) {
+    const FilteredDraw& draw = GetParam();
+    TextureAtlas atlas(renderer, 64, 1);
+    if (draw.reusedPage) {
+        add(atlas, 62, 62, 255, 0, 0);
+        frame([] {});  // the red goes up
+        atlas.clearPage(0);
+    }
+    // Two beside each other on the first shelf and one below them.
+    const Sprite sprites[] = {add(atlas, 5, 4, 0, 255, 0), add(atlas, 3, 6, 0, 255, 0), add(atlas, 7, 2, 0, 255, 0)};
+    for (const Sprite& s : sprites) {
+        ASSERT_TRUE(s.page);
+        SCOPED_TRACE(::testing::Message() << "sprite at " << s.u0 * 64 << "," << s.v0 * 64);
+        const float w = static_cast<float>(s.width) * draw.scale, h = static_cast<float>(s.height) * draw.scale;
+        frame([&] {
+            fill(0, 0, kWidth, kHeight, rgba(0, 0, 255));
+            // A third of a pixel off the grid, so that every pixel of the
+            // edges reads between two texels.
+            renderer.drawQuad(s, 10.33f, 10.33f, w, h, s.u0, s.v0, s.u1, s.v1, rgba(255, 255, 255));
+        });
+        int greenSeen = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb c = at(x, y);
+                EXPECT_LE(c.r, 2) << "at " << x << "," << y;
+                EXPECT_NEAR(c.g + c.b, 255, 3) << "at " << x << "," << y;
+                greenSeen += c.g > 128;
+            }
+        EXPECT_GT(greenSeen, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, AtlasFilteringTest,
+                         ::testing::Values(FilteredDraw{"FreshPageEnlarged", false, 3.7f},
+                                           FilteredDraw{"ReusedPageEnlarged", true, 3.7f},
+                                           FilteredDraw{"ReusedPageAsIs", true, 1.0f},
+                                           FilteredDraw{"ReusedPageReduced", true, 0.6f}),
+                         [](const ::testing::TestParamInfo<FilteredDraw>& info) { return info.param.name; });
+
 TEST_F(AtlasTest, ShelfModeReturnsToTheShelfThatFitsBest) {
     TextureAtlas nextFit(renderer, 64, 1);
     TextureAtlas shelves(renderer, 64, 1, true);
