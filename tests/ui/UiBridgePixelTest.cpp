@@ -311,6 +311,46 @@ TEST_F(BridgePixelTest, BrokenListsDrawWhatIsSoundAndNeverCrash) {
     EXPECT_EQ(pixel(135, 15)[0], 0);
 }
 
+// A picture of partly covered pixels is premultiplied once decoded, its
+// colour filter working on the premultiplied colour, and blends over what
+// is under it as c + under * (1 - a): straight colour would show too bright.
+TEST_F(BridgePixelTest, PartlyCoveredPicturesBlendPremultiplied) {
+    std::vector<std::uint8_t> half(4 * 4 * 4);
+    for (std::size_t i = 0; i < half.size(); i += 4) {
+        half[i] = 200;
+        half[i + 1] = 100;
+        half[i + 2] = 50;
+        half[i + 3] = 128;
+    }
+    ASSERT_NE(stbi_write_png((dir / "img" / "half.png").string().c_str(), 4, 4, 4, half.data(), 4 * 4), 0);
+    struct Case {
+        const char* name;
+        std::string image;
+        int r, g, b;  // over the background (236, 232, 220)
+    };
+    // (200, 100, 50) at 128 premultiplies to (100, 50, 25); halved by the
+    // filter to (50, 25, 12); the background keeps 127/255 of itself.
+    const Case cases[] = {
+        {"as decoded", "img/half.png", 218, 166, 135},
+        {"brightness halved", "img/half.png#cf=h0,b50", 168, 141, 122},
+    };
+    for (const Case& c : cases) {
+        list.commands.clear();
+        background();
+        Rml::ImageCommand img;
+        img.image = c.image;
+        img.rect = {20, 20, 40, 40};
+        img.colour = col(255, 255, 255);
+        list.commands.push_back(img);
+        std::vector<std::uint8_t> px = draw();
+        ASSERT_EQ(px.size(), static_cast<std::size_t>(kW * kH * 4));
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(40) * kW + 40) * 4];
+        EXPECT_NEAR(p[0], c.r, 2) << c.name;
+        EXPECT_NEAR(p[1], c.g, 2) << c.name;
+        EXPECT_NEAR(p[2], c.b, 2) << c.name;
+    }
+}
+
 TEST_F(BridgePixelTest, GlyphPagesAndImagesComeBackAfterTexturesAreReleased) {
     background();
     list.commands.push_back(text("Volta", 8, 30, 18, col(0, 0, 0)));
