@@ -81,7 +81,8 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     // service's wall time: the harvest comes fourteen steps (35 s of game
     // time, 2.2 s of wall time) after the planting's reply. The farm the
     // festival leads back to asks the service again: the step after waits
-    // for its replies, and its picture comes two steps later.
+    // for its replies, and its picture comes two steps later. The ring's
+    // page is pictured only once it is drawn with its beads' pictures.
     const std::string steps = "nada,sysact:sys:fazenda,wait:fazenda,nada," + tap +
                               ",wait:fazenda,pact:fazenda:seed:trigo,wait:fazenda,nada,nada,nada,nada,nada,nada,nada,nada,nada,nada,nada,"
                               "nada,nada," + tap +
@@ -91,7 +92,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
                               "pact:festival:roca,wait:fazenda,nada,nada,nada,sysact:sys:expedicao,wait:expedicao,pact:expedicao:pet:801,"
                               "nada,pact:expedicao:send,wait:expedicao,nada,nada,pact:expedicao:close,sysact:sys:fazenda,"
                               "wait:fazenda,pact:fazenda:tab:mine,wait:fazenda,nada,pact:fazenda:fList,wait:fazenda,"
-                              "nada,nada,pact:fazenda:go:anel,pact:fazenda:anelClaim,wait:fazenda,pact:fazenda:go:log,"
+                              "nada,pact:fazenda:go:anel,wait:fazenda,pact:fazenda:anelClaim,wait:fazenda,pact:fazenda:go:log,"
                               "nada,nada";
     // Its many scripted steps each wait whole frames: below the lean
     // settings' 20 frames a second (QZ_E2E_FPS_CAP) this run comes near
