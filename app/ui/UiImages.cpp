@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "app/render/Renderer.h"
@@ -58,10 +59,21 @@ bool isCacheKey(const std::string& key) { return key.compare(0, sizeof kCacheKey
 
 enum class ImageState { Queued, FileReady, Decoded, Failed };
 
+// The decoder's own buffer, kept as it is until the texture is made: a copy
+// of a large picture would cost another allocation, a pass over every byte
+// and the first touch of every page again.
+struct DecodedPixels {
+    struct Free {
+        void operator()(stbi_uc* p) const { stbi_image_free(p); }
+    };
+    std::unique_ptr<stbi_uc, Free> data;
+    std::size_t bytes = 0;
+};
+
 struct UiImageStore::Entry {
     ImageState state = ImageState::Queued;
     int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;  // until the texture is made
+    DecodedPixels pixels;  // until the texture is made
     GpuTexture texture;
 };
 
@@ -173,19 +185,20 @@ void UiImageStore::readFile(const std::string& key, std::shared_ptr<Entry> entry
 
 void UiImageStore::decode(const std::string& key, std::shared_ptr<Entry> entry, std::vector<std::uint8_t> bytes) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    std::vector<std::uint8_t> pixels;
-    if (data && w > 0 && h > 0) {
+    DecodedPixels pixels;
+    pixels.data.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4));
+    if (pixels.data && w > 0 && h > 0) {
         std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-        pixels.assign(data, data + count * 4);
+        pixels.bytes = count * 4;
         if (!isCacheKey(key)) {
-            premultiplyAlpha(pixels.data(), count);
-            applyUiColorFilter(key, pixels.data(), w, h);
+            premultiplyAlpha(pixels.data.get(), count);
+            applyUiColorFilter(key, pixels.data.get(), w, h);
         }
+    } else {
+        pixels.data.reset();
     }
-    if (data) stbi_image_free(data);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (pixels.empty()) {
+    if (!pixels.data) {
         entry->state = ImageState::Failed;
         SDL_Log("UI: imagem inválida %s", key.c_str());
         return;
@@ -236,19 +249,18 @@ UiImage UiImageStore::image(const std::string& path, Renderer& renderer) {
         return out;
     }
     if (entry->state != ImageState::Decoded) return out;
-    if (!entry->texture && !entry->pixels.empty()) {
+    if (!entry->texture && entry->pixels.data) {
         // Made with the decoded pixels in it, not transparent first and
         // filled by an upload after: the entry keeps none once its texture
         // exists.
-        entry->texture = renderer.createTexture(entry->width, entry->height, entry->pixels);
+        entry->texture =
+            renderer.createTexture(entry->width, entry->height, entry->pixels.data.get(), entry->pixels.bytes);
+        entry->pixels = DecodedPixels();
         if (!entry->texture) {
             entry->state = ImageState::Failed;
-            entry->pixels.clear();
             out.failed = true;
             return out;
         }
-        entry->pixels.clear();
-        entry->pixels.shrink_to_fit();
     }
     out.texture = entry->texture;
     out.width = entry->width;
