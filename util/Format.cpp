@@ -16,24 +16,32 @@ namespace {
 // characters (it is specified as printf in the C locale) without the
 // formatted-output machinery, which every markup builder pays for each
 // number it writes.
-std::string fixed(double value, int decimals, const char* suffix) {
+void appendFixed(std::string& out, double value, int decimals, const char* suffix) {
     char buf[352];  // room for the widest double printf can write, plus a suffix
     const std::size_t room = sizeof buf - 4;
     const auto [end, ec] = std::to_chars(buf, buf + room, value, std::chars_format::fixed, decimals);
-    std::string out;
     if (ec != std::errc()) {
         std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-        out = buf;
+        out += buf;
     } else {
-        out.assign(buf, end);
+        out.append(buf, end);
     }
     out += suffix;
+}
+
+std::string fixed(double value, int decimals, const char* suffix) {
+    std::string out;
+    appendFixed(out, value, decimals, suffix);
     return out;
 }
 
 } // namespace
 
 std::string formatDp(double value, int decimals) { return fixed(value, std::clamp(decimals, 0, 17), "dp"); }
+
+void appendDp(std::string& out, double value, int decimals) {
+    appendFixed(out, value, std::clamp(decimals, 0, 17), "dp");
+}
 
 std::string formatFixed1(double value) { return fixed(value, 1, ""); }
 

@@ -62,7 +62,12 @@ TEST(FormatDp, FixedDecimalsAndTheUnit) {
         {0.015, 2, "0.01dp"},     {-0.0, 2, "-0.00dp"}, {1e22, 0, "10000000000000000000000dp"},
         {0.1, 17, "0.10000000000000001dp"}, {kInf, 2, "infdp"}, {-kInf, 1, "-infdp"},
     };
-    for (const auto& row : rows) EXPECT_EQ(qz::formatDp(row.value, row.decimals), row.text) << row.value;
+    for (const auto& row : rows) {
+        EXPECT_EQ(qz::formatDp(row.value, row.decimals), row.text) << row.value;
+        std::string appended = "left:";
+        qz::appendDp(appended, row.value, row.decimals);
+        EXPECT_EQ(appended, std::string("left:") + row.text) << row.value;
+    }
     EXPECT_EQ(qz::formatDp(-3.14159f), "-3.14dp");
     EXPECT_EQ(qz::formatDp(1e308).size(), 309u + 3u + 2u);  // every digit, never cut
 }
