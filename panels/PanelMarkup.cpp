@@ -16,33 +16,81 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace qz {
 
-std::string boxStyle(float x, float y, float w, float h, float scale) {
+namespace {
+
+// The box's four lengths written at the end of `out`. The builders below
+// write each fragment into one string made large enough first: a chain of
+// `+` grows and copies the text once per piece.
+void appendPlainBoxStyle(std::string& out, float x, float y, float w, float h) {
+    out += "left:";
+    appendDp(out, x);
+    out += "; top:";
+    appendDp(out, y);
+    out += "; width:";
+    appendDp(out, w);
+    out += "; height:";
+    appendDp(out, h);
+    out += ';';
+}
+
+void appendBoxStyle(std::string& out, float x, float y, float w, float h, float scale) {
     // Products in single precision, as the panels' own layouts compute them.
     const float sx = x * scale, sy = y * scale, sw = w * scale, sh = h * scale;
-    return plainBoxStyle(sx, sy, sw, sh);
+    appendPlainBoxStyle(out, sx, sy, sw, sh);
+}
+
+// Room for a box style of ordinary lengths.
+constexpr std::size_t kBoxStyleRoom = 64;
+
+} // namespace
+
+std::string boxStyle(float x, float y, float w, float h, float scale) {
+    std::string out;
+    out.reserve(kBoxStyleRoom);
+    appendBoxStyle(out, x, y, w, h, scale);
+    return out;
 }
 
 std::string plainBoxStyle(float x, float y, float w, float h) {
-    return "left:" + formatDp(x) + "; top:" + formatDp(y) + "; width:" + formatDp(w) + "; height:" +
-           formatDp(h) + ";";
+    std::string out;
+    out.reserve(kBoxStyleRoom);
+    appendPlainBoxStyle(out, x, y, w, h);
+    return out;
 }
 
 std::string boxStyleUnscaled(float x, float y, float w, float h) { return boxStyle(x, y, w, h, 1.0f); }
 
 std::string hitButton(float x, float y, float w, float h, const std::string& act, const std::string& id, float scale) {
-    return "<button class=\"hit\" data-act=\"" + act + "\" data-id=\"" + escapeRml(id) + "\" style=\"" +
-           boxStyle(x, y, w, h, scale) + "\"/>";
+    const std::string escapedId = escapeRml(id);
+    std::string out;
+    out.reserve(48 + act.size() + escapedId.size() + kBoxStyleRoom);
+    out += "<button class=\"hit\" data-act=\"";
+    out += act;
+    out += "\" data-id=\"";
+    out += escapedId;
+    out += "\" style=\"";
+    appendBoxStyle(out, x, y, w, h, scale);
+    out += "\"/>";
+    return out;
 }
 
 std::string textDiv(float x, float y, float w, float h, float fontSize, const char* color, const std::string& text,
                     const char* align, bool bold, float scale, bool wrap, const char* extraStyle) {
     const float lineHeight = scale * (wrap ? fontSize * 1.25f : h);
-    std::string out = "<div class=\"tx\" style=\"";
-    out += boxStyle(x, y, w, h, scale);
-    out += "line-height:" + formatDp(lineHeight) + "; font-size:" + formatDp(scale * fontSize) + "; color:";
+    const std::string escapedText = escapeRml(text);
+    std::string out;
+    out.reserve(192 + kBoxStyleRoom + escapedText.size() + (extraStyle ? std::strlen(extraStyle) : 0));
+    out += "<div class=\"tx\" style=\"";
+    appendBoxStyle(out, x, y, w, h, scale);
+    out += "line-height:";
+    appendDp(out, lineHeight);
+    out += "; font-size:";
+    appendDp(out, scale * fontSize);
+    out += "; color:";
     out += color ? color : "";
     out += "; text-align:";
     out += align ? align : "";
@@ -52,7 +100,9 @@ std::string textDiv(float x, float y, float w, float h, float fontSize, const ch
     out += wrap ? "normal" : "nowrap";
     out += "; overflow:hidden;";
     out += extraStyle ? extraStyle : "";
-    out += "\">" + escapeRml(text) + "</div>";
+    out += "\">";
+    out += escapedText;
+    out += "</div>";
     return out;
 }
 
@@ -179,7 +229,16 @@ std::string lineLabel(const char* cls, const std::string& text, float x, float y
 }  // namespace
 
 std::string styledImgBox(const std::string& src, float x, float y, float w, float h, const std::string& extra) {
-    return "<img src=\"" + escRml(src) + "\" style=\"" + boxStyleUnscaled(x, y, w, h) + extra + "\"/>";
+    const std::string escapedSrc = escRml(src);
+    std::string out;
+    out.reserve(20 + escapedSrc.size() + kBoxStyleRoom + extra.size());
+    out += "<img src=\"";
+    out += escapedSrc;
+    out += "\" style=\"";
+    appendBoxStyle(out, x, y, w, h, 1.0f);
+    out += extra;
+    out += "\"/>";
+    return out;
 }
 
 std::string imgBox(const std::string& path, float x, float y, float w, float h) {

@@ -1,30 +1,51 @@
 #include "util/Format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include "util/Numeric.h"
 
 namespace qz {
 
-std::string formatDp(double value, int decimals) {
-    char buf[352];  // room for the widest double printf can write, plus "dp"
-    std::snprintf(buf, sizeof buf, "%.*fdp", std::clamp(decimals, 0, 17), value);
-    return buf;
+namespace {
+
+// printf's "%.*f" with `suffix` after it. std::to_chars writes the same
+// characters (it is specified as printf in the C locale) without the
+// formatted-output machinery, which every markup builder pays for each
+// number it writes.
+void appendFixed(std::string& out, double value, int decimals, const char* suffix) {
+    char buf[352];  // room for the widest double printf can write, plus a suffix
+    const std::size_t room = sizeof buf - 4;
+    const auto [end, ec] = std::to_chars(buf, buf + room, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+        out += buf;
+    } else {
+        out.append(buf, end);
+    }
+    out += suffix;
 }
 
-std::string formatFixed1(double value) {
-    char buf[352];
-    std::snprintf(buf, sizeof buf, "%.1f", value);
-    return buf;
+std::string fixed(double value, int decimals, const char* suffix) {
+    std::string out;
+    appendFixed(out, value, decimals, suffix);
+    return out;
 }
 
-std::string formatFixed2(double value) {
-    char buf[352];
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    return buf;
+} // namespace
+
+std::string formatDp(double value, int decimals) { return fixed(value, std::clamp(decimals, 0, 17), "dp"); }
+
+void appendDp(std::string& out, double value, int decimals) {
+    appendFixed(out, value, std::clamp(decimals, 0, 17), "dp");
 }
+
+std::string formatFixed1(double value) { return fixed(value, 1, ""); }
+
+std::string formatFixed2(double value) { return fixed(value, 2, ""); }
 
 std::string groupedDigits(std::int64_t value) {
     // The magnitude in unsigned arithmetic: the lowest int64 has no positive twin.

@@ -608,6 +608,12 @@ json jsonAsObject(const json& value) {
 
 json jsonToObject(const json& value) { return jsonAsObject(value); }
 
+const json& jsonObjectView(const json& value, json& held) {
+    if (value.is_object()) return value;
+    held = jsonAsObject(value);
+    return held;
+}
+
 json jsonArrayOrEmpty(const json& value) { return value.is_array() ? value : json::array(); }
 
 const json& jsonObjectAt(const json& value, std::string_view key) {

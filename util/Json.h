@@ -160,6 +160,10 @@ std::string jsonFirstString(const nlohmann::json& obj, std::initializer_list<std
 // text parses to an object, that object; an empty object otherwise.
 nlohmann::json jsonAsObject(const nlohmann::json& value);
 nlohmann::json jsonToObject(const nlohmann::json& value);
+// The object jsonAsObject gives, read where it lies: `value` itself when it
+// is an object, else what jsonAsObject makes of it, kept in `held` (which
+// must outlive the answer).
+const nlohmann::json& jsonObjectView(const nlohmann::json& value, nlohmann::json& held);
 // A copy of `value` when it is an array, else an empty array (a string
 // holding an array's text is not read).
 nlohmann::json jsonArrayOrEmpty(const nlohmann::json& value);

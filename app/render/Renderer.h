@@ -3,6 +3,7 @@
 // batch starts when the texture, the view or the clip rectangle changes) and
 // submitted in endFrame through the GPU layer (app/gpu), which is the only
 // code that talks to the graphics API.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -190,6 +191,8 @@ public:
     // few for the size are refused as an upload would be, and the texture
     // is made transparent.
     GpuTexture createTexture(int width, int height, const std::vector<std::uint8_t>& rgba);
+    // The same from `bytes` bytes of pixels held elsewhere.
+    GpuTexture createTexture(int width, int height, const std::uint8_t* rgba, std::size_t bytes);
     // Made without the transparent fill: what it holds is undefined until
     // uploaded, so only for a texture whose every texel that is ever sampled
     // is uploaded first (an atlas page, whose images carry their transparent

@@ -25,16 +25,20 @@ GpuTexture Renderer::Impl::makeTexture(int width, int height, bool cleared) {
 }
 
 GpuTexture Renderer::createTexture(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    return createTexture(width, height, rgba.data(), rgba.size());
+}
+
+GpuTexture Renderer::createTexture(int width, int height, const std::uint8_t* rgba, std::size_t bytes) {
     const std::size_t needed =
         static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4;
-    if (rgba.size() < needed) {
+    if (bytes < needed) {
         GpuTexture made = createTexture(width, height);
         SDL_Log("Textura: envio ignorado (%dx%d em %d,%d, textura %dx%d, %zu bytes)", width, height, 0, 0, width,
-                height, rgba.size());
+                height, bytes);
         return made;
     }
     GpuTexture made = impl_->makeTexture(width, height, false);
-    if (made) impl_->device.updateTexture(made.texture, 0, 0, width, height, rgba.data());
+    if (made) impl_->device.updateTexture(made.texture, 0, 0, width, height, rgba);
     return made;
 }
 

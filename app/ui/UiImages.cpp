@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "app/render/Renderer.h"
@@ -58,10 +59,62 @@ bool isCacheKey(const std::string& key) { return key.compare(0, sizeof kCacheKey
 
 enum class ImageState { Queued, FileReady, Decoded, Failed };
 
+// The decoder's own buffer, kept as it is until the texture is made: a copy
+// of a large picture would cost another allocation, a pass over every byte
+// and the first touch of every page again. Shared with the kept pictures
+// below when they are on; nothing writes to it once decoded.
+struct DecodedPixels {
+    std::shared_ptr<stbi_uc> data;
+    std::size_t bytes = 0;
+};
+
+// Pictures kept between stores (keepDecodedPictures), by key, with the file
+// bytes they were decoded from: a later store that reads the same bytes for
+// the key takes the pixels instead of decoding them again.
+struct KeptPicture {
+    std::vector<std::uint8_t> file;
+    int width = 0, height = 0;
+    DecodedPixels pixels;
+};
+// Past this much the kept pictures are let go and kept anew.
+constexpr std::size_t kKeptPictureBytes = std::size_t{256} << 20;
+std::atomic<bool> gKeepPictures{false};
+std::mutex gKeptMutex;
+std::unordered_map<std::string, KeptPicture> gKept;
+std::size_t gKeptBytes = 0;
+
+bool takeKeptPicture(const std::string& key, const std::vector<std::uint8_t>& file, int& w, int& h,
+                     DecodedPixels& pixels) {
+    std::lock_guard<std::mutex> lock(gKeptMutex);
+    auto it = gKept.find(key);
+    if (it == gKept.end() || it->second.file != file) return false;
+    w = it->second.width;
+    h = it->second.height;
+    pixels = it->second.pixels;
+    return true;
+}
+
+void keepPicture(const std::string& key, const std::vector<std::uint8_t>& file, int w, int h,
+                 const DecodedPixels& pixels) {
+    std::lock_guard<std::mutex> lock(gKeptMutex);
+    const std::size_t size = file.size() + pixels.bytes;
+    if (auto it = gKept.find(key); it != gKept.end()) {
+        gKeptBytes -= it->second.file.size() + it->second.pixels.bytes;
+        gKept.erase(it);
+    }
+    if (gKeptBytes + size > kKeptPictureBytes) {
+        gKept.clear();
+        gKeptBytes = 0;
+    }
+    if (size > kKeptPictureBytes) return;
+    gKept[key] = KeptPicture{file, w, h, pixels};
+    gKeptBytes += size;
+}
+
 struct UiImageStore::Entry {
     ImageState state = ImageState::Queued;
     int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;  // until the texture is made
+    DecodedPixels pixels;  // until the texture is made
     GpuTexture texture;
 };
 
@@ -173,19 +226,26 @@ void UiImageStore::readFile(const std::string& key, std::shared_ptr<Entry> entry
 
 void UiImageStore::decode(const std::string& key, std::shared_ptr<Entry> entry, std::vector<std::uint8_t> bytes) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    std::vector<std::uint8_t> pixels;
-    if (data && w > 0 && h > 0) {
-        std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-        pixels.assign(data, data + count * 4);
-        if (!isCacheKey(key)) {
-            premultiplyAlpha(pixels.data(), count);
-            applyUiColorFilter(key, pixels.data(), w, h);
+    DecodedPixels pixels;
+    // The program's generated pictures change from run to run: never kept.
+    const bool keep = gKeepPictures.load() && !isCacheKey(key);
+    if (!keep || !takeKeptPicture(key, bytes, w, h, pixels)) {
+        pixels.data.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
+                          stbi_image_free);
+        if (pixels.data && w > 0 && h > 0) {
+            std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+            pixels.bytes = count * 4;
+            if (!isCacheKey(key)) {
+                premultiplyAlpha(pixels.data.get(), count);
+                applyUiColorFilter(key, pixels.data.get(), w, h);
+            }
+            if (keep) keepPicture(key, bytes, w, h, pixels);
+        } else {
+            pixels.data.reset();
         }
     }
-    if (data) stbi_image_free(data);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (pixels.empty()) {
+    if (!pixels.data) {
         entry->state = ImageState::Failed;
         SDL_Log("UI: imagem inválida %s", key.c_str());
         return;
@@ -236,19 +296,18 @@ UiImage UiImageStore::image(const std::string& path, Renderer& renderer) {
         return out;
     }
     if (entry->state != ImageState::Decoded) return out;
-    if (!entry->texture && !entry->pixels.empty()) {
+    if (!entry->texture && entry->pixels.data) {
         // Made with the decoded pixels in it, not transparent first and
         // filled by an upload after: the entry keeps none once its texture
         // exists.
-        entry->texture = renderer.createTexture(entry->width, entry->height, entry->pixels);
+        entry->texture =
+            renderer.createTexture(entry->width, entry->height, entry->pixels.data.get(), entry->pixels.bytes);
+        entry->pixels = DecodedPixels();
         if (!entry->texture) {
             entry->state = ImageState::Failed;
-            entry->pixels.clear();
             out.failed = true;
             return out;
         }
-        entry->pixels.clear();
-        entry->pixels.shrink_to_fit();
     }
     out.texture = entry->texture;
     out.width = entry->width;
@@ -283,6 +342,14 @@ void UiImageStore::waitIdle() {
     // A file job posts its decode job before finishing, so file pool first.
     filePool_->waitIdle();
     decodePool_->waitIdle();
+}
+
+void UiImageStore::keepDecodedPictures(bool on) {
+    gKeepPictures.store(on);
+    if (on) return;
+    std::lock_guard<std::mutex> lock(gKeptMutex);
+    gKept.clear();
+    gKeptBytes = 0;
 }
 
 void setActiveUiImageStore(UiImageStore* store) { gActiveStore.store(store); }

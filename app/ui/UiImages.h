@@ -86,6 +86,14 @@ public:
     // Blocks until both pools are idle (tests).
     void waitIdle();
 
+    // Pictures decoded by any store are kept for the process, each with the
+    // file bytes it came from, and a later store that reads the same bytes
+    // for the same path takes the pixels instead of decoding them again.
+    // For a process that makes one interface after another (tests); off by
+    // default, where a program's one interface decodes each picture once
+    // and keeps no pixels once its texture is made. Off lets them go.
+    static void keepDecodedPictures(bool on);
+
 private:
     struct Entry;
     // The entry key of a path: a cache image's key begins with "/cache/"

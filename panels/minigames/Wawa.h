@@ -85,6 +85,8 @@ public:
 
     // --- soul places (all read `data` afresh) ----------------------------
     nlohmann::json petSouls() const;
+    // The same read in place; `heldAll` and `held` keep what had to be parsed.
+    const nlohmann::json& petSoulsView(nlohmann::json& heldAll, nlohmann::json& held) const;
     nlohmann::json soulAt(int place) const;
     bool slotOpen(int place) const;
     bool slotHasSoul(int place) const;

@@ -138,19 +138,29 @@ json sortPetsForSouls(const json& petList) {
 // ---- what the state says of a place ------------------------------------
 
 json Wawa::petSouls() const {
-    const json all = jsonAsObject(jsonMember(data, "petSouls"));
-    return jsonAsObject(jsonMember(all, std::to_string(selectedPetId).c_str()));
+    json heldAll, held;
+    return petSoulsView(heldAll, held);
 }
 
+const json& Wawa::petSoulsView(json& heldAll, json& held) const {
+    const json& all = jsonObjectView(jsonMember(data, "petSouls"), heldAll);
+    return jsonObjectView(jsonMember(all, std::to_string(selectedPetId)), held);
+}
+
+// Every place of both pages is read on each drawing: the records are read
+// where they lie, and only the one soul is copied out.
 json Wawa::soulAt(int place) const {
-    const json record = place <= 16 ? jsonAsObject(jsonMember(data, "soulBagData")) : petSouls();
-    const json slots = jsonAsObject(jsonMember(record, "data"));
-    return jsonAsObject(jsonMember(slots, std::to_string(place <= 16 ? place : place - 100).c_str()));
+    json heldAll, heldRecord, heldSlots;
+    const json& record = place <= 16 ? jsonObjectView(jsonMember(data, "soulBagData"), heldRecord)
+                                     : petSoulsView(heldAll, heldRecord);
+    const json& slots = jsonObjectView(jsonMember(record, "data"), heldSlots);
+    return jsonAsObject(jsonMember(slots, std::to_string(place <= 16 ? place : place - 100)));
 }
 
 bool Wawa::slotOpen(int place) const {
-    if (place <= 16) return place <= jsonNumOr(jsonAsObject(jsonMember(data, "soulBagData")), "open", 16);
-    const json r = petSouls();
+    json heldAll, held;
+    if (place <= 16) return place <= jsonNumOr(jsonObjectView(jsonMember(data, "soulBagData"), held), "open", 16);
+    const json& r = petSoulsView(heldAll, held);
     const int s = place - 100;
     if (s <= 8) return s <= jsonNumOr(r, "openNum", 0);
     return s <= jsonNumOr(r, "openNum2", 0) + 8;

@@ -62,6 +62,7 @@ protected:
         window_ = SDL_CreateWindow("game-test", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         ASSERT_TRUE(renderer.init(window_, keptGpuContext())) << renderer.lastError();
+        keepUiPictures();
         ASSERT_TRUE(ui.init(window_, renderer, sourceDir() + "/ui/"));
         renderer.setRenderHook([this] { ui.render(); });
         cache = qz::test::runningTestTempDir("qz-game");

@@ -12,6 +12,7 @@
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
+#include "app/ui/UiImages.h"
 
 namespace qz::test {
 
@@ -89,6 +90,11 @@ inline void shutdownKeepingContext(qz::Renderer& renderer) {
 
 inline void stopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
+// The tests of a process make one interface after another, each of which
+// would decode every picture it shows again; the pictures are kept between
+// them instead (a picture whose file changed is decoded anew).
+inline void keepUiPictures() { qz::UiImageStore::keepDecodedPictures(true); }
+
 struct UiWindow {
     ::testing::AssertionResult openWindow(const char* title, int width, int height) {
         if (!startVideo()) return ::testing::AssertionFailure() << SDL_GetError();
@@ -100,6 +106,7 @@ struct UiWindow {
     }
     // Starts the interface runtime on `uiDir` and lets the renderer draw it.
     bool startUi(const std::string& uiDir) {
+        keepUiPictures();
         if (!ui.init(window, renderer, uiDir)) return false;
         renderer.setRenderHook([this] { ui.render(); });
         return true;

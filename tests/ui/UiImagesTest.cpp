@@ -208,6 +208,35 @@ TEST_F(UiImageStoreTest, LoadingCountsPicturesUntilDecodedOrFailed) {
     EXPECT_EQ(qz::uiImagesLoading(), 0) << "no store, nothing loading";
 }
 
+// Kept pictures go from one store to the next only while the file still
+// holds the bytes they were decoded from.
+TEST_F(UiImageStoreTest, KeptPicturesFollowTheirFiles) {
+    qz::UiImageStore::keepDecodedPictures(true);
+    const struct {
+        int writeW, writeH;  // the file rewritten first when not 0
+        const char* path;
+        int w, h;
+    } steps[] = {
+        {0, 0, "anim/1.png", 4, 4},    // decoded and kept
+        {0, 0, "/anim/1.png", 4, 4},   // the same key: taken
+        {3, 5, "anim/1.png", 3, 5},    // the file changed: decoded anew
+        {0, 0, "anim/1.png", 3, 5},
+        {0, 0, "anim/bad.png", 0, 0},  // undecodable every time
+        {0, 0, "anim/bad.png", 0, 0},
+    };
+    for (const auto& step : steps) {
+        if (step.writeW) writePng(uiDir + "anim/1.png", step.writeW, step.writeH);
+        store = std::make_unique<qz::UiImageStore>(uiDir);
+        int w = 0, h = 0;
+        store->imageSize(step.path, w, h);
+        store->waitIdle();
+        EXPECT_EQ(store->imageSize(step.path, w, h), step.w > 0) << step.path;
+        EXPECT_EQ(w, step.w) << step.path;
+        EXPECT_EQ(h, step.h) << step.path;
+    }
+    qz::UiImageStore::keepDecodedPictures(false);
+}
+
 TEST(UiImageStoreInactive, HelpersWithoutARuntimeAnswerSafely) {
     qz::setActiveUiImageStore(nullptr);
     qz::preloadUiImage("img/x.png");

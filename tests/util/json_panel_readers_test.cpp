@@ -163,6 +163,11 @@ TEST(JsonAsObject, ObjectsAndWholeObjectTextElseAnEmptyObject) {
     for (const auto& row : rows) {
         EXPECT_EQ(jsonAsObject(row.input), row.expected) << row.input.dump();
         EXPECT_EQ(jsonToObject(row.input), row.expected) << row.input.dump();
+        json held;
+        const json& view = jsonObjectView(row.input, held);
+        EXPECT_EQ(view, row.expected) << row.input.dump();
+        // An object is read where it lies; anything else is made in `held`.
+        EXPECT_EQ(&view == &row.input, row.input.is_object()) << row.input.dump();
     }
 }
 

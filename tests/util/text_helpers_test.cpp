@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -52,6 +53,7 @@ TEST(Fnv1a64, ContinuesFromASeed) {
 }
 
 TEST(FormatDp, FixedDecimalsAndTheUnit) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
     const struct {
         double value;
         int decimals;
@@ -59,8 +61,17 @@ TEST(FormatDp, FixedDecimalsAndTheUnit) {
     } rows[] = {
         {-3.14159, 2, "-3.14dp"}, {0.5, 2, "0.50dp"}, {30.0, 2, "30.00dp"}, {12.25, 1, "12.2dp"},
         {12.26, 1, "12.3dp"},     {-0.04, 1, "-0.0dp"}, {7.0, 0, "7dp"},
+        // Exact halves go to the even digit; the binary value decides the rest.
+        {0.125, 2, "0.12dp"},     {0.375, 2, "0.38dp"}, {2.5, 0, "2dp"},   {3.5, 0, "4dp"},
+        {0.015, 2, "0.01dp"},     {-0.0, 2, "-0.00dp"}, {1e22, 0, "10000000000000000000000dp"},
+        {0.1, 17, "0.10000000000000001dp"}, {kInf, 2, "infdp"}, {-kInf, 1, "-infdp"},
     };
-    for (const auto& row : rows) EXPECT_EQ(qz::formatDp(row.value, row.decimals), row.text) << row.value;
+    for (const auto& row : rows) {
+        EXPECT_EQ(qz::formatDp(row.value, row.decimals), row.text) << row.value;
+        std::string appended = "left:";
+        qz::appendDp(appended, row.value, row.decimals);
+        EXPECT_EQ(appended, std::string("left:") + row.text) << row.value;
+    }
     EXPECT_EQ(qz::formatDp(-3.14159f), "-3.14dp");
     EXPECT_EQ(qz::formatDp(1e308).size(), 309u + 3u + 2u);  // every digit, never cut
 }
