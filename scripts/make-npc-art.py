@@ -259,6 +259,19 @@ def portal(u, v):
     return c + (255,)
 
 
+def portal_ring(u, v):
+    # The map portal's pulsing ring: a soft band of blue light with a
+    # brighter swirl, transparent inside and out.
+    r = math.hypot(u, v)
+    band = math.exp(-((r - 0.78) / 0.09) ** 2)
+    if band < 0.02:
+        return (0, 0, 0, 0)
+    ang = math.atan2(v, u)
+    swirl = 0.5 + 0.5 * math.sin(ang * 5 + r * 12)
+    c = mix((60, 130, 255), (190, 240, 255), swirl * band)
+    return c + (clamp8(255 * band * (0.7 + 0.3 * swirl)),)
+
+
 def coin(inner_top, inner_bottom, rim, mark):
     def paint(u, v):
         r = math.hypot(u, v)
@@ -300,6 +313,7 @@ def main():
     round_icon(os.path.join(IMG, "btn-close.png"), 30, close_button)
     round_icon(os.path.join(IMG, "tele-ring.png"), 112, ring)
     round_icon(os.path.join(IMG, "tele-portal.png"), 30, portal)
+    round_icon(os.path.join(IMG, "portal-toca.png"), 90, portal_ring)
     # quest state marks: ! grey (too low), ! gold (can accept), ? grey (running), ? gold (hand in)
     def bang(u, v):
         return (abs(u) < 0.34 and -0.85 < v < 0.35) or math.hypot(u / 1.4, (v - 0.7) * 1.1) < 0.2
