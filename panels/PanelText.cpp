@@ -6,6 +6,7 @@
 #include "util/Format.h"
 #include "util/Json.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -250,6 +251,18 @@ std::vector<std::string> wrapDrawnText(const std::string& text, float width, flo
         start = space + 1;
     }
     if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> fitDrawnLines(const std::string& text, float width, float fontSize, std::size_t maxLines,
+                                       bool bold) {
+    std::vector<std::string> lines = wrapDrawnText(text, width, fontSize, bold);
+    const std::size_t most = std::max<std::size_t>(maxLines, 1);
+    if (lines.size() > most) {
+        for (std::size_t i = most; i < lines.size(); ++i) lines[most - 1] += " " + lines[i];
+        lines.resize(most);
+    }
+    for (std::string& line : lines) line = fitDrawnText(line, width, fontSize, bold);
     return lines;
 }
 

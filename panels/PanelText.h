@@ -48,6 +48,10 @@ std::string fitDrawnText(const std::string& text, float width, float fontSize, b
 // The text in lines of at most `width` dp as drawn (a word wider than that
 // stands alone, uncut).
 std::vector<std::string> wrapDrawnText(const std::string& text, float width, float fontSize, bool bold = false);
+// The same in at most `maxLines` lines (at least one), each cut to `width`
+// with an ellipsis: what the last line cannot hold is cut from it.
+std::vector<std::string> fitDrawnLines(const std::string& text, float width, float fontSize, std::size_t maxLines,
+                                       bool bold = false);
 
 // The one markup escaper under the short name the panels write.
 inline std::string escRml(std::string_view text) { return escapeRml(text); }

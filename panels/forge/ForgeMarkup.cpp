@@ -147,12 +147,7 @@ std::string Forge::slotCell(const std::string& frameName, const json& item, floa
         const float pitch = drawn * 1.12f;
         const float inner = 32 / kBoldWidth;
         const std::size_t most = static_cast<std::size_t>(34 / pitch);
-        std::vector<std::string> lines = wrapText(placeholder, inner, drawn);
-        if (lines.size() > most) {
-            for (std::size_t i = most; i < lines.size(); ++i) lines[most - 1] += " " + lines[i];
-            lines.resize(most);
-        }
-        for (std::string& line : lines) line = fitText(line, inner, drawn);
+        const std::vector<std::string> lines = fitDrawnLines(placeholder, inner, drawn, most);
         const float y0 = y + (34 - pitch * static_cast<float>(lines.size())) / 2;
         m += textLines(x, y0, 34, pitch, 11, "#fff076", lines, "center", true, textShadow(1));
     }

@@ -360,15 +360,8 @@ std::string Awaken::viewRml() {
     const float percentFont = std::max(7.93f * kScale, kMinFont);
     for (const auto& [id, amount] : totals) {
         if (!isPercentAttr(id)) continue;
-        std::vector<std::string> lines = wrapDrawnText(attrBonusText(id, amount), 141.86f * kScale, percentFont);
-        if (lines.size() > 2) {
-            std::string rest = lines[1];
-            for (std::size_t i = 2; i < lines.size(); ++i) rest += " " + lines[i];
-            lines = {lines[0], rest};
-        }
-        for (const std::string& line : lines) {
-            out += awakenLabel(398.0f, percentY, 141.86f, 10.31f, 7.93f, "#ffffff",
-                               fitDrawnText(line, 141.86f * kScale, percentFont), "left");
+        for (const std::string& line : fitDrawnLines(attrBonusText(id, amount), 141.86f * kScale, percentFont, 2)) {
+            out += awakenLabel(398.0f, percentY, 141.86f, 10.31f, 7.93f, "#ffffff", line, "left");
             percentY += 10.3056f;
         }
     }

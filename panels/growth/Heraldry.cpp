@@ -41,17 +41,11 @@ std::string heraldryLabel(float x, float y, float w, float h, float fontSize, co
 // centred in the frame's height, a word too wide for a line cut to it.
 std::string slotTypeLabel(float x, float y, const std::string& type) {
     constexpr float kInner = 49, kLine = 13;
-    std::vector<std::string> lines = wrapDrawnText(type, kInner, kHeraldryLegibleFont);
-    if (lines.size() > 2) {
-        std::string rest = lines[1];
-        for (std::size_t i = 2; i < lines.size(); ++i) rest += " " + lines[i];
-        lines = {lines[0], rest};
-    }
+    const std::vector<std::string> lines = fitDrawnLines(type, kInner, kHeraldryLegibleFont, 2);
     std::string out;
     float top = y + (50 - kLine * static_cast<float>(lines.size())) / 2;
     for (const std::string& line : lines) {
-        out += heraldryLabel(x, top, 50, kLine, kHeraldryLegibleFont, "#8aa3c2",
-                             fitDrawnText(line, kInner, kHeraldryLegibleFont), "center");
+        out += heraldryLabel(x, top, 50, kLine, kHeraldryLegibleFont, "#8aa3c2", line, "center");
         top += kLine;
     }
     return out;

@@ -2,10 +2,12 @@
 // that what they write reads back through the document layer as the same
 // elements, attributes and texts.
 #include "panels/PanelMarkup.h"
+#include "panels/PanelText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "rml/RmlTestSupport.h"
 
@@ -300,4 +302,28 @@ TEST_F(BuilderMarkupReadBack, BoxesAndButtonsKeepTheirClassesAndStyles) {
 }
 
 }  // namespace panel_markup_builders_test
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+// A text wrapped into more lines than allowed keeps the first ones whole and
+// ends the last with an ellipsis, every line within the width as drawn.
+TEST(DrawnTextLines, AtMostTheLinesAllowedEachWithinTheWidth) {
+    const std::string text = "Coloque o equipamento aqui agora";
+    const float width = 60, size = 11;
+    const std::vector<std::string> all = wrapDrawnText(text, width, size);
+    ASSERT_GT(all.size(), 2u);
+    const std::vector<std::string> two = fitDrawnLines(text, width, size, 2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0], all[0]);
+    EXPECT_EQ(two[1].substr(two[1].size() - 3), "\xE2\x80\xA6");
+    for (const std::string& line : two) EXPECT_LE(drawnTextWidth(line, size), width + 0.01f) << line;
+    EXPECT_EQ(fitDrawnLines(text, width, size, 0).size(), 1u);
+    EXPECT_EQ(fitDrawnLines("Curto", width, size, 2), std::vector<std::string>{"Curto"});
+    for (const std::string& line : fitDrawnLines(text, width, size, 9, true))
+        EXPECT_LE(drawnTextWidth(line, size, true), width + 0.01f) << line;
+}
+
+}  // namespace
 }  // namespace qz
