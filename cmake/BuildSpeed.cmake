@@ -61,7 +61,7 @@ set(QZ_PCH_HEADERS
 function(qz_pch_checksum pch headers)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} --version OUTPUT_VARIABLE cc_version)
   execute_process(COMMAND dpkg-query -W [=[-f=${Package}=${Version}\n]=]
-                  libstdc++-12-dev libsdl2-dev nlohmann-json3-dev libgtest-dev libgmock-dev
+                  libstdc++-12-dev libsdl2-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
                   OUTPUT_VARIABLE pkg_versions ERROR_QUIET)
   get_directory_property(opts COMPILE_OPTIONS)
   # Options that name the checkout (the test tree's file-name mapping) enter
