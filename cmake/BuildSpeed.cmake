@@ -58,10 +58,11 @@ set(QZ_PCH_HEADERS
 # checkout's absolute paths, so hashing it would tie every object to one
 # folder; the sum names what the header is made of instead: the compiler,
 # the flags, the headers and the versions of the packages that ship them.
+# Packages beyond the shared ones whose headers it holds follow the list.
 function(qz_pch_checksum pch headers)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} --version OUTPUT_VARIABLE cc_version)
   execute_process(COMMAND dpkg-query -W [=[-f=${Package}=${Version}\n]=]
-                  libstdc++-12-dev libsdl2-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+                  libstdc++-12-dev libsdl2-dev nlohmann-json3-dev libgtest-dev libgmock-dev ${ARGN}
                   OUTPUT_VARIABLE pkg_versions ERROR_QUIET)
   get_directory_property(opts COMPILE_OPTIONS)
   # Options that name the checkout (the test tree's file-name mapping) enter
