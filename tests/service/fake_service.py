@@ -28,6 +28,8 @@ Route modules: every routes_*.py beside this file is imported and its
 work that is the same for every service (pictures, tables), which the
 start-up server runs once, before its first fork, so that every service it
 forks has it done already; register() must not count on it having run.
+The modules copy their plain data with datacopy.deepcopy (copy.deepcopy's
+result at a fourth of its cost).
 The router API:
 
     router.add(method, path, handler)          exact path (query ignored)
