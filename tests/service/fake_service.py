@@ -1119,6 +1119,15 @@ def fork_server(fd):
         except ProcessLookupError:
             pass
     reap(block=True)
+    # Nothing is left to do: the interpreter's teardown, which frees every
+    # module and object it imported one by one, would only add to the
+    # test's CPU time.
+    for stream in (sys.stdout, sys.stderr):
+        try:
+            stream.flush()
+        except Exception:
+            pass
+    os._exit(0)
 
 
 def main():
