@@ -340,7 +340,7 @@ class Router:
     def __init__(self):
         self.exact = {}
         self.prefixes = []
-        self._longest_first = None
+        self._index = None
         self.filters = []
         self.afters = []
         self.controls = {}
@@ -350,16 +350,19 @@ class Router:
 
     def add_prefix(self, method, prefix, handler):
         self.prefixes.append((method.upper(), prefix, handler))
-        self._longest_first = None
+        self._index = None
 
-    def _prefix_order(self):
-        """The prefixes longest first, those of one length in the order they
-        were added; sorted once after the last addition, not at every one
-        (the modules add some two hundred)."""
-        order = self._longest_first
-        if order is None:
-            order = self._longest_first = sorted(self.prefixes, key=lambda p: -len(p[1]))
-        return order
+    def _prefix_index(self):
+        """(the prefixes' lengths longest first, {prefix: [(method, handler),
+        ...] in the order added}); made once after the last addition, not at
+        every one (the modules add some three hundred)."""
+        index = self._index
+        if index is None:
+            by_prefix = {}
+            for m, prefix, h in self.prefixes:
+                by_prefix.setdefault(prefix, []).append((m, h))
+            index = self._index = (sorted({len(p) for p in by_prefix}, reverse=True), by_prefix)
+        return index
 
     def add_filter(self, fn):
         self.filters.append(fn)
@@ -375,9 +378,18 @@ class Router:
             h = self.exact.get((m, path))
             if h:
                 return h
-        for m, prefix, h in self._prefix_order():
-            if (m == method or m == "*") and path.startswith(prefix):
-                return h
+        # The longest prefix first, those of one length in the order added:
+        # of one length only the path's own beginning can match, so each
+        # length is one look-up instead of a comparison with every prefix
+        # (a request on a prefix route tried a hundred of them).
+        lengths, by_prefix = self._prefix_index()
+        size = len(path)
+        for length in lengths:
+            if length > size:
+                continue
+            for m, h in by_prefix.get(path[:length], ()):
+                if m == method or m == "*":
+                    return h
         return None
 
 
@@ -816,7 +828,7 @@ class Registered:
             except Exception:
                 # Every service registers itself then, and each says why.
                 return
-        router._prefix_order()
+        router._prefix_index()
         self.state, self.router = state, router
 
     def _set_in(self, environ):
