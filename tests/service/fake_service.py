@@ -810,7 +810,7 @@ def _register_environment(modules):
 class Registered:
     """The state and router of a service with every route registered, made
     by the start-up server before its first fork (see the top of this
-    file): registering the sixty-odd modules was a fifth of what a short
+    file): registering the sixty-odd modules was a third of what a short
     service cost, at every start. Each service is forked with its own copy;
     the server never touches this one again."""
 
