@@ -50,6 +50,11 @@ json values(FakeService& service) {
     return json::parse(service.stats(), nullptr, false).value("values", json::object());
 }
 
+// What a route module's own state holds: the map files asked for so far.
+json mapLog(FakeService& service) {
+    return json::parse(service.control(R"({"op": "map-log"})"), nullptr, false).value("log", json::array({"no reply"}));
+}
+
 TEST(FakeServiceStart, ServicesOfOneProcessAreFreshForksOfOneInterpreter) {
     pid_t server = 0;
     {
@@ -63,11 +68,15 @@ TEST(FakeServiceStart, ServicesOfOneProcessAreFreshForksOfOneInterpreter) {
         first.setValue("mark", "1");
         EXPECT_EQ(values(first), json({{"mark", 1}}));
         EXPECT_EQ(values(beside), json::object());
+        EXPECT_EQ(HttpClient(first.baseUrl()).get("/mapas/1001.jpg", 10000).status, 200);
+        EXPECT_EQ(mapLog(first), json({"GET /mapas/1001.jpg"}));
+        EXPECT_EQ(mapLog(beside), json::array());
     }
     FakeService later;
     ASSERT_TRUE(later.running()) << later.error();
     EXPECT_EQ(parentOf(later.pid()), server);
     EXPECT_EQ(values(later), json::object());
+    EXPECT_EQ(mapLog(later), json::array());
     const int port = later.port();
     later.setValue("mark", "2");
     ASSERT_TRUE(later.restart()) << later.error();

@@ -28,6 +28,16 @@ Route modules: every routes_*.py beside this file is imported and its
 work that is the same for every service (pictures, tables), which the
 start-up server runs once, before its first fork, so that every service it
 forks has it done already; register() must not count on it having run.
+The start-up server also registers every module once, before its first
+fork, into the state and router that each service it forks then starts
+with: register() sets up what is the same at every service's start (it
+reads no clock, file or argument of the service), and a module whose
+register() reads environment variables names them in a tuple
+REGISTER_ENVIRONMENT; a service whose environment sets any of them, or
+whose start-up server's did, registers every module itself, as a service
+started on its own does.
+The modules copy their plain data with datacopy.deepcopy (copy.deepcopy's
+result at a fourth of its cost).
 The router API:
 
     router.add(method, path, handler)          exact path (query ignored)
@@ -330,7 +340,7 @@ class Router:
     def __init__(self):
         self.exact = {}
         self.prefixes = []
-        self._longest_first = None
+        self._index = None
         self.filters = []
         self.afters = []
         self.controls = {}
@@ -340,16 +350,19 @@ class Router:
 
     def add_prefix(self, method, prefix, handler):
         self.prefixes.append((method.upper(), prefix, handler))
-        self._longest_first = None
+        self._index = None
 
-    def _prefix_order(self):
-        """The prefixes longest first, those of one length in the order they
-        were added; sorted once after the last addition, not at every one
-        (the modules add some two hundred)."""
-        order = self._longest_first
-        if order is None:
-            order = self._longest_first = sorted(self.prefixes, key=lambda p: -len(p[1]))
-        return order
+    def _prefix_index(self):
+        """(the prefixes' lengths longest first, {prefix: [(method, handler),
+        ...] in the order added}); made once after the last addition, not at
+        every one (the modules add some three hundred)."""
+        index = self._index
+        if index is None:
+            by_prefix = {}
+            for m, prefix, h in self.prefixes:
+                by_prefix.setdefault(prefix, []).append((m, h))
+            index = self._index = (sorted({len(p) for p in by_prefix}, reverse=True), by_prefix)
+        return index
 
     def add_filter(self, fn):
         self.filters.append(fn)
@@ -365,9 +378,18 @@ class Router:
             h = self.exact.get((m, path))
             if h:
                 return h
-        for m, prefix, h in self._prefix_order():
-            if (m == method or m == "*") and path.startswith(prefix):
-                return h
+        # The longest prefix first, those of one length in the order added:
+        # of one length only the path's own beginning can match, so each
+        # length is one look-up instead of a comparison with every prefix
+        # (a request on a prefix route tried a hundred of them).
+        lengths, by_prefix = self._prefix_index()
+        size = len(path)
+        for length in lengths:
+            if length > size:
+                continue
+            for m, h in by_prefix.get(path[:length], ()):
+                if m == method or m == "*":
+                    return h
         return None
 
 
@@ -377,7 +399,7 @@ class State:
     def __init__(self, args):
         self.lock = threading.RLock()
         self.args = args
-        self.certs_dir = args.certs
+        self.certs_dir = args.certs if args is not None else None
         self.connections = 0
         self.closed = 0
         self.handshakes = {"full": 0, "resumed": 0}
@@ -777,6 +799,46 @@ def register_modules(modules, router, state):
             print_exc()
 
 
+def _register_environment(modules):
+    """The environment variables the modules' register() read."""
+    names = set()
+    for _, module in modules:
+        names.update(getattr(module, "REGISTER_ENVIRONMENT", ()))
+    return tuple(sorted(names))
+
+
+class Registered:
+    """The state and router of a service with every route registered, made
+    by the start-up server before its first fork (see the top of this
+    file): registering the sixty-odd modules was a third of what a short
+    service cost, at every start. Each service is forked with its own copy;
+    the server never touches this one again."""
+
+    def __init__(self, modules):
+        self.environment = _register_environment(modules)
+        self.state = self.router = None
+        if self._set_in(os.environ):
+            return
+        state = State(None)
+        router = Router()
+        register_builtin(router, state)
+        for _, module in modules:
+            try:
+                module.register(router, state)
+            except Exception:
+                # Every service registers itself then, and each says why.
+                return
+        router._prefix_index()
+        self.state, self.router = state, router
+
+    def _set_in(self, environ):
+        return any(environ.get(name) for name in self.environment)
+
+    def usable(self):
+        """In a service with its own environment: whether it may start with these."""
+        return self.state is not None and not self._set_in(os.environ)
+
+
 def _make_parser():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0)
@@ -947,9 +1009,10 @@ class ServerContexts:
 CONTEXTS = ServerContexts()
 
 
-def serve(args, modules=None, prepared=None):
+def serve(args, modules=None, prepared=None, registered=None):
     """Runs one service; `modules` are the route modules when already
-    imported, `prepared` what ServerContexts.for_request gave for it."""
+    imported, `prepared` what ServerContexts.for_request gave for it,
+    `registered` the start-up server's Registered when usable here."""
     if os.environ.get("QZ_SERVICE_PROFILE"):
         PROFILES.start(os.environ["QZ_SERVICE_PROFILE"])
     certs.make_certs(args.certs)
@@ -958,9 +1021,14 @@ def serve(args, modules=None, prepared=None):
     if args.client_order:
         context.options &= ~ssl.OP_CIPHER_SERVER_PREFERENCE
 
-    state = State(args)
-    router = Router()
-    register_builtin(router, state)
+    if registered is not None:
+        state, router = registered.state, registered.router
+        with state.lock:
+            state.args, state.certs_dir = args, args.certs
+    else:
+        state = State(args)
+        router = Router()
+        register_builtin(router, state)
 
     # A test that crashes never stops its service: leave when the parent goes.
     # (A service of the start-up server has that server as its parent, which
@@ -991,7 +1059,8 @@ def serve(args, modules=None, prepared=None):
     sys.stdout.write("PORT %d\n" % server.server_address[1])
     sys.stdout.write("CA %s\n" % os.path.join(os.path.abspath(args.certs), "ca.crt"))
     sys.stdout.flush()
-    register_modules(modules if modules is not None else import_route_modules(), router, state)
+    if registered is None:
+        register_modules(modules if modules is not None else import_route_modules(), router, state)
     if args.script:
         with open(args.script) as f:
             script = json.load(f)
@@ -1012,7 +1081,7 @@ def _request_start(request):
     return os.fsdecode(fields[0]), [os.fsdecode(a) for a in fields[2:2 + count]]
 
 
-def _forked_service(request, fds, modules, prepared):
+def _forked_service(request, fds, modules, prepared, registered):
     """The child side of a start-up server's fork: becomes the asked-for service."""
     signal.signal(signal.SIGCHLD, signal.SIG_DFL)
     fields = request.split(b"\0")[:-1]
@@ -1033,7 +1102,7 @@ def _forked_service(request, fds, modules, prepared):
     os.close(pidfd)
     os.dup2(channel.fileno(), 1)
     channel.close()
-    serve(parse_args(argv), modules, prepared)
+    serve(parse_args(argv), modules, prepared, registered if registered.usable() else None)
 
 
 def prepare_modules(modules):
@@ -1054,6 +1123,7 @@ def fork_server(fd):
     modules = import_route_modules()
     prepare_modules(modules)
     parse_args(["--certs", "."])  # the parser, made once for every service
+    registered = Registered(modules)
     # What is imported now is never freed: keeping it out of the collector's
     # passes spares every service the copying of the pages it would touch.
     gc.freeze()
@@ -1093,7 +1163,7 @@ def fork_server(fd):
                 code = 0
                 try:
                     requests.close()
-                    _forked_service(request, fds, modules, prepared)
+                    _forked_service(request, fds, modules, prepared, registered)
                 except SystemExit as e:
                     code = e.code if isinstance(e.code, int) else 1
                 except BaseException:
@@ -1117,6 +1187,15 @@ def fork_server(fd):
         except ProcessLookupError:
             pass
     reap(block=True)
+    # Nothing is left to do: the interpreter's teardown, which frees every
+    # module and object it imported one by one, would only add to the
+    # test's CPU time.
+    for stream in (sys.stdout, sys.stderr):
+        try:
+            stream.flush()
+        except Exception:
+            pass
+    os._exit(0)
 
 
 def main():

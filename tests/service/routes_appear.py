@@ -80,7 +80,7 @@ Control ops: {"op": "horcrux-log"} (and "nucleus-log") -> {"calls": [{"cid", "me
 character's model; {"op": "horcrux-reset"} starts afresh.
 """
 
-import copy
+import datacopy
 import sys
 import threading
 import time
@@ -358,9 +358,9 @@ def _holes_doc(m):
 
 
 def _runes_doc(m):
-    positions = [{"position": int(hole), "slots": [{"rune": copy.deepcopy(r)} if r else {} for r in ring]}
+    positions = [{"position": int(hole), "slots": [{"rune": datacopy.deepcopy(r)} if r else {} for r in ring]}
                  for hole, ring in sorted(m["ring"].items())]
-    return {"exp": m["runeExp"], "positions": positions, "bags": {side: {"runes": copy.deepcopy(bag)} for side, bag in m["bags"].items()}}
+    return {"exp": m["runeExp"], "positions": positions, "bags": {side: {"runes": datacopy.deepcopy(bag)} for side, bag in m["bags"].items()}}
 
 
 def _horcrux_model():
@@ -408,7 +408,7 @@ def _mystery_item(iid, kind, name, level, novo=True):
 def _horcrux_doc(m):
     items = []
     for d in m["items"]:
-        out = copy.deepcopy(d)
+        out = datacopy.deepcopy(d)
         out["equipped"] = m["worn"].get(d["position"]) == d["id"]
         if out["equipped"]:
             out["showLvl"] = m["levels"][d["position"]]
@@ -421,8 +421,8 @@ def _horcrux_doc(m):
                       "isShow": bool(did) and m["show"].get(pos, False), "showLvl": m["levels"].get(pos, 1),
                       "showLvlCap": 3})
     return {"items": items, "slots": slots, "maxShowLvl": m["maxShowLvl"], "bonusText": m["bonusText"],
-            "suits": copy.deepcopy(m["suits"]), "holes": _holes_doc(m), "runes": _runes_doc(m), "gold": m["gold"],
-            "mystre": copy.deepcopy(m["mystre"])}
+            "suits": datacopy.deepcopy(m["suits"]), "holes": _holes_doc(m), "runes": _runes_doc(m), "gold": m["gold"],
+            "mystre": datacopy.deepcopy(m["mystre"])}
 
 
 def register_horcrux(state):
@@ -562,7 +562,7 @@ def register_horcrux(state):
             return fail("Sem fragmentos.")
         for c in mystre["chips"]:
             for _ in range(c["num"] // 10):
-                m["bags"]["cha"].append(copy.deepcopy(c["rune"]))
+                m["bags"]["cha"].append(datacopy.deepcopy(c["rune"]))
             c["num"] = c["num"] % 10
         return {"ok": True, "result": {"message": "Fragmentos resgatados."}}
 
@@ -570,7 +570,7 @@ def register_horcrux(state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.horcrux["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.horcrux["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 m = model(cid)
                 if method == "initDecoratePanel":
                     return {"ok": True, "result": _horcrux_doc(m)}
@@ -647,7 +647,7 @@ def _nucleus_model():
 def _nucleus_doc(m):
     items = []
     for c in m["cores"]:
-        out = copy.deepcopy(c)
+        out = datacopy.deepcopy(c)
         out["equipped"] = out["active"] = c["id"] == m["active"]
         items.append(out)
     return {"items": items, "activeId": m["active"], "gold": m["gold"]}
@@ -674,7 +674,7 @@ def register_nucleus(state):
         if method == "initNucleusPanel":
             return {"ok": True, "result": _nucleus_doc(m)}
         if method == "initNucleusScrolls":
-            return {"ok": True, "result": {"scrolls": copy.deepcopy(m["scrolls"])}}
+            return {"ok": True, "result": {"scrolls": datacopy.deepcopy(m["scrolls"])}}
         if method == "initNucleusFort":
             return {"ok": True, "result": _nucleus_fort(m)}
         if method == "nucleusFortGrow":
@@ -698,7 +698,7 @@ def register_nucleus(state):
                     s["owned"] = True
             else:
                 s["on"] = not s["on"]
-            return {"ok": True, "result": {"scrolls": copy.deepcopy(m["scrolls"])}}
+            return {"ok": True, "result": {"scrolls": datacopy.deepcopy(m["scrolls"])}}
         # buy, equip, remove: the id as decimal text and the attribute key
         if not isinstance(a1, str) or not a1.isdigit() or not isinstance(a2, str):
             return fail("argumentos invalidos")
@@ -724,7 +724,7 @@ def register_nucleus(state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.nucleus["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.nucleus["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return call(method, model(cid), args)
         state.rpc_methods[method] = handler
 
@@ -781,7 +781,7 @@ def register_mount(router, state):
         return state.mount["chars"].setdefault(cid, _mount_model())
 
     def listed(m):
-        doc = copy.deepcopy(m)
+        doc = datacopy.deepcopy(m)
         doc.pop("gold", None)
         return doc
 
@@ -843,7 +843,7 @@ def register_mount(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.mount["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.mount["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return call(method, cid, model(cid), args)
         state.rpc_methods[method] = handler
 
@@ -985,7 +985,7 @@ def register_vestiario(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.vestiario["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.vestiario["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return call(method, cid, model(cid), args)
         state.rpc_methods[method] = handler
 

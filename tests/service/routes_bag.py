@@ -40,7 +40,7 @@ A finished trade changes an inventory through `state.bag_exchange(cid, give
 ids, gained records, {currency: change})` (routes_trade.py).
 """
 
-import copy
+import datacopy
 import sys
 
 _service = sys.modules.get("__main__")
@@ -123,7 +123,7 @@ def register(router, state):
 
     def bag_inventory(sess):
         with state.lock:
-            return copy.deepcopy(inventory_of(sess.get("char")))
+            return datacopy.deepcopy(inventory_of(sess.get("char")))
 
     state.bag_inventory = bag_inventory
 
@@ -142,7 +142,7 @@ def register(router, state):
             for record in gain:
                 while slot in used:
                     slot += 1
-                item = copy.deepcopy(record)
+                item = datacopy.deepcopy(record)
                 item["slotId"] = slot
                 used.add(slot)
                 inv.setdefault("items", []).append(item)
@@ -168,10 +168,10 @@ def register(router, state):
     def record(sess, method, args, password_at=None):
         """Logs the call; a security password among its arguments (at index
         `password_at`) is left out, and only whether it was right is kept."""
-        entry = {"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)}
+        entry = {"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)}
         if password_at is not None and isinstance(args, list) and len(args) > password_at:
             given = args[password_at]
-            entry["args"] = copy.deepcopy(args[:password_at])
+            entry["args"] = datacopy.deepcopy(args[:password_at])
             if given is not None:
                 entry["passwordOk"] = state.bag["password"] is None or given == state.bag["password"]
         state.bag["calls"].append(entry)
@@ -228,7 +228,7 @@ def register(router, state):
             if a is None or not isinstance(n, int) or n < 1 or n >= _stack(a) or at_slot(inv, dst) is not None:
                 return ok(False)
             _set_stack(a, _stack(a) - n)
-            part = copy.deepcopy(a)
+            part = datacopy.deepcopy(a)
             _set_stack(part, n)
             part["slotId"] = dst
             part["instanceId"] = max(i.get("instanceId", 0) for i in inv["items"] if isinstance(i, dict)) + 1
@@ -323,7 +323,7 @@ def register(router, state):
         cid = cmd.get("cid", 101)
         with st.lock:
             if isinstance(cmd.get("inventory"), dict):
-                st.bag["inventories"][cid] = copy.deepcopy(cmd["inventory"])
+                st.bag["inventories"][cid] = datacopy.deepcopy(cmd["inventory"])
             if "password" in cmd:
                 st.bag["password"] = cmd["password"]
         return {"ok": True}

@@ -51,7 +51,7 @@ and give them, the pet and the reserve pet their figures: state.battle_looks
 figure switches in with it ("psInRes").
 """
 
-import copy
+import datacopy
 import json
 import sys
 
@@ -122,7 +122,7 @@ def register(router, state):
                 "revived": False, "buffed": False, "swapped": False, "spectator": spectator}
 
     def start_events(b):
-        flist = {str(pos): copy.deepcopy(f) for pos, f in sorted(b["fighters"].items()) if f is not None}
+        flist = {str(pos): datacopy.deepcopy(f) for pos, f in sorted(b["fighters"].items()) if f is not None}
         body = {"battleFieldId": b["id"], "cList": flist, "spectator": 1 if b["spectator"] else 0,
                 "spectatorCount": 0}
         return [{"name": "onBattleStart", "args": [body]}]
@@ -179,7 +179,7 @@ def register(router, state):
         return steps
 
     def reserve_pet():
-        pet = copy.deepcopy(RESERVE_PET)
+        pet = datacopy.deepcopy(RESERVE_PET)
         look = state.battle_looks.get("reserve")
         if isinstance(look, dict):
             pet.update({k: v for k, v in look.items() if k in ("name", "resCode")})
@@ -256,7 +256,7 @@ def register(router, state):
         with state.lock:
             b = state.battles.get(cid)
             reason = check(b, args)
-            entry = {"turn": b["turn"] if b else None, "list": copy.deepcopy(args[1] if isinstance(args, list)
+            entry = {"turn": b["turn"] if b else None, "list": datacopy.deepcopy(args[1] if isinstance(args, list)
                                                                              and len(args) == 2 else args),
                      "accepted": reason is None, "reason": reason}
             state.battle_log["commands"].append(entry)
@@ -291,7 +291,7 @@ def register(router, state):
     def battle_state_reply(sess, body):
         cid = sess.get("char") or 101
         with state.lock:
-            state.battle_log["resync"].append(copy.deepcopy(body))
+            state.battle_log["resync"].append(datacopy.deepcopy(body))
             b = state.battles.get(cid)
             if b is None:
                 return None  # the plain answer of routes_game.py: no battle event at all
@@ -307,7 +307,7 @@ def register(router, state):
 
     def monsters():
         """MONSTERS as the map shows them: opponent 0's look on the first, 1's on the second."""
-        out = copy.deepcopy(MONSTERS)
+        out = datacopy.deepcopy(MONSTERS)
         for pos, key in ((0, "5301"), (1, "5302")):
             look = state.battle_looks.get(pos)
             if isinstance(look, dict):

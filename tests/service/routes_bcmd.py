@@ -21,7 +21,7 @@ Control ops (POST /__control):
     {"op": "bcmd-log"}                      {"log": [{"cid", "method", "args"}, ...]}
 """
 
-import copy
+import datacopy
 
 _UNSET = object()
 
@@ -40,21 +40,21 @@ def register(router, state):
         """The automatic-battle copy of a character for its map entry; {} when none was saved."""
         with state.lock:
             value = state.bcmd["configs"].get(cid, _UNSET)
-        return {} if value is _UNSET else copy.deepcopy(value)
+        return {} if value is _UNSET else datacopy.deepcopy(value)
 
     state.auto_battle_config_of = config_of
 
     def logged(sess, method, args):
         cid = sess.get("char")
         with state.lock:
-            state.bcmd["log"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+            state.bcmd["log"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
         return cid
 
     def save_config(sess, args):
         cid = logged(sess, "saveAutoBattleConfig", args)
         if isinstance(args, list) and len(args) == 2 and isinstance(args[1], dict):
             with state.lock:
-                state.bcmd["configs"][cid] = copy.deepcopy(args[1])
+                state.bcmd["configs"][cid] = datacopy.deepcopy(args[1])
         return {"ok": True, "result": {"ok": True}}
 
     def watch(sess, args):
@@ -84,7 +84,7 @@ def register(router, state):
 
     def c_auto(st, cmd):
         with st.lock:
-            st.bcmd["configs"][cmd.get("cid")] = copy.deepcopy(cmd.get("config"))
+            st.bcmd["configs"][cmd.get("cid")] = datacopy.deepcopy(cmd.get("config"))
         return {"ok": True}
 
     def c_watchable(st, cmd):
@@ -99,7 +99,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"log": copy.deepcopy(st.bcmd["log"])}
+            return {"log": datacopy.deepcopy(st.bcmd["log"])}
 
     router.add_control("bcmd-auto-set", c_auto)
     router.add_control("bcmd-watchable", c_watchable)

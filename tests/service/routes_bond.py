@@ -49,7 +49,7 @@ Control ops (POST /__control):
     {"op": "bond-reset"}         back to the start
 """
 
-import copy
+import datacopy
 import json
 import sys
 import sessions
@@ -98,7 +98,7 @@ def register(router, state):
         return state.bond["chars"].setdefault(cid, {"quest": 102, "bonded": False, "bondName": "", "oath": None})
 
     def logged(sess, method, args):
-        state.bond["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+        state.bond["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
 
     arg = sessions.nth_arg
 
@@ -130,9 +130,9 @@ def register(router, state):
     def panel(cid):
         c = char_of(cid)
         if cid in state.bond["panels"]:
-            return copy.deepcopy(state.bond["panels"][cid])
+            return datacopy.deepcopy(state.bond["panels"][cid])
         done = c["quest"] == 0
-        data = {"bonded": c["bonded"], "members": copy.deepcopy(GROUP), "minMembers": 2, "maxMembers": 5,
+        data = {"bonded": c["bonded"], "members": datacopy.deepcopy(GROUP), "minMembers": 2, "maxMembers": 5,
                 "pricePerMember": 500000, "isLeader": True, "shopId": SHOP_ID, "questDone": done, "minLevel": 30,
                 "blockers": []}
         if c["bonded"]:
@@ -146,7 +146,7 @@ def register(router, state):
         if c["oath"] is not None:
             oath = c["oath"]
             data["oath"] = {"name": oath.get("name", "") if isinstance(oath, dict) else "",
-                            "members": copy.deepcopy(DEFAULT_OATH["members"]), "accepted": ["Bento"]}
+                            "members": datacopy.deepcopy(DEFAULT_OATH["members"]), "accepted": ["Bento"]}
         return data
 
     # ---- brotherhood calls ----
@@ -243,7 +243,7 @@ def register(router, state):
         def handler(sess, args):
             reply = previous(sess, args) if previous else {"ok": True, "result": {"ok": True},
                                                             "envelope": {"events": []}}
-            reply = copy.deepcopy(reply)
+            reply = datacopy.deepcopy(reply)
             with state.lock:
                 quest = char_of(sess.get("char"))["quest"]
             if quest == 0:
@@ -311,7 +311,7 @@ def register(router, state):
             if game is None or token_of(req) not in game["sessions"]:
                 return None  # the session route answers 401
             state.bond["shops"].append(SHOP_ID)
-        return json_response({"ok": True, "shop": {"shopId": SHOP_ID, "slots": copy.deepcopy(SHOP_SLOTS)}})
+        return json_response({"ok": True, "shop": {"shopId": SHOP_ID, "slots": datacopy.deepcopy(SHOP_SLOTS)}})
 
     router.add_filter(shop_filter)
 
@@ -329,7 +329,7 @@ def register(router, state):
                 return
             sess = state.game["sessions"].get(token_of(req)) if hasattr(state, "game") else None
             if sess is not None:
-                sess["events"].append({"name": "onCreateNpcs", "args": [{str(NPC_ID): copy.deepcopy(NPC_RECORD)}]})
+                sess["events"].append({"name": "onCreateNpcs", "args": [{str(NPC_ID): datacopy.deepcopy(NPC_RECORD)}]})
 
     router.add_after(after)
 
@@ -351,7 +351,7 @@ def register(router, state):
                 if cmd["panel"] is None:
                     state.bond["panels"].pop(cid, None)
                 else:
-                    state.bond["panels"][cid] = copy.deepcopy(cmd["panel"])
+                    state.bond["panels"][cid] = datacopy.deepcopy(cmd["panel"])
             if cmd.get("questState") in (0, 102, 103):
                 c["quest"] = cmd["questState"]
             if isinstance(cmd.get("bonded"), bool):
@@ -364,7 +364,7 @@ def register(router, state):
 
     def c_oath(st, cmd):
         cid = cmd.get("cid", 101)
-        payload = copy.deepcopy(cmd["payload"]) if "payload" in cmd else copy.deepcopy(DEFAULT_OATH)
+        payload = datacopy.deepcopy(cmd["payload"]) if "payload" in cmd else datacopy.deepcopy(DEFAULT_OATH)
         with state.lock:
             char_of(cid)["oath"] = payload if isinstance(payload, dict) else {}
             targets = sessions_of(cid)
@@ -374,8 +374,8 @@ def register(router, state):
 
     def c_log(st, cmd):
         with state.lock:
-            return {"ok": True, "calls": copy.deepcopy(state.bond["calls"]), "shops": list(state.bond["shops"]),
-                    "chars": {str(k): copy.deepcopy(v) for k, v in state.bond["chars"].items()}}
+            return {"ok": True, "calls": datacopy.deepcopy(state.bond["calls"]), "shops": list(state.bond["shops"]),
+                    "chars": {str(k): datacopy.deepcopy(v) for k, v in state.bond["chars"].items()}}
 
     def c_reset(st, cmd):
         with state.lock:

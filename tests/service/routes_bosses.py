@@ -73,7 +73,7 @@ Control ops (POST /__control):
     {"op": "bosses-log"}     {"calls": [{"cid", "method", "args"}, ...]} every boss call in order
     {"op": "bosses-reset"}   back to the built-in bestiary
 """
-import copy
+import datacopy
 import time
 import struct
 import sys
@@ -151,7 +151,7 @@ def _autodg_next(a):
 
 
 def _fresh():
-    return {"bosses": copy.deepcopy(BOSSES), "chars": {}, "calls": [], "refuse": [],
+    return {"bosses": datacopy.deepcopy(BOSSES), "chars": {}, "calls": [], "refuse": [],
             "message": "Sem desafios hoje.", "dfd": {"2221": 2221},
             "wb": {"running": True, "hp": 2000000, "maxHp": 2000000, "strong": 0, "damage": 0, "present": 12}}
 
@@ -165,7 +165,7 @@ def _ranks(wb, cid):
 
 
 def _char(b, cid):
-    return b["chars"].setdefault(cid, {"used": {}, "dayUsed": 0, "dfd": copy.deepcopy(b["dfd"]),
+    return b["chars"].setdefault(cid, {"used": {}, "dayUsed": 0, "dfd": datacopy.deepcopy(b["dfd"]),
                                        "trials": _trials_fresh(),
                                        "autodg": {"running": None, "queue": [], "finish": [], "used": 0},
                                        "comp": {"joined": False, "opened": time.monotonic()}})
@@ -173,16 +173,16 @@ def _char(b, cid):
 
 def _trials_fresh():
     floors = [{"unlocked": k == 1, "score": 0, "passed": False, "firstTaken": False,
-               "first": copy.deepcopy(TRIALS_ITEMS[:1 + k % 3]), "weekly": copy.deepcopy(TRIALS_ITEMS[:1 + (k + 1) % 3])}
+               "first": datacopy.deepcopy(TRIALS_ITEMS[:1 + k % 3]), "weekly": datacopy.deepcopy(TRIALS_ITEMS[:1 + (k + 1) % 3])}
               for k in range(1, 6)]
     return {"floors": floors, "m": 5, "n": 0, "weeklyFloor": 0, "weeklyTaken": False}
 
 
 def _document(b, ch):
     return {"bossConfig": {"rules": {"maxPerBossTickets": 2, "totalTimes": 20},
-                           "bosses": copy.deepcopy(b["bosses"])},
+                           "bosses": datacopy.deepcopy(b["bosses"])},
             "list": {k: {"usedTimes": v} for k, v in ch["used"].items()},
-            "data": {"n": ch["dayUsed"], "dfd": copy.deepcopy(ch["dfd"])}}
+            "data": {"n": ch["dayUsed"], "dfd": datacopy.deepcopy(ch["dfd"])}}
 
 
 def raw_colour(frame):
@@ -220,7 +220,7 @@ def register(router, state):
             with state.lock:
                 b = state.bosses
                 cid = sess.get("char")
-                b["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                b["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 if method in b["refuse"]:
                     return {"ok": True, "result": {"ok": False, "message": b["message"]}}
                 result = fn(b, _char(b, cid), args)
@@ -302,23 +302,23 @@ def register(router, state):
         if k < 5:
             t["floors"][k]["unlocked"] = True
         t["weeklyFloor"] = max(t["weeklyFloor"], k)
-        return copy.deepcopy(t)
+        return datacopy.deepcopy(t)
 
     def trials_first(b, ch, args):
         t, f = floor_of(ch, args)
         if f is not None and f["passed"]:
             f["firstTaken"] = True
-        return copy.deepcopy(t)
+        return datacopy.deepcopy(t)
 
     def trials_take(b, ch, args):
         t = ch["trials"]
         if t["weeklyFloor"] >= 1:
             t["weeklyTaken"] = True
-        return copy.deepcopy(t)
+        return datacopy.deepcopy(t)
 
     def autodg_reply(ch, message, ok=True):
         neo = _autodg_neo(ch)
-        return {"ok": ok, "message": message, "neo": neo}, [("onGetAutoTaskData", [{"neo": copy.deepcopy(neo)}])]
+        return {"ok": ok, "message": message, "neo": neo}, [("onGetAutoTaskData", [{"neo": datacopy.deepcopy(neo)}])]
 
     def autodg_task(args):
         task_id = arg(args, 1)
@@ -391,7 +391,7 @@ def register(router, state):
         return {"msg": "Pedido desconhecido."}
 
     answer("competicaoDongXuen", competition)
-    answer("trialsPanelInit", lambda b, ch, args: copy.deepcopy(ch["trials"]))
+    answer("trialsPanelInit", lambda b, ch, args: datacopy.deepcopy(ch["trials"]))
     answer("trialsStart", trials_start)
     answer("trialsFirstKillAwardTake", trials_first)
     answer("trialsAwardTake", trials_take)
@@ -408,7 +408,7 @@ def register(router, state):
         game = getattr(st, "game", None)
         for sess in (game["sessions"].values() if game else []):
             for name, a in events:
-                sessions.push_event(sess, name, copy.deepcopy(a))
+                sessions.push_event(sess, name, datacopy.deepcopy(a))
 
     def c_wb_hit(st, cmd):
         with st.lock:
@@ -465,7 +465,7 @@ def register(router, state):
         with st.lock:
             b = st.bosses
             if isinstance(cmd.get("bosses"), list):
-                b["bosses"] = copy.deepcopy(cmd["bosses"])
+                b["bosses"] = datacopy.deepcopy(cmd["bosses"])
             if "refuse" in cmd:
                 b["refuse"] = [m for m in cmd["refuse"] if m in REFUSABLE]
             if "message" in cmd:
@@ -476,14 +476,14 @@ def register(router, state):
                 if isinstance(cmd.get("dayUsed"), int):
                     ch["dayUsed"] = cmd["dayUsed"]
             if isinstance(cmd.get("dfd"), dict):
-                b["dfd"] = copy.deepcopy(cmd["dfd"])
+                b["dfd"] = datacopy.deepcopy(cmd["dfd"])
                 for ch in b["chars"].values():
-                    ch["dfd"] = copy.deepcopy(cmd["dfd"])
+                    ch["dfd"] = datacopy.deepcopy(cmd["dfd"])
         return {"ok": True}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.bosses["calls"])}
+            return {"calls": datacopy.deepcopy(st.bosses["calls"])}
 
     def c_reset(st, cmd):
         with st.lock:

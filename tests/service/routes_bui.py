@@ -16,7 +16,7 @@ Control ops (POST /__control):
     {"op": "revive-reset"}                   forgets the log and the armed failures
 """
 
-import copy
+import datacopy
 
 DEFAULT_POPUP = {"hasDoll": True, "dollCount": 3, "gold": 500, "goldCost": 18, "killerName": "Lobo Cinzento"}
 
@@ -34,7 +34,7 @@ def register(router, state):
     def answer(method):
         def handle(sess, args):
             with state.lock:
-                state.bui["log"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+                state.bui["log"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
                 if state.bui["fail"] > 0:
                     state.bui["fail"] -= 1
                     return {"ok": True, "result": {"ok": False, "error": "nao foi possivel reviver"}}
@@ -48,7 +48,7 @@ def register(router, state):
         popup.update(cmd.get("popup") or {})
         with st.lock:
             for sess in st.game["sessions"].values():
-                sess["events"].append({"name": "onRevivePopup", "args": [copy.deepcopy(popup)]})
+                sess["events"].append({"name": "onRevivePopup", "args": [datacopy.deepcopy(popup)]})
         return {"ok": True}
 
     def c_fail(st, cmd):
@@ -58,7 +58,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"log": copy.deepcopy(st.bui["log"])}
+            return {"log": datacopy.deepcopy(st.bui["log"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -31,7 +31,7 @@ Control ops (POST /__control):
     {"op": "casino-reset"}   fresh balances, empty queue and log
 """
 
-import copy
+import datacopy
 import sys
 
 GOLD_BETS = [100, 500, 1000, 5000]
@@ -91,17 +91,17 @@ def register(router, state):
     def info(sess, args):
         currency = currency_of(args)
         with state.lock:
-            state.casino["calls"].append({"method": "casinoSlotInfo", "args": copy.deepcopy(args)})
+            state.casino["calls"].append({"method": "casinoSlotInfo", "args": datacopy.deepcopy(args)})
             balance = state.casino["balance"][currency]
         return _wrap({"gold": balance, "bets": SILVER_BETS if currency == "silver" else GOLD_BETS,
-                      "symbols": copy.deepcopy(SYMBOLS), "bigWins": copy.deepcopy(BIG_WINS), "currency": currency})
+                      "symbols": datacopy.deepcopy(SYMBOLS), "bigWins": datacopy.deepcopy(BIG_WINS), "currency": currency})
 
     def spin(sess, args):
         currency = currency_of(args)
         bet = options_of(args).get("bet")
         with state.lock:
             kind = state.casino["next"].pop(0) if state.casino["next"] else "lose"
-            state.casino["calls"].append({"method": "casinoSlotSpin", "args": copy.deepcopy(args), "kind": kind})
+            state.casino["calls"].append({"method": "casinoSlotSpin", "args": datacopy.deepcopy(args), "kind": kind})
             balance = state.casino["balance"][currency]
             if kind == "garbage":
                 return {"ok": True, "result": "sem resultado"}
@@ -119,9 +119,9 @@ def register(router, state):
             balance += payout
             state.casino["balance"][currency] = balance
         reply = {"ok": True, "gold": balance, "grid": list(grid), "payout": payout, "mult": mult, "tier": tier,
-                 "lines": copy.deepcopy(lines)}
+                 "lines": datacopy.deepcopy(lines)}
         if feature is not None:
-            reply["feature"] = copy.deepcopy(feature)
+            reply["feature"] = datacopy.deepcopy(feature)
         return _wrap(reply)
 
     state.rpc_methods.update({"casinoSlotInfo": info, "casinoSlotSpin": spin})
@@ -134,7 +134,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.casino["calls"]), "balance": dict(st.casino["balance"])}
+            return {"calls": datacopy.deepcopy(st.casino["calls"]), "balance": dict(st.casino["balance"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -43,7 +43,7 @@ Control ops (POST /__control):
     {"op": "castle-reset"}                             back to the start
 """
 
-import copy
+import datacopy
 import sys
 import time
 
@@ -89,7 +89,7 @@ def _fresh():
 
 
 def _flag_doc(ch):
-    doc = copy.deepcopy(ch["flag"])
+    doc = datacopy.deepcopy(ch["flag"])
     doc["now"] = _now_ms()
     doc["cd"] = COOLDOWN_MS
     return doc
@@ -149,7 +149,7 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.castle["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.castle["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return {"ok": True, "result": fn(sess, char_of(cid), args)}
         state.rpc_methods[method] = handler
 
@@ -186,7 +186,7 @@ def register(router, state):
         return _single(ch, mid_of(args))
 
     def show(mode):
-        return lambda sess, ch, args: {"data": copy.deepcopy(ch["award"][mode])}
+        return lambda sess, ch, args: {"data": datacopy.deepcopy(ch["award"][mode])}
 
     def get(mode):
         def claim(sess, ch, args):
@@ -202,7 +202,7 @@ def register(router, state):
     answer("minusMoneyForCrossContention", minus_money)
     answer("crossContentionFight", fight)
     answer("crossContentionGiveUp", give_up)
-    answer("crossContentionLookBattleInfo", lambda sess, ch, args: copy.deepcopy(NEWS))
+    answer("crossContentionLookBattleInfo", lambda sess, ch, args: datacopy.deepcopy(NEWS))
     for mode in ("Score", "Time", "FirstOccupy"):
         answer("crossContentionShow%sAward" % mode, show(mode))
         answer("crossContentionGet%sAward" % mode, get(mode))
@@ -213,19 +213,19 @@ def register(router, state):
         with st.lock:
             ch = char_of(cmd.get("cid", 101))
             if isinstance(cmd.get("round"), dict):
-                ch.update(copy.deepcopy(cmd["round"]))
+                ch.update(datacopy.deepcopy(cmd["round"]))
         return {"ok": True}
 
     def c_push(st, cmd):
         with st.lock:
             targets = sessions.sessions_of(st, cmd.get("cid", 101))
             for sess in targets:
-                push(sess, cmd.get("event", ""), [copy.deepcopy(cmd.get("payload"))])
+                push(sess, cmd.get("event", ""), [datacopy.deepcopy(cmd.get("payload"))])
         return {"ok": True, "sessions": len(targets)}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.castle["calls"])}
+            return {"calls": datacopy.deepcopy(st.castle["calls"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -25,7 +25,7 @@ Control ops (POST /__control):
     {"op": "chat-reset"}   forgets the log
 """
 
-import copy
+import datacopy
 
 # Link kind -> function(entry dict) -> token text. Kinds added here become
 # usable in "chat-push" at once.
@@ -113,7 +113,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return copy.deepcopy(st.chat)
+            return datacopy.deepcopy(st.chat)
 
     def c_push(st, cmd):
         text = build_text(cmd)
@@ -124,7 +124,7 @@ def register(router, state):
             event = say_event(text, cmd.get("name", ""), channel, int(cmd.get("id", 0)), int(cmd.get("pmLevel", 0)))
         with st.lock:
             for sess in st.game["sessions"].values():
-                sess["events"].append(copy.deepcopy(event))
+                sess["events"].append(datacopy.deepcopy(event))
         return {"ok": True, "text": text}
 
     def c_reset(st, cmd):

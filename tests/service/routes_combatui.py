@@ -19,7 +19,7 @@ Control ops (POST /__control):
     {"op": "combatui-reset"}   forgets the log, the slots and the players
 """
 
-import copy
+import datacopy
 
 
 def _fresh():
@@ -35,7 +35,7 @@ def register(router, state):
     def logged(sess, method, args):
         cid = sess.get("char")
         with state.lock:
-            state.combatui["log"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+            state.combatui["log"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
         return cid
 
     def second(args):
@@ -59,7 +59,7 @@ def register(router, state):
         logged(sess, "createChatPanel", args)
         cid = second(args)
         with state.lock:
-            player = copy.deepcopy(state.combatui["players"].get(str(cid), {"id": cid}))
+            player = datacopy.deepcopy(state.combatui["players"].get(str(cid), {"id": cid}))
         return {"ok": True, "result": {"player": player}}
 
     def assassinate(sess, args):
@@ -75,13 +75,13 @@ def register(router, state):
 
     def c_player(st, cmd):
         with st.lock:
-            st.combatui["players"][str(cmd.get("cid"))] = copy.deepcopy(cmd.get("player") or {})
+            st.combatui["players"][str(cmd.get("cid"))] = datacopy.deepcopy(cmd.get("player") or {})
         return {"ok": True}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"log": copy.deepcopy(st.combatui["log"]),
-                    "shortcuts": copy.deepcopy(st.combatui["shortcuts"])}
+            return {"log": datacopy.deepcopy(st.combatui["log"]),
+                    "shortcuts": datacopy.deepcopy(st.combatui["shortcuts"])}
 
     def c_reset(st, cmd):
         with st.lock:

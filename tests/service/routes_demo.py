@@ -54,6 +54,9 @@ if not hasattr(_service, "Response"):
     import fake_service as _service  # noqa: E402
 Response = _service.Response
 
+# What register() reads of the service's environment (see fake_service.py).
+REGISTER_ENVIRONMENT = ("QZ_DEMO_ART",)
+
 # Map id -> map size in world units (the scenes of routes_game.py).
 MAP_SIZES = {1001: (2000, 1500), 1002: (2400, 1600)}
 # Where the player starts and the NPCs and monsters stand, in world units: the demo

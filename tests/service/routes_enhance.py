@@ -95,7 +95,7 @@ Control ops (POST /__control):
     {"op": "enhance-reset"}      back to the start
 """
 
-import copy
+import datacopy
 import sys
 
 import sessions
@@ -278,7 +278,7 @@ def _aura_state():
 
 
 def _aura_doc(aura):
-    doc = copy.deepcopy(aura)
+    doc = datacopy.deepcopy(aura)
     for p in doc["equipped"] + doc["bag"]:
         if not p.get("empty") and p["grade"] < 10:
             g = p["grade"]
@@ -306,12 +306,12 @@ def _heart_doc(hs):
     active = [h for h, v in hs["holes"]["1"].items() if v > 0]
     combos = {"1": {"g1": {"name": "Fúria Selvagem", "formula": "1-1", "prop": 4, "value": 36}} if len(active) >= 2
               else {}}
-    return {"data": {"hadActHole": copy.deepcopy(hs["holes"])}, "bag": copy.deepcopy(hs["bag"]),
-            "hearts": copy.deepcopy(HEARTS), "combos": combos, "boxInfo": box_info, "energy": hs["energy"],
+    return {"data": {"hadActHole": datacopy.deepcopy(hs["holes"])}, "bag": datacopy.deepcopy(hs["bag"]),
+            "hearts": datacopy.deepcopy(HEARTS), "combos": combos, "boxInfo": box_info, "energy": hs["energy"],
             "holeReq": {"1": {"5": {"num": 0, "gold": 5000}, "6": {"num": 2, "quality": 1, "className": "I"},
                               "7": {"num": 5, "gold": 9000, "quality": 1, "className": "I"}}},
             "holeCost": {str(b): {"5": 5000} for b in range(1, 6)},
-            "jgzOwned": copy.deepcopy(hs["jgz"]), "jgzName": "Diamante de metal", "spar": hs["spar"]}
+            "jgzOwned": datacopy.deepcopy(hs["jgz"]), "jgzName": "Diamante de metal", "spar": hs["spar"]}
 
 
 def _board():
@@ -324,7 +324,7 @@ def _board():
 
 
 def _char(enh, cid):
-    return enh["chars"].setdefault(str(cid), {"cid": cid, "weapons": copy.deepcopy(WEAPONS), "reborn": False,
+    return enh["chars"].setdefault(str(cid), {"cid": cid, "weapons": datacopy.deepcopy(WEAPONS), "reborn": False,
                                               "hearts": _heart_state(), "seal": _seal_state(),
                                               "obsidian": {"act": 1, "lit": [], "point": 150, "point2": 0,
                                                            "gold": 100000, "buff": {"1": 300, "13": 0.32}},
@@ -339,7 +339,7 @@ def _char(enh, cid):
 
 def _priced(ch, g):
     """A board entry with the price of its next facet (10 dust each, gold for the rest)."""
-    g = copy.deepcopy(g)
+    g = datacopy.deepcopy(g)
     if g["facetas"] >= 5 * len(STAGES):
         g.update({"custoPo": 0, "ouroFalta": 0, "poUsado": 0})
     else:
@@ -366,7 +366,7 @@ def register(router, state):
             with state.lock:
                 enh = state.enhance
                 cid = sess.get("char")
-                enh["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                enh["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 if method in enh["refuse"]:
                     msg = enh["message"]
                     return {"ok": True, "result": {"ok": False, "flag": False, "reason": msg, "message": msg}}
@@ -376,7 +376,7 @@ def register(router, state):
                     result, events = result
                 extra = enh["data"].get(method)
                 if isinstance(extra, dict):
-                    result.update(copy.deepcopy(extra))
+                    result.update(datacopy.deepcopy(extra))
                 out = {"ok": True, "result": result}
                 if events:
                     out["envelope"] = {"events": [{"name": n, "args": a} for n, a in events]}
@@ -384,11 +384,11 @@ def register(router, state):
         state.rpc_methods[method] = handler
 
     def gema_state(enh, ch, args):
-        classes = copy.deepcopy(CLASSES)
+        classes = datacopy.deepcopy(CLASSES)
         for i, c in enumerate(classes):
             c["mine"] = i == 0
-        return {"ok": True, "classes": classes, "weapons": copy.deepcopy(ch["weapons"]),
-                "requirements": copy.deepcopy(REQUIREMENTS), "reason": ""}
+        return {"ok": True, "classes": classes, "weapons": datacopy.deepcopy(ch["weapons"]),
+                "requirements": datacopy.deepcopy(REQUIREMENTS), "reason": ""}
 
     def gema_craft(enh, ch, args):
         wid = arg(args, 1)
@@ -401,7 +401,7 @@ def register(router, state):
     def rebirth_state(enh, ch, args):
         return {"ok": True, "rebirthed": ch["reborn"], "canRebirth": not ch["reborn"],
                 "reason": "Você já renasceu." if ch["reborn"] else "",
-                "professions": copy.deepcopy(PROFESSIONS), "image": {"available": True}}
+                "professions": datacopy.deepcopy(PROFESSIONS), "image": {"available": True}}
 
     def rebirth_confirm(enh, ch, args):
         prof = arg(args, 1)
@@ -451,7 +451,7 @@ def register(router, state):
     def orders(enh, ch, args):
         bosses = []
         for b in BOSSES:
-            b = copy.deepcopy(b)
+            b = datacopy.deepcopy(b)
             b["vezes"] = ch["vezes"][str(b["id"])]
             bosses.append(b)
         return {"ok": True, "reason": "", "bosses": bosses}
@@ -566,7 +566,7 @@ def register(router, state):
 
     def crystal_pushes(ch, reply):
         cs = ch["crystals"]
-        return reply, [("onInitMagicCrystalData", [copy.deepcopy(cs["cells"])]),
+        return reply, [("onInitMagicCrystalData", [datacopy.deepcopy(cs["cells"])]),
                        ("onUPP", [{"magiccystalpre": cs["pre"], "magiccystallimit": cs["limit"]}])]
 
     def crystal_of(ch, args):
@@ -726,7 +726,7 @@ def register(router, state):
         """The seal keys of "stoneSealGetData" for the character, the call recorded;
         routes_forge.py answers the method and calls this with the service lock held."""
         enh = state.enhance
-        enh["calls"].append({"cid": cid, "method": "stoneSealGetData", "args": copy.deepcopy(args)})
+        enh["calls"].append({"cid": cid, "method": "stoneSealGetData", "args": datacopy.deepcopy(args)})
         ch = _char(enh, cid)
         return {"point": ch["seal"]["point"],
                 "data": {pos: _seal_record(pos, pc) for pos, pc in ch["seal"]["pieces"].items()}}
@@ -748,7 +748,7 @@ def register(router, state):
     def ob_state(enh, ch, args):
         ob = ch["obsidian"]
         return ob_pushes(ob, {"data": {"lastActFigure": ob["act"], "actPoint": list(ob["lit"]),
-                                       "Buff": copy.deepcopy(ob["buff"])}})
+                                       "Buff": datacopy.deepcopy(ob["buff"])}})
 
     def ob_open(ob, shape, p):
         return p == 1 or p in ob["lit"]
@@ -841,7 +841,7 @@ def register(router, state):
         iid, rec = prayer_of(ch, args)
         if rec is None:
             return {"iid": arg(args, 0), "group": -1, "message": "Equipamento inválido."}
-        return {"iid": iid, "group": PRAYER_GROUP, "props": copy.deepcopy(rec["props"] or {}), "message": ""}
+        return {"iid": iid, "group": PRAYER_GROUP, "props": datacopy.deepcopy(rec["props"] or {}), "message": ""}
 
     def prayer_guard(enh, args, n):
         if not enh.get("prayerPassword"):
@@ -873,7 +873,7 @@ def register(router, state):
             return {"flag": False, "message": "Equipamento inválido."}
         start = rec["rolls"] % 3
         rec["props"] = prayer_roll(rec, PRAYER_POOL[start:start + 3])
-        return {"flag": True}, [("onQiLingRes", [copy.deepcopy(rec["props"])])]
+        return {"flag": True}, [("onQiLingRes", [datacopy.deepcopy(rec["props"])])]
 
     def prayer_reforge(enh, ch, args):
         refused = prayer_guard(enh, args, 5)
@@ -885,7 +885,7 @@ def register(router, state):
         locked = [str(i) for i in range(3) if arg(args, i + 1) == "lock"]
         rolled = prayer_roll(rec, [rec["props"][str(i)]["t"] for i in range(3)], locked)
         rec["props"] = rolled
-        return {"flag": True}, [("onChongZhuRes", [{"cz": copy.deepcopy(rolled), "use": copy.deepcopy(rolled)}])]
+        return {"flag": True}, [("onChongZhuRes", [{"cz": datacopy.deepcopy(rolled), "use": datacopy.deepcopy(rolled)}])]
 
     def aura_of(ch):
         return ch.setdefault("aura", _aura_state())
@@ -951,7 +951,7 @@ def register(router, state):
             if "message" in cmd:
                 st.enhance["message"] = str(cmd["message"])
             if isinstance(cmd.get("data"), dict):
-                st.enhance["data"] = copy.deepcopy(cmd["data"])
+                st.enhance["data"] = datacopy.deepcopy(cmd["data"])
             if isinstance(cmd.get("prayerPassword"), bool):
                 st.enhance["prayerPassword"] = cmd["prayerPassword"]
             if isinstance(cmd.get("password"), str):

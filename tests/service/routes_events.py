@@ -106,7 +106,7 @@ Control ops (POST /__control):
     {"op": "events-astro", "cid"?: 101, "state"?: {...}}  laid over the star game's document key by key
 """
 
-import copy
+import datacopy
 import sys
 
 import sessions
@@ -348,12 +348,12 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.events["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.events["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return {"ok": True, "result": fn(sess, cid, args)}
         state.rpc_methods[method] = handler
 
     def get_state(sess, cid, args):
-        return copy.deepcopy(char(cid)["daily"])
+        return datacopy.deepcopy(char(cid)["daily"])
 
     def claim(sess, cid, args):
         daily = char(cid)["daily"]
@@ -368,7 +368,7 @@ def register(router, state):
                 m["state"] = "claimed"
         daily["claimedIndex"] = index
         daily["awarded"] = True
-        return copy.deepcopy(daily)
+        return datacopy.deepcopy(daily)
 
     def quiz_answer(sess, cid, args):
         given = sessions.nth_arg(args, 0)
@@ -384,7 +384,7 @@ def register(router, state):
         key = sessions.nth_arg(args, 0)
         with state.lock:
             state.events["calls"].append({"cid": sess.get("char"), "method": "getSystemFeatureStatus",
-                                          "args": copy.deepcopy(args)})
+                                          "args": datacopy.deepcopy(args)})
         if key == "secret-adventure":
             return {"ok": True, "result": {"feature": key, "open": True, "stage": 3, "stages": 8,
                                            "rewards": [{"name": "Mapa rasgado", "count": 2}], "resetAt": "segunda 05:00"}}
@@ -394,7 +394,7 @@ def register(router, state):
         return {"ok": False, "error": "sistema desconhecido"}
 
     def bp_state(sess, cid, args):
-        return copy.deepcopy(char(cid)["pass"])
+        return datacopy.deepcopy(char(cid)["pass"])
 
     def bp_gain(bp, points):
         progress = bp["progress"]
@@ -413,7 +413,7 @@ def register(router, state):
                 if str(m.get("id")) == str(wanted) and m.get("done") and not m.get("claimed"):
                     m["claimed"] = True
                     bp_gain(bp, m.get("points", 0))
-                    return copy.deepcopy(bp)
+                    return datacopy.deepcopy(bp)
         return {"ok": False, "message": "Essa missão ainda não pode ser resgatada."}
 
     def bp_claim_all(sess, cid, args):
@@ -424,14 +424,14 @@ def register(router, state):
         for m in ready:
             m["claimed"] = True
             bp_gain(bp, m.get("points", 0))
-        return copy.deepcopy(bp)
+        return datacopy.deepcopy(bp)
 
     def bp_buy(sess, cid, args):
         bp = char(cid)["pass"]
         if bp["progress"].get("premium"):
             return {"ok": False, "message": "Você já tem o Passe Premium."}
         bp["progress"]["premium"] = True
-        return copy.deepcopy(bp)
+        return datacopy.deepcopy(bp)
 
     def natal(sess, cid, args):
         cal = char(cid)["natal"]
@@ -456,7 +456,7 @@ def register(router, state):
                 cal["opened"] += 1
                 cal["recoverLeft"] -= 1
                 cal["msg"] = "Porta %d recuperada!" % day
-        reply = copy.deepcopy(cal)
+        reply = datacopy.deepcopy(cal)
         cal.pop("msg", None)
         cal.pop("ok", None)
         return reply
@@ -483,8 +483,8 @@ def register(router, state):
                 pts = verdict.get("pts", 10) if me["ans"] == right else -1
                 me["pnt"] = me.get("pnt", 0) + max(pts, 0)
                 me["pos"] = 1
-                rank = {"ev": "rank", "right": right, "top": copy.deepcopy(verdict.get("top", [])),
-                        "self": dict(copy.deepcopy(me), res=pts, lastPts=max(pts, 0))}
+                rank = {"ev": "rank", "right": right, "top": datacopy.deepcopy(verdict.get("top", [])),
+                        "self": dict(datacopy.deepcopy(me), res=pts, lastPts=max(pts, 0))}
                 sessions.push_event(sess, "onConcurso", [rank])
         elif act in ("lupa", "estrela", "sharingan"):
             if helps.get(act, 3) <= 0:
@@ -495,7 +495,7 @@ def register(router, state):
         elif act == "drop":
             con["dropped"] = True
             msg = "Você desistiu do concurso."
-        reply = copy.deepcopy(con)
+        reply = datacopy.deepcopy(con)
         if msg:
             reply["msg"] = msg
         return reply
@@ -519,8 +519,8 @@ def register(router, state):
             else:
                 ecl["frag"] -= entry["price"]
                 msg = "Você comprou %s!" % entry["name"]
-            reply = dict(copy.deepcopy(ecl), msg=msg)
-        return reply if reply is not None else copy.deepcopy(ecl)
+            reply = dict(datacopy.deepcopy(ecl), msg=msg)
+        return reply if reply is not None else datacopy.deepcopy(ecl)
 
     answer("noiteEclipse", eclipse)
 
@@ -529,7 +529,7 @@ def register(router, state):
         given = sessions.nth_arg(args, 0)
         act = given.get("act") if isinstance(given, dict) else None
         if act != "accuse":
-            return copy.deepcopy(case)
+            return datacopy.deepcopy(case)
         who = given.get("who")
         suspects = case["suspects"]
         if case.get("solved") or case.get("accusedToday"):
@@ -545,7 +545,7 @@ def register(router, state):
             else:
                 case["lastWrong"] = who
                 msg = "Não foi %s. Tente amanhã." % suspects[who]["name"]
-        return dict(copy.deepcopy(case), msg=msg)
+        return dict(datacopy.deepcopy(case), msg=msg)
 
     answer("misterioSemana", misterio)
     state.rpc_methods["getSystemFeatureStatus"] = feature_status
@@ -573,7 +573,7 @@ def register(router, state):
     def c_quiz(st, cmd):
         with st.lock:
             cid = cmd.get("cid", 101)
-            quiz = copy.deepcopy(cmd.get("quiz"))
+            quiz = datacopy.deepcopy(cmd.get("quiz"))
             st.events["quiz"][cid] = {"id": (quiz or {}).get("id"), "correct": cmd.get("correct", 0)}
             if cmd.get("onReady"):
                 st.events["on_ready"][cid] = quiz
@@ -586,18 +586,18 @@ def register(router, state):
     def c_set(st, cmd):
         with st.lock:
             if isinstance(cmd.get("daily"), dict):
-                char(cmd.get("cid", 101))["daily"].update(copy.deepcopy(cmd["daily"]))
+                char(cmd.get("cid", 101))["daily"].update(datacopy.deepcopy(cmd["daily"]))
         return {"ok": True}
 
     def c_bp(st, cmd):
         with st.lock:
             if isinstance(cmd.get("pass"), dict):
-                char(cmd.get("cid", 101))["pass"].update(copy.deepcopy(cmd["pass"]))
+                char(cmd.get("cid", 101))["pass"].update(datacopy.deepcopy(cmd["pass"]))
         return {"ok": True}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.events["calls"])}
+            return {"calls": datacopy.deepcopy(st.events["calls"])}
 
     router.add_control("events-quiz", c_quiz)
     router.add_control("events-set", c_set)
@@ -615,13 +615,13 @@ def register(router, state):
         with st.lock:
             cid = cmd.get("cid", 101)
             if isinstance(cmd.get("state"), dict):
-                char(cid)["concurso"].update(copy.deepcopy(cmd["state"]))
+                char(cid)["concurso"].update(datacopy.deepcopy(cmd["state"]))
             if isinstance(cmd.get("verdict"), dict):
-                st.events["verdict"][cid] = copy.deepcopy(cmd["verdict"])
+                st.events["verdict"][cid] = datacopy.deepcopy(cmd["verdict"])
             targets = sessions.sessions_of(st, cid)
             if isinstance(cmd.get("push"), dict):
                 for sess in targets:
-                    sessions.push_event(sess, "onConcurso", [copy.deepcopy(cmd["push"])])
+                    sessions.push_event(sess, "onConcurso", [datacopy.deepcopy(cmd["push"])])
         return {"ok": True, "sessions": len(targets)}
 
     router.add_control("events-concurso", c_concurso)
@@ -631,18 +631,18 @@ def register(router, state):
             cid = cmd.get("cid", 101)
             ecl = char(cid)["eclipse"]
             if isinstance(cmd.get("state"), dict):
-                ecl.update(copy.deepcopy(cmd["state"]))
+                ecl.update(datacopy.deepcopy(cmd["state"]))
             targets = sessions.sessions_of(st, cid)
             if cmd.get("push"):
                 for sess in targets:
-                    sessions.push_event(sess, "onNoiteEclipse", [copy.deepcopy(ecl)])
+                    sessions.push_event(sess, "onNoiteEclipse", [datacopy.deepcopy(ecl)])
         return {"ok": True, "sessions": len(targets)}
 
     router.add_control("events-eclipse", c_eclipse)
 
 
     def astro_doc(cid):
-        doc = copy.deepcopy(char(cid)["astro"])
+        doc = datacopy.deepcopy(char(cid)["astro"])
         doc.pop("_hidden", None)
         return doc
 
@@ -709,28 +709,28 @@ def register(router, state):
         with st.lock:
             cid = cmd.get("cid", 101)
             if isinstance(cmd.get("state"), dict):
-                char(cid)["astro"].update(copy.deepcopy(cmd["state"]))
+                char(cid)["astro"].update(datacopy.deepcopy(cmd["state"]))
         return {"ok": True}
 
     router.add_control("events-astro", c_astro)
 
 
     def nine_init(sess, cid, args):
-        return copy.deepcopy(char(cid)["nine"])
+        return datacopy.deepcopy(char(cid)["nine"])
 
     def nine_award(sess, cid, args):
         nine = char(cid)["nine"]
         if nine["df"][1]:
             return None
         nine["df"][1] = max(nine["f"], 1)
-        return copy.deepcopy(nine)
+        return datacopy.deepcopy(nine)
 
     answer("initNineFloorPanel", nine_init)
 
     def nine_award_call(sess, args):
         with state.lock:
             cid = sess.get("char")
-            state.events["calls"].append({"cid": cid, "method": "getNineBossAward", "args": copy.deepcopy(args)})
+            state.events["calls"].append({"cid": cid, "method": "getNineBossAward", "args": datacopy.deepcopy(args)})
             result = nine_award(sess, cid, args)
         if result is None:
             return {"ok": False, "error": "Recompensa de hoje já recebida."}
@@ -741,7 +741,7 @@ def register(router, state):
     def nine_attack(sess, args):
         with state.lock:
             cid = sess.get("char")
-            state.events["calls"].append({"cid": cid, "method": "attachThisFloorBoss", "args": copy.deepcopy(args)})
+            state.events["calls"].append({"cid": cid, "method": "attachThisFloorBoss", "args": datacopy.deepcopy(args)})
             floor = sessions.nth_arg(args, 1)
             unlocked = (isinstance(floor, int) and not isinstance(floor, bool)
                         and 1 <= floor <= char(cid)["nine"]["f"] + 1)
@@ -759,7 +759,7 @@ def register(router, state):
 
 
     def cb_board(cb):
-        return {"f": True, "data": copy.deepcopy(cb["board"]), "owned": list(cb["owned"])}
+        return {"f": True, "data": datacopy.deepcopy(cb["board"]), "owned": list(cb["owned"])}
 
     def cb_init(sess, cid, args):
         return cb_board(char(cid)["cb"])

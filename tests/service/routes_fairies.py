@@ -48,7 +48,7 @@ Control ops (POST /__control):
     {"op": "fairies-reset"}     back to the start
 """
 
-import copy
+import datacopy
 import sys
 
 import sessions
@@ -106,13 +106,13 @@ def register(router, state):
     arg = sessions.nth_arg
 
     def docs(cid):
-        return state.fairies["chars"].setdefault(cid, {"list": copy.deepcopy(FIRST_FAIRIES), "activeId": 0})
+        return state.fairies["chars"].setdefault(cid, {"list": datacopy.deepcopy(FIRST_FAIRIES), "activeId": 0})
 
     def answer(method, fn):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.fairies["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.fairies["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return {"ok": True, "result": fn(sess, docs(cid), args)}
         state.rpc_methods[method] = handler
 
@@ -123,7 +123,7 @@ def register(router, state):
         return {"flag": False, "message": "Elfo desconhecido."}
 
     def init(sess, d, args):
-        return copy.deepcopy(d)
+        return datacopy.deepcopy(d)
 
     def change_state(sess, d, args):
         f = find(d, arg(args, 1))
@@ -137,10 +137,10 @@ def register(router, state):
         else:
             f["state"] = 0
             d["activeId"] = 0
-        return {"flag": True, "list": copy.deepcopy(d["list"]), "activeId": d["activeId"]}
+        return {"flag": True, "list": datacopy.deepcopy(d["list"]), "activeId": d["activeId"]}
 
     def with_record(result, f):
-        out = copy.deepcopy(f)
+        out = datacopy.deepcopy(f)
         out.update(result)
         return out
 
@@ -209,7 +209,7 @@ def register(router, state):
         config = arg(args, 2)
         if f is None or not isinstance(config, dict):
             return unknown()
-        f["skillConfig"] = copy.deepcopy(config)
+        f["skillConfig"] = datacopy.deepcopy(config)
         return {"flag": True, "message": "Configuração salva."}
 
     answer("initCharFairy", init)
@@ -229,10 +229,10 @@ def register(router, state):
     def war_answer(method, list_key, currency, gold):
         def handler(sess, args):
             with state.lock:
-                state.fairies["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+                state.fairies["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
                 doc = war(sess)
                 if method == "getSpWarData":
-                    return {"ok": True, "result": copy.deepcopy(doc)}
+                    return {"ok": True, "result": datacopy.deepcopy(doc)}
                 sprite = next((e for e in doc[list_key] if e["slot"] == arg(args, 1)), None)
                 if sprite is None:
                     return {"ok": True, "result": {"flag": False, "message": "Espírito desconhecido."}}
@@ -257,7 +257,7 @@ def register(router, state):
         with st.lock:
             d = docs(cmd.get("cid", 101))
             if isinstance(cmd.get("list"), list):
-                d["list"] = copy.deepcopy(cmd["list"])
+                d["list"] = datacopy.deepcopy(cmd["list"])
             if "activeId" in cmd:
                 d["activeId"] = cmd["activeId"]
         return {"ok": True}
@@ -266,7 +266,7 @@ def register(router, state):
         with st.lock:
             targets = sessions.sessions_of(st, cmd.get("cid", 101))
             for sess in targets:
-                push(sess, cmd.get("event", ""), [copy.deepcopy(cmd.get("payload"))])
+                push(sess, cmd.get("event", ""), [datacopy.deepcopy(cmd.get("payload"))])
         return {"ok": True, "sessions": len(targets)}
 
     def c_fruits(st, cmd):
@@ -286,7 +286,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.fairies["calls"])}
+            return {"calls": datacopy.deepcopy(st.fairies["calls"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -39,7 +39,7 @@ Control ops (POST /__control):
     {"op": "farm-reset"}                            back to the start
 """
 
-import copy
+import datacopy
 import sys
 import time
 
@@ -96,7 +96,7 @@ def _ring_reward(r):
 
 
 def _ring(r=0, task=0):
-    return {"r": r, "total": 50, "chapters": copy.deepcopy(RING_CHAPTERS), "week": int(time.time()) + 4 * 86400,
+    return {"r": r, "total": 50, "chapters": datacopy.deepcopy(RING_CHAPTERS), "week": int(time.time()) + 4 * 86400,
             "chests": [10, 20, 30, 40, 50],
             "itemIcons": {"5001": "img/fazenda/prod/milho.png", "5002": "img/fazenda/prod/racao.png"},
             "itemNames": {"5001": "Semente Rara", "5002": "Ração Especial"},
@@ -130,14 +130,14 @@ def _farm():
                     {"k": "galinha", "pen": 0},
                     {"k": "vaca", "pen": 1, "at": now - 9000, "ready": now - 1000}],
         "pens": [{"t": "galinheiro", "cap": 2}, {"t": "curral", "cap": 2}, {"t": ""}, {"t": ""}],
-        "penDefs": copy.deepcopy(PEN_DEFS),
-        "animalDefs": copy.deepcopy(ANIMAL_DEFS),
+        "penDefs": datacopy.deepcopy(PEN_DEFS),
+        "animalDefs": datacopy.deepcopy(ANIMAL_DEFS),
         "seeds": {"tomate": 2},
         "seedTiers": [{"lv": 0, "name": "Sementes Comuns"}, {"lv": 4, "name": "Sementes Raras"}],
-        "crops": copy.deepcopy(CROPS),
-        "goods": copy.deepcopy(GOODS),
+        "crops": datacopy.deepcopy(CROPS),
+        "goods": datacopy.deepcopy(GOODS),
         "store": {"trigo": 1, "ovo": 2},
-        "orders": copy.deepcopy(_ORDER) + [{"at": int(now / 1000) + 600}],
+        "orders": datacopy.deepcopy(_ORDER) + [{"at": int(now / 1000) + 600}],
         "anel": _ring(),
         "feira": {"list": [{"k": "milho", "qty": 5, "price": 6, "id": 9007199254740993, "seller": "Lia",
                             "left": 7200}],
@@ -199,7 +199,7 @@ def register(router, state):
         return state.farm["farms"].setdefault(cid, _farm())
 
     def doc(f, **extra):
-        out = copy.deepcopy(f)
+        out = datacopy.deepcopy(f)
         ring = out.get("anel")
         if isinstance(ring, dict) and "week" in ring:
             ring["left"] = max(0, ring.pop("week") - int(time.time()))
@@ -476,7 +476,7 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.farm["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.farm["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return {"ok": True, "result": fn(farm(cid), args)}
         state.rpc_methods[method] = handler
 
@@ -495,7 +495,7 @@ def register(router, state):
         fest = festival_of(f.get("_cid"))
         a = args[0] if isinstance(args, list) and args and isinstance(args[0], dict) else {}
         kind = a.get("act")
-        out = copy.deepcopy(fest)
+        out = datacopy.deepcopy(fest)
         if kind == "info":
             return out
         if kind == "deliver":
@@ -528,12 +528,12 @@ def register(router, state):
             msg = "Você regou a roça de %s!" % n["nome"]
         else:
             return {"msg": "Ação desconhecida."}
-        return dict(copy.deepcopy(fest), msg=msg)
+        return dict(datacopy.deepcopy(fest), msg=msg)
 
     def festival_handler(sess, args):
         with state.lock:
             cid = sess.get("char")
-            state.farm["calls"].append({"cid": cid, "method": "festivalColheita", "args": copy.deepcopy(args)})
+            state.farm["calls"].append({"cid": cid, "method": "festivalColheita", "args": datacopy.deepcopy(args)})
             return {"ok": True, "result": festival_act({"_cid": cid}, args)}
 
     state.rpc_methods["festivalColheita"] = festival_handler
@@ -545,12 +545,12 @@ def register(router, state):
         slot = a.get("slot")
         ok_slot = isinstance(slot, int) and not isinstance(slot, bool) and 0 <= slot < len(e["slots"])
         if kind == "info":
-            return copy.deepcopy(e)
+            return datacopy.deepcopy(e)
         if kind == "send":
             dest = next((d for d in e["dests"] if d["k"] == a.get("dest")), None)
             ids = a.get("pets") if isinstance(a.get("pets"), list) else []
             if not ok_slot or e["slots"][slot] is not None or dest is None or not ids or a.get("h") not in (1, 4, 8):
-                return dict(copy.deepcopy(e), msg="Expedição inválida.", ok=False)
+                return dict(datacopy.deepcopy(e), msg="Expedição inválida.", ok=False)
             e["slots"][slot] = {"destName": dest["name"], "gradeName": "Boa", "icon": "", "h": a["h"],
                                 "left": a["h"] * 3600, "pets": [{"icon": ""} for _ in ids]}
             for p in e["pets"]:
@@ -559,9 +559,9 @@ def register(router, state):
             msg = "Os mascotes partiram para %s!" % dest["name"]
         elif kind in ("claim", "cancel"):
             if not ok_slot or e["slots"][slot] is None:
-                return dict(copy.deepcopy(e), msg="Vaga vazia.", ok=False)
+                return dict(datacopy.deepcopy(e), msg="Vaga vazia.", ok=False)
             if kind == "claim" and e["slots"][slot]["left"] > 0 and not e["slots"][slot].get("ready"):
-                return dict(copy.deepcopy(e), msg="Os mascotes ainda não voltaram.", ok=False)
+                return dict(datacopy.deepcopy(e), msg="Os mascotes ainda não voltaram.", ok=False)
             e["log"].append({"dest": e["slots"][slot]["destName"], "grade": "Boa", "story": "Tudo correu bem.",
                              "got": "Prata x500"})
             e["slots"][slot] = None
@@ -570,12 +570,12 @@ def register(router, state):
             msg = "Nada para recolher."
         else:
             return {"msg": "Ação desconhecida."}
-        return dict(copy.deepcopy(e), msg=msg)
+        return dict(datacopy.deepcopy(e), msg=msg)
 
     def expedition_handler(sess, args):
         with state.lock:
             cid = sess.get("char")
-            state.farm["calls"].append({"cid": cid, "method": "expedicaoMascote", "args": copy.deepcopy(args)})
+            state.farm["calls"].append({"cid": cid, "method": "expedicaoMascote", "args": datacopy.deepcopy(args)})
             return {"ok": True, "result": expedition_act(cid, args)}
 
     state.rpc_methods["expedicaoMascote"] = expedition_handler
@@ -584,14 +584,14 @@ def register(router, state):
         with st.lock:
             f = farm(cmd.get("cid", 101))
             if isinstance(cmd.get("farm"), dict):
-                f.update(copy.deepcopy(cmd["farm"]))
+                f.update(datacopy.deepcopy(cmd["farm"]))
         return {"ok": True}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.farm["calls"]),
-                    "farms": {str(cid): {"coins": f["coins"], "store": copy.deepcopy(f["store"]),
-                                         "plots": copy.deepcopy(f["plots"])}
+            return {"calls": datacopy.deepcopy(st.farm["calls"]),
+                    "farms": {str(cid): {"coins": f["coins"], "store": datacopy.deepcopy(f["store"]),
+                                         "plots": datacopy.deepcopy(f["plots"])}
                               for cid, f in st.farm["farms"].items()}}
 
     def c_reset(st, cmd):
@@ -603,7 +603,7 @@ def register(router, state):
         with st.lock:
             fest = st.farm["festivals"].setdefault(cmd.get("cid", 101), _festival())
             if isinstance(cmd.get("festival"), dict):
-                fest.update(copy.deepcopy(cmd["festival"]))
+                fest.update(datacopy.deepcopy(cmd["festival"]))
         return {"ok": True}
 
     router.add_control("festival-set", c_festival)

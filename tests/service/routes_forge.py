@@ -70,7 +70,7 @@ Control ops (POST /__control):
     {"op": "forge-reset"}      back to the start
 """
 
-import copy
+import datacopy
 import sys
 
 import sessions
@@ -131,9 +131,9 @@ def _fresh():
 
 
 def document(st):
-    doc = {"recipes": copy.deepcopy(RECIPES), "materialTemplates": copy.deepcopy(MATERIAL_TEMPLATES),
+    doc = {"recipes": datacopy.deepcopy(RECIPES), "materialTemplates": datacopy.deepcopy(MATERIAL_TEMPLATES),
            "character": {"level": 60, "money": 150000}, "forgedEquipment": []}
-    doc.update(copy.deepcopy(st["data"]))
+    doc.update(datacopy.deepcopy(st["data"]))
     return doc
 
 
@@ -153,18 +153,18 @@ def register(router, state):
             with state.lock:
                 forge = state.forge
                 cid = sess.get("char")
-                forge["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                forge["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 if method in forge["refuse"]:
                     return {"ok": True, "result": {"flag": False, "msg": forge["message"]}}
                 if method in forge["replies"]:
-                    return {"ok": True, "result": copy.deepcopy(forge["replies"][method])}
+                    return {"ok": True, "result": datacopy.deepcopy(forge["replies"][method])}
                 return {"ok": True, "result": fn(forge, cid, args)}
         state.rpc_methods[method] = handler
 
     def forge_data(forge, cid, args):
         opts = arg(args, 1)
         if isinstance(opts, dict) and opts.get("light") is True:
-            return {"light": True, "materialTemplates": copy.deepcopy(MATERIAL_TEMPLATES)}
+            return {"light": True, "materialTemplates": datacopy.deepcopy(MATERIAL_TEMPLATES)}
         return document(forge)
 
     def recipe_arg(args):
@@ -252,7 +252,7 @@ def register(router, state):
     def seal_doc(forge, cid, args):
         """The seal data of the character: the hard-stone seal window's pieces when that
         module is loaded (it reads the same document), with this workshop's holes and gems."""
-        doc = copy.deepcopy(SEAL_DATA)
+        doc = datacopy.deepcopy(SEAL_DATA)
         if hasattr(state, "stone_seal_document"):
             doc.update(state.stone_seal_document(cid, args))
         data = doc.setdefault("data", {})
@@ -306,7 +306,7 @@ def register(router, state):
              "equipSublime": {"flag": True, "sid": 1}}
     for m in SEAL_METHODS:
         if m != "equipPunchHole":
-            answer(m, lambda forge, cid, args, r=rolls.get(m, {"flag": True}): copy.deepcopy(r))
+            answer(m, lambda forge, cid, args, r=rolls.get(m, {"flag": True}): datacopy.deepcopy(r))
     answer("getEnhancePreview", lambda forge, cid, args: {
         "flag": True, "colorPerList": {"1": 40, "2": 30, "3": 20, "4": 10}, "legendaryChance": 2})
 
@@ -338,7 +338,7 @@ def register(router, state):
         if m in ("starOne", "starAll"):
             answer(m, lambda forge, cid, args, t=(m == "starAll"): pet_star(forge, cid, args, t))
         else:
-            answer(m, lambda forge, cid, args, r=pet_rolls.get(m, {"flag": True}): copy.deepcopy(r))
+            answer(m, lambda forge, cid, args, r=pet_rolls.get(m, {"flag": True}): datacopy.deepcopy(r))
     answer("forgeFortify", fortify)
     answer("getMakeColor", make_color)
     answer("newMake", new_make)
@@ -352,14 +352,14 @@ def register(router, state):
             if "message" in cmd:
                 st.forge["message"] = str(cmd["message"])
             if isinstance(cmd.get("data"), dict):
-                st.forge["data"] = copy.deepcopy(cmd["data"])
+                st.forge["data"] = datacopy.deepcopy(cmd["data"])
             if isinstance(cmd.get("replies"), dict):
-                st.forge["replies"] = {m: copy.deepcopy(r) for m, r in cmd["replies"].items() if m in REFUSABLE}
+                st.forge["replies"] = {m: datacopy.deepcopy(r) for m, r in cmd["replies"].items() if m in REFUSABLE}
         return {"ok": True}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.forge["calls"]), "forged": copy.deepcopy(st.forge["forged"])}
+            return {"calls": datacopy.deepcopy(st.forge["calls"]), "forged": datacopy.deepcopy(st.forge["forged"])}
 
     def c_stock(st, cmd):
         cid = cmd.get("cid", 101)

@@ -37,7 +37,7 @@ The pushes of a gathering ("onGathering", "quitGathering", "onHarvestStart",
 "onSceneHerb", ...) go out through "game-push".
 """
 
-import copy
+import datacopy
 import json
 import sys
 import time
@@ -139,7 +139,7 @@ def register(router, state):
                     with state.lock:
                         on = state.gather["glove"] and sess.get("char") == 101
                     if on and isinstance(inv, dict) and isinstance(inv.get("items"), list):
-                        inv["items"].append(copy.deepcopy(GLOVE))
+                        inv["items"].append(datacopy.deepcopy(GLOVE))
                     return inv
                 state.bag_inventory = with_glove
             dialog = getattr(state, "npc_dialog_click", None)
@@ -191,7 +191,7 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.gather["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.gather["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return {"ok": True, "result": fn(cid, args)}
         state.rpc_methods[method] = handler
 
@@ -236,7 +236,7 @@ def register(router, state):
             return
         with state.lock:
             h = state.gather["npc"]
-            npcs = {str(h["nid"]): copy.deepcopy(h["record"])} if h else None
+            npcs = {str(h["nid"]): datacopy.deepcopy(h["record"])} if h else None
         if npcs is None:
             return
         try:
@@ -258,7 +258,7 @@ def register(router, state):
                                        "qualities": cmd.get("qualities") or [0]}
             payload = dict(MINE, nid=nid, num=cmd.get("num", 5), delay=cmd.get("delay", 1))
             for sess in sessions.sessions_of(st, cid):
-                sessions.push_event(sess, "productInit", [copy.deepcopy(payload)])
+                sessions.push_event(sess, "productInit", [datacopy.deepcopy(payload)])
         return {"ok": True}
 
     def c_log(st, cmd):

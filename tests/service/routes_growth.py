@@ -146,7 +146,7 @@ Control ops (POST /__control):
     {"op": "growth-reset"}     back to the start
 """
 
-import copy
+import datacopy
 import sys
 import time
 
@@ -394,7 +394,7 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.growth["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.growth["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return {"ok": True, "result": fn(sess, cid, training(cid), args)}
         state.rpc_methods[method] = handler
 
@@ -402,7 +402,7 @@ def register(router, state):
         return {"name": "Heroi", "iconCode": "c:1:0", "st": _now_ms(), "cid": cid}
 
     def doc(t):
-        out = copy.deepcopy(t)
+        out = datacopy.deepcopy(t)
         out["now"] = _now_ms()
         return out
 
@@ -447,13 +447,13 @@ def register(router, state):
                  "name": p.get("name")} for p in pets if isinstance(p, dict)]
 
     def get_conf(sess, cid, t, args):
-        return {"conf1": copy.deepcopy(char(cid)["conf1"]), "pets": pets_of(sess), "skills": copy.deepcopy(SKILLS)}
+        return {"conf1": datacopy.deepcopy(char(cid)["conf1"]), "pets": pets_of(sess), "skills": datacopy.deepcopy(SKILLS)}
 
     def save_conf(sess, cid, t, args):
         conf = arg(args, 1)
         if not isinstance(conf, dict):
             return {"error": "Configuração inválida."}
-        char(cid)["conf1"] = copy.deepcopy(conf)
+        char(cid)["conf1"] = datacopy.deepcopy(conf)
         t["def"] = bool(conf)
         sessions.push_event(sess, "onSubPetConfMT", [{}])
         return {}
@@ -465,7 +465,7 @@ def register(router, state):
         return next((x for x in m["bag"] if x.get("index") == index), None)
 
     def get_medals(sess, cid, t, args):
-        return copy.deepcopy(medals(cid))
+        return datacopy.deepcopy(medals(cid))
 
     def move_medal(sess, cid, t, args):
         m = medals(cid)
@@ -476,7 +476,7 @@ def register(router, state):
                 return {"flag": False, "message": "Nada neste espaço."}
             medal["index"] = max([x["index"] for x in m["bag"]] + [0]) + 1
             m["bag"].append(medal)
-            return copy.deepcopy(m)
+            return datacopy.deepcopy(m)
         medal = bag_medal(m, first)
         if medal is None:
             return {"flag": False, "message": "Brasão não encontrado."}
@@ -486,7 +486,7 @@ def register(router, state):
             old["index"] = medal["index"]
             m["bag"].append(old)
         m["equip"][str(medal["slot"])] = medal
-        return copy.deepcopy(m)
+        return datacopy.deepcopy(m)
 
     def up_medal(sess, cid, t, args):
         m = medals(cid)
@@ -498,13 +498,13 @@ def register(router, state):
         m["medalExp"] -= medal["upCost"]
         medal["level"] += 1
         medal["maxLevel"] = medal["level"] >= 10
-        return dict(copy.deepcopy(m), message="Brasão subiu de nível!")
+        return dict(datacopy.deepcopy(m), message="Brasão subiu de nível!")
 
     def arrange(sess, cid, t, args):
         m = medals(cid)
         for i, medal in enumerate(sorted(m["bag"], key=lambda x: x["index"]), start=1):
             medal["index"] = i
-        return copy.deepcopy(m)
+        return datacopy.deepcopy(m)
 
     def break_medal(sess, cid, t, args):
         m = medals(cid)
@@ -521,14 +521,14 @@ def register(router, state):
         if medal["n"] <= 0:
             m["bag"].remove(medal)
         m["medalExp"] += medal["breakExp"] * count
-        return dict(copy.deepcopy(m), message="Brasão convertido.")
+        return dict(datacopy.deepcopy(m), message="Brasão convertido.")
 
     def answer_secret(method, fn, at=4):
         """Records the call without its password (argument `at`), only whether it was right."""
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                shown = copy.deepcopy(args[:at]) if isinstance(args, list) else args
+                shown = datacopy.deepcopy(args[:at]) if isinstance(args, list) else args
                 entry = {"cid": cid, "method": method, "args": shown}
                 if isinstance(args, list) and len(args) > at:
                     entry["passwordRight"] = args[at] == "1234"
@@ -600,7 +600,7 @@ def register(router, state):
         return {"ok": True, "extract": {"label": "Extração", "items": items, "oranges": 1, "points": 30,
                                         "dailyBonus": 0, "kind": kind}}
 
-    answer("getModasWardrobe", lambda sess, cid, t, args: copy.deepcopy(wardrobe(cid)))
+    answer("getModasWardrobe", lambda sess, cid, t, args: datacopy.deepcopy(wardrobe(cid)))
     answer("applyModa", lambda sess, cid, t, args: wear(sess, cid, t, args, True))
     answer("removeModa", lambda sess, cid, t, args: wear(sess, cid, t, args, False))
     answer("neoActivate", activate)
@@ -612,7 +612,7 @@ def register(router, state):
     def alchemy_doc(cid):
         a = char(cid)["alchemy"]
         return {"rounds": _alchemy_rounds(), "slotsPerRound": 9, "currencyName": "Pó Alquímico",
-                "currencyCount": a["currency"], "run": copy.deepcopy(a["run"])}
+                "currencyCount": a["currency"], "run": datacopy.deepcopy(a["run"])}
 
     def alchemy_play(sess, cid, t, args):
         a = char(cid)["alchemy"]
@@ -639,7 +639,7 @@ def register(router, state):
         run["nextRound"] = r + 1
         message = "Você ganhou %s na RODADA %d." % (slot["itemName"], r)
         sessions.push_event(sess, "onAlchemyRoundResult", [{"panel": alchemy_doc(cid), "message": message}])
-        return {"ok": True, "win": 1, "reward": copy.deepcopy(reward), "panel": alchemy_doc(cid), "message": message}
+        return {"ok": True, "win": 1, "reward": datacopy.deepcopy(reward), "panel": alchemy_doc(cid), "message": message}
 
     def alchemy_stop(sess, cid, t, args):
         run = char(cid)["alchemy"]["run"]
@@ -709,7 +709,7 @@ def register(router, state):
                "totalProps": {"1": 120 * lv, "4": 8 * lv, "13": 0.5 * lv, "63": 0.002 * lv},
                "sensePoints": [min(max(lv - 11 * s, 0), 11) for s in range(7)], "awakenRows": rows}
         if a["dict"]:
-            doc["awakenDict"] = copy.deepcopy(a["dict"])
+            doc["awakenDict"] = datacopy.deepcopy(a["dict"])
         if lv < 77:
             doc["nextStep"] = {"name": "Sentido %d" % (lv // 11 + 1), "prop1": 1, "propNum1": 120, "prop2": 4,
                                "propNum2": 8, "reqLevel": 80, "itemNum": 2, "money": 10000, "successRate": 40,
@@ -765,7 +765,7 @@ def register(router, state):
         a["dict"][key] = level + delta
         a["awakenPoint"] -= delta
         a["awakenPointUsed"] += delta
-        return {"awakenDict": copy.deepcopy(a["dict"]), "awakenPoint": a["awakenPoint"],
+        return {"awakenDict": datacopy.deepcopy(a["dict"]), "awakenPoint": a["awakenPoint"],
                 "awakenPointUsed": a["awakenPointUsed"]}
 
     def awaken_art(req):
@@ -830,7 +830,7 @@ def register(router, state):
 
     def collection_doc(cid):
         c = char(cid)["collection"]
-        pages = copy.deepcopy(c["pages"])
+        pages = datacopy.deepcopy(c["pages"])
         total = {}
         for p in pages:
             for entry in p["levels"]:
@@ -839,9 +839,9 @@ def register(router, state):
                         total[k] = total.get(k, 0) + v
         return {"tc": 1, "lt": c["lt"][0], "lt2": c["lt"][1], "lt3": c["lt"][2], "lt4": c["lt"][3],
                 "ink": c["ink"],
-                "view": {"offers": copy.deepcopy(COLLECTION_OFFERS), "itemIcon": "4030010000101",
+                "view": {"offers": datacopy.deepcopy(COLLECTION_OFFERS), "itemIcon": "4030010000101",
                          "itemTip": {"name": "Tinta mágica"}, "total": [[k, v] for k, v in sorted(total.items())],
-                         "pages": pages, "props": copy.deepcopy(COLLECTION_PROPS)}}
+                         "pages": pages, "props": datacopy.deepcopy(COLLECTION_PROPS)}}
 
     def collection_page(cid, args):
         tid = arg(args, 1)
@@ -900,12 +900,12 @@ def register(router, state):
     # with what the character owns and wears kept in the weather's "ko" state.
     def ko_catalogue(ko):
         owned = ko.get("owned", KO_OWNED)
-        return [dict(copy.deepcopy(item), owned=item["theme"] in owned,
+        return [dict(datacopy.deepcopy(item), owned=item["theme"] in owned,
                      equipped=item["theme"] == ko.get("activeTheme", "")) for item in KO_SKINS]
 
     def ko_reply(sess, ko, msg):
         doc = {"ok": True, "message": msg, "activeTheme": ko.get("activeTheme", ""), "items": ko_catalogue(ko)}
-        sessions.push_event(sess, "onKoSkins", [copy.deepcopy(doc)])
+        sessions.push_event(sess, "onKoSkins", [datacopy.deepcopy(doc)])
         return doc
 
     def ko_theme(args):
@@ -942,13 +942,13 @@ def register(router, state):
 
     def balloon_doc(cid):
         b = balloons(cid)
-        items = [dict(copy.deepcopy(i), owned=i["theme"] in b["owned"], equipped=i["theme"] == b["active"])
+        items = [dict(datacopy.deepcopy(i), owned=i["theme"] in b["owned"], equipped=i["theme"] == b["active"])
                  for i in BALLOONS]
         return {"activeTheme": b["active"], "items": items}
 
     def balloon_changed(sess, cid, msg):
         doc = balloon_doc(cid)
-        sessions.push_event(sess, "onDialogBalloons", [copy.deepcopy(doc)])
+        sessions.push_event(sess, "onDialogBalloons", [datacopy.deepcopy(doc)])
         return dict(doc, ok=True, message=msg)
 
     def balloon_buy(sess, cid, t, args):
@@ -977,12 +977,12 @@ def register(router, state):
                                                  "gold": BLOOD_GOLD})
 
     def blood_doc(cid):
-        return {"bloodBag": copy.deepcopy(blood(cid)["bags"]), "bagMax": BLOOD_MAX, "goldPerUnit": BLOOD_RATE}
+        return {"bloodBag": datacopy.deepcopy(blood(cid)["bags"]), "bagMax": BLOOD_MAX, "goldPerUnit": BLOOD_RATE}
 
     def blood_buy(sess, args):
         with state.lock:
             cid = sess.get("char")
-            state.growth["calls"].append({"cid": cid, "method": "buyBloodBag", "args": copy.deepcopy(args)})
+            state.growth["calls"].append({"cid": cid, "method": "buyBloodBag", "args": datacopy.deepcopy(args)})
             b = blood(cid)
             kind, amount = arg(args, 1), arg(args, 2)
             if (not isinstance(kind, int) or isinstance(kind, bool) or kind not in (1, 2, 3, 4)
@@ -1021,7 +1021,7 @@ def register(router, state):
     def medal_up(sess, args, method):
         with state.lock:
             cid = sess.get("char")
-            state.growth["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+            state.growth["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
             m = medal_state(cid)
             if m["level"] >= 100:
                 return {"ok": False, "error": "A medalha já está no nível máximo."}
@@ -1069,20 +1069,20 @@ def register(router, state):
         with st.lock:
             t = training(cmd.get("cid", 101))
             if isinstance(cmd.get("training"), dict):
-                t.update(copy.deepcopy(cmd["training"]))
+                t.update(datacopy.deepcopy(cmd["training"]))
             if isinstance(cmd.get("awaken"), dict):
-                char(cmd.get("cid", 101))["awaken"].update(copy.deepcopy(cmd["awaken"]))
+                char(cmd.get("cid", 101))["awaken"].update(datacopy.deepcopy(cmd["awaken"]))
         return {"ok": True}
 
     def c_push(st, cmd):
         with st.lock:
             if cmd.get("onLoad"):
                 st.growth["on_load"].append({"cid": cmd.get("cid", 101), "event": cmd.get("event", ""),
-                                             "payload": copy.deepcopy(cmd.get("payload"))})
+                                             "payload": datacopy.deepcopy(cmd.get("payload"))})
                 return {"ok": True}
             targets = sessions.sessions_of(st, cmd.get("cid", 101))
             for sess in targets:
-                sessions.push_event(sess, cmd.get("event", ""), [copy.deepcopy(cmd.get("payload"))])
+                sessions.push_event(sess, cmd.get("event", ""), [datacopy.deepcopy(cmd.get("payload"))])
         return {"ok": True, "sessions": len(targets)}
 
     def c_log(st, cmd):

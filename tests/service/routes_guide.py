@@ -19,7 +19,7 @@ Control ops (POST /__control):
     {"op": "guide-reset"}                           nothing accepted by anyone
 """
 
-import copy
+import datacopy
 import json
 
 # A sample list: one quest in progress with an item, a monster and a talk
@@ -52,7 +52,7 @@ def register(router, state):
             state.rpc_methods = {}
 
     def accepted_of(cid):
-        return copy.deepcopy(state.guide["accepted"].get(cid, []))
+        return datacopy.deepcopy(state.guide["accepted"].get(cid, []))
 
     def push_event(cid):
         return {"name": "onQuestGuideSync", "args": [{"accepted": accepted_of(cid)}]}
@@ -60,7 +60,7 @@ def register(router, state):
     def sync(sess, args):
         cid = sess.get("char")
         with state.lock:
-            state.guide["log"].append({"cid": cid, "method": "syncQuestGuide", "args": copy.deepcopy(args)})
+            state.guide["log"].append({"cid": cid, "method": "syncQuestGuide", "args": datacopy.deepcopy(args)})
             sess["events"].append(push_event(cid))
         return {"ok": True, "result": {"ok": True}}
 
@@ -91,7 +91,7 @@ def register(router, state):
     def c_set(st, cmd):
         with st.lock:
             accepted = cmd.get("accepted")
-            st.guide["accepted"][cmd.get("cid")] = copy.deepcopy(SAMPLE_ACCEPTED if accepted == "sample" else accepted)
+            st.guide["accepted"][cmd.get("cid")] = datacopy.deepcopy(SAMPLE_ACCEPTED if accepted == "sample" else accepted)
         return {"ok": True}
 
     def c_push(st, cmd):
@@ -106,7 +106,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"ok": True, "log": copy.deepcopy(st.guide["log"])}
+            return {"ok": True, "log": datacopy.deepcopy(st.guide["log"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -40,7 +40,7 @@ Control ops: {"op": "pvp-log"} {"calls": [...], "rooms": {...}};
     {"op": "pvp-result", "rank", "pvpPoint"}       "showPVPGroupResultAlert"
 """
 
-import copy
+import datacopy
 import sys
 
 import sessions
@@ -64,7 +64,7 @@ def _view():
                                "secondaryColor": "#10203a", "accentColor": "#f0c850"}},
         "emblemDisplay": {"unlocked": True, "enabled": True},
         "memberRows": members,
-        "guildRank": copy.deepcopy(RANKS),
+        "guildRank": datacopy.deepcopy(RANKS),
         "applications": [{"id": 901, "cid": 301, "name": "Lia"}, {"id": 902, "cid": 302, "name": "Marcos"}],
         "guildList": [{"gid": 7, "name": "Guardiões do Vale", "leaderName": "Heroi", "level": 3,
                        "memberNumber": len(members), "memLimit": 30},
@@ -182,22 +182,22 @@ def register(router, state):
     def answer(method, fn):
         def handler(sess, args):
             with state.lock:
-                state.guild["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+                state.guild["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
                 return {"ok": True, "result": fn(state.guild["view"], args)}
         state.rpc_methods[method] = handler
 
-    answer("initViewGuildP", lambda v, args: copy.deepcopy(v))
+    answer("initViewGuildP", lambda v, args: datacopy.deepcopy(v))
     for name, fn in handlers.items():
         answer(name, lambda v, args, fn=fn: fn(v, arg(args)))
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.guild["calls"]), "guild": copy.deepcopy(st.guild["view"])}
+            return {"calls": datacopy.deepcopy(st.guild["calls"]), "guild": datacopy.deepcopy(st.guild["view"])}
 
     def c_set(st, cmd):
         with st.lock:
             if isinstance(cmd.get("view"), dict):
-                st.guild["view"].update(copy.deepcopy(cmd["view"]))
+                st.guild["view"].update(datacopy.deepcopy(cmd["view"]))
         return {"ok": True}
 
     def c_reset(st, cmd):
@@ -241,7 +241,7 @@ def register_pvp(router, state):
     def push_room(room, name, payload):
         for m in room["memberList"].values():
             for sess in sessions.sessions_of(state, m.get("cid")):
-                sessions.push_event(sess, name, [copy.deepcopy(payload)])
+                sessions.push_event(sess, name, [datacopy.deepcopy(payload)])
 
     def seat(room, member):
         for key in ("1", "2", "3"):
@@ -258,7 +258,7 @@ def register_pvp(router, state):
             return False
         seat(room, member_of(sess))
         push_room(room, "onAddRoomMember", room)
-        return copy.deepcopy(room)
+        return datacopy.deepcopy(room)
 
     def create(sess, args):
         room_no = state.pvp["next"]
@@ -267,7 +267,7 @@ def register_pvp(router, state):
         room = {"id": room_no, "leaderId": cid, "queued": False, "pass": "",
                 "limit": {"lev": {"min": 50, "max": 160}}, "memberList": {"1": member_of(sess)}}
         state.pvp["rooms"][str(room_no)] = room
-        return copy.deepcopy(room)
+        return datacopy.deepcopy(room)
 
     def ready(sess, args):
         cid = sess.get("char")
@@ -292,14 +292,14 @@ def register_pvp(router, state):
                 del room["memberList"][key]
             if not room["memberList"]:
                 del state.pvp["rooms"][str(room["id"])]
-        return copy.deepcopy(state.pvp["rooms"])
+        return datacopy.deepcopy(state.pvp["rooms"])
 
     def nth(args, n):
         return sessions.nth_arg(args, n)
 
     methods = {
         "checkPVPLine": lambda sess, args: state.pvp["open"],
-        "initPVPRoom": lambda sess, args: copy.deepcopy(state.pvp["rooms"]),
+        "initPVPRoom": lambda sess, args: datacopy.deepcopy(state.pvp["rooms"]),
         "getLastPVPRank": lambda sess, args: [{"rank": 2, "name": "Nina", "pnt": 1870},
                                               {"rank": 1, "name": "Rurik", "pnt": 2410},
                                               {"rank": 3, "name": "Otto", "pnt": 1320}],
@@ -319,7 +319,7 @@ def register_pvp(router, state):
             # plays the first account's character.
             sess = sess if isinstance(sess, dict) else {"char": 101}
             with state.lock:
-                state.pvp["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+                state.pvp["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
                 return {"ok": True, "result": fn(sess, args)}
         state.rpc_methods[method] = handler
 
@@ -328,7 +328,7 @@ def register_pvp(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.pvp["calls"]), "rooms": copy.deepcopy(st.pvp["rooms"])}
+            return {"calls": datacopy.deepcopy(st.pvp["calls"]), "rooms": datacopy.deepcopy(st.pvp["rooms"])}
 
     def c_join(st, cmd):
         with st.lock:
@@ -337,12 +337,12 @@ def register_pvp(router, state):
                     seat(room, {"cid": cmd.get("cid", 950), "name": cmd.get("name", "Lia"), "level": 66,
                                 "job": cmd.get("job", 4), "gender": 1, "state": bool(cmd.get("ready"))})
                     push_room(room, "onAddRoomMember", room)
-                    return {"ok": True, "room": copy.deepcopy(room)}
+                    return {"ok": True, "room": datacopy.deepcopy(room)}
         return {"ok": False}
 
     def broadcast(st, name, payload):
         for sess in st.game["sessions"].values() if getattr(st, "game", None) else []:
-            sessions.push_event(sess, name, [copy.deepcopy(payload)])
+            sessions.push_event(sess, name, [datacopy.deepcopy(payload)])
 
     def c_invite(st, cmd):
         with st.lock:

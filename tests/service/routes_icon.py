@@ -28,6 +28,9 @@ if not hasattr(_service, "Response"):
 Response = _service.Response
 Request = _service.Request
 
+# What register() reads of the service's environment (see fake_service.py).
+REGISTER_ENVIRONMENT = ("QZ_DEMO_ART",)
+
 SIZE = 32
 FRAME = 3
 

@@ -14,7 +14,7 @@ Control ops (POST /__control):
     {"op": "link-log"}  {"calls": [[method, args], ...]} of the two remote calls above
 """
 
-import copy
+import datacopy
 
 LINK_LINES = {
     "item": "Olha o [item:7:3:Anel de Safira#4030200180538] que caiu!",
@@ -38,7 +38,7 @@ def register(router, state):
     def linked_pet(sess, args):
         pet_id = second_arg(args)
         with state.lock:
-            state.links["calls"].append(["getLinkedPet", copy.deepcopy(args)])
+            state.links["calls"].append(["getLinkedPet", datacopy.deepcopy(args)])
         if not isinstance(pet_id, int):
             return {"ok": True, "result": {"ok": False, "error": "argumentos invalidos"}}
         pet = {"id": pet_id, "petName": "Lobo Cinzento", "level": 42, "colorCode": 2, "iconCode": "5010100000009"}
@@ -47,7 +47,7 @@ def register(router, state):
     def monster_card(sess, args):
         creature = second_arg(args)
         with state.lock:
-            state.links["calls"].append(["getMonsterCard", copy.deepcopy(args)])
+            state.links["calls"].append(["getMonsterCard", datacopy.deepcopy(args)])
         if not isinstance(creature, int):
             return {"ok": True, "result": {"ok": False, "error": "argumentos invalidos"}}
         return {"ok": True, "result": {"creatureId": creature, "name": "Javali Feroz", "level": 12}}
@@ -67,12 +67,12 @@ def register(router, state):
             game = getattr(st, "game", None)
             sessions = list(game["sessions"].values()) if game else []
             for sess in sessions:
-                sess["events"].append(copy.deepcopy(event))
+                sess["events"].append(datacopy.deepcopy(event))
         return {"ok": True, "sessions": len(sessions), "text": text}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.links["calls"])}
+            return {"calls": datacopy.deepcopy(st.links["calls"])}
 
     router.add_control("link-say", c_say)
     router.add_control("link-log", c_log)

@@ -43,7 +43,7 @@ Control ops (POST /__control):
     {"op": "mail-reset"}      fresh mailboxes, the password "1234", empty log
 """
 
-import copy
+import datacopy
 import sys
 import time
 import sessions
@@ -129,7 +129,7 @@ def register(router, state):
         return sessions.sessions_of(state, cid)
 
     def record(sess, method, args):
-        state.mail["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+        state.mail["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
 
     arg = sessions.nth_arg
 
@@ -172,7 +172,7 @@ def register(router, state):
             box = box_of(sess.get("char"))
             if not box:
                 push(sess, "onShowMailP", [{}])
-            return ok({str(m["id"]): copy.deepcopy(m) for m in box})
+            return ok({str(m["id"]): datacopy.deepcopy(m) for m in box})
 
     def mail_count(sess, args):
         with state.lock:
@@ -253,7 +253,7 @@ def register(router, state):
             to, letter, password = arg(args, 1), arg(args, 2), arg(args, 3)
             right = password == state.mail["password"]
             logged = list(args[:3]) if isinstance(args, list) else args
-            state.mail["calls"].append({"cid": cid, "method": "addMail", "args": copy.deepcopy(logged),
+            state.mail["calls"].append({"cid": cid, "method": "addMail", "args": datacopy.deepcopy(logged),
                                         "passwordOk": right})
             if not isinstance(to, str) or not to or not isinstance(letter, dict):
                 return refused("Pedido inválido.")
@@ -281,15 +281,15 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.mail["calls"]),
-                    "mailboxes": {str(k): copy.deepcopy(v) for k, v in st.mail["boxes"].items()},
-                    "sent": copy.deepcopy(st.mail["sent"])}
+            return {"calls": datacopy.deepcopy(st.mail["calls"]),
+                    "mailboxes": {str(k): datacopy.deepcopy(v) for k, v in st.mail["boxes"].items()},
+                    "sent": datacopy.deepcopy(st.mail["sent"])}
 
     def c_set(st, cmd):
         with st.lock:
             cid = cmd.get("cid", 101)
             if isinstance(cmd.get("mails"), list):
-                st.mail["boxes"][cid] = copy.deepcopy(cmd["mails"])
+                st.mail["boxes"][cid] = datacopy.deepcopy(cmd["mails"])
             if isinstance(cmd.get("password"), str):
                 st.mail["password"] = cmd["password"]
         return {"ok": True}
@@ -303,7 +303,7 @@ def register(router, state):
                 st.mail["next_id"] += 1
                 mail = _mail(st.mail["next_id"], "Nova carta", "Lia", "Chegou uma carta nova.", False, False,
                              int(time.time() * 1000))
-            box.insert(0, copy.deepcopy(mail))
+            box.insert(0, datacopy.deepcopy(mail))
             targets = sessions_of(cid)
             for sess in targets:
                 push(sess, "onNewMail", [counts(box)])

@@ -89,6 +89,18 @@ def background(width, height, plaza=PLAZA):
     return _once(("background", width, height, tuple(plaza)), make)
 
 
+# The map a character enters when it signs in (routes_game.py).
+FIRST_MAP = 1001
+
+
+def prepare():
+    """The first map's background, asked for by nearly every service that
+    signs a character in, made once for all of them (a few milliseconds of
+    compression each)."""
+    (width, height), _ = MAPS[FIRST_MAP]
+    background(width, height)
+
+
 def _clear_bits(bits, start, end):
     """Clears bits start .. end - 1 (bit i is bit i % 8 of byte i // 8)."""
     if start >= end:

@@ -37,7 +37,7 @@ Control ops (POST /__control):
     {"op": "market-reset"}  back to the start
 """
 
-import copy
+import datacopy
 import sessions
 
 _service = __import__("sys").modules.get("__main__")
@@ -131,9 +131,9 @@ def register(router, state):
         shop_id = body.get("shopId", 0) if isinstance(body, dict) else 0
         with state.lock:
             if shop_id == 0:
-                slots = copy.deepcopy(SLOTS)
+                slots = datacopy.deepcopy(SLOTS)
             else:
-                slots = copy.deepcopy(state.market["shops"].get(shop_id, []))
+                slots = datacopy.deepcopy(state.market["shops"].get(shop_id, []))
         return {"ok": True, "shop": {"shopId": shop_id, "slots": slots}}
 
     inventory_route = router.exact.get(("POST", "/api/bootstrap/inventory"))
@@ -145,7 +145,7 @@ def register(router, state):
         sess = session_of(req)
         cid = sess.get("char") if sess else None
         with state.lock:
-            reply = copy.deepcopy(reply)
+            reply = datacopy.deepcopy(reply)
             reply["inventory"]["currencies"] = dict(wallet(cid))
             items = reply["inventory"].setdefault("items", [])
             for n, (item_id, count) in enumerate(sorted(state.market["bought"].get(cid, {}).items())):
@@ -162,7 +162,7 @@ def register(router, state):
         if off:
             return {"ok": True, "result": False,
                     "envelope": {"events": [{"name": "onSystemSay", "args": ["Loja limitada fechada agora."]}]}}
-        return {"ok": True, "result": copy.deepcopy(LIMIT_OFFERS)}
+        return {"ok": True, "result": datacopy.deepcopy(LIMIT_OFFERS)}
 
     def vip_config(sess, args):
         return {"ok": True, "result": {}}
@@ -171,7 +171,7 @@ def register(router, state):
         def answer(sess, args):
             cid = sess.get("char")
             opts = args[1] if isinstance(args, list) and len(args) == 2 and isinstance(args[1], dict) else None
-            entry = {"cid": cid, "method": method, "args": copy.deepcopy(args), "outcome": ""}
+            entry = {"cid": cid, "method": method, "args": datacopy.deepcopy(args), "outcome": ""}
 
             def done(outcome, result, events=()):
                 entry["outcome"] = outcome
@@ -227,7 +227,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"purchases": copy.deepcopy(st.market["purchases"]),
+            return {"purchases": datacopy.deepcopy(st.market["purchases"]),
                     "wallets": {str(k): dict(v) for k, v in st.market["wallets"].items()}}
 
     def c_set(st, cmd):

@@ -46,7 +46,7 @@ Control ops (POST /__control):
     {"op": "marriage-reset"}      back to the start
 """
 
-import copy
+import datacopy
 import sys
 import sessions
 
@@ -108,7 +108,7 @@ def _document(c):
               for i, (name, goal) in enumerate(STAGES)]
     doc = {
         "married": c["married"], "inJourney": c["inJourney"], "stage": stage, "stages": stages,
-        "tiers": copy.deepcopy(TIERS), "isLeader": c["leader"], "teamSize": 2,
+        "tiers": datacopy.deepcopy(TIERS), "isLeader": c["leader"], "teamSize": 2,
         "partner": {"id": PARTNER_ID, "name": PARTNER_NAME, "level": 64, "online": True, "sameTeam": True},
         "meName": "Ana",
         "bag": {"99201": 1, "99202": 0, "99205": 6, "99206": 3, "99207": 1},
@@ -128,7 +128,7 @@ def _document(c):
         tier = next((t for t in TIERS if t["key"] == c["tier"]), TIERS[0])
         doc["marriage"] = {"spouseName": PARTNER_NAME, "tier": tier["key"], "date": "2026-12-19"}
         doc["tierName"] = tier["name"]
-    doc.update(copy.deepcopy(c["doc"]))
+    doc.update(datacopy.deepcopy(c["doc"]))
     return doc
 
 
@@ -161,7 +161,7 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.marriage["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.marriage["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return fn(couple(cid), args)
         state.rpc_methods[method] = handler
 
@@ -241,7 +241,7 @@ def register(router, state):
             if not header.startswith("Bearer ") or game is None or header[len("Bearer "):] not in game["sessions"]:
                 return None  # the session route answers 401
             state.marriage["shops"].append(GIFT_SHOP)
-        return json_response({"ok": True, "shop": {"shopId": GIFT_SHOP, "slots": copy.deepcopy(GIFT_SLOTS)}})
+        return json_response({"ok": True, "shop": {"shopId": GIFT_SHOP, "slots": datacopy.deepcopy(GIFT_SLOTS)}})
 
     router.add_filter(gift_shop)
 
@@ -250,7 +250,7 @@ def register(router, state):
             c = couple(cmd.get("cid", 101))
             for key in ("stage", "married", "inJourney", "tier", "doc"):
                 if key in cmd:
-                    c[key] = copy.deepcopy(cmd[key])
+                    c[key] = datacopy.deepcopy(cmd[key])
             if "leader" in cmd:
                 c["leader"] = bool(cmd["leader"])
             if "blockers" in cmd:
@@ -289,8 +289,8 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.marriage["calls"]),
-                    "couples": {str(k): copy.deepcopy(v) for k, v in st.marriage["couples"].items()},
+            return {"calls": datacopy.deepcopy(st.marriage["calls"]),
+                    "couples": {str(k): datacopy.deepcopy(v) for k, v in st.marriage["couples"].items()},
                     "shops": list(st.marriage["shops"])}
 
     def c_reset(st, cmd):

@@ -110,7 +110,7 @@ Control ops (POST /__control):
                                                     laid over the run state; events by room
 """
 
-import copy
+import datacopy
 import sys
 import zlib
 
@@ -365,7 +365,7 @@ def register_fortune(router, state):
         return state.minigames.setdefault("fortuneCards", {}).setdefault(cid, fresh_cards())
 
     def card_view(c, f):
-        out = {k: copy.deepcopy(v) for k, v in c.items() if k != "draws" and k != "hand"}
+        out = {k: datacopy.deepcopy(v) for k, v in c.items() if k != "draws" and k != "hand"}
         if c.get("hand") and not c["flag"]:
             for i, v in enumerate(c["hand"]):
                 out["s%d" % (i + 1)] = v
@@ -400,11 +400,11 @@ def register_fortune(router, state):
         def answer(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.minigames["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.minigames["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 f = fortune_of(cid)
                 a1, a2, a3 = (sessions.nth_arg(args, k) for k in (1, 2, 3))
                 if method == "extractCardActivityGetData":
-                    return {"ok": True, "result": copy.deepcopy(f)}
+                    return {"ok": True, "result": datacopy.deepcopy(f)}
                 c = cards_of(cid)
                 if method == "initCardPlayPanel":
                     return {"ok": True, "result": card_view(c, f)}
@@ -587,9 +587,9 @@ def register_fortune(router, state):
         with st.lock:
             f = fortune_of(cmd.get("cid", 101))
             if isinstance(cmd.get("data"), dict):
-                f.update(copy.deepcopy(cmd["data"]))
+                f.update(datacopy.deepcopy(cmd["data"]))
             if isinstance(cmd.get("cards"), dict):
-                cards_of(cmd.get("cid", 101)).update(copy.deepcopy(cmd["cards"]))
+                cards_of(cmd.get("cid", 101)).update(datacopy.deepcopy(cmd["cards"]))
         return {"ok": True}
 
     router.add_control("fortune-set", c_fortune_set)
@@ -620,7 +620,7 @@ def register(router, state):
             card["n"] = owned(c, x[0])
             cards.append(card)
         return {"map": a["map"], "name": a["name"], "lv": a["lv"], "cards": cards,
-                "reward": copy.deepcopy(a["reward"]), "claimed": a["map"] in c["claimed"]}
+                "reward": datacopy.deepcopy(a["reward"]), "claimed": a["map"] in c["claimed"]}
 
     def dupes(c):
         return sum(max(0, n - 1) for n in c["own"].values())
@@ -635,7 +635,7 @@ def register(router, state):
                 own.append(card)
         opponents = []
         for o in OPPONENTS:
-            opponents.append({k: copy.deepcopy(v) for k, v in o.items() if k != "cards"})
+            opponents.append({k: datacopy.deepcopy(v) for k, v in o.items() if k != "cards"})
         out = {
             "albums": [album_summary(c, a) for a in ALBUMS], "album": album_detail(c, shown),
             "craftCost": dict(CRAFT_COST), "po": c["po"], "dupes": dupes(c), "dupeDust": dupes(c) * 2,
@@ -649,7 +649,7 @@ def register(router, state):
         }
         if c["duel"] is not None:
             d = c["duel"]
-            out["duel"] = {k: copy.deepcopy(v) for k, v in d.items() if k not in ("oppCards", "opp")}
+            out["duel"] = {k: datacopy.deepcopy(v) for k, v in d.items() if k not in ("oppCards", "opp")}
         return out
 
     def reply(c, map_id, msg="", ok=True):
@@ -735,7 +735,7 @@ def register(router, state):
     def cards_act(sess, args):
         with state.lock:
             cid = sess.get("char")
-            state.minigames["calls"].append({"cid": cid, "method": "cartasMonstros", "args": copy.deepcopy(args)})
+            state.minigames["calls"].append({"cid": cid, "method": "cartasMonstros", "args": datacopy.deepcopy(args)})
             c = char_of(cid)
             p = sessions.nth_arg(args, 0)
             if not isinstance(p, dict):
@@ -833,7 +833,7 @@ def register(router, state):
         def answer(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.minigames["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.minigames["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 r = roleta_of(cid)
                 npc = sessions.nth_arg(args, 1)
                 opts = sessions.nth_arg(args, 2)
@@ -901,7 +901,7 @@ def register(router, state):
         def answer(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.minigames["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.minigames["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 m = maze_of(cid)
                 pre = m["preData"]
                 if method == "enterMaze":
@@ -917,7 +917,7 @@ def register(router, state):
                         pre["refreshNumFree"] -= 1
                     if m["refreshes"] not in m["fails"]:
                         pre["level"] = min(5, pre["level"] + 1)
-                return {"ok": True, "result": {"preData": copy.deepcopy(pre)}}
+                return {"ok": True, "result": {"preData": datacopy.deepcopy(pre)}}
         return answer
 
     for name in ("getMazePreData", "refreshMaze", "enterMaze"):
@@ -935,7 +935,7 @@ def register(router, state):
         def answer(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.minigames["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.minigames["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 m = maze_of(cid)
                 run = m.setdefault("run", fresh_run())
                 events = []
@@ -959,7 +959,7 @@ def register(router, state):
                     run["skipNum"] += 1
                 elif method == "mazeBuyRecoverNum":
                     run["recoverNum"] += 1
-                return {"ok": True, "result": copy.deepcopy(run), "envelope": {"events": events}}
+                return {"ok": True, "result": datacopy.deepcopy(run), "envelope": {"events": events}}
         return answer
 
     for name in ("getMazeData", "mazeMove", "mazeBuySkipNum", "mazeBuyRecoverNum", "mazeLeave"):
@@ -971,8 +971,8 @@ def register(router, state):
         """The push of a room's event; the quiz, shop and lottery start
         their own state, and an event's "then" waits for "mazeConfirm"."""
         name = ev.get("name", "")
-        args = copy.deepcopy(ev.get("args"))
-        m["then"] = copy.deepcopy(ev.get("then")) if isinstance(ev.get("then"), dict) else None
+        args = datacopy.deepcopy(ev.get("args"))
+        m["then"] = datacopy.deepcopy(ev.get("then")) if isinstance(ev.get("then"), dict) else None
         if name == "showMazeQuestionPanel":
             m["quiz"] = {"answerNum": 0, "rightNum": 0}
             if args is None:
@@ -985,14 +985,14 @@ def register(router, state):
         elif name == "showMazeLotteryPanel":
             m["lot"] = {"drop": {}}
             if args is None:
-                args = [copy.deepcopy(LOTTERY)]
+                args = [datacopy.deepcopy(LOTTERY)]
         return {"name": name, "args": args if args is not None else []}
 
     def event_call(method):
         def answer(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.minigames["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.minigames["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 m = maze_of(cid)
                 run = m.setdefault("run", fresh_run())
                 opts = sessions.nth_arg(args, 1)
@@ -1002,13 +1002,13 @@ def register(router, state):
                     then = m.pop("then", None)
                     if isinstance(then, dict):
                         events.append(room_event(m, then))
-                    return {"ok": True, "result": copy.deepcopy(run), "envelope": {"events": events}}
+                    return {"ok": True, "result": datacopy.deepcopy(run), "envelope": {"events": events}}
                 if method == "mazeSkip":
                     m.pop("then", None)
                     if run["skipNum"] <= 0:
                         return {"ok": True, "result": False}
                     run["skipNum"] -= 1
-                    return {"ok": True, "result": copy.deepcopy(run)}
+                    return {"ok": True, "result": datacopy.deepcopy(run)}
                 if method == "answerMazeQuestion":
                     quiz = m.get("quiz")
                     n = quiz["answerNum"] if quiz else len(QUIZ)
@@ -1022,7 +1022,7 @@ def register(router, state):
                     return {"ok": True, "result": {"answerNum": quiz["answerNum"], "totalNum": len(QUIZ),
                                                    "rightNum": quiz["rightNum"], "correct": right}}
                 if method == "getMazeShopItem":
-                    return {"ok": True, "result": copy.deepcopy(SHOP)}
+                    return {"ok": True, "result": datacopy.deepcopy(SHOP)}
                 if method == "mazeShopCancel":
                     m.pop("shop", None)
                     return {"ok": True, "result": True}
@@ -1070,12 +1070,12 @@ def register(router, state):
         with st.lock:
             c = char_of(cmd.get("cid", 101))
             if isinstance(cmd.get("data"), dict):
-                c.update(copy.deepcopy(cmd["data"]))
+                c.update(datacopy.deepcopy(cmd["data"]))
         return {"ok": True}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.minigames["calls"])}
+            return {"calls": datacopy.deepcopy(st.minigames["calls"])}
 
     def c_reset(st, cmd):
         with st.lock:
@@ -1109,7 +1109,7 @@ def register(router, state):
         with st.lock:
             m = maze_of(cmd.get("cid", 101))
             if isinstance(cmd.get("preData"), dict):
-                m["preData"].update(copy.deepcopy(cmd["preData"]))
+                m["preData"].update(datacopy.deepcopy(cmd["preData"]))
             if isinstance(cmd.get("fails"), list):
                 m["fails"] = [x for x in cmd["fails"] if isinstance(x, int)]
         return {"ok": True}
@@ -1118,10 +1118,10 @@ def register(router, state):
         with st.lock:
             m = maze_of(cmd.get("cid", 101))
             if isinstance(cmd.get("run"), dict):
-                m["runOver"] = copy.deepcopy(cmd["run"])
+                m["runOver"] = datacopy.deepcopy(cmd["run"])
                 m["run"] = dict(fresh_run(), **m["runOver"])
             if isinstance(cmd.get("events"), dict):
-                m["events"] = copy.deepcopy(cmd["events"])
+                m["events"] = datacopy.deepcopy(cmd["events"])
         return {"ok": True}
 
     router.add_control("maze-set", c_maze_set)

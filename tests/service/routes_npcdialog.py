@@ -42,7 +42,7 @@ The quest guide of routes_guide.py follows the accepted quests, so its own
 pushes agree with these.
 """
 
-import copy
+import datacopy
 import json
 
 NPC_DIALOG_NPCS = {
@@ -122,7 +122,7 @@ def register(router, state):
         return state.npcdialog["quests"].setdefault(cid, {qid: q["start"] for qid, q in known().items()})
 
     def record(qid, quest_state):
-        rec = {k: copy.deepcopy(v) for k, v in known()[qid].items() if k not in ("start", "delivery")}
+        rec = {k: datacopy.deepcopy(v) for k, v in known()[qid].items() if k not in ("start", "delivery")}
         rec["state"] = quest_state
         if quest_state == 104 and "requirementProgress" in rec:
             for req in rec["requirementProgress"].values():
@@ -143,8 +143,8 @@ def register(router, state):
         if guide is not None:
             others = [q for q in guide["accepted"].get(cid, []) or []
                       if not (isinstance(q, dict) and q.get("qid") in known())]
-            guide["accepted"][cid] = others + copy.deepcopy(data["accepted"])
-            data["accepted"] = copy.deepcopy(guide["accepted"][cid])
+            guide["accepted"][cid] = others + datacopy.deepcopy(data["accepted"])
+            data["accepted"] = datacopy.deepcopy(guide["accepted"][cid])
         return {"name": "onQuestGuideSync", "args": [data]}
 
     def built_info(cid, npc):
@@ -167,11 +167,11 @@ def register(router, state):
                     "onServiceText": "Vou cuidar de você."}
         if npc == 5205:
             return {"npcId": 5205, "npcName": "Sábio Ernesto", "npcType": 1,
-                    "npcQuest": {"list": {str(q["qid"]): copy.deepcopy(q) for q in QUIZ_QUESTIONS}}}
+                    "npcQuest": {"list": {str(q["qid"]): datacopy.deepcopy(q) for q in QUIZ_QUESTIONS}}}
         return None
 
     def logged(sess, method, args):
-        state.npcdialog["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+        state.npcdialog["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
 
     # ---- clicks (asked by routes_shops.py) ----
 
@@ -183,7 +183,7 @@ def register(router, state):
                 return None
             logged(sess, "clickNpc", [None, npc])
             info = d["infos"].get(npc)
-            info = copy.deepcopy(info) if npc in d["infos"] else built_info(sess.get("char"), npc)
+            info = datacopy.deepcopy(info) if npc in d["infos"] else built_info(sess.get("char"), npc)
         return [{"name": "npcFuncInit", "args": [info]}]
 
     state.npc_dialog_click = click_events
@@ -278,7 +278,7 @@ def register(router, state):
                 return
             sess = state.game["sessions"].get(token_of(req)) if hasattr(state, "game") else None
             if sess is not None:
-                sess["events"].append({"name": "onCreateNpcs", "args": [copy.deepcopy(NPC_DIALOG_NPCS)]})
+                sess["events"].append({"name": "onCreateNpcs", "args": [datacopy.deepcopy(NPC_DIALOG_NPCS)]})
                 # The guide starts out agreeing with the quests already accepted here.
                 sess["events"].append(sync_guide(sess.get("char")))
 
@@ -299,7 +299,7 @@ def register(router, state):
             if cmd.get("info") is None:
                 state.npcdialog["infos"].pop(npc, None)
             else:
-                state.npcdialog["infos"][npc] = copy.deepcopy(cmd.get("info"))
+                state.npcdialog["infos"][npc] = datacopy.deepcopy(cmd.get("info"))
         return {"ok": True}
 
     def c_progress(st, cmd):
@@ -314,7 +314,7 @@ def register(router, state):
     def c_log(st, cmd):
         with state.lock:
             quests = {str(cid): {str(q): s for q, s in qs.items()} for cid, qs in state.npcdialog["quests"].items()}
-            return {"ok": True, "calls": copy.deepcopy(state.npcdialog["calls"]), "quests": quests}
+            return {"ok": True, "calls": datacopy.deepcopy(state.npcdialog["calls"]), "quests": quests}
 
     def c_reset(st, cmd):
         with state.lock:

@@ -99,7 +99,21 @@ def _solid(width, height, rgba):
     return _png(width, height, lambda y: row)
 
 
+# The frames depend on motion, facing and frame only, not on the NPC: each
+# is made once in a service and shared by every NPC that shows it (a map's
+# three NPCs made some five hundred pictures).
+_FRAMES = {}
+
+
 def frame_png(motion, facing, frame):
+    key = (motion, facing, frame)
+    data = _FRAMES.get(key)
+    if data is None:
+        data = _FRAMES[key] = _frame_png(motion, facing, frame)
+    return data
+
+
+def _frame_png(motion, facing, frame):
     left, top, right, bottom = BODY
     clear = bytes(4)
     body = clear * left + bytes(frame_colour(motion, facing, frame)) * (right - left) + clear * (FRAME_SIZE - right)

@@ -106,7 +106,7 @@ Control ops (POST /__control):
     {"op": "petgrowth-reset"}     back to the start
 """
 
-import copy
+import datacopy
 import math
 import re
 import sys
@@ -186,7 +186,7 @@ FIRST_PETS = [
 
 def _evo():
     return {"flag": True, "level": 130, "minLevel": 120, "npPnt": 5000, "protectNum": 3, "gold": 1000,
-            "pmLevel": 1, "classId": 2, "contractNum": 42, "pets": copy.deepcopy(FIRST_PETS),
+            "pmLevel": 1, "classId": 2, "contractNum": 42, "pets": datacopy.deepcopy(FIRST_PETS),
             "contract": {"state": {"hp": 12, "hpExp": 30, "speed": 0, "speedExp": 0, "physics": 50,
                                    "physicsExp": 0, "magic": 1, "magicExp": 60},
                          "table": _contract_table()}}
@@ -304,16 +304,16 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.petgrowth["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.petgrowth["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return {"ok": True, "result": fn(sess, docs(cid), args)}
         state.rpc_methods[method] = handler
 
     def get_evo(sess, d, args):
-        push(sess, "onGetPetEvolutionData", [copy.deepcopy(d["evo"])])
+        push(sess, "onGetPetEvolutionData", [datacopy.deepcopy(d["evo"])])
         return {}
 
     def get_book(sess, d, args):
-        push(sess, "onGetPetHandbookData", [copy.deepcopy(d["book"])])
+        push(sess, "onGetPetHandbookData", [datacopy.deepcopy(d["book"])])
         return {}
 
     def pet(d, pid):
@@ -353,7 +353,7 @@ def register(router, state):
         return {"flag": False, "message": "Monstro desconhecido."}
 
     def guard_doc(d, **extra):
-        out = copy.deepcopy(d["guard"])
+        out = datacopy.deepcopy(d["guard"])
         out.update(extra)
         return out
 
@@ -395,7 +395,7 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                shown = copy.deepcopy(args[:3]) if isinstance(args, list) else copy.deepcopy(args)
+                shown = datacopy.deepcopy(args[:3]) if isinstance(args, list) else datacopy.deepcopy(args)
                 call = {"cid": cid, "method": method, "args": shown}
                 if method == "upGuardSid" and isinstance(args, list) and len(args) > 3:
                     call["passwordOk"] = args[3] == getattr(state, "pets", {}).get("password", "1234")
@@ -409,7 +409,7 @@ def register(router, state):
     answer_guard("upGuardSid", upgrade)
 
     def stone_doc(d, message=""):
-        out = copy.deepcopy(d["stone"])
+        out = datacopy.deepcopy(d["stone"])
         out["message"] = message
         return out
 
@@ -493,7 +493,7 @@ def register(router, state):
         with state.lock:
             cid = sess.get("char")
             call = {"cid": cid, "method": "resolvePetStone",
-                    "args": copy.deepcopy(args[:3]) if isinstance(args, list) else copy.deepcopy(args)}
+                    "args": datacopy.deepcopy(args[:3]) if isinstance(args, list) else datacopy.deepcopy(args)}
             if isinstance(args, list) and len(args) > 3:
                 call["passwordOk"] = args[3] == getattr(state, "pets", {}).get("password", "1234")
             state.petgrowth["calls"].append(call)
@@ -751,7 +751,7 @@ def register(router, state):
         soul_add_chip(soul, 10)
         return {"message": "Troca concluída!"}
 
-    answer("initPRSPanel", lambda sess, d, args: copy.deepcopy(d["soul"]))
+    answer("initPRSPanel", lambda sess, d, args: datacopy.deepcopy(d["soul"]))
     answer("freePRSCollect", soul_collect("free"))
     answer("goldPRSCollect", soul_collect("gold"))
     answer("goldPRSCollectThree", soul_collect("six"))
@@ -765,7 +765,7 @@ def register(router, state):
     answer("swapPRSChip", soul_swap)
     answer("swapPRSChipTimes", soul_swap)
 
-    answer("initTalentPanelData", lambda sess, d, args: copy.deepcopy(d["talent"]))
+    answer("initTalentPanelData", lambda sess, d, args: datacopy.deepcopy(d["talent"]))
     answer("takeOffTalentStone", talent_take_off)
     answer("moveStoneBagToBag", talent_move)
     answer("arrangeTalentBag", talent_arrange)
@@ -780,19 +780,19 @@ def register(router, state):
             d = docs(cmd.get("cid", 101))
             for key in ("evo", "book", "guard", "stone", "talent", "soul"):
                 if isinstance(cmd.get(key), dict):
-                    d[key].update(copy.deepcopy(cmd[key]))
+                    d[key].update(datacopy.deepcopy(cmd[key]))
         return {"ok": True}
 
     def c_push(st, cmd):
         with st.lock:
             targets = sessions.sessions_of(st, cmd.get("cid", 101))
             for sess in targets:
-                push(sess, cmd.get("event", ""), [copy.deepcopy(cmd.get("payload"))])
+                push(sess, cmd.get("event", ""), [datacopy.deepcopy(cmd.get("payload"))])
         return {"ok": True, "sessions": len(targets)}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.petgrowth["calls"])}
+            return {"calls": datacopy.deepcopy(st.petgrowth["calls"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -120,7 +120,7 @@ Control ops (POST /__control):
     {"op": "pets-reset"}                the list above again, the password "1234", empty log
 """
 
-import copy
+import datacopy
 
 ATTRS = {"strength": "attStrength", "stamina": "attStamina", "agility": "attAgility",
          "intelligence": "attIntelligence", "energy": "attEnergy"}
@@ -140,13 +140,13 @@ PETS = [
 
 def register(router, state):
     with state.lock:
-        state.pets = {"list": copy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"}
+        state.pets = {"list": datacopy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"}
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
     def view():
         with state.lock:
-            return {"list": copy.deepcopy(state.pets["list"]), "activePetId": state.pets["activePetId"]}
+            return {"list": datacopy.deepcopy(state.pets["list"]), "activePetId": state.pets["activePetId"]}
 
     def pet_list(sess):
         return view()["list"]
@@ -161,7 +161,7 @@ def register(router, state):
     state.rpc_methods["initViewPetMngP"] = init_view
 
     def record(sess, method, args, **extra):
-        entry = {"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)}
+        entry = {"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)}
         entry.update(extra)
         state.pets["calls"].append(entry)
 
@@ -420,8 +420,8 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.pets["calls"]), "pets": copy.deepcopy(st.pets["list"]),
-                    "pve": copy.deepcopy(st.pets.get("pve", {}))}
+            return {"calls": datacopy.deepcopy(st.pets["calls"]), "pets": datacopy.deepcopy(st.pets["list"]),
+                    "pve": datacopy.deepcopy(st.pets.get("pve", {}))}
 
     def c_password(st, cmd):
         with st.lock:
@@ -431,7 +431,7 @@ def register(router, state):
 
     def c_reset(st, cmd):
         with st.lock:
-            st.pets.update({"list": copy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"})
+            st.pets.update({"list": datacopy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"})
             for key in ("arena", "arena_history", "arena_team", "template", "pve"):
                 st.pets.pop(key, None)
         return {"ok": True}
@@ -441,7 +441,7 @@ def register(router, state):
         if not isinstance(pets, list):
             return {"ok": False, "error": "pets must be a list"}
         with st.lock:
-            st.pets["list"] = copy.deepcopy(pets)
+            st.pets["list"] = datacopy.deepcopy(pets)
             st.pets["activePetId"] = cmd.get("activePetId", st.pets["activePetId"])
         return {"ok": True}
 
@@ -520,13 +520,13 @@ def register_arena(router, state, record):
         cid = sess.get("char") or 0
         if cid not in arena:
             if "template" in state.pets:
-                arena[cid] = copy.deepcopy(state.pets["template"])
+                arena[cid] = datacopy.deepcopy(state.pets["template"])
             else:
                 own = {"rid": 1, "cid": cid, "today": 0, "max": 20, "cd": 0, "rank": 3, "lrank": -1, "pnt": 120,
                        "maxCombo": 2, "awardReady": 0, "tName": "Lobos da Lua", "name": "Mestre", "total": 5,
                        "win": 3, "awards": [{"min": 500, "max": 800}, {"min": 300, "max": 499},
                                             {"min": 150, "max": 299}, {"min": 50, "max": 149}]}
-                arena[cid] = {str(r["cid"]): copy.deepcopy(r) for r in [own] + ARENA_OPPONENTS}
+                arena[cid] = {str(r["cid"]): datacopy.deepcopy(r) for r in [own] + ARENA_OPPONENTS}
         return arena[cid]
 
     def own(sess):
@@ -553,8 +553,8 @@ def register_arena(router, state, record):
         return args[n] if len(args) > n else None
 
     def data(sess, args):
-        push(sess, "onGetEnemies", copy.deepcopy(records(sess)))
-        return {"ok": True, "result": copy.deepcopy(records(sess))}
+        push(sess, "onGetEnemies", datacopy.deepcopy(records(sess)))
+        return {"ok": True, "result": datacopy.deepcopy(records(sess))}
 
     def fight(sess, args):
         cid = arg(args, 1)
@@ -595,7 +595,7 @@ def register_arena(router, state, record):
         return {"ok": True, "result": {"ok": True}}
 
     def shop(sess, args):
-        return {"ok": True, "result": {"items": copy.deepcopy(ARENA_SHOP), "points": own(sess).get("pnt", 0)}}
+        return {"ok": True, "result": {"items": datacopy.deepcopy(ARENA_SHOP), "points": own(sess).get("pnt", 0)}}
 
     def buy(sess, args):
         me = own(sess)
@@ -625,11 +625,11 @@ def register_arena(router, state, record):
             grow = pet.get("growRate", 1) if isinstance(pet.get("growRate"), (int, float)) else 1
             out.append({"id": pet["id"], "quality": max(1, min(5, int(grow * 2))), "iconCode": pet.get("iconCode", ""),
                         "level": pet.get("level", 1), "summoned": 0 if pet.get("valuable") else 1,
-                        "name": pet.get("name", ""), "skills": copy.deepcopy(ARENA_SKILLS.get(pet["id"], []))})
+                        "name": pet.get("name", ""), "skills": datacopy.deepcopy(ARENA_SKILLS.get(pet["id"], []))})
         return out
 
     def team(sess, args):
-        return {"ok": True, "result": {"pets": owned_pets(), "team": copy.deepcopy(team_of(sess)), "skillSlots": 4,
+        return {"ok": True, "result": {"pets": owned_pets(), "team": datacopy.deepcopy(team_of(sess)), "skillSlots": 4,
                                        "teamMax": 3, "charLevel": 60}}
 
     def save_team(sess, args):
@@ -642,7 +642,7 @@ def register_arena(router, state, record):
             push(sess, "onSavePetArenaTeam", {"ok": False, "error": "Equipe inválida."})
             return {"ok": True, "result": {"ok": False, "error": "Equipe inválida."}}
         kept = team_of(sess)
-        kept.update({"name": body["name"], "petIds": list(body["petIds"]), "loadout": copy.deepcopy(body["loadout"])})
+        kept.update({"name": body["name"], "petIds": list(body["petIds"]), "loadout": datacopy.deepcopy(body["loadout"])})
         push(sess, "onSavePetArenaTeam", {"ok": True, "name": body["name"]})
         return {"ok": True, "result": {"ok": True}}
 
@@ -655,7 +655,7 @@ def register_arena(router, state, record):
             str(g): arena_rank_rows(3 if g == 1 else 0) for g in range(6)}}),
         "getPetArenaData": logged("getPetArenaData", data),
         "getPetArenaHistory": logged("getPetArenaHistory",
-                                     lambda sess, args: {"ok": True, "result": copy.deepcopy(history(sess))}),
+                                     lambda sess, args: {"ok": True, "result": datacopy.deepcopy(history(sess))}),
         "getPetArenaSysMsg": logged("getPetArenaSysMsg",
                                     lambda sess, args: {"ok": True, "result": {"data": [2, 0, "Bruno", 3]}}),
         "petArenaFight": logged("petArenaFight", fight),
@@ -672,7 +672,7 @@ def register_arena(router, state, record):
         if not isinstance(recs, dict):
             return {"ok": False, "error": "records must be an object"}
         with st.lock:
-            st.pets["template"] = copy.deepcopy(recs)
+            st.pets["template"] = datacopy.deepcopy(recs)
             st.pets["arena"] = {}
         return {"ok": True}
 
@@ -704,9 +704,9 @@ def register_pve(state, record):
                 "goldExchangeCost": 25,
                 "nextAward": {"floor": me["floor"] + 1, "itemIcon": "4030200060005", "itemName": "Pílula básica",
                               "itemId": 3301, "kp": 20}}
-        carve = {"cells": copy.deepcopy(me["cells"]), "mlv": total // 20, "totalLevels": total,
+        carve = {"cells": datacopy.deepcopy(me["cells"]), "mlv": total // 20, "totalLevels": total,
                  "masterNext": {"1": 120, "4": 12.5, "5": 12.5, "6": 8, "7": 8},
-                 "ppveConfig": copy.deepcopy(me["config"])}
+                 "ppveConfig": datacopy.deepcopy(me["config"])}
         return data, carve
 
     def push(sess, name, args):
@@ -727,7 +727,7 @@ def register_pve(state, record):
             with state.lock:
                 args = args if isinstance(args, list) else []
                 if secret is not None and len(args) > secret:
-                    kept = copy.deepcopy(args[:secret])
+                    kept = datacopy.deepcopy(args[:secret])
                     record(sess, method, kept, passwordOk=args[secret] == state.pets["password"])
                 else:
                     record(sess, method, args)
@@ -774,7 +774,7 @@ def register_pve(state, record):
         species = [pets[e["pid"]].get("tid") for e in conf.values()] if ok else []
         if not ok or len(set(species)) != len(species):
             return {"ok": False, "error": "Configuração inválida."}
-        own(sess)["config"] = copy.deepcopy(conf)
+        own(sess)["config"] = datacopy.deepcopy(conf)
         push_panel(sess, {"ok": True})
         return {"ok": True, "result": {"ok": True}}
 

@@ -18,7 +18,7 @@ The fight: "Lobo" (0), "Xama" (1), the opposing player "Duelista" (3) and
 special pet "Faisca" (16, resource code 2060100994101).
 """
 
-import copy
+import datacopy
 
 PLAYER, PET, SPECIAL = 10, 15, 16
 
@@ -127,7 +127,7 @@ def register(router, state):
                 sess["events"].extend([
                     {"name": "onSetCharState", "args": [{"cid": cid, "state": 5}]},
                     {"name": "onBattleStart", "args": [body]},
-                    {"name": "onBattlePlayList", "args": [copy.deepcopy(play_list())]},
+                    {"name": "onBattlePlayList", "args": [datacopy.deepcopy(play_list())]},
                 ])
                 started += 1
         return {"ok": True, "started": started}

@@ -27,7 +27,7 @@ Control ops (POST /__control):
     {"op": "pm-reset"}    back to the start
 """
 
-import copy
+import datacopy
 import sys
 import sessions
 
@@ -35,7 +35,7 @@ PARTNER = {"id": 555, "name": "Outro", "classId": 3, "gender": 1, "className": "
 
 
 def _fresh():
-    return {"calls": [], "answers": True, "partners": {555: copy.deepcopy(PARTNER)}}
+    return {"calls": [], "answers": True, "partners": {555: datacopy.deepcopy(PARTNER)}}
 
 
 def register(router, state):
@@ -53,7 +53,7 @@ def register(router, state):
     arg = sessions.nth_arg
 
     def record(sess, method, args):
-        state.pm["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+        state.pm["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
 
     def wisper(sess, args):
         partner_id, text = arg(args, 1), arg(args, 2)
@@ -72,9 +72,9 @@ def register(router, state):
         with state.lock:
             record(sess, "createChatPanel", args)
             if isinstance(player, dict) and "name" in player:
-                details = copy.deepcopy(player)
+                details = datacopy.deepcopy(player)
             elif isinstance(partner_id, int) and partner_id in state.pm["partners"]:
-                details = copy.deepcopy(state.pm["partners"][partner_id])
+                details = datacopy.deepcopy(state.pm["partners"][partner_id])
             else:
                 details = {"id": partner_id}
             push(sess, "onCreateChatPanel", [details])
@@ -96,7 +96,7 @@ def register(router, state):
         with st.lock:
             targets = sessions_of(cmd.get("cid", 101))
             for sess in targets:
-                push(sess, cmd.get("name", ""), copy.deepcopy(cmd.get("args")))
+                push(sess, cmd.get("name", ""), datacopy.deepcopy(cmd.get("args")))
         return {"ok": True, "sessions": len(targets)}
 
     def c_set(st, cmd):
@@ -104,12 +104,12 @@ def register(router, state):
             if "answers" in cmd:
                 st.pm["answers"] = bool(cmd["answers"])
             if isinstance(cmd.get("partner"), dict) and isinstance(cmd["partner"].get("id"), int):
-                st.pm["partners"][cmd["partner"]["id"]] = copy.deepcopy(cmd["partner"])
+                st.pm["partners"][cmd["partner"]["id"]] = datacopy.deepcopy(cmd["partner"])
         return {"ok": True}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.pm["calls"])}
+            return {"calls": datacopy.deepcopy(st.pm["calls"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -18,7 +18,7 @@ Control ops (POST /__control):
     {"op": "prefs-reset"}                           forgets everything above
 """
 
-import copy
+import datacopy
 
 
 def _fresh():
@@ -34,13 +34,13 @@ def register(router, state):
     def logged(sess, method, args):
         cid = sess.get("char")
         with state.lock:
-            state.prefs["log"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+            state.prefs["log"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
         return cid
 
     def get_prefs(sess, args):
         cid = logged(sess, "getClientPrefs", args)
         with state.lock:
-            doc = copy.deepcopy(state.prefs["prefs"].get(cid, {}))
+            doc = datacopy.deepcopy(state.prefs["prefs"].get(cid, {}))
         return {"ok": True, "result": {"ok": True, "prefs": doc}}
 
     def save_prefs(sess, args):
@@ -48,13 +48,13 @@ def register(router, state):
         if not (isinstance(args, list) and len(args) == 2 and args[0] is None and isinstance(args[1], dict)):
             return {"ok": True, "result": {"ok": False, "error": "argumentos invalidos"}}
         with state.lock:
-            state.prefs["prefs"][cid] = copy.deepcopy(args[1])
+            state.prefs["prefs"][cid] = datacopy.deepcopy(args[1])
         return {"ok": True, "result": {"ok": True}}
 
     def sync_buffs(sess, args):
         cid = logged(sess, "syncMyLongBuffs", args)
         with state.lock:
-            buffs = copy.deepcopy(state.prefs["buffs"].get(cid, []))
+            buffs = datacopy.deepcopy(state.prefs["buffs"].get(cid, []))
         return {"ok": True, "result": {"buffs": buffs}}
 
     def remove_buff(sess, args):
@@ -78,21 +78,21 @@ def register(router, state):
 
     def c_set(st, cmd):
         with st.lock:
-            st.prefs["prefs"][cmd.get("cid")] = copy.deepcopy(cmd.get("prefs"))
+            st.prefs["prefs"][cmd.get("cid")] = datacopy.deepcopy(cmd.get("prefs"))
         return {"ok": True}
 
     def c_get(st, cmd):
         with st.lock:
-            return {"prefs": copy.deepcopy(st.prefs["prefs"].get(cmd.get("cid")))}
+            return {"prefs": datacopy.deepcopy(st.prefs["prefs"].get(cmd.get("cid")))}
 
     def c_buffs(st, cmd):
         with st.lock:
-            st.prefs["buffs"][cmd.get("cid")] = copy.deepcopy(cmd.get("buffs", []))
+            st.prefs["buffs"][cmd.get("cid")] = datacopy.deepcopy(cmd.get("buffs", []))
         return {"ok": True}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"log": copy.deepcopy(st.prefs["log"])}
+            return {"log": datacopy.deepcopy(st.prefs["log"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -23,7 +23,7 @@ Control ops (POST /__control):
     {"op": "presence-reset"}      back to the one default player
 """
 
-import copy
+import datacopy
 import math
 import time
 
@@ -58,7 +58,7 @@ def _position(walker, now):
 
 def register(router, state):
     with state.lock:
-        state.presence = {"players": copy.deepcopy(DEFAULT_PLAYERS), "walks": {}}
+        state.presence = {"players": datacopy.deepcopy(DEFAULT_PLAYERS), "walks": {}}
 
     def settle(now):
         """Folds finished walks into the records; caller holds the lock."""
@@ -78,7 +78,7 @@ def register(router, state):
         now = time.monotonic()
         with state.lock:
             settle(now)
-            players = copy.deepcopy(state.presence["players"])
+            players = datacopy.deepcopy(state.presence["players"])
         if map_id is not None:
             for rec in players:
                 rec.setdefault("posMapId", map_id)
@@ -92,7 +92,7 @@ def register(router, state):
         if not isinstance(players, list):
             return {"ok": False, "error": "players must be a list"}
         with st.lock:
-            st.presence = {"players": copy.deepcopy(players), "walks": {}}
+            st.presence = {"players": datacopy.deepcopy(players), "walks": {}}
         return {"ok": True}
 
     def c_add(st, cmd):
@@ -101,7 +101,7 @@ def register(router, state):
             return {"ok": False, "error": "player must be an object"}
         with st.lock:
             st.presence["players"] = [p for p in st.presence["players"] if p.get("id") != rec.get("id")]
-            st.presence["players"].append(copy.deepcopy(rec))
+            st.presence["players"].append(datacopy.deepcopy(rec))
             st.presence["walks"].pop(rec.get("id"), None)
         return {"ok": True}
 
@@ -132,7 +132,7 @@ def register(router, state):
 
     def c_reset(st, cmd):
         with st.lock:
-            st.presence = {"players": copy.deepcopy(DEFAULT_PLAYERS), "walks": {}}
+            st.presence = {"players": datacopy.deepcopy(DEFAULT_PLAYERS), "walks": {}}
         return {"ok": True}
 
     router.add_control("presence-set", c_set)

@@ -28,7 +28,7 @@ Control ops (POST /__control):
     {"op": "prompts-reset"}   forgets the log and the settings
 """
 
-import copy
+import datacopy
 import sys
 
 SPEAKER_SECONDS = 30
@@ -67,7 +67,7 @@ def _fresh():
 
 
 def _payload(kind, overrides):
-    payload = copy.deepcopy(DEFAULTS[kind])
+    payload = datacopy.deepcopy(DEFAULTS[kind])
     for key, value in (overrides or {}).items():
         if value is None:
             payload.pop(key, None)
@@ -90,7 +90,7 @@ def register(router, state):
 
     def record(sess, method, args):
         with state.lock:
-            state.prompts["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+            state.prompts["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
 
     def logged(method):
         def answer(sess, args):
@@ -151,7 +151,7 @@ def register(router, state):
         with st.lock:
             sessions = list(st.game["sessions"].values())
             for sess in sessions:
-                sess["events"].append(copy.deepcopy(event))
+                sess["events"].append(datacopy.deepcopy(event))
         return {"ok": True, "sessions": len(sessions), "event": event}
 
     def c_set(st, cmd):
@@ -162,7 +162,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.prompts["calls"])}
+            return {"calls": datacopy.deepcopy(st.prompts["calls"])}
 
     def c_reset(st, cmd):
         with st.lock:

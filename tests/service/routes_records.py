@@ -55,7 +55,7 @@ Control ops (POST /__control):
     {"op": "arquivo-set", "cid"?: 101, "state": {...}}   a character's whole archive state
 """
 
-import copy
+import datacopy
 import sys
 import time
 
@@ -210,15 +210,15 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.records["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.records["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return fn(cid, char_of(cid), args)
         state.rpc_methods[method] = handler
 
     def get_achievements(cid, d, args):
-        out = {"ok": True, "version": "a1", "points": d["points"], "done": copy.deepcopy(d["done"]),
-               "req": copy.deepcopy(d["req"]), "claimed": copy.deepcopy(d["claimed"])}
+        out = {"ok": True, "version": "a1", "points": d["points"], "done": datacopy.deepcopy(d["done"]),
+               "req": datacopy.deepcopy(d["req"]), "claimed": datacopy.deepcopy(d["claimed"])}
         if arg(args, 1) != "a1":
-            out["list"] = copy.deepcopy(CATALOGUE)
+            out["list"] = datacopy.deepcopy(CATALOGUE)
         return {"ok": True, "result": out}
 
     def get_other(cid, d, args):
@@ -227,7 +227,7 @@ def register(router, state):
         if other is None:
             return {"ok": True, "result": {"ok": False}}
         return {"ok": True, "result": {"ok": True, "cid": target, "name": other["name"],
-                                       "points": other["points"], "done": copy.deepcopy(other["done"])}}
+                                       "points": other["points"], "done": datacopy.deepcopy(other["done"])}}
 
     def claim(cid, d, args):
         aid = arg(args, 1)
@@ -260,7 +260,7 @@ def register(router, state):
             st = arq_of(cid)
             ok = change(st, args)
             return {"ok": True, "result": {"ok": bool(ok)},
-                    "envelope": {"events": [{"name": "onArquivoData", "args": [copy.deepcopy(st)]}]}}
+                    "envelope": {"events": [{"name": "onArquivoData", "args": [datacopy.deepcopy(st)]}]}}
         answer(method, fn)
 
     def arq_cat(st, key):
@@ -311,7 +311,7 @@ def register(router, state):
         target = body.get("targetId") if isinstance(body, dict) else None
         with state.lock:
             state.records["calls"].append({"cid": sess.get("char"), "method": "inspect-equipment",
-                                           "args": copy.deepcopy(body)})
+                                           "args": datacopy.deepcopy(body)})
         profile = None
         if isinstance(target, int) and not isinstance(target, bool):
             profile = PROFILES.get(target)
@@ -322,7 +322,7 @@ def register(router, state):
                            "info": {"pop": 1, "honor": 5, "guild": "Andarilhos"}}
         if profile is None:
             return json_response({"ok": False, "targetId": target})
-        out = copy.deepcopy(profile)
+        out = datacopy.deepcopy(profile)
         out.update({"ok": True, "targetId": target, "equipment": {"slots": _slots(target)}})
         return json_response(out)
 
@@ -341,7 +341,7 @@ def register(router, state):
         with st.lock:
             d = char_of(cmd.get("cid", 101))
             if isinstance(cmd.get("data"), dict):
-                d.update(copy.deepcopy(cmd["data"]))
+                d.update(datacopy.deepcopy(cmd["data"]))
         return {"ok": True}
 
     router.add_control("records-log", c_log)
@@ -351,7 +351,7 @@ def register(router, state):
     def c_arq_set(st, cmd):
         with st.lock:
             if isinstance(cmd.get("state"), dict):
-                st.records.setdefault("arquivo", {})[cmd.get("cid", 101)] = copy.deepcopy(cmd["state"])
+                st.records.setdefault("arquivo", {})[cmd.get("cid", 101)] = datacopy.deepcopy(cmd["state"])
         return {"ok": True}
 
     router.add_control("arquivo-set", c_arq_set)

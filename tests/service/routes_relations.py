@@ -31,7 +31,7 @@ Control ops (POST /__control):
     {"op": "relations-reset"}   back to the start
 """
 
-import copy
+import datacopy
 import sys
 import sessions
 
@@ -49,10 +49,10 @@ LIST_KEYS = {1: "friendList", 2: "blackList", 3: "enemyList"}
 
 def _start_lists():
     return {
-        "friendList": [copy.deepcopy(PLAYERS["Bruna"]), copy.deepcopy(PLAYERS["Caio"])],
+        "friendList": [datacopy.deepcopy(PLAYERS["Bruna"]), datacopy.deepcopy(PLAYERS["Caio"])],
         "blackList": [],
-        "enemyList": [copy.deepcopy(PLAYERS["Vilao"])],
-        "mentorInviteList": [copy.deepcopy(PLAYERS["Mestre Rui"])],
+        "enemyList": [datacopy.deepcopy(PLAYERS["Vilao"])],
+        "mentorInviteList": [datacopy.deepcopy(PLAYERS["Mestre Rui"])],
         "mentorList": [],
         "studentList": [],
     }
@@ -78,7 +78,7 @@ def register(router, state):
         return sessions.sessions_of(state, cid)
 
     def record(sess, method, args):
-        state.relations["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+        state.relations["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
 
     arg = sessions.nth_arg
 
@@ -108,13 +108,13 @@ def register(router, state):
             target = lists[LIST_KEYS[code]] = []
         if any(isinstance(e, dict) and e.get("cid") == player["cid"] for e in target):
             return refuse("Jogador já está na lista.")
-        target.append(copy.deepcopy(player))
+        target.append(datacopy.deepcopy(player))
         return done()
 
     def init_view(sess, args):
         with state.lock:
             record(sess, "initViewImC", args)
-            return done(copy.deepcopy(lists_of(sess.get("char"))))
+            return done(datacopy.deepcopy(lists_of(sess.get("char"))))
 
     def add_by_name(sess, args):
         with state.lock:
@@ -192,13 +192,13 @@ def register(router, state):
 
     def c_set(st, cmd):
         with st.lock:
-            st.relations["lists"][cmd.get("cid", 101)] = copy.deepcopy(cmd.get("lists", {}))
+            st.relations["lists"][cmd.get("cid", 101)] = datacopy.deepcopy(cmd.get("lists", {}))
         return {"ok": True}
 
     def c_push(st, cmd):
         with st.lock:
             cid = cmd.get("cid", 101)
-            payload = cmd["payload"] if "payload" in cmd else copy.deepcopy(lists_of(cid))
+            payload = cmd["payload"] if "payload" in cmd else datacopy.deepcopy(lists_of(cid))
             targets = sessions_of(cid)
             for sess in targets:
                 sess["events"].append({"name": "onInitViewImC", "args": [payload]})
@@ -206,8 +206,8 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.relations["calls"]),
-                    "lists": {str(k): copy.deepcopy(v) for k, v in st.relations["lists"].items()}}
+            return {"calls": datacopy.deepcopy(st.relations["calls"]),
+                    "lists": {str(k): datacopy.deepcopy(v) for k, v in st.relations["lists"].items()}}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -30,7 +30,7 @@ Control ops (POST /__control):
     {"op": "sant-reset"}
 """
 
-import copy
+import datacopy
 import time
 
 CRYSTAL = "img/sant-crystal.png"
@@ -69,7 +69,7 @@ def register(router, state):
     earlier_take = state.rpc_methods.get("takeQuest")
 
     def record(sess, method, args):
-        state.sant["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+        state.sant["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
 
     def auto_record():
         auto = state.sant["auto"]
@@ -83,7 +83,7 @@ def register(router, state):
         with state.lock:
             record(sess, "santidadeNavigate", args)
             nav = state.sant["nav"] or {"map": sess.get("mapId") or 1001, "x": 640, "y": 420, "teleport": False}
-        return {"ok": True, "result": copy.deepcopy(nav)}
+        return {"ok": True, "result": datacopy.deepcopy(nav)}
 
     def auto_state(sess, args):
         with state.lock:
@@ -126,7 +126,7 @@ def register(router, state):
         for sess in st.game["sessions"].values():
             if sess.get("char") is None:
                 continue
-            sess["events"].extend(copy.deepcopy(events))
+            sess["events"].extend(datacopy.deepcopy(events))
             sent += 1
         return sent
 
@@ -173,7 +173,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.sant["calls"]), "auto": auto_record()}
+            return {"calls": datacopy.deepcopy(st.sant["calls"]), "auto": auto_record()}
 
     def c_reset(st, cmd):
         with st.lock:

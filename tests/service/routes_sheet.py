@@ -34,7 +34,7 @@ Control ops (POST /__control):
     {"op": "sheet-reset"}                      back to the start state
 """
 
-import copy
+import datacopy
 import json
 import sys
 
@@ -85,14 +85,14 @@ def register(router, state):
     def props_of(cid):
         # Called with the lock held.
         if cid not in state.sheet["props"]:
-            state.sheet["props"][cid] = copy.deepcopy(START_PROPS)
-            state.sheet["slots"][cid] = copy.deepcopy(START_SLOTS)
+            state.sheet["props"][cid] = datacopy.deepcopy(START_PROPS)
+            state.sheet["slots"][cid] = datacopy.deepcopy(START_SLOTS)
         return state.sheet["props"][cid]
 
     def logged(sess, method, args):
         cid = sess.get("char")
         with state.lock:
-            state.sheet["log"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+            state.sheet["log"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
             props_of(cid)
         return cid
 
@@ -105,7 +105,7 @@ def register(router, state):
     def currencies(sess, args):
         cid = logged(sess, "getCharCurrencies", args)
         with state.lock:
-            props = copy.deepcopy(props_of(cid))
+            props = datacopy.deepcopy(props_of(cid))
         keys = ("btPnt", "dogM", "cbM", "paPnt", "soulPnt", "threePvpPnt")
         return reply({k: props.get(k, 0) for k in keys}, ("onInitViewProp", [props]))
 
@@ -157,7 +157,7 @@ def register(router, state):
         model = getattr(state, "mount_list_of", None)  # the mount window's model, when loaded
         if model:
             return reply(model(cid))
-        return reply(dict(copy.deepcopy(MOUNTS), on=1, resCode="3060010000001"))
+        return reply(dict(datacopy.deepcopy(MOUNTS), on=1, resCode="3060010000001"))
 
     def plain(method):
         def answer(sess, args):
@@ -204,7 +204,7 @@ def register(router, state):
                 return json_response({"ok": False, "code": "session", "error": "Sessão expirada."}, status=401)
             cid = sess.get("char")
             props_of(cid)
-            slots = copy.deepcopy(state.sheet["slots"][cid])
+            slots = datacopy.deepcopy(state.sheet["slots"][cid])
         return json_response({"ok": True, "equipment": {
             "slots": slots, "bodyElement": {"ee": 3, "en": 6, "ef": 0},
             "setState": {"makerActive": 1, "qualityType": 15, "starType": 10}}})
@@ -214,7 +214,7 @@ def register(router, state):
     def c_set(st, cmd):
         cid = cmd.get("cid")
         with st.lock:
-            props_of(cid).update(copy.deepcopy(cmd.get("props", {})))
+            props_of(cid).update(datacopy.deepcopy(cmd.get("props", {})))
             if "haveMount" in cmd:
                 st.sheet["haveMount"][cid] = bool(cmd["haveMount"])
         return {"ok": True}
@@ -222,11 +222,11 @@ def register(router, state):
     def c_get(st, cmd):
         cid = cmd.get("cid")
         with st.lock:
-            return {"props": copy.deepcopy(props_of(cid)), "slots": copy.deepcopy(st.sheet["slots"][cid])}
+            return {"props": datacopy.deepcopy(props_of(cid)), "slots": datacopy.deepcopy(st.sheet["slots"][cid])}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"log": copy.deepcopy(st.sheet["log"])}
+            return {"log": datacopy.deepcopy(st.sheet["log"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -33,7 +33,7 @@ Control ops (POST /__control):
     {"op": "shops-reset"}                back to the start state
 """
 
-import copy
+import datacopy
 import json
 import sys
 
@@ -83,7 +83,7 @@ RECHARGE = {
 
 
 def _fresh():
-    return {"calls": [], "shops": [], "clicks": copy.deepcopy(CLICK_ANSWERS), "recharge": copy.deepcopy(RECHARGE)}
+    return {"calls": [], "shops": [], "clicks": datacopy.deepcopy(CLICK_ANSWERS), "recharge": datacopy.deepcopy(RECHARGE)}
 
 
 def register(router, state):
@@ -94,14 +94,14 @@ def register(router, state):
 
     def logged(method, args):
         with state.lock:
-            state.shops["calls"].append({"method": method, "args": copy.deepcopy(args)})
+            state.shops["calls"].append({"method": method, "args": datacopy.deepcopy(args)})
 
     def click_npc(sess, args):
         logged("clickNpc", args)
         npc = args[1] if isinstance(args, list) and len(args) == 2 else None
         with state.lock:
             scripted = isinstance(npc, int) and npc in state.shops["clicks"]
-            events = copy.deepcopy(state.shops["clicks"][npc]) if scripted else []
+            events = datacopy.deepcopy(state.shops["clicks"][npc]) if scripted else []
         monster = getattr(state, "monster_click", None)  # the monsters of routes_battle.py
         fight = None if scripted or monster is None else monster(sess, npc)
         dialog = getattr(state, "npc_dialog_click", None)  # the NPC dialogs of routes_npcdialog.py
@@ -114,7 +114,7 @@ def register(router, state):
     def recharge_points(sess, args):
         logged("getRechargePoints", args)
         with state.lock:
-            return {"ok": True, "result": copy.deepcopy(state.shops["recharge"])}
+            return {"ok": True, "result": datacopy.deepcopy(state.shops["recharge"])}
 
     def refused(message):
         return {"ok": True, "result": {"flag": False, "message": message}}
@@ -171,7 +171,7 @@ def register(router, state):
             if not header.startswith("Bearer ") or game is None or header[len("Bearer "):] not in game["sessions"]:
                 return None  # the session route answers 401
             state.shops["shops"].append(shop_id)
-        return json_response({"ok": True, "shop": {"shopId": shop_id, "slots": copy.deepcopy(NPC_SHOPS[shop_id])}})
+        return json_response({"ok": True, "shop": {"shopId": shop_id, "slots": datacopy.deepcopy(NPC_SHOPS[shop_id])}})
 
     router.add_filter(shop_filter)
 
@@ -181,12 +181,12 @@ def register(router, state):
 
     def c_click(st, cmd):
         with state.lock:
-            state.shops["clicks"][cmd.get("npcId")] = copy.deepcopy(cmd.get("events", []))
+            state.shops["clicks"][cmd.get("npcId")] = datacopy.deepcopy(cmd.get("events", []))
         return {"ok": True}
 
     def c_recharge(st, cmd):
         with state.lock:
-            state.shops["recharge"] = copy.deepcopy(cmd.get("data"))
+            state.shops["recharge"] = datacopy.deepcopy(cmd.get("data"))
         return {"ok": True}
 
     def c_reset(st, cmd):

@@ -21,7 +21,7 @@ Control ops (POST /__control):
     {"op": "skills-reset"}  fresh documents, empty log
 """
 
-import copy
+import datacopy
 import sys
 
 
@@ -73,7 +73,7 @@ def register(router, state):
         return state.skills["docs"].setdefault(cid, _document())
 
     def record(sess, method, args, **extra):
-        entry = {"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)}
+        entry = {"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)}
         entry.update(extra)
         state.skills["calls"].append(entry)
 
@@ -83,7 +83,7 @@ def register(router, state):
     def show(sess, args):
         with state.lock:
             record(sess, "showSkill", args)
-            doc = copy.deepcopy(doc_of(sess.get("char")))
+            doc = datacopy.deepcopy(doc_of(sess.get("char")))
         return {"ok": True, "result": {"ok": True}, "envelope": pushes(("onShowSkill", [doc]))}
 
     def refused(text):
@@ -125,7 +125,7 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.skills["calls"])}
+            return {"calls": datacopy.deepcopy(st.skills["calls"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -30,7 +30,7 @@ Control ops (POST /__control):
     {"op": "stars-reset"}                                forgets everything above
 """
 
-import copy
+import datacopy
 import time
 
 DURATIONS = {
@@ -64,13 +64,13 @@ def register(router, state):
 
     def stars_of(cid):
         with state.lock:
-            return copy.deepcopy(state.stars["stars"].get(cid, {}))
+            return datacopy.deepcopy(state.stars["stars"].get(cid, {}))
 
     state.stars_of = stars_of
 
     def extra_items():
         with state.lock:
-            return copy.deepcopy(state.stars["items"])
+            return datacopy.deepcopy(state.stars["items"])
 
     state.stars_items = extra_items
 
@@ -105,7 +105,7 @@ def register(router, state):
             if ms is None:
                 ms = DURATIONS[COLUMNS[t - 1]][(tid - 1) % 12] * 1000
             entry["finishDate"] = _now_ms() + ms
-            return {"ok": True, "result": copy.deepcopy(stars)}
+            return {"ok": True, "result": datacopy.deepcopy(stars)}
 
     def cancel(sess, args):
         t = star_type(args)
@@ -115,7 +115,7 @@ def register(router, state):
             if not entry or entry.get("finishDate", -1) <= 0:
                 return {"ok": True, "result": False, "envelope": _say("Nada para cancelar")}
             entry.pop("finishDate", None)
-            return {"ok": True, "result": copy.deepcopy(stars)}
+            return {"ok": True, "result": datacopy.deepcopy(stars)}
 
     def finish(sess, args):
         t = star_type(args)
@@ -126,7 +126,7 @@ def register(router, state):
                 return {"ok": True, "result": {}}
             entry.pop("finishDate", None)
             entry["tid"] = (t - 1) * 12 + level_of(entry) + 1
-            return {"ok": True, "result": copy.deepcopy(stars)}
+            return {"ok": True, "result": datacopy.deepcopy(stars)}
 
     def speed_up(sess, args):
         req = args[1] if isinstance(args, list) and len(args) == 2 and isinstance(args[1], dict) else {}
@@ -140,7 +140,7 @@ def register(router, state):
             if req.get("useAll") is True:
                 count = max(count, 9999)
             entry["finishDate"] = entry["finishDate"] - count * 300000
-            return {"ok": True, "result": {"d": copy.deepcopy(stars)}}
+            return {"ok": True, "result": {"d": datacopy.deepcopy(stars)}}
 
     def add_addition(sess, args):
         t = star_type(args)
@@ -152,13 +152,13 @@ def register(router, state):
             ok = state.stars["qualSucceed"]
             if ok:
                 entry["addition"] = min(5, entry.get("addition", 1) + 0.5)
-            push = {"f": 1 if ok else 0, "d": copy.deepcopy(entry), "t": t}
+            push = {"f": 1 if ok else 0, "d": datacopy.deepcopy(entry), "t": t}
             return {"ok": True, "result": {"ok": True},
                     "envelope": {"events": [{"name": "onAddStarAddition", "args": [push]}]}}
 
     def effects(sess, args):
         with state.lock:
-            return {"ok": True, "result": {"list": copy.deepcopy(state.stars["effects"])}}
+            return {"ok": True, "result": {"list": datacopy.deepcopy(state.stars["effects"])}}
 
     state.rpc_methods.update({"beginStarLvUp": begin, "cancelStarLvUp": cancel, "finishStarLvUp": finish,
                               "speedUpStarLvUp": speed_up, "addStarAddition": add_addition,
@@ -166,18 +166,18 @@ def register(router, state):
 
     def c_set(st, cmd):
         with st.lock:
-            st.stars["stars"][cmd.get("cid")] = copy.deepcopy(cmd.get("stars", {}))
+            st.stars["stars"][cmd.get("cid")] = datacopy.deepcopy(cmd.get("stars", {}))
         return {"ok": True}
 
     def c_get(st, cmd):
         with st.lock:
-            return {"stars": copy.deepcopy(st.stars["stars"].get(cmd.get("cid"), {}))}
+            return {"stars": datacopy.deepcopy(st.stars["stars"].get(cmd.get("cid"), {}))}
 
     def c_config(st, cmd):
         with st.lock:
             for key in ("practiceMs", "qualSucceed", "effects", "items"):
                 if key in cmd:
-                    st.stars[key] = copy.deepcopy(cmd[key])
+                    st.stars[key] = datacopy.deepcopy(cmd[key])
         return {"ok": True}
 
     def c_reset(st, cmd):

@@ -28,7 +28,7 @@ Control ops (POST /__control):
     {"op": "stores-reset"}  back to the start
 """
 
-import copy
+import datacopy
 import sessions
 
 BANK_FIRST = 300
@@ -68,8 +68,8 @@ def _fresh():
 
 
 def _char():
-    return {"bank": copy.deepcopy(START_BANK), "tabs": 2, "temp": copy.deepcopy(START_TEMP),
-            "tempExpiresIn": 0, "bag": copy.deepcopy(START_BAG), "tbag": copy.deepcopy(START_TBAG)}
+    return {"bank": datacopy.deepcopy(START_BANK), "tabs": 2, "temp": datacopy.deepcopy(START_TEMP),
+            "tempExpiresIn": 0, "bag": datacopy.deepcopy(START_BAG), "tbag": datacopy.deepcopy(START_TBAG)}
 
 
 def _int(value, default=0):
@@ -107,7 +107,7 @@ def register(router, state):
 
     def logged(sess, method, args):
         cid = sess.get("char")
-        state.stores["log"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+        state.stores["log"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
         return char(cid)
 
     def arg(args, n):
@@ -122,13 +122,13 @@ def register(router, state):
         sess = session_of(req)
         with state.lock:
             c = char(sess.get("char") if sess else None)
-            reply = copy.deepcopy(reply)
+            reply = datacopy.deepcopy(reply)
             inv = reply["inventory"]
-            inv["items"] = list(inv.get("items", [])) + copy.deepcopy(c["bag"])
-            inv["bankItems"] = copy.deepcopy(c["bank"])
+            inv["items"] = list(inv.get("items", [])) + datacopy.deepcopy(c["bag"])
+            inv["bankItems"] = datacopy.deepcopy(c["bank"])
             inv["bankFirstSlot"] = BANK_FIRST
             inv["firstSlotId"] = BAG_FIRST
-            inv["tempBag"] = copy.deepcopy(c["temp"])
+            inv["tempBag"] = datacopy.deepcopy(c["temp"])
             inv["tempBagExpiresIn"] = c["tempExpiresIn"]
         return reply
 
@@ -188,7 +188,7 @@ def register(router, state):
     def get_tbag(sess, args):
         with state.lock:
             c = logged(sess, "getTBag", args)
-            return {"ok": True, "result": {"_result": [copy.deepcopy(c["tbag"])]}}
+            return {"ok": True, "result": {"_result": [datacopy.deepcopy(c["tbag"])]}}
 
     def aux_change(method):
         def answer(sess, args):
@@ -209,15 +209,15 @@ def register(router, state):
             for key, field in (("bank", "bank"), ("tabs", "tabs"), ("temp", "temp"), ("bag", "bag"),
                                ("tempExpiresIn", "tempExpiresIn"), ("tbag", "tbag")):
                 if key in cmd:
-                    c[field] = copy.deepcopy(cmd[key])
+                    c[field] = datacopy.deepcopy(cmd[key])
             if "failNext" in cmd:
                 st.stores["failNext"] = bool(cmd["failNext"])
         return {"ok": True}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"log": copy.deepcopy(st.stores["log"]),
-                    "state": {str(k): copy.deepcopy(v) for k, v in st.stores["chars"].items()}}
+            return {"log": datacopy.deepcopy(st.stores["log"]),
+                    "state": {str(k): datacopy.deepcopy(v) for k, v in st.stores["chars"].items()}}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -37,7 +37,7 @@ Control ops (POST /__control):
     {"op": "team-reset"} back to the start
 """
 
-import copy
+import datacopy
 import sys
 import sessions
 
@@ -70,7 +70,7 @@ def register(router, state):
 
     def record(sess, method, args):
         cid = sess.get("char") if isinstance(sess, dict) else None
-        state.team["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+        state.team["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
 
     def own(sess):
         cid = sess.get("char") if isinstance(sess, dict) else None
@@ -78,12 +78,12 @@ def register(router, state):
 
     def joined(sess):
         team = state.team["team"]
-        members = {str(m["cid"]): copy.deepcopy(m) for m in team["members"]}
+        members = {str(m["cid"]): datacopy.deepcopy(m) for m in team["members"]}
         push(sess, "onGroupJoined", [{"groupCharactorList": members, "leaderId": team["captain"],
                                       "groupAKFCidList": list(team["away"])}])
 
     def form(sess, captain):
-        state.team["team"] = {"members": [copy.deepcopy(FAKE_MEMBER), own(sess)], "captain": captain, "away": []}
+        state.team["team"] = {"members": [datacopy.deepcopy(FAKE_MEMBER), own(sess)], "captain": captain, "away": []}
         joined(sess)
 
     def name_of(cid):
@@ -167,7 +167,7 @@ def register(router, state):
     def c_log(st, cmd):
         with st.lock:
             team = st.team["team"]
-            return {"calls": copy.deepcopy(st.team["calls"]),
+            return {"calls": datacopy.deepcopy(st.team["calls"]),
                     "team": None if team is None else {"members": [m["cid"] for m in team["members"]],
                                                        "captain": team["captain"], "away": list(team["away"])}}
 

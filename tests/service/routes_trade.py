@@ -35,7 +35,7 @@ Control ops (POST /__control):
     {"op": "trade-reset"}   back to the start
 """
 
-import copy
+import datacopy
 import sys
 
 import sessions
@@ -60,7 +60,7 @@ PARTNER_OFFER = {
 
 def _fresh():
     return {"calls": [], "trades": {}, "done": [], "answer": "accept", "password": "1234",
-            "partnerOffer": copy.deepcopy(PARTNER_OFFER), "partnerLocks": True, "partnerConfirms": True}
+            "partnerOffer": datacopy.deepcopy(PARTNER_OFFER), "partnerLocks": True, "partnerConfirms": True}
 
 
 def _whole(value):
@@ -90,7 +90,7 @@ def register(router, state):
         return sessions.sessions_of(state, cid)
 
     def record(sess, method, args):
-        state.trade["calls"].append({"cid": sess.get("char"), "method": method, "args": copy.deepcopy(args)})
+        state.trade["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
 
     arg = sessions.nth_arg
 
@@ -166,11 +166,11 @@ def register(router, state):
             why = check_offer(sess, arg(args, 1))
             if why:
                 return flag(False, why)
-            t["offer"] = copy.deepcopy(arg(args, 1))
+            t["offer"] = datacopy.deepcopy(arg(args, 1))
             t["locked"] = True
             if state.trade["partnerLocks"] and not t["partnerLocked"]:
                 t["partnerLocked"] = True
-                push(sess, "onTargetLock", [copy.deepcopy(state.trade["partnerOffer"])])
+                push(sess, "onTargetLock", [datacopy.deepcopy(state.trade["partnerOffer"])])
         return flag(True)
 
     def trade_confirm(sess, args):
@@ -216,7 +216,7 @@ def register(router, state):
                 if key in cmd:
                     st.trade[key] = cmd[key]
             if isinstance(cmd.get("partnerOffer"), dict):
-                st.trade["partnerOffer"] = copy.deepcopy(cmd["partnerOffer"])
+                st.trade["partnerOffer"] = datacopy.deepcopy(cmd["partnerOffer"])
         return {"ok": True}
 
     def c_request(st, cmd):
@@ -237,9 +237,9 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.trade["calls"]),
-                    "trades": {str(k): copy.deepcopy(v) for k, v in st.trade["trades"].items()},
-                    "done": copy.deepcopy(st.trade["done"])}
+            return {"calls": datacopy.deepcopy(st.trade["calls"]),
+                    "trades": {str(k): datacopy.deepcopy(v) for k, v in st.trade["trades"].items()},
+                    "done": datacopy.deepcopy(st.trade["done"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -130,7 +130,7 @@ Control ops (POST /__control):
     {"op": "vip-reset"}                             every character back to the start
 """
 
-import copy
+import datacopy
 
 import sessions
 
@@ -167,7 +167,7 @@ OFFERS = [{"id": 1, "gold": 688, "days": 30}, {"id": 2, "gold": "1688", "days": 
 
 def _state():
     return {"shop": _shop(), "password": "segredo1",
-            "vipDmLevel": 0, "offers": copy.deepcopy(OFFERS), "rightArray": copy.deepcopy(RIGHTS), "vipT": "-1",
+            "vipDmLevel": 0, "offers": datacopy.deepcopy(OFFERS), "rightArray": datacopy.deepcopy(RIGHTS), "vipT": "-1",
             "data": {"activeType": 0, "pmExp": 0}}
 
 
@@ -182,7 +182,7 @@ def _shop():
                             "gold": 800 + 700 * i, "priceAll": 1000 + 900 * i, "itemColor": 1 + i % 5,
                             "soldOutFlag": False,
                             "description": "Do <font color='#ffcc00'>Orvel Mall</font>&nbsp;para membros."}
-    return {"vipShop": showcase, "allItems": [copy.deepcopy(showcase[str(i % 6)]) for i in range(46)],
+    return {"vipShop": showcase, "allItems": [datacopy.deepcopy(showcase[str(i % 6)]) for i in range(46)],
             "shopDynamic": {"0": {"cName": "Lia", "itemName": SHOP_NAMES[0], "itemColor": 1}},
             "refreshGold": 5, "reflashTime": 0, "serverTime": 0, "reflashToday": True, "reflashText": "18:00"}
 
@@ -205,18 +205,18 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.vip["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.vip["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return fn(state_of(cid), args)
         state.rpc_methods[method] = handler
 
     def public(d):
-        return {k: copy.deepcopy(v) for k, v in d.items() if k not in ("shop", "password")}
+        return {k: datacopy.deepcopy(v) for k, v in d.items() if k not in ("shop", "password")}
 
     def init(d, args):
         return {"ok": True, "result": public(d)}
 
     def shop_state(d):
-        out = copy.deepcopy(d["shop"])
+        out = datacopy.deepcopy(d["shop"])
         out["pmLevel"] = d.get("vipDmLevel", 0)
         out["flag"] = True
         return out
@@ -229,7 +229,7 @@ def register(router, state):
             return market_config(sess, args)
         with state.lock:
             cid = sess.get("char")
-            state.vip["calls"].append({"cid": cid, "method": "getVipShopConfig", "args": copy.deepcopy(args)})
+            state.vip["calls"].append({"cid": cid, "method": "getVipShopConfig", "args": datacopy.deepcopy(args)})
             return {"ok": True, "result": shop_state(state_of(cid))}
 
     def password_round(d, opts):
@@ -272,7 +272,7 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.vip["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.vip["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return fn(sess, state_of(cid), args)
         state.rpc_methods[method] = handler
 
@@ -428,7 +428,7 @@ def register(router, state):
                  "cost": 40, "rare": True},
                 {"id": 7202, "name": "Essência Laranja", "iconCode": "4030200160001", "color": 4, "have": 0,
                  "cost": 40, "rare": True}]})
-        return {"materials": copy.deepcopy(ex["materials"]), "available": ex["available"], "unlocked": True,
+        return {"materials": datacopy.deepcopy(ex["materials"]), "available": ex["available"], "unlocked": True,
                 "minLevel": 40}
 
     def exchange_get(d, args):
@@ -477,14 +477,14 @@ def register(router, state):
             "paper": {"hours": 0, "amount": 0, "nextIn": 0},
             "mine": {"allowed": False, "armed": False, "tid": 0, "name": "", "icon": "", "gloveTid": 7001,
                      "gloveName": "Luva de Coleta", "gloveSpeed": 30, "speed": 60, "maxHours": 12, "pend": 0,
-                     "pendList": [], "last": {}, "materials": copy.deepcopy(tcard_materials)}})
+                     "pendList": [], "last": {}, "materials": datacopy.deepcopy(tcard_materials)}})
 
     def tcard_info(d):
         t = tcard_state(d)
         tiers = [{"id": i, "name": n, "price": p, "days": days, "active": i in t["owned"],
                   "left": t["owned"].get(i, 0)} for i, n, p, days in tcard_tiers]
-        return {"tiers": tiers, "gold": t["gold"], "anyActive": bool(t["owned"]), "xp": copy.deepcopy(t["xp"]),
-                "paper": copy.deepcopy(t["paper"]), "mine": copy.deepcopy(t["mine"])}
+        return {"tiers": tiers, "gold": t["gold"], "anyActive": bool(t["owned"]), "xp": datacopy.deepcopy(t["xp"]),
+                "paper": datacopy.deepcopy(t["paper"]), "mine": datacopy.deepcopy(t["mine"])}
 
     def card_say(result, text):
         return say(result, "[Cartão] " + text)
@@ -548,9 +548,9 @@ def register(router, state):
         with st.lock:
             t = tcard_state(state_of(cmd.get("cid", 101)))
             if isinstance(cmd.get("data"), dict):
-                t.update(copy.deepcopy(cmd["data"]))
+                t.update(datacopy.deepcopy(cmd["data"]))
             if isinstance(cmd.get("mine"), dict):
-                t["mine"].update(copy.deepcopy(cmd["mine"]))
+                t["mine"].update(datacopy.deepcopy(cmd["mine"]))
         return {"ok": True}
 
     def ukit_state(d):
@@ -626,12 +626,12 @@ def register(router, state):
             st["activity"].append({"at": "12:%02d" % (len(st["activity"]) % 60),
                                    "system": str(action).split(".")[0], "text": text})
             st["activity"] = st["activity"][-20:]
-        result = {"ok": ok, "state": copy.deepcopy(st)}
+        result = {"ok": ok, "state": datacopy.deepcopy(st)}
         result["message" if ok else "error"] = text
         return {"ok": True, "result": result,
-                "envelope": {"events": [{"name": "onUpdateSystemsState", "args": [copy.deepcopy(st)]}]}}
+                "envelope": {"events": [{"name": "onUpdateSystemsState", "args": [datacopy.deepcopy(st)]}]}}
 
-    answer("getUpdateSystemsState", lambda d, args: {"ok": True, "result": copy.deepcopy(ukit_state(d))})
+    answer("getUpdateSystemsState", lambda d, args: {"ok": True, "result": datacopy.deepcopy(ukit_state(d))})
     answer("runUpdateSystemAction", ukit_run)
     answer("getActivityExchangeState", exchange_get)
     answer("activityExchange", exchange_deliver)
@@ -645,19 +645,19 @@ def register(router, state):
         with st.lock:
             d = state_of(cmd.get("cid", 101))
             if isinstance(cmd.get("data"), dict):
-                d.update(copy.deepcopy(cmd["data"]))
+                d.update(datacopy.deepcopy(cmd["data"]))
         return {"ok": True}
 
     def c_push(st, cmd):
         with st.lock:
             targets = sessions.sessions_of(st, cmd.get("cid", 101))
             for sess in targets:
-                sessions.push_event(sess, cmd.get("event", ""), [copy.deepcopy(cmd.get("payload"))])
+                sessions.push_event(sess, cmd.get("event", ""), [datacopy.deepcopy(cmd.get("payload"))])
         return {"ok": True, "sessions": len(targets)}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.vip["calls"])}
+            return {"calls": datacopy.deepcopy(st.vip["calls"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -33,7 +33,7 @@ Control ops (POST /__control):
     {"op": "weapon-reset"}                forgets everything above
 """
 
-import copy
+import datacopy
 
 COSTS = {"1": 5, "2": 4, "3": 3}
 GOLD_COSTS = {"1": 25, "2": 20, "3": 15}
@@ -87,7 +87,7 @@ def register(router, state):
         def answer(sess, args):
             cid = sess.get("char")
             with state.lock:
-                state.weapon["log"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.weapon["log"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return ok(HANDLERS[method](record(cid), args if isinstance(args, list) else []))
         return answer
 
@@ -95,8 +95,8 @@ def register(router, state):
         return args[i] if len(args) > i else default
 
     def gtl(rec, args):
-        return {"normal": {"titleList": copy.deepcopy(rec["titles"]), "activeTitleId": rec["activeTitle"]},
-                "special": {"actTitleList": copy.deepcopy(rec["subtitles"]),
+        return {"normal": {"titleList": datacopy.deepcopy(rec["titles"]), "activeTitleId": rec["activeTitle"]},
+                "special": {"actTitleList": datacopy.deepcopy(rec["subtitles"]),
                             "activeSpecialTitleId": rec["activeSubtitle"]}}
 
     def set_line(key, listing):
@@ -119,7 +119,7 @@ def register(router, state):
                "activateGold": ACTIVATE_GOLD, "costStone": COSTS, "costGold": GOLD_COSTS}
         for i, slot in enumerate(rec["slots"]):
             if slot is not None:
-                out["succ%d" % i] = copy.deepcopy(slot)
+                out["succ%d" % i] = datacopy.deepcopy(slot)
         return out
 
     def free_slots(rec, locks):
@@ -148,7 +148,7 @@ def register(router, state):
         if refusal:
             return {"flag": False, "message": refusal}
         rec["pending"] = {"succ%d" % i: roll() for i in free}
-        return {"flag": True, "newPro": copy.deepcopy(rec["pending"])}
+        return {"flag": True, "newPro": datacopy.deepcopy(rec["pending"])}
 
     def wash_batch(rec, args):
         free = free_slots(rec, arg(args, 2))
@@ -156,7 +156,7 @@ def register(router, state):
         if refusal:
             return {"flag": False, "message": refusal}
         rec["batch"] = [{"succ%d" % i: roll() for i in free} for _ in range(10)]
-        return {"flag": True, "options": copy.deepcopy(rec["batch"])}
+        return {"flag": True, "options": datacopy.deepcopy(rec["batch"])}
 
     def apply(rec, fresh):
         for key, attr in fresh.items():
@@ -195,7 +195,7 @@ def register(router, state):
         return {"message": ""}
 
     def skills(rec, args):
-        return {"skills": copy.deepcopy(rec["skills"]), "resetStoneCount": rec["resetStones"]}
+        return {"skills": datacopy.deepcopy(rec["skills"]), "resetStoneCount": rec["resetStones"]}
 
     def reset_skill(rec, args):
         if rec["resetStones"] < 1:
@@ -221,16 +221,16 @@ def register(router, state):
             for key in ("titles", "subtitles", "activeTitle", "activeSubtitle", "gold", "stones", "slots",
                         "skills", "resetStones"):
                 if key in cmd:
-                    rec[key] = copy.deepcopy(cmd[key])
+                    rec[key] = datacopy.deepcopy(cmd[key])
         return {"ok": True}
 
     def c_get(st, cmd):
         with st.lock:
-            return {"record": copy.deepcopy(record(cmd.get("cid")))}
+            return {"record": datacopy.deepcopy(record(cmd.get("cid")))}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"log": copy.deepcopy(st.weapon["log"])}
+            return {"log": datacopy.deepcopy(st.weapon["log"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -22,7 +22,7 @@ Control ops (POST /__control):
     {"op": "weather-calls"}       {"calls": {method: [args, ...]}}
 """
 
-import copy
+import datacopy
 
 DEFAULT = {"weather": "clear", "nextChangeIn": 600, "dayPhase": 0.25, "dayLength": 7200}
 
@@ -39,7 +39,7 @@ def register(router, state):
 
     def note(method, args):
         with state.lock:
-            state.weather["calls"].setdefault(method, []).append(copy.deepcopy(args))
+            state.weather["calls"].setdefault(method, []).append(datacopy.deepcopy(args))
 
     def get_weather(args, sess):
         note("getWeather", args)
@@ -49,7 +49,7 @@ def register(router, state):
         with state.lock:
             w = state.weather
             if w["reply"] is not None:
-                return {"ok": True, "result": copy.deepcopy(w["reply"])}
+                return {"ok": True, "result": datacopy.deepcopy(w["reply"])}
             answer = dict(w["all"])
             answer.update(w["maps"].get(map_id, {}))
         answer["mapId"] = map_id
@@ -58,7 +58,7 @@ def register(router, state):
     def get_ko_skins(args, sess):
         note("getKoSkins", args)
         with state.lock:
-            ko = copy.deepcopy(state.weather["ko"])
+            ko = datacopy.deepcopy(state.weather["ko"])
             catalogue = getattr(state, "ko_catalogue", None)
             if catalogue is not None:
                 ko["items"] = catalogue(ko)
@@ -98,7 +98,7 @@ def register(router, state):
 
     def c_calls(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.weather["calls"])}
+            return {"calls": datacopy.deepcopy(st.weather["calls"])}
 
     def c_reset(st, cmd):
         with st.lock:

@@ -35,7 +35,7 @@ Control ops (POST /__control):
     {"op": "wings-reset"}                             back to the start, off
 """
 
-import copy
+import datacopy
 import sys
 
 import sessions
@@ -65,8 +65,8 @@ FIRST_MATERIALS = [
 
 
 def _data():
-    return {"wings": copy.deepcopy(FIRST_WINGS), "featherBag": copy.deepcopy(FIRST_FEATHERS),
-            "matBag": copy.deepcopy(FIRST_MATERIALS),
+    return {"wings": datacopy.deepcopy(FIRST_WINGS), "featherBag": datacopy.deepcopy(FIRST_FEATHERS),
+            "matBag": datacopy.deepcopy(FIRST_MATERIALS),
             "featherUpRate": {"1": 70, "2": 55, "3": 40, "4": 25}, "featherUpAdd": 5, "featherUpCost": 5,
             "prefixMoney": 50000, "bindMoney": 30000, "holeMoney": 50000, "starPerTry": 5, "starMax": 10,
             "money": 250000, "arr": ["5100010001", "5100010002"], "curRescode": "5100010002",
@@ -115,12 +115,12 @@ def register(router, state):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
-                state.wings["calls"].append({"cid": cid, "method": method, "args": copy.deepcopy(args)})
+                state.wings["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
                 return {"ok": True, "result": fn(sess, data_of(cid), args)}
         state.rpc_methods[method] = handler
 
     def get_data(sess, d, args):
-        push(sess, "updateNewWingPro", [copy.deepcopy(d)])
+        push(sess, "updateNewWingPro", [datacopy.deepcopy(d)])
         return {}
 
     def item(d, list_name, iid):
@@ -184,19 +184,19 @@ def register(router, state):
         with st.lock:
             d = data_of(cmd.get("cid", 101))
             if isinstance(cmd.get("data"), dict):
-                d.update(copy.deepcopy(cmd["data"]))
+                d.update(datacopy.deepcopy(cmd["data"]))
         return {"ok": True}
 
     def c_push(st, cmd):
         with st.lock:
             targets = sessions.sessions_of(st, cmd.get("cid", 101))
             for sess in targets:
-                push(sess, cmd.get("event", ""), [copy.deepcopy(cmd.get("payload"))])
+                push(sess, cmd.get("event", ""), [datacopy.deepcopy(cmd.get("payload"))])
         return {"ok": True, "sessions": len(targets)}
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": copy.deepcopy(st.wings["calls"])}
+            return {"calls": datacopy.deepcopy(st.wings["calls"])}
 
     def c_reset(st, cmd):
         with st.lock:

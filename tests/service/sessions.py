@@ -6,7 +6,7 @@ missing or names no session, or before the game routes are registered.
 """
 
 
-import copy
+import datacopy
 import json
 
 
@@ -55,6 +55,6 @@ def create_npcs_after_enter(router, state, is_on, npcs):
                 return
             sess = state.game["sessions"].get(token) if hasattr(state, "game") else None
             if sess is not None:
-                push_event(sess, "onCreateNpcs", [copy.deepcopy(npcs)])
+                push_event(sess, "onCreateNpcs", [datacopy.deepcopy(npcs)])
 
     router.add_after(after)
