@@ -224,7 +224,10 @@ bool Context::Update() {
     }
     pendingImages_.resize(kept);
     loaded.clear();  // its views are of the images' own texts
-    for (auto& d : documents_) d->UpdateDocument();
+    // A hidden document keeps its marks until it is shown (or asked for its
+    // geometry): nothing of it is drawn or hit meanwhile.
+    for (auto& d : documents_)
+        if (!d->forcedHidden()) d->UpdateDocument();
     updateHover();
     return true;
 }
@@ -234,8 +237,9 @@ void Context::Render(DisplayList& out) {
     order.clear();
     bool unchanged = true;
     for (ElementDocument* d : documentsInStackingOrder()) {
+        if (d->closing() || d->forcedHidden()) continue;
         d->UpdateDocument();
-        if (d->closing() || !d->IsVisible()) continue;
+        if (!d->IsVisible()) continue;
         order.push_back(d);
         if (!d->paintUpToDate(dpRatio_)) unchanged = false;
     }
@@ -267,8 +271,9 @@ void Context::Render(DisplayList& out) {
 void Context::RenderDocuments(std::vector<DocumentPaint>& out) {
     out.clear();
     for (ElementDocument* d : documentsInStackingOrder()) {
+        if (d->closing() || d->forcedHidden()) continue;
         d->UpdateDocument();
-        if (d->closing() || !d->IsVisible()) continue;
+        if (!d->IsVisible()) continue;
         const DisplayList& commands = d->paintedCommands(dpRatio_);
         out.push_back(DocumentPaint{d, &commands, d->paintVersion()});
     }

@@ -169,6 +169,22 @@ std::vector<Case> cases() {
          {docA, docB},
          [](const auto& d) { d[0]->Hide(); },
          {docB}},
+        {"a document changed while hidden is shown again",
+         {kLabel + kRedBox},
+         [](const auto& d) {
+             Rml::Context* context = d[0]->GetContext();
+             Rml::DisplayList hidden;
+             d[0]->Hide();
+             context->Update();
+             context->Render(hidden);
+             byId(d, "label")->SetInnerRML("Item 13");
+             byId(d, "label")->SetProperty("letter-spacing", "2px");
+             context->Update();
+             context->Render(hidden);
+             d[0]->Show();
+         },
+         {R"(<div id="label" style="left:0; top:0; width:120px; height:20px; font-size:10px; color:#e0ecec; letter-spacing:2px;">Item 13</div>)" +
+          kRedBox}},
     };
 }
 
