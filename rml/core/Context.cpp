@@ -171,7 +171,10 @@ std::vector<ElementDocument*> Context::documentsInStackingOrder() {
     std::vector<ElementDocument*> out;
     out.reserve(documents_.size());
     for (auto& d : documents_) {
-        d->UpdateDocument();  // z-index comes from the document's style
+        // z-index is the document's own value: only a change to its own
+        // style moves it, not one deeper in the document (whose update waits
+        // for the frame or for a question about the geometry).
+        if (d->styleDirty()) d->UpdateDocument();
         out.push_back(d.get());
     }
     // Usually a handful of documents: an insertion sort keeps equal
