@@ -822,6 +822,17 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         } else {
             followChanges(layer, commands, shown || !sameWindow, common, commonTail);
         }
+        if (sameVersion && layer.painted && layer.prefix == total) {
+            // The same commands, all in its layer: the layer is the frame's
+            // picture of it, with nothing to sort into moving and still.
+            if (++layer.stillFrames >= kSettleFrames) layer.changes = 0;
+            for (Stretch& stretch : layer.stretches) dropStretch(stretch);
+            layer.stretches.clear();
+            renderer_.drawLayer(layer.texture, layer.area);
+            ++layersDrawn_;
+            layeredCommands_ += static_cast<int>(total);
+            continue;
+        }
         markMoving(layer, commands);
         // The first commands kept in a layer stop before a command that
         // keeps changing when a still run worth a layer of its own follows

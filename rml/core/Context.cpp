@@ -171,7 +171,10 @@ std::vector<ElementDocument*> Context::documentsInStackingOrder() {
     std::vector<ElementDocument*> out;
     out.reserve(documents_.size());
     for (auto& d : documents_) {
-        d->UpdateDocument();  // z-index comes from the document's style
+        // z-index is the document's own value: only a change to its own
+        // style moves it, not one deeper in the document (whose update waits
+        // for the frame or for a question about the geometry).
+        if (d->styleDirty()) d->UpdateDocument();
         out.push_back(d.get());
     }
     // Usually a handful of documents: an insertion sort keeps equal
@@ -224,7 +227,10 @@ bool Context::Update() {
     }
     pendingImages_.resize(kept);
     loaded.clear();  // its views are of the images' own texts
-    for (auto& d : documents_) d->UpdateDocument();
+    // A hidden document keeps its marks until it is shown (or asked for its
+    // geometry): nothing of it is drawn or hit meanwhile.
+    for (auto& d : documents_)
+        if (!d->forcedHidden()) d->UpdateDocument();
     updateHover();
     return true;
 }
@@ -234,8 +240,9 @@ void Context::Render(DisplayList& out) {
     order.clear();
     bool unchanged = true;
     for (ElementDocument* d : documentsInStackingOrder()) {
+        if (d->closing() || d->forcedHidden()) continue;
         d->UpdateDocument();
-        if (d->closing() || !d->IsVisible()) continue;
+        if (!d->IsVisible()) continue;
         order.push_back(d);
         if (!d->paintUpToDate(dpRatio_)) unchanged = false;
     }
@@ -267,8 +274,9 @@ void Context::Render(DisplayList& out) {
 void Context::RenderDocuments(std::vector<DocumentPaint>& out) {
     out.clear();
     for (ElementDocument* d : documentsInStackingOrder()) {
+        if (d->closing() || d->forcedHidden()) continue;
         d->UpdateDocument();
-        if (d->closing() || !d->IsVisible()) continue;
+        if (!d->IsVisible()) continue;
         const DisplayList& commands = d->paintedCommands(dpRatio_);
         out.push_back(DocumentPaint{d, &commands, d->paintVersion()});
     }

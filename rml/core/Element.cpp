@@ -503,6 +503,11 @@ void Element::markPaintDirty() {
     if (ElementDocument* d = GetOwnerDocument()) d->notePaintChange();
 }
 
+bool Element::patchOpacity(float opacity) {
+    ElementDocument* d = GetOwnerDocument();
+    return d && d->patchOpacity(opacitySlot_, opacityPaint_, opacity);
+}
+
 void Element::ensureStyle() {
     ElementDocument* d = GetOwnerDocument();
     if (d && (d->styleDirty() || d->childStyleDirty())) d->UpdateDocument();

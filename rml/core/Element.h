@@ -212,6 +212,16 @@ public:
     // Something the painter reads changed without a style or layout change
     // (an attribute, scrolling, a caret): the owning document paints again.
     void markPaintDirty();
+    // The style pass found only this element's opacity changed, within
+    // (0, 1) before and after: true when its document's last paint can take
+    // the new value in place (that paint opened the element's group with a
+    // PushOpacityCommand, noted by the painter), false when it must paint
+    // again.
+    bool patchOpacity(float opacity);
+    void noteOpacitySlot(std::uint32_t slot, std::uint64_t paint) {
+        opacitySlot_ = slot;
+        opacityPaint_ = paint;
+    }
     void clearStyleDirty() { styleDirty_ = false; childStyleDirty_ = false; }
     void clearLayoutDirty() { layoutDirty_ = false; }
     void setLayoutDirtyFlag() { layoutDirty_ = true; }
@@ -327,6 +337,10 @@ protected:
     };
     std::vector<Listener> listeners_;
     mutable std::shared_ptr<bool> alive_;
+    // Where the painter put this element's PushOpacityCommand, and in which
+    // paint of its document (0: none yet).
+    std::uint64_t opacityPaint_ = 0;
+    std::uint32_t opacitySlot_ = 0;
 };
 
 } // namespace Rml

@@ -153,15 +153,37 @@ void ElementDocument::UpdateDocument() {
     }
 }
 
+namespace {
+// Main thread only, like every document.
+std::uint64_t nextPaintVersion() {
+    static std::uint64_t lastVersion = 0;
+    return ++lastVersion;
+}
+} // namespace
+
+bool ElementDocument::patchOpacity(std::uint32_t slot, std::uint64_t paint, float opacity) {
+    if (paintDirty_ || paint == 0 || paint != paintCount_ || slot >= painted_.commands.size() ||
+        !std::holds_alternative<PushOpacityCommand>(painted_.commands[slot]))
+        return false;
+    opacityPatches_.emplace_back(slot, opacity);
+    return true;
+}
+
 const DisplayList& ElementDocument::paintedCommands(float dpRatio) {
     if (paintDirty_ || paintedRatio_ != dpRatio) {
+        opacityPatches_.clear();
+        ++paintCount_;
         // Painted over the last frame's list, which keeps its buffers.
         Paint::paintDocument(this, dpRatio, painted_);
-        // Main thread only, like every document.
-        static std::uint64_t lastVersion = 0;
-        paintVersion_ = ++lastVersion;
+        paintVersion_ = nextPaintVersion();
         paintDirty_ = false;
         paintedRatio_ = dpRatio;
+    } else if (!opacityPatches_.empty()) {
+        // Only opacities changed (a pulsing glow): the list is what a paint
+        // would give with them in place.
+        for (const auto& [slot, opacity] : opacityPatches_) std::get<PushOpacityCommand>(painted_.commands[slot]).opacity = opacity;
+        opacityPatches_.clear();
+        paintVersion_ = nextPaintVersion();
     }
     return painted_;
 }

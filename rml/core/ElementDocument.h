@@ -54,7 +54,16 @@ public:
     // something the painter reads changes (a style or layout pass that
     // changed something, or an explicit Element::markPaintDirty).
     void notePaintChange() { paintDirty_ = hitDirty_ = true; }
-    bool paintUpToDate(float dpRatio) const { return !paintDirty_ && paintedRatio_ == dpRatio; }
+    bool paintUpToDate(float dpRatio) const {
+        return !paintDirty_ && opacityPatches_.empty() && paintedRatio_ == dpRatio;
+    }
+    // Counts the document's full paints; the painter notes it with each
+    // element's opacity slot.
+    std::uint64_t paintCount() const { return paintCount_; }
+    // The opacity at `slot` of the last paint becomes `opacity` at the next
+    // paintedCommands, without a paint, when that paint is number `paint`
+    // and nothing else waits to be painted; false otherwise.
+    bool patchOpacity(std::uint32_t slot, std::uint64_t paint, float opacity);
     // True once after anything that may move what lies under the pointer.
     bool takeHitChange() {
         bool changed = hitDirty_;
@@ -93,6 +102,8 @@ private:
     float paintedRatio_ = 0;
     DisplayList painted_;
     std::uint64_t paintVersion_ = 0;
+    std::uint64_t paintCount_ = 0;
+    std::vector<std::pair<std::uint32_t, float>> opacityPatches_;
     // Each id of the tree: its first element in tree order, or null where an
     // id that more than one element holds leaves that unknown until a walk
     // finds it again. An id absent from the index is held by no element.

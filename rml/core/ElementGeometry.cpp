@@ -138,6 +138,9 @@ LineBox Element::GetBox(int index) {
 }
 
 bool Element::IsVisible(bool includeAncestors) {
+    // A hidden document is never visible, whatever its style: no style pass
+    // for the answer (documents loaded and kept hidden are the most asked).
+    if (forcedHidden()) return false;
     ensureOwnStyle();
     for (Element* e = this; e; e = e->parent_) {
         if (e->computed_->display == Style::Display::None) return false;

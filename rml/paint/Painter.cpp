@@ -95,6 +95,7 @@ public:
         const Matrix2f outer = transform_;
         if (cv.opacity < 1) {
             if (cv.opacity <= 0) return;
+            e->noteOpacitySlot(static_cast<std::uint32_t>(n_), doc_->paintCount());
             put(PushOpacityCommand{cv.opacity});
             pushes |= 1;
         }

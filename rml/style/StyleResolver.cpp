@@ -485,6 +485,18 @@ void update(Element* e, const ComputedValues* parent, const Element* parentRep, 
         const bool visualSame = one || current.visualStyle() == next.visualStyle();
         inheritedChanged = !inheritedLayoutSame || !inheritedPaintSame;
         const bool allSame = inheritedLayoutSame && inheritedPaintSame && boxSame && visualSame;
+        // Only the opacity moved, and within (0, 1): the painted group stays
+        // as it is, with another opacity (a glow that pulses every frame).
+        bool opacityOnly = false;
+        if (!same && !visualSame && inheritedLayoutSame && inheritedPaintSame && boxSame) {
+            const float was = current.opacity, now = scratch.opacity;
+            if (was > 0 && was < 1 && now > 0 && now < 1) {
+                scratch.opacity = was;
+                opacityOnly = current.visualStyle() == scratch.visualStyle();
+                scratch.opacity = now;
+            }
+        }
+        const float opacity = next.opacity;
         if (same) {
             // Equal or not, the look-alike's copy is held from now on.
             if (!one) held = same->sharedComputed();
@@ -498,7 +510,7 @@ void update(Element* e, const ComputedValues* parent, const Element* parentRep, 
                 held = std::make_shared<ComputedValues>(std::move(scratch));
             }
         }
-        if (!allSame) e->markPaintDirty();
+        if (!allSame && !(opacityOnly && e->patchOpacity(opacity))) e->markPaintDirty();
         e->clearStyleDirty();
         if (!(inheritedLayoutSame && boxSame) || !e->box().laidOut) e->markLayoutDirty();
         if (!e->isText()) pass.remember(e, rep, parentRep);

@@ -91,6 +91,11 @@ std::string img(const std::string& src, const std::string& extra = "") {
 const std::string kLabel = R"(<div id="label" style="left:0; top:0; width:120px; height:20px; font-size:10px; color:#e0ecec;">Item 12</div>)";
 const std::string kShadowLabel =
     R"(<div id="label" style="left:0; top:0; width:120px; height:20px; font-size:10px; color:#e0ecec; font-effect:shadow(0 1px #000);">Item 12</div>)";
+std::string glow(const char* opacity, const char* colour) {
+    return std::string(R"(<div id="glow" style="left:10px; top:10px; width:30px; height:12px; opacity:)") + opacity +
+           "; background-color:" + colour + R"(;">Glow</div>)";
+}
+const std::string kGlow = glow("0.5", "#3060c0");
 const std::string kRedBox = R"(<div style="left:0; top:30px; width:5px; height:5px; background-color:#ff0000;"/>)";
 const std::string kRow = R"(<div id="row" style="left:0; top:50px; width:300px; height:20px;">)";
 std::string rowItem(const char* id, int left, const char* text) {
@@ -169,6 +174,58 @@ std::vector<Case> cases() {
          {docA, docB},
          [](const auto& d) { d[0]->Hide(); },
          {docB}},
+        {"an opacity changes",
+         {kGlow + kRedBox},
+         [](const auto& d) { byId(d, "glow")->SetProperty("opacity", "0.25"); },
+         {glow("0.25", "#3060c0") + kRedBox}},
+        {"an opacity changes twice before a frame, another once",
+         {kGlow + R"(<div id="dim" style="left:0; top:60px; width:5px; height:5px; opacity:0.5; background-color:#00ff00;"/>)"},
+         [](const auto& d) {
+             byId(d, "glow")->SetProperty("opacity", "0.25");
+             byId(d, "dim")->SetProperty("opacity", "0.75");
+             byId(d, "glow")->SetProperty("opacity", "0.125");
+         },
+         {glow("0.125", "#3060c0") +
+          R"(<div id="dim" style="left:0; top:60px; width:5px; height:5px; opacity:0.75; background-color:#00ff00;"/>)"}},
+        {"an opacity reaches one",
+         {kGlow + kRedBox},
+         [](const auto& d) { byId(d, "glow")->SetProperty("opacity", "1"); },
+         {glow("1", "#3060c0") + kRedBox}},
+        {"an opacity reaches zero",
+         {kGlow + kRedBox},
+         [](const auto& d) { byId(d, "glow")->SetProperty("opacity", "0"); },
+         {glow("0", "#3060c0") + kRedBox}},
+        {"an opacity and a colour change together",
+         {kGlow + kRedBox},
+         [](const auto& d) {
+             byId(d, "glow")->SetProperty("opacity", "0.25");
+             byId(d, "glow")->SetProperty("background-color", "#c03060");
+         },
+         {glow("0.25", "#c03060") + kRedBox}},
+        {"an opacity changes under a box that shows again",
+         {R"(<div id="box" style="left:0; top:0; width:60px; height:40px; display:none;">)" + kGlow + "</div>" + kRedBox},
+         [](const auto& d) {
+             byId(d, "box")->SetProperty("display", "block");
+             byId(d, "glow")->SetProperty("opacity", "0.25");
+         },
+         {R"(<div id="box" style="left:0; top:0; width:60px; height:40px; display:block;">)" + glow("0.25", "#3060c0") +
+          "</div>" + kRedBox}},
+        {"a document changed while hidden is shown again",
+         {kLabel + kRedBox},
+         [](const auto& d) {
+             Rml::Context* context = d[0]->GetContext();
+             Rml::DisplayList hidden;
+             d[0]->Hide();
+             context->Update();
+             context->Render(hidden);
+             byId(d, "label")->SetInnerRML("Item 13");
+             byId(d, "label")->SetProperty("letter-spacing", "2px");
+             context->Update();
+             context->Render(hidden);
+             d[0]->Show();
+         },
+         {R"(<div id="label" style="left:0; top:0; width:120px; height:20px; font-size:10px; color:#e0ecec; letter-spacing:2px;">Item 13</div>)" +
+          kRedBox}},
     };
 }
 

@@ -101,6 +101,26 @@ TEST(StyleQueries, DocumentShownAgainIsVisibleBeforeTheUpdate) {
     EXPECT_TRUE(doc->GetElementById("leaf")->IsVisible(true));
 }
 
+// The context's updates pass hidden documents by; a query still answers with
+// what changed while the document was hidden.
+TEST(StyleQueries, AHiddenDocumentAnswersWithWhatChangedWhileHidden) {
+    ContextFixture f;
+    Rml::ElementDocument* doc = f.load(kQueryBody, kQuerySheet);
+    doc->Hide();
+    f.context->Update();
+    Rml::Element* outer = doc->GetElementById("outer");
+    outer->SetProperty("position", "absolute");
+    outer->SetProperty("width", "37px");
+    outer->SetClass("warm", true);
+    f.context->Update();
+    Rml::DisplayList list;
+    f.context->Render(list);
+    EXPECT_TRUE(list.empty()) << Rml::dumpDisplayList(list);
+    EXPECT_FALSE(doc->IsVisible());
+    EXPECT_FLOAT_EQ(outer->GetOffsetWidth(), 37.0f);
+    EXPECT_EQ(doc->GetElementById("leaf")->GetComputedValues().color, (Rml::Colourb{255, 0, 0, 255}));
+}
+
 TEST(StyleQueries, ComputedValuesAndPropertiesFollowAnAncestorsChange) {
     ContextFixture f;
     Rml::ElementDocument* doc = f.load(kQueryBody, kQuerySheet);

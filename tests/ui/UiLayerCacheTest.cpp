@@ -205,6 +205,34 @@ TEST_F(LayerCacheTest, HiddenDocumentLeavesTheNextFrameAndComesBack) {
     EXPECT_LE(worstDifference(frame(), shown), kRounding);
 }
 
+// Hidden documents are neither restyled nor laid out while hidden: what
+// changed meanwhile shows in the first frame they are back.
+TEST_F(LayerCacheTest, DocumentChangedWhileHiddenShowsTheChangeWhenBack) {
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        Rml::ElementDocument* ref = load(std::string("ref-hidden-") + change.name + ".rml", change.changedBody);
+        ASSERT_NE(ref, nullptr);
+        const Pixels expected = frame();
+        ui.hideDocument(ref);
+
+        Rml::ElementDocument* doc = load(std::string("doc-hidden-") + change.name + ".rml", kBody);
+        ASSERT_NE(doc, nullptr);
+        frame();
+        frame();
+        const Pixels before = frame();
+        ASSERT_EQ(renderer.frameQuads, 1);  // drawn from its layer
+        ui.hideDocument(doc);
+        frame();
+        change.apply(doc);
+        frame();
+        ui.showDocument(doc);
+        const Pixels back = frame();
+        EXPECT_GT(differingPixels(before, back), 20);
+        EXPECT_LE(worstDifference(back, expected), kRounding);
+        ui.hideDocument(doc);
+    }
+}
+
 TEST_F(LayerCacheTest, PictureThatFinishesLoadingShowsWithoutAChange) {
     // Nothing in the document changes when its picture arrives: a layer
     // painted while it was loading must not keep it out.

@@ -97,7 +97,31 @@ LoaderStats takeLoaderStats(AssetLoader& loader) {
     return st;
 }
 
-void setOpacity(Rml::ElementDocument* doc, const char* id, float a) { setPropertyById(doc, id, "opacity", fmtFloat2(a)); }
+// The bar's light moves every frame: its values go over already parsed,
+// each the value its text form ("%.2f", plus the unit) parses to, so that
+// the frame shows what the text would have shown. Text the parser would
+// turn down (not finite, too large) still goes through it, so that it is
+// turned down and logged as before.
+void setParsed(Rml::ElementDocument* doc, const std::string& id, Rml::Style::PropertyId property, const char* name,
+               const std::string& text, Rml::Style::Unit unit) {
+    if (!doc) return;
+    Rml::Element* e = doc->GetElementById(id);
+    if (!e) return;
+    const float parsed = std::strtof(text.c_str(), nullptr);
+    if (std::isfinite(parsed) && std::fabs(parsed) <= 1e6f)
+        e->SetProperty(property, Rml::Style::Value::numeric(parsed, unit));
+    else
+        e->SetProperty(name, text);
+}
+
+void setLength(Rml::ElementDocument* doc, const std::string& id, Rml::Style::PropertyId property, const char* name,
+               double v) {
+    setParsed(doc, id, property, name, dp(v), Rml::Style::Unit::Dp);
+}
+
+void setOpacity(Rml::ElementDocument* doc, const std::string& id, float a) {
+    setParsed(doc, id, Rml::Style::PropertyId::Opacity, "opacity", fmtFloat2(a), Rml::Style::Unit::Number);
+}
 
 }  // namespace
 
@@ -330,21 +354,23 @@ void syncLoadingScreen(Game& game) {
     const double t = now;
     const float barW = ld.barWidth, barH = ld.barHeight;
     const float fillW = barW * ld.shownPercent / 100.0f;
-    setPropertyById(doc, "ld-fill", "width", dp(fillW));
-    setPropertyById(doc, "ld-shine", "left", dp(std::fmod(1.2 * t, 1.6) * (fillW + 80.0) - 40.0));
+    using Rml::Style::PropertyId;
+    setLength(doc, "ld-fill", PropertyId::Width, "width", fillW);
+    setLength(doc, "ld-shine", PropertyId::Left, "left", std::fmod(1.2 * t, 1.6) * (fillW + 80.0) - 40.0);
     const float pulse = static_cast<float>(0.35 * std::sin(7.0 * t) + 0.65);
-    setPropertyById(doc, "ld-tip", "width", dp(1.3f * barH));
-    setPropertyById(doc, "ld-tip", "left", dp(std::max(fillW - 0.1f * barH - 1.3f * barH, 0.0f)));
+    setLength(doc, "ld-tip", PropertyId::Width, "width", 1.3f * barH);
+    setLength(doc, "ld-tip", PropertyId::Left, "left", std::max(fillW - 0.1f * barH - 1.3f * barH, 0.0f));
     setOpacity(doc, "ld-tip", fillW > 2 ? 0.45f * pulse + 0.55f : 0.0f);
-    setPropertyById(doc, "ld-stripes", "width", dp(64 * barH));
-    setPropertyById(doc, "ld-stripes", "left", dp(barH > 0 ? -std::fmod(26.0 * t, barH / 2.0) : 0.0));
+    setLength(doc, "ld-stripes", PropertyId::Width, "width", 64 * barH);
+    setLength(doc, "ld-stripes", PropertyId::Left, "left", barH > 0 ? -std::fmod(26.0 * t, barH / 2.0) : 0.0);
     setOpacity(doc, "ld-hl", static_cast<float>(0.45 * (0.5 * std::sin(2.4 * t) + 0.5) + 0.55));
+    static const std::array<std::string, 6> kSparks{"ld-sp0", "ld-sp1", "ld-sp2", "ld-sp3", "ld-sp4", "ld-sp5"};
     for (int i = 0; i < 6; ++i) {
-        const std::string id = "ld-sp" + std::to_string(i);
+        const std::string& id = kSparks[static_cast<std::size_t>(i)];
         const double phase = std::fmod(i / 6.0 + t / 0.9, 1.0);
-        setPropertyById(doc, id, "left", dp(fillW - 4.0 - phase * std::min(0.6 * fillW, 70.0)));
-        setPropertyById(doc, id, "top", dp((0.32 * phase * std::sin(3.0 * t + 2.1 * i) + 0.5) * barH - 1.5));
-        setOpacity(doc, id.c_str(), fillW > 12 ? static_cast<float>(1.0 - phase) : 0.0f);
+        setLength(doc, id, PropertyId::Left, "left", fillW - 4.0 - phase * std::min(0.6 * fillW, 70.0));
+        setLength(doc, id, PropertyId::Top, "top", (0.32 * phase * std::sin(3.0 * t + 2.1 * i) + 0.5) * barH - 1.5);
+        setOpacity(doc, id, fillW > 12 ? static_cast<float>(1.0 - phase) : 0.0f);
     }
 
     // 12. Gem and texts.
@@ -368,8 +394,8 @@ void syncLoadingScreen(Game& game) {
         for (const char* id : {"ld-block", "ld-artbox", "ld-bar", "ld-gem"}) setOpacity(doc, id, a);
         setOpacity(doc, "ld-step", ld.promoArt ? 0.0f : a);
     } else {
-        setPropertyById(doc, "ld-bar", "opacity", "1");
-        setPropertyById(doc, "ld-step", "opacity", ld.promoArt ? "0" : "1");
+        setOpacity(doc, "ld-bar", 1.0f);
+        setOpacity(doc, "ld-step", ld.promoArt ? 0.0f : 1.0f);
     }
 }
 
