@@ -105,8 +105,9 @@ void enhanceBackgroundPixels(std::vector<std::uint8_t>& pixels, int w, int h, in
     // written before it is read, so it starts unfilled).
     const std::unique_ptr<float[]> horiz(new float[count]);
     parallelRows(h, [&](int y0, int y1) {
-        // The row's luminance with its first and last value twice more on
-        // either side: the clamped indices of the box, found by an offset.
+        // The row's luminance with its first value repeated twice before it
+        // and its last three times after it: the box's clamped indices, as
+        // plain offsets.
         const std::unique_ptr<float[]> padded(new float[W + 5]);
         float* lum = padded.get() + 2;
         for (int y = y0; y < y1; ++y) {
