@@ -60,22 +60,32 @@ bool Game::uploadBackgroundTiles(const std::uint8_t* rgba, int width, int height
     const float sx = world->mapWidth / static_cast<float>(width), sy = world->mapHeight / static_cast<float>(height);
     releaseBackgroundTiles();
     bool failed = false;
+    // Each tile's texture is made from its pixels at once: every texel is
+    // written, so it starts neither cleared nor queued as a copy. A picture
+    // of one tile goes up from its own rows; the others are gathered into one
+    // buffer, every byte of it written before it goes up.
     std::vector<std::uint8_t> buffer;
     for (int y0 = 0; y0 < height; y0 += kTile) {
         for (int x0 = 0; x0 < width; x0 += kTile) {
             const int w = std::min(width - x0, kTile), h = std::min(height - y0, kTile);
-            GpuTexture tex = renderer->createTexture(w, h);
+            const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+            const std::uint8_t* tile = rgba;
+            if (w != width) {
+                if (buffer.size() < bytes) buffer.resize(bytes);
+                for (int row = 0; row < h; ++row) {
+                    std::memcpy(&buffer[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4],
+                                rgba + ((static_cast<std::size_t>(y0 + row) * static_cast<std::size_t>(width) + x0) * 4),
+                                static_cast<std::size_t>(w) * 4);
+                }
+                tile = buffer.data();
+            } else {
+                tile = rgba + static_cast<std::size_t>(y0) * static_cast<std::size_t>(width) * 4;
+            }
+            GpuTexture tex = renderer->createTexture(w, h, tile, bytes);
             if (!tex) {
                 failed = true;
                 continue;
             }
-            buffer.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
-            for (int row = 0; row < h; ++row) {
-                std::memcpy(&buffer[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4],
-                            rgba + ((static_cast<std::size_t>(y0 + row) * static_cast<std::size_t>(width) + x0) * 4),
-                            static_cast<std::size_t>(w) * 4);
-            }
-            renderer->uploadTexture(tex, 0, 0, w, h, buffer.data());
             world->backgroundTiles.push_back({tex, x0 * sx, y0 * sy, w * sx, h * sy});
         }
     }

@@ -137,8 +137,6 @@ const std::uint8_t* asciiGlyph(char c) {
 
 bool createFontTexture(GpuTexture& slot, Renderer& renderer) {
     if (slot.texture) renderer.releaseTexture(slot);
-    GpuTexture texture = renderer.createTexture(kFontTextureWidth, kFontTextureHeight);
-    if (!texture) return false;
     constexpr int scale = kFontCell / 8;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kFontTextureWidth) * kFontTextureHeight * 4, 0);
     for (int code = 32; code <= 126; ++code) {
@@ -154,7 +152,9 @@ bool createFontTexture(GpuTexture& slot, Renderer& renderer) {
                 }
             }
     }
-    renderer.uploadTexture(texture, 0, 0, kFontTextureWidth, kFontTextureHeight, pixels.data());
+    // Made from the whole picture at once: no clear first, no queued copy.
+    GpuTexture texture = renderer.createTexture(kFontTextureWidth, kFontTextureHeight, pixels);
+    if (!texture) return false;
     slot = texture;
     return true;
 }

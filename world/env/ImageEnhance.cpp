@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -37,13 +38,28 @@ Pixel4 pixelAt(const std::uint8_t* row, int x) {
 }
 
 // std::clamp's own comparisons, spelled out for the loops over every pixel.
-float clampFloat(float v, float lo, float hi) { return v < lo ? lo : hi < v ? hi : v; }
+[[gnu::always_inline]] inline float clampFloat(float v, float lo, float hi) { return v < lo ? lo : hi < v ? hi : v; }
 Pixel4 clampLanes(Pixel4 v, Pixel4 lo, Pixel4 hi) { return v < lo ? lo : (hi < v ? hi : v); }
 
 // Catmull-Rom weight curve of four samples at t in 0..1, channel by channel.
 Pixel4 catmullRom(Pixel4 p0, Pixel4 p1, Pixel4 p2, Pixel4 p3, float t) {
     return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
                    (3.0f * p1 - p0 - 3.0f * p2 + p3) * t * t * t);
+}
+
+// The luminance of the clarity filter: its blur and its detail read it alike.
+// These run for every pixel of a map's background, also in the test tree's
+// lightly optimised build, which would call rather than inline them.
+[[gnu::always_inline]] inline float luminance(const std::uint8_t* p) {
+    return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
+}
+[[gnu::always_inline]] inline std::uint8_t maxOf3(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+    const std::uint8_t m = a < b ? b : a;
+    return m < c ? c : m;
+}
+[[gnu::always_inline]] inline std::uint8_t minOf3(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+    const std::uint8_t m = b < a ? b : a;
+    return c < m ? c : m;
 }
 
 // Source index and fraction of output position x when doubling.
@@ -81,60 +97,67 @@ void enhanceBackgroundPixels(std::vector<std::uint8_t>& pixels, int w, int h, in
     if (quality != 2 || w <= 4 || h <= 4 || mapId == 301) return;
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     if (pixels.size() < count * 4) return;
-    std::vector<float> lum(count, 0.0f), horiz(count, 0.0f), blur(count, 0.0f);
     const std::size_t W = static_cast<std::size_t>(w);
     std::uint8_t* px = pixels.data();
-
+    // Box filters over 5 samples with a running sum, indices clamped into
+    // the row or column. The horizontal one, a row at a time from that
+    // row's luminance, is the only buffer of the picture's size (every value
+    // written before it is read, so it starts unfilled).
+    const std::unique_ptr<float[]> horiz(new float[count]);
     parallelRows(h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
-            for (std::size_t x = 0; x < W; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * W + x;
-                lum[i] = 0.3f * px[i * 4] + 0.59f * px[i * 4 + 1] + 0.11f * px[i * 4 + 2];
-            }
-    }, hardwareThreads);
-    // Box filters over 5 samples with a running sum, indices clamped into the row or column.
-    parallelRows(h, [&](int y0, int y1) {
+        // The row's luminance with its first value repeated twice before it
+        // and its last three times after it: the box's clamped indices, as
+        // plain offsets.
+        const std::unique_ptr<float[]> padded(new float[W + 5]);
+        float* lum = padded.get() + 2;
         for (int y = y0; y < y1; ++y) {
-            const float* row = &lum[static_cast<std::size_t>(y) * W];
+            const std::uint8_t* row = px + static_cast<std::size_t>(y) * W * 4;
+            for (std::size_t x = 0; x < W; ++x) lum[x] = luminance(row + x * 4);
+            lum[-2] = lum[-1] = lum[0];
+            lum[W] = lum[W + 1] = lum[W + 2] = lum[W - 1];
             float* out = &horiz[static_cast<std::size_t>(y) * W];
-            auto at = [&](int x) { return row[std::clamp(x, 0, w - 1)]; };
             float sum = 0.0f;
-            for (int k = -2; k <= 2; ++k) sum += at(k);
+            for (int k = -2; k <= 2; ++k) sum += lum[k];
             for (int x = 0; x < w; ++x) {
                 out[x] = sum / 5.0f;
-                sum += at(x + 3) - at(x - 2);
+                sum += lum[x + 3] - lum[x - 2];
             }
         }
     }, hardwareThreads);
-    parallelRows(w, [&](int x0, int x1) {
-        for (int x = x0; x < x1; ++x) {
-            auto at = [&](int y) { return horiz[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * W + static_cast<std::size_t>(x)]; };
-            float sum = 0.0f;
-            for (int k = -2; k <= 2; ++k) sum += at(k);
-            for (int y = 0; y < h; ++y) {
-                blur[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)] = sum / 5.0f;
-                sum += at(y + 3) - at(y - 2);
-            }
-        }
-    }, hardwareThreads);
-    const std::array<float, 256>& gamma = gammaTable();
+    // The vertical one in bands of columns, each band's rows from the top
+    // down: every column's running sum takes the steps a pass down that
+    // column alone would. Each row of the blur is used as it is made, and a
+    // pixel's luminance is read again from the pixel, not yet changed then.
+    const float* gamma = gammaTable().data();
     const float k = mapId == 300 ? 0.6f : 0.9f;
-    parallelRows(h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
-            for (std::size_t x = 0; x < W; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * W + x;
-                std::uint8_t* p = px + i * 4;
-                const float d = lum[i];
-                const float detail = (d - blur[i]) * k;
-                const float mx = std::max({p[0], p[1], p[2]}), mn = std::min({p[0], p[1], p[2]});
+    parallelRows(w, [&](int x0, int x1) {
+        const std::size_t n = static_cast<std::size_t>(x1 - x0);
+        auto rowAt = [&](int y) { return &horiz[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * W + static_cast<std::size_t>(x0)]; };
+        const std::unique_ptr<float[]> sums(new float[n]());
+        float* sum = sums.get();
+        for (int j = -2; j <= 2; ++j) {
+            const float* r = rowAt(j);
+            for (std::size_t i = 0; i < n; ++i) sum[i] += r[i];
+        }
+        for (int y = 0; y < h; ++y) {
+            const float* ahead = rowAt(y + 3);
+            const float* behind = rowAt(y - 2);
+            std::uint8_t* p = px + (static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x0)) * 4;
+            for (std::size_t i = 0; i < n; ++i, p += 4) {
+                const float blur = sum[i] / 5.0f;
+                sum[i] += ahead[i] - behind[i];
+                const float d = luminance(p);
+                const float detail = (d - blur) * k;
+                const float mx = maxOf3(p[0], p[1], p[2]), mn = minOf3(p[0], p[1], p[2]);
                 const float sat = mx > 1.0f ? (mx - mn) / mx : 0.0f;
                 const float gain = mapId == 300 ? 1.45f - 0.3f * sat : 1.75f - 0.4f * sat;
                 for (int c = 0; c < 3; ++c) {
-                    float v = ((static_cast<float>(p[c]) - d) * gain + d + detail - 128.0f) * 1.07f + 128.0f;
-                    v = std::clamp(v, 0.0f, 255.0f);
+                    const float v = clampFloat(((static_cast<float>(p[c]) - d) * gain + d + detail - 128.0f) * 1.07f + 128.0f,
+                                               0.0f, 255.0f);
                     p[c] = static_cast<std::uint8_t>(gamma[static_cast<std::size_t>(v)]);
                 }
             }
+        }
     }, hardwareThreads);
 }
 
