@@ -33,12 +33,13 @@ suite named in the small-parts regex, whose cases take seconds each: it
 runs in even parts of at most the number of cases given with it, each
 part started with the client runs, ahead of the chunks.
 
-The bound (48 fixture cases, from tests/CMakeLists.txt) was chosen from
-the suite's figures: it makes 132 in-process tests where a bound of 24
+The bound (32 fixture cases, from tests/CMakeLists.txt) was chosen from
+the suite's figures: it makes 185 in-process tests where a bound of 24
 made 233, and that one 222 where a bound of 16 with no sharing for suites
 over 8 cases made 384. Each step took less CPU for them all (about 9 %
 from 16 to 24; from 24 to 48 the chunks of three programs took 7 % less,
-38 processes become 21), and the longest chunk takes about 13 CPU-s.
+38 processes becoming 21), and the bound keeps the longest chunk under
+half a minute on two cores (at 48 it took 13 CPU-s, about 35 s there).
 
 Each test runs under the CPU-time launcher when one is given: it adds the
 test's CPU time to a file that scripts/ci-budget reads.
