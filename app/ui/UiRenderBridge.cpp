@@ -822,15 +822,20 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         } else {
             followChanges(layer, commands, shown || !sameWindow, common, commonTail);
         }
-        if (sameVersion && layer.painted && layer.prefix == total) {
-            // The same commands, all in its layer: the layer is the frame's
-            // picture of it, with nothing to sort into moving and still.
-            if (++layer.stillFrames >= kSettleFrames) layer.changes = 0;
+        // The document drawn whole from its layer: nothing of it is played
+        // command by command this frame.
+        const auto drawWholeLayer = [&] {
             for (Stretch& stretch : layer.stretches) dropStretch(stretch);
             layer.stretches.clear();
             renderer_.drawLayer(layer.texture, layer.area);
             ++layersDrawn_;
             layeredCommands_ += static_cast<int>(total);
+        };
+        if (sameVersion && layer.painted && layer.prefix == total) {
+            // The same commands, all in its layer: the layer is the frame's
+            // picture of it, with nothing to sort into moving and still.
+            if (++layer.stillFrames >= kSettleFrames) layer.changes = 0;
+            drawWholeLayer();
             continue;
         }
         markMoving(layer, commands);
@@ -879,11 +884,7 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
         // while: many stop for a frame or two between steps of a picture.
         const bool settled = layer.stillFrames >= (layer.changes > 1 ? kSettleFrames : 1);
         if (kept && layer.prefix == total) {
-            for (Stretch& stretch : layer.stretches) dropStretch(stretch);
-            layer.stretches.clear();
-            renderer_.drawLayer(layer.texture, layer.area);
-            ++layersDrawn_;
-            layeredCommands_ += static_cast<int>(total);
+            drawWholeLayer();
             continue;
         }
         imagePending_ = false;
