@@ -120,6 +120,23 @@ protected:
         return out;
     }
 
+    // The document as a change leaves it, painted from scratch and hidden
+    // again (`expected`), then the document before the change, shown until
+    // it is drawn from its layer (`doc`, its last frame `before`).
+    void startChange(const std::string& tag, const std::string& changedBody, Pixels& expected,
+                     Rml::ElementDocument*& doc, Pixels& before) {
+        Rml::ElementDocument* ref = load("ref-" + tag + ".rml", changedBody);
+        ASSERT_NE(ref, nullptr);
+        expected = frame();
+        ui.hideDocument(ref);
+        doc = load("doc-" + tag + ".rml", kBody);
+        ASSERT_NE(doc, nullptr);
+        frame();
+        frame();
+        before = frame();
+        ASSERT_EQ(renderer.frameQuads, 1);  // drawn from its layer
+    }
+
     std::filesystem::path dir;
 };
 
@@ -166,18 +183,10 @@ const Change kChanges[] = {
 TEST_F(LayerCacheTest, ChangedDocumentShowsItsChangeTheNextFrame) {
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.name);
-        // What the changed document looks like painted quad by quad.
-        Rml::ElementDocument* ref = load(std::string("ref-") + change.name + ".rml", change.changedBody);
-        ASSERT_NE(ref, nullptr);
-        const Pixels expected = frame();
-        ui.hideDocument(ref);
-
-        Rml::ElementDocument* doc = load(std::string("doc-") + change.name + ".rml", kBody);
-        ASSERT_NE(doc, nullptr);
-        frame();
-        frame();
-        const Pixels before = frame();
-        ASSERT_EQ(renderer.frameQuads, 1);  // drawn from its layer
+        Pixels expected, before;
+        Rml::ElementDocument* doc = nullptr;
+        startChange(change.name, change.changedBody, expected, doc, before);
+        if (HasFatalFailure()) return;
         change.apply(doc);
         const Pixels after = frame();
         EXPECT_GT(differingPixels(before, after), 20);
@@ -210,17 +219,10 @@ TEST_F(LayerCacheTest, HiddenDocumentLeavesTheNextFrameAndComesBack) {
 TEST_F(LayerCacheTest, DocumentChangedWhileHiddenShowsTheChangeWhenBack) {
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.name);
-        Rml::ElementDocument* ref = load(std::string("ref-hidden-") + change.name + ".rml", change.changedBody);
-        ASSERT_NE(ref, nullptr);
-        const Pixels expected = frame();
-        ui.hideDocument(ref);
-
-        Rml::ElementDocument* doc = load(std::string("doc-hidden-") + change.name + ".rml", kBody);
-        ASSERT_NE(doc, nullptr);
-        frame();
-        frame();
-        const Pixels before = frame();
-        ASSERT_EQ(renderer.frameQuads, 1);  // drawn from its layer
+        Pixels expected, before;
+        Rml::ElementDocument* doc = nullptr;
+        startChange(std::string("hidden-") + change.name, change.changedBody, expected, doc, before);
+        if (HasFatalFailure()) return;
         ui.hideDocument(doc);
         frame();
         change.apply(doc);
