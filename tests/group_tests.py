@@ -41,12 +41,17 @@ from 16 to 24; from 24 to 48 the chunks of three programs took 7 % less,
 38 processes becoming 21), and the bound keeps the longest chunk under
 half a minute on two cores (at 48 it took 13 CPU-s, about 35 s there).
 
+A test that runs the client takes fewer of CTest's slots (PROCESSORS)
+than an in-process one, since it waits on the client most of its time; the
+one-case-a-test suites named with --busy-singles stay in the test program
+and take an in-process test's slots.
+
 Each test runs under the CPU-time launcher when one is given: it adds the
 test's CPU time to a file that scripts/ci-budget reads.
 
 usage: group_tests.py <program> <out.cmake> <env-file> <one-per-case suites regex> [<long suites regex> [chunk [part]]]
                       [--launcher <launcher> <cpu-file>] [--sources <folder> <alone suites regex>]
-                      [--small-parts <suites regex> <cases>]
+                      [--small-parts <suites regex> <cases>] [--busy-singles <suites regex>]
 """
 import glob
 import os
@@ -73,6 +78,16 @@ def listed_tests(program):
 
 # What a case counts towards a chunk's bound, in quarters of a fixture case.
 PLAIN_CASE, FIXTURE_CASE, PICTURE_CASE = 1, 4, 24
+# CTest's slots a test takes (its PROCESSORS; scripts/test gives CTest
+# BUSY_SLOTS for each test a core's share may run at once). A test that
+# runs the client waits on the client's game clock and the service most of
+# its time: on two cores five such runs at once kept them a quarter idle
+# (about 0.3 of a core each), while five in-process tests kept them busy.
+# So a client run takes two slots where an in-process test takes three:
+# the cores hold five in-process tests as before, seven client runs, or a
+# mix, and the client runs' waits are filled.
+BUSY_SLOTS, CLIENT_SLOTS = 3, 2
+
 PICTURE_SUITE = re.compile(r"(Pixels?|Drawn|Shots?|Preview|Picture)(Test)?$")
 
 TEST_DEFINITION = re.compile(r"^\s*(?:TYPED_)?TEST(?:_F|_P)?\(\s*([A-Za-z0-9_]+)\s*,", re.M)
@@ -127,6 +142,11 @@ def main():
         at = args.index("--sources")
         sources, alone_re = args[at + 1:at + 3]
         del args[at:at + 3]
+    busy_singles_re = "-"
+    if "--busy-singles" in args:
+        at = args.index("--busy-singles")
+        busy_singles_re = args[at + 1]
+        del args[at:at + 2]
     small_re, small_part = "-", 1
     if "--small-parts" in args:
         at = args.index("--small-parts")
@@ -141,6 +161,7 @@ def main():
     long_suite = re.compile(r"^([^/]+/)?(" + long_re + r")$")
     alone = re.compile(r"^([^/]+/)?(" + alone_re + r")$")
     small = re.compile(r"^([^/]+/)?(" + small_re + r")$")
+    busy_single = re.compile(r"^([^/]+/)?(" + busy_singles_re + r")$")
     shareable, fixture_free = suites_in(sources) if sources else (set(), set())
 
     def units(suite, cases):
@@ -154,12 +175,12 @@ def main():
 
     # The timeouts only catch a hang: five minutes a client run, and a
     # minute a case of an in-process test, ten at least.
-    def add(name, pattern, cost, timeout):
+    def add(name, pattern, cost, timeout, slots=BUSY_SLOTS):
         command = launcher + [name] if launcher else []
         command += [program, "--gtest_filter=" + pattern]
         lines.append("add_test(%s %s)" % (bracket(name), " ".join(bracket(c) for c in command)))
-        lines.append("set_tests_properties(%s PROPERTIES ENVIRONMENT %s TIMEOUT %d COST %d)"
-                     % (bracket(name), bracket(env), timeout, cost))
+        lines.append("set_tests_properties(%s PROPERTIES ENVIRONMENT %s TIMEOUT %d COST %d PROCESSORS %d)"
+                     % (bracket(name), bracket(env), timeout, cost, slots))
 
     bound = chunk * FIXTURE_CASE
     # Chunks of shared suites, each [(suite, cases, units)], filled first
@@ -186,7 +207,8 @@ def main():
             continue
         if client.match(suite):
             for t in tests:
-                add(suite + "." + t, suite + "." + t, 1000 if long_suite.match(suite) else 100, 300)
+                add(suite + "." + t, suite + "." + t, 1000 if long_suite.match(suite) else 100, 300,
+                    BUSY_SLOTS if busy_single.match(suite) else CLIENT_SLOTS)
             continue
         # Parts of at most `part` cases, as even as the cases allow; a
         # suite whose cases are estimated cheap takes no more parts than its
