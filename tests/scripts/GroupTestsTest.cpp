@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -72,18 +73,10 @@ protected:
     // [(name, filter)] of the written CTest file.
     std::vector<std::pair<std::string, std::string>> group(int chunk, int part, const std::string& smallParts = "",
                                                            int smallPart = 0) {
-        const fs::path script = fs::path(qz::test::sourceDir()) / "tests" / "group_tests.py";
-        const fs::path out = root_ / "tests.cmake";
-        std::string command = "python3 '" + script.string() + "' '" + (root_ / "program").string() + "' '" +
-                                    out.string() + "' '" + (root_ / "env.txt").string() + "' Client - " +
-                                    std::to_string(chunk) + " " + std::to_string(part) + " --sources '" + (root_ / "src").string() + "' Alone";
-        if (!smallParts.empty()) command += " --small-parts '" + smallParts + "' " + std::to_string(smallPart);
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string written = text.str();
+        std::string options = std::to_string(chunk) + " " + std::to_string(part) + " --sources '" +
+                              (root_ / "src").string() + "' Alone";
+        if (!smallParts.empty()) options += " --small-parts '" + smallParts + "' " + std::to_string(smallPart);
+        const std::string written = run("Client", options);
         const std::regex test(R"(add_test\(\[=\[(.*?)\]=\] \[=\[.*?\]=\] \[=\[--gtest_filter=(.*?)\]=\]\))");
         std::vector<std::pair<std::string, std::string>> tests;
         for (auto it = std::sregex_iterator(written.begin(), written.end(), test); it != std::sregex_iterator(); ++it)
@@ -91,8 +84,46 @@ protected:
         return tests;
     }
 
+    // The CTest file written for the suites `clients` (those that start the
+    // client, one test a case) and the further options.
+    std::string run(const std::string& clients, const std::string& options) {
+        const fs::path script = fs::path(qz::test::sourceDir()) / "tests" / "group_tests.py";
+        const fs::path out = root_ / "tests.cmake";
+        const std::string command = "python3 '" + script.string() + "' '" + (root_ / "program").string() + "' '" +
+                                    out.string() + "' '" + (root_ / "env.txt").string() + "' '" + clients + "' - " +
+                                    options;
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     fs::path root_;
 };
+
+// A run of the client waits on it most of its time and takes two of CTest's
+// slots; an in-process test, a chunk or a one-case test of a suite named
+// busy, takes three.
+TEST_F(GroupTests, ARunOfTheClientTakesFewerSlotsThanAnInProcessTest) {
+    const std::string written = run("Client|Second", "16 16 --sources '" + (root_ / "src").string() +
+                                                         "' Alone --busy-singles Second");
+    const std::regex slots(R"(set_tests_properties\(\[=\[(.*?)\]=\] PROPERTIES .* PROCESSORS (\d+)\))");
+    std::map<std::string, std::string> byTest;
+    for (auto it = std::sregex_iterator(written.begin(), written.end(), slots); it != std::sregex_iterator(); ++it)
+        byTest[(*it)[1]] = (*it)[2];
+    const std::map<std::string, std::string> expected = {
+        {"Client.Z", "2"},
+        {"Second.S1", "3"},
+        {"Second.S2", "3"},
+        {"Second.S3", "3"},
+        {"Alone.*", "3"},
+        {"WindowPixelTest.*", "3"},
+        {"Table/Param.*", "3"},
+        {"Plain.*:Other.*:Fixture.*:Big.*:FramePixelTest.*", "3"}};
+    EXPECT_EQ(byTest, expected) << written;
+}
 
 // A fixture-free case counts a quarter of a fixture case towards a chunk's
 // bound (its size in fixture cases), a picture case six. A suite goes into
