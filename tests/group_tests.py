@@ -83,10 +83,12 @@ PLAIN_CASE, FIXTURE_CASE, PICTURE_CASE = 1, 4, 24
 # runs the client waits on the client's game clock and the service most of
 # its time: on two cores five such runs at once kept them a quarter idle
 # (about 0.3 of a core each), while five in-process tests kept them busy.
-# So a client run takes two slots where an in-process test takes three:
-# the cores hold five in-process tests as before, seven client runs, or a
-# mix, and the client runs' waits are filled.
-BUSY_SLOTS, CLIENT_SLOTS = 3, 2
+# So a client run takes three slots where an in-process test takes four:
+# the cores hold five in-process tests as before, six client runs, or a
+# mix. Seven client runs at once (two slots against three) starved the
+# clients: their runs took up to a third longer and two pictures were
+# taken before what they check was drawn.
+BUSY_SLOTS, CLIENT_SLOTS = 4, 3
 
 PICTURE_SUITE = re.compile(r"(Pixels?|Drawn|Shots?|Preview|Picture)(Test)?$")
 

@@ -103,9 +103,9 @@ protected:
     fs::path root_;
 };
 
-// A run of the client waits on it most of its time and takes two of CTest's
-// slots; an in-process test, a chunk or a one-case test of a suite named
-// busy, takes three.
+// A run of the client waits on it most of its time and takes three of
+// CTest's slots; an in-process test, a chunk or a one-case test of a suite
+// named busy, takes four.
 TEST_F(GroupTests, ARunOfTheClientTakesFewerSlotsThanAnInProcessTest) {
     const std::string written = run("Client|Second", "16 16 --sources '" + (root_ / "src").string() +
                                                          "' Alone --busy-singles Second");
@@ -114,14 +114,14 @@ TEST_F(GroupTests, ARunOfTheClientTakesFewerSlotsThanAnInProcessTest) {
     for (auto it = std::sregex_iterator(written.begin(), written.end(), slots); it != std::sregex_iterator(); ++it)
         byTest[(*it)[1]] = (*it)[2];
     const std::map<std::string, std::string> expected = {
-        {"Client.Z", "2"},
-        {"Second.S1", "3"},
-        {"Second.S2", "3"},
-        {"Second.S3", "3"},
-        {"Alone.*", "3"},
-        {"WindowPixelTest.*", "3"},
-        {"Table/Param.*", "3"},
-        {"Plain.*:Other.*:Fixture.*:Big.*:FramePixelTest.*", "3"}};
+        {"Client.Z", "3"},
+        {"Second.S1", "4"},
+        {"Second.S2", "4"},
+        {"Second.S3", "4"},
+        {"Alone.*", "4"},
+        {"WindowPixelTest.*", "4"},
+        {"Table/Param.*", "4"},
+        {"Plain.*:Other.*:Fixture.*:Big.*:FramePixelTest.*", "4"}};
     EXPECT_EQ(byTest, expected) << written;
 }
 
