@@ -347,12 +347,12 @@ bool parsePlainStyle(const std::string& text, Style::Declarations& out) {
     for (size_t start = 0; start <= text.size();) {
         size_t end = text.find(';', start);
         if (end == std::string::npos) end = text.size();
-        const std::string part = Style::trim(text.substr(start, end - start));
+        const std::string part = Style::trimmedPart(text, start, end);
         start = end + 1;
         if (part.empty()) continue;
         const size_t colon = part.find(':');
         if (colon == std::string::npos) return false;
-        if (!Style::parseDeclaration(Style::trim(part.substr(0, colon)), Style::trim(part.substr(colon + 1)), out))
+        if (!Style::parseDeclaration(Style::trimmedPart(part, 0, colon), Style::trimmedPart(part, colon + 1, part.size()), out))
             return false;
     }
     return true;

@@ -117,7 +117,7 @@ void StyleSheet::parseSpriteSheet(const std::string& name, const std::string& bo
         i = semi + 1;
         size_t colon = decl.find(':');
         if (colon == std::string::npos) continue;
-        std::string key = trim(decl.substr(0, colon)), value = trim(decl.substr(colon + 1));
+        std::string key = trimmedPart(decl, 0, colon), value = trimmedPart(decl, colon + 1, decl.size());
         if (key == "src") src = value;
         else if (key == "resolution") continue;
         else entries.emplace_back(key, value);
@@ -176,7 +176,7 @@ void StyleSheet::parse(const std::string& textIn, const std::string& where, cons
             logLine("folha de estilo truncada em %s", where.c_str());
             end = bodyEnd = text.size();
         }
-        std::string prelude = trim(text.substr(i, open - i));
+        std::string prelude = trimmedPart(text, i, open);
         std::string body = text.substr(open + 1, bodyEnd - open - 1);
         i = end;
         if (!prelude.empty() && prelude[0] == '@') {

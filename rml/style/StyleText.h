@@ -6,13 +6,18 @@
 
 namespace Rml::Style {
 
-// Without leading and trailing white space.
-inline std::string trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-    return s.substr(a, b - a);
+// The characters [begin, end) of `s` without leading and trailing white
+// space, copied once: trimming a copy of the part would make two strings,
+// and a sheet is mostly such parts.
+inline std::string trimmedPart(const std::string& s, std::size_t begin, std::size_t end) {
+    if (end > s.size()) end = s.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(s[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(s[end - 1]))) --end;
+    return s.substr(begin, end - begin);
 }
+
+// Without leading and trailing white space.
+inline std::string trim(const std::string& s) { return trimmedPart(s, 0, s.size()); }
 
 // ASCII letters in lower case; other bytes unchanged.
 inline std::string lower(std::string s) {

@@ -26,7 +26,7 @@ std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> out;
     // A piece is the text between two separators, trimmed: kept as where it
     // starts and taken out whole, not built up a character at a time.
-    auto piece = [&](size_t begin, size_t end) { return trim(s.substr(begin, end - begin)); };
+    auto piece = [&](size_t begin, size_t end) { return trimmedPart(s, begin, end); };
     size_t start = 0;
     int depth = 0;
     char quote = 0;
@@ -562,29 +562,41 @@ bool parseDeclaration(const std::string& nameIn, const std::string& value, Decla
     static const PropertyId colours[4] = {P::BorderTopColor, P::BorderRightColor, P::BorderBottomColor, P::BorderLeftColor};
     static const PropertyId radii[4] = {P::BorderTopLeftRadius, P::BorderTopRightRadius, P::BorderBottomRightRadius,
                                         P::BorderBottomLeftRadius};
-    if (name == "margin") ok = expandSides(value, margins, out);
-    else if (name == "padding") ok = expandSides(value, paddings, out);
-    else if (name == "border-width") ok = expandSides(value, widths, out);
-    else if (name == "border-color") ok = expandSides(value, colours, out);
-    else if (name == "border-radius") ok = expandSides(value, radii, out);
-    else if (name == "border") {
+    // The shorthands, told apart by one look-up: a declaration of a plain
+    // property (most of them) was compared with every shorthand's name first.
+    enum class Shorthand { None, Margin, Padding, BorderWidth, BorderColor, BorderRadius, Border, BorderTop,
+                           BorderRight, BorderBottom, BorderLeft, Overflow, Background, Flex };
+    static const std::unordered_map<std::string, Shorthand> shorthands = {
+        {"margin", Shorthand::Margin}, {"padding", Shorthand::Padding}, {"border-width", Shorthand::BorderWidth},
+        {"border-color", Shorthand::BorderColor}, {"border-radius", Shorthand::BorderRadius},
+        {"border", Shorthand::Border}, {"border-top", Shorthand::BorderTop}, {"border-right", Shorthand::BorderRight},
+        {"border-bottom", Shorthand::BorderBottom}, {"border-left", Shorthand::BorderLeft},
+        {"overflow", Shorthand::Overflow}, {"background", Shorthand::Background}, {"flex", Shorthand::Flex}};
+    const auto found = shorthands.find(name);
+    const Shorthand shorthand = found == shorthands.end() ? Shorthand::None : found->second;
+    if (shorthand == Shorthand::Margin) ok = expandSides(value, margins, out);
+    else if (shorthand == Shorthand::Padding) ok = expandSides(value, paddings, out);
+    else if (shorthand == Shorthand::BorderWidth) ok = expandSides(value, widths, out);
+    else if (shorthand == Shorthand::BorderColor) ok = expandSides(value, colours, out);
+    else if (shorthand == Shorthand::BorderRadius) ok = expandSides(value, radii, out);
+    else if (shorthand == Shorthand::Border) {
         for (int s = 0; s < 4 && ok; ++s) ok = expandBorderSide(value, widths[s], colours[s], out);
-    } else if (name == "border-top") ok = expandBorderSide(value, widths[0], colours[0], out);
-    else if (name == "border-right") ok = expandBorderSide(value, widths[1], colours[1], out);
-    else if (name == "border-bottom") ok = expandBorderSide(value, widths[2], colours[2], out);
-    else if (name == "border-left") ok = expandBorderSide(value, widths[3], colours[3], out);
-    else if (name == "overflow") {
+    } else if (shorthand == Shorthand::BorderTop) ok = expandBorderSide(value, widths[0], colours[0], out);
+    else if (shorthand == Shorthand::BorderRight) ok = expandBorderSide(value, widths[1], colours[1], out);
+    else if (shorthand == Shorthand::BorderBottom) ok = expandBorderSide(value, widths[2], colours[2], out);
+    else if (shorthand == Shorthand::BorderLeft) ok = expandBorderSide(value, widths[3], colours[3], out);
+    else if (shorthand == Shorthand::Overflow) {
         std::vector<std::string> parts = split(trim(value), ' ');
         Value x, y;
         ok = (parts.size() == 1 || parts.size() == 2) && parseValue(P::OverflowX, parts[0], x) &&
              parseValue(P::OverflowY, parts.back(), y);
         if (ok) { out.emplace_back(P::OverflowX, x); out.emplace_back(P::OverflowY, y); }
-    } else if (name == "background") {
+    } else if (shorthand == Shorthand::Background) {
         // Only the colour form: "background: #rrggbb".
         Value v;
         ok = parseValue(P::BackgroundColor, value, v);
         if (ok) out.emplace_back(P::BackgroundColor, v);
-    } else if (name == "flex") {
+    } else if (shorthand == Shorthand::Flex) {
         std::vector<std::string> parts = split(lower(trim(value)), ' ');
         Value g = Value::numeric(0, Unit::Number), s = Value::numeric(1, Unit::Number), b = Value::keyword("auto");
         if (parts.size() == 1 && parts[0] == "none") s = Value::numeric(0, Unit::Number);
@@ -631,8 +643,8 @@ Declarations parseDeclarationBlock(const std::string& text, const std::string& w
             if (clean) *clean = false;
             continue;
         }
-        std::string name = trim(decl.substr(0, colon));
-        std::string value = trim(decl.substr(colon + 1));
+        std::string name = trimmedPart(decl, 0, colon);
+        std::string value = trimmedPart(decl, colon + 1, decl.size());
         // "!important" has no meaning here; drop it.
         size_t bang = value.find("!important");
         if (bang != std::string::npos) value = trim(value.substr(0, bang));
