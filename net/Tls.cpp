@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "net/CaBundle.h"
 
 namespace qz {
@@ -232,6 +234,59 @@ SessionCache& sessionCache() {
     return *cache;
 }
 
+// One random generator for every session of the process: seeding one from
+// the entropy sources cost each connection about a fifth of a millisecond of
+// processor time, and a game opens a dozen or more connections at its start. The library's generator is not safe across threads by itself, so
+// every draw takes the lock. A child of a fork would draw what its parent
+// draws: it is seeded afresh, mixing the new process's own entropy in.
+class SharedRandom {
+public:
+    SharedRandom() {
+        mbedtls_entropy_init(&entropy_);
+        mbedtls_ctr_drbg_init(&drbg_);
+    }
+    // The generator's callback for mbedtls_ssl_conf_rng.
+    static int draw(void* self, unsigned char* out, size_t size) {
+        return static_cast<SharedRandom*>(self)->fill(out, size);
+    }
+    // 0 once the generator is seeded in this process, else the library's error.
+    int ready() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return ensureSeeded();
+    }
+
+private:
+    int fill(unsigned char* out, size_t size) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const int rc = ensureSeeded();
+        return rc != 0 ? rc : mbedtls_ctr_drbg_random(&drbg_, out, size);
+    }
+    int ensureSeeded() {
+        const pid_t pid = getpid();
+        if (seeded_ && pid == pid_) return 0;
+        static const char kPersonal[] = "quorvane-tls-client";
+        const int rc = seeded_ ? mbedtls_ctr_drbg_reseed(&drbg_, nullptr, 0)
+                               : mbedtls_ctr_drbg_seed(&drbg_, mbedtls_entropy_func, &entropy_,
+                                                       reinterpret_cast<const unsigned char*>(kPersonal), sizeof kPersonal - 1);
+        if (rc == 0) {
+            seeded_ = true;
+            pid_ = pid;
+        }
+        return rc;
+    }
+
+    std::mutex mutex_;
+    mbedtls_entropy_context entropy_;
+    mbedtls_ctr_drbg_context drbg_;
+    bool seeded_ = false;
+    pid_t pid_ = 0;
+};
+
+SharedRandom& sharedRandom() {
+    static SharedRandom* random = new SharedRandom;  // never destroyed: sessions may outlive the statics
+    return *random;
+}
+
 }  // namespace
 
 int tlsTrustedRootCount() { return trustStore().count; }
@@ -239,8 +294,6 @@ int tlsTrustedRootCount() { return trustStore().count; }
 void tlsForgetSessions() { sessionCache().clear(); }
 
 struct TlsSession::Impl {
-    mbedtls_entropy_context entropy;
-    mbedtls_ctr_drbg_context drbg;
     mbedtls_ssl_config conf;
     mbedtls_ssl_context ssl;
     Socket* socket = nullptr;
@@ -248,16 +301,12 @@ struct TlsSession::Impl {
     bool ready = false;
 
     Impl() {
-        mbedtls_entropy_init(&entropy);
-        mbedtls_ctr_drbg_init(&drbg);
         mbedtls_ssl_config_init(&conf);
         mbedtls_ssl_init(&ssl);
     }
     ~Impl() {
         mbedtls_ssl_free(&ssl);
         mbedtls_ssl_config_free(&conf);
-        mbedtls_ctr_drbg_free(&drbg);
-        mbedtls_entropy_free(&entropy);
     }
 
     static int sendCb(void* ctx, const unsigned char* buf, size_t len) {
@@ -283,9 +332,8 @@ bool TlsSession::handshake(Socket& socket, const std::string& host, int port, De
                            std::string& error) {
     Impl& s = *impl_;
     TrustStore& trust = trustStore();
-    static const char kPersonal[] = "quorvane-tls-client";
-    int rc = mbedtls_ctr_drbg_seed(&s.drbg, mbedtls_entropy_func, &s.entropy,
-                                   reinterpret_cast<const unsigned char*>(kPersonal), sizeof kPersonal - 1);
+    SharedRandom& random = sharedRandom();
+    int rc = random.ready();
     if (rc != 0) {
         error = "TLS: gerador aleatório indisponível: " + mbedError(rc);
         return false;
@@ -298,7 +346,7 @@ bool TlsSession::handshake(Socket& socket, const std::string& host, int port, De
     }
     mbedtls_ssl_conf_authmode(&s.conf, MBEDTLS_SSL_VERIFY_REQUIRED);
     mbedtls_ssl_conf_ca_chain(&s.conf, &trust.roots, nullptr);
-    mbedtls_ssl_conf_rng(&s.conf, mbedtls_ctr_drbg_random, &s.drbg);
+    mbedtls_ssl_conf_rng(&s.conf, &SharedRandom::draw, &random);
     mbedtls_ssl_conf_min_version(&s.conf, MBEDTLS_SSL_MAJOR_VERSION_3, MBEDTLS_SSL_MINOR_VERSION_3);
     mbedtls_ssl_conf_curves(&s.conf, curvePreference());
     rc = mbedtls_ssl_setup(&s.ssl, &s.conf);

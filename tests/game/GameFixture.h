@@ -26,6 +26,7 @@
 #include "support/UiWindow.h"
 #include "util/TestHooks.h"
 #include "world/WorldState.h"
+#include "world/env/ImageEnhance.h"
 
 namespace qz::test {
 
@@ -63,6 +64,8 @@ protected:
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         ASSERT_TRUE(renderer.init(window_, keptGpuContext())) << renderer.lastError();
         keepUiPictures();
+        // Each case's game enters the map of the one before it.
+        keepEnhancedBackgrounds(true);
         ASSERT_TRUE(ui.init(window_, renderer, sourceDir() + "/ui/"));
         renderer.setRenderHook([this] { ui.render(); });
         cache = qz::test::runningTestTempDir("qz-game");

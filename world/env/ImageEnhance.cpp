@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -70,6 +73,52 @@ void sourceOf(int x, int& g, float& t) {
     t = v - fl;
 }
 
+// What the clarity filter leaves alone: lower qualities, tiny or short
+// pictures, the one map whose art is drawn finished.
+bool clarityFilterApplies(std::size_t bytes, int w, int h, int quality, int mapId) {
+    if (quality != 2 || w <= 4 || h <= 4 || mapId == 301) return false;
+    return bytes >= static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
+
+// Backgrounds kept between games (keepEnhancedBackgrounds), the most recent
+// first, each with the pixels it was made from.
+struct KeptBackground {
+    int width = 0, height = 0, quality = 0, mapId = 0;
+    std::vector<std::uint8_t> source, result;
+};
+// A few maps' worth: past either bound the oldest go.
+constexpr std::size_t kKeptBackgrounds = 4;
+constexpr std::size_t kKeptBackgroundBytes = std::size_t{192} << 20;
+std::atomic<bool> gKeepBackgrounds{false};
+std::mutex gKeptBackgroundsMutex;
+std::list<KeptBackground> gKeptBackgrounds;
+
+bool takeKeptBackground(std::vector<std::uint8_t>& pixels, int w, int h, int quality, int mapId) {
+    std::lock_guard<std::mutex> lock(gKeptBackgroundsMutex);
+    for (auto it = gKeptBackgrounds.begin(); it != gKeptBackgrounds.end(); ++it) {
+        if (it->width != w || it->height != h || it->quality != quality || it->mapId != mapId || it->source != pixels)
+            continue;
+        pixels = it->result;
+        gKeptBackgrounds.splice(gKeptBackgrounds.begin(), gKeptBackgrounds, it);
+        return true;
+    }
+    return false;
+}
+
+void keepBackground(std::vector<std::uint8_t> source, const std::vector<std::uint8_t>& result, int w, int h, int quality,
+                    int mapId) {
+    const std::size_t size = source.size() + result.size();
+    if (size > kKeptBackgroundBytes) return;
+    std::lock_guard<std::mutex> lock(gKeptBackgroundsMutex);
+    gKeptBackgrounds.push_front({w, h, quality, mapId, std::move(source), result});
+    std::size_t total = 0, count = 0;
+    for (auto it = gKeptBackgrounds.begin(); it != gKeptBackgrounds.end();) {
+        total += it->source.size() + it->result.size();
+        if (++count > kKeptBackgrounds || total > kKeptBackgroundBytes) it = gKeptBackgrounds.erase(it);
+        else ++it;
+    }
+}
+
 }  // namespace
 
 void parallelRows(int n, const std::function<void(int, int)>& body) {
@@ -94,9 +143,8 @@ void parallelRows(int n, const std::function<void(int, int)>& body, unsigned har
 
 void enhanceBackgroundPixels(std::vector<std::uint8_t>& pixels, int w, int h, int quality, int mapId,
                              unsigned hardwareThreads) {
-    if (quality != 2 || w <= 4 || h <= 4 || mapId == 301) return;
+    if (!clarityFilterApplies(pixels.size(), w, h, quality, mapId)) return;
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    if (pixels.size() < count * 4) return;
     const std::size_t W = static_cast<std::size_t>(w);
     std::uint8_t* px = pixels.data();
     // Box filters over 5 samples with a running sum, indices clamped into
@@ -161,10 +209,27 @@ void enhanceBackgroundPixels(std::vector<std::uint8_t>& pixels, int w, int h, in
     }, hardwareThreads);
 }
 
+void enhanceKeptBackground(std::vector<std::uint8_t>& pixels, int width, int height, int quality, int mapId) {
+    if (!gKeepBackgrounds.load() || !clarityFilterApplies(pixels.size(), width, height, quality, mapId)) {
+        enhanceBackgroundPixels(pixels, width, height, quality, mapId, std::thread::hardware_concurrency());
+        return;
+    }
+    if (takeKeptBackground(pixels, width, height, quality, mapId)) return;
+    std::vector<std::uint8_t> source = pixels;
+    enhanceBackgroundPixels(pixels, width, height, quality, mapId, std::thread::hardware_concurrency());
+    keepBackground(std::move(source), pixels, width, height, quality, mapId);
+}
+
 void enhanceBackground(Game& game, std::vector<std::uint8_t>& pixels, int width, int height) {
     const FrameSheetState& sheets = game.world->sheets;
-    enhanceBackgroundPixels(pixels, width, height, sheets.workerQuality.load(), sheets.workerMapId.load(),
-                            std::thread::hardware_concurrency());
+    enhanceKeptBackground(pixels, width, height, sheets.workerQuality.load(), sheets.workerMapId.load());
+}
+
+void keepEnhancedBackgrounds(bool on) {
+    gKeepBackgrounds.store(on);
+    if (on) return;
+    std::lock_guard<std::mutex> lock(gKeptBackgroundsMutex);
+    gKeptBackgrounds.clear();
 }
 
 void vividImage(std::vector<std::uint8_t>& pixels) {

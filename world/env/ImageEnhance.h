@@ -24,8 +24,17 @@ void parallelRows(int n, const std::function<void(int, int)>& body, unsigned har
 // `hardwareThreads` as parallelRows takes it.
 void enhanceBackgroundPixels(std::vector<std::uint8_t>& pixels, int width, int height, int quality, int mapId,
                              unsigned hardwareThreads);
+// The filter on the platform's threads, or, while backgrounds are kept, the
+// kept result of the same pixels, size, quality and map.
+void enhanceKeptBackground(std::vector<std::uint8_t>& pixels, int width, int height, int quality, int mapId);
 // The same with the game's quality setting and current map.
 void enhanceBackground(Game& game, std::vector<std::uint8_t>& pixels, int width, int height);
+// Keeps the filtered backgrounds between games in this process: a game that
+// enters a map another one entered before takes the result instead of
+// filtering its background again (the pixels are compared whole). Off by
+// default: a player's process makes one game. Turning it off lets the kept
+// ones go.
+void keepEnhancedBackgrounds(bool on);
 // Saturation and contrast boost of every pixel with alpha 8 or more.
 void vividImage(std::vector<std::uint8_t>& pixels);
 

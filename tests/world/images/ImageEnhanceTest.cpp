@@ -90,6 +90,44 @@ TEST(EnhanceBackground, BandsGiveTheSingleThreadResultAndFollowTheFormula) {
     EXPECT_NE(home, single);
 }
 
+// Kept backgrounds are taken only for the very pixels, size, quality and
+// map they were made from: a picture that differs in one byte, another map's
+// settings or a lower quality each get what the filter itself gives.
+TEST(EnhanceBackground, AKeptResultServesOnlyTheSamePixelsSizeQualityAndMap) {
+    const int w = 37, h = 23;
+    const std::vector<std::uint8_t> source = picture(w, h);
+    auto filtered = [&](std::vector<std::uint8_t> px, int pw, int ph, int quality, int mapId) {
+        enhanceBackgroundPixels(px, pw, ph, quality, mapId, 1);
+        return px;
+    };
+    std::vector<std::uint8_t> touched = source;
+    touched[touched.size() / 2] ^= 0x40;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> px;
+        int w, h, quality, mapId;
+    };
+    const Case cases[] = {
+        {"first", source, w, h, 2, 1001},
+        {"again", source, w, h, 2, 1001},
+        {"one byte changed", touched, w, h, 2, 1001},
+        {"the home map", source, w, h, 2, 300},
+        {"another shape", source, h, w, 2, 1001},
+        {"lower quality", source, w, h, 1, 1001},
+        {"the same once more", source, w, h, 2, 1001},
+    };
+    keepEnhancedBackgrounds(true);
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> px = c.px;
+        enhanceKeptBackground(px, c.w, c.h, c.quality, c.mapId);
+        EXPECT_EQ(px, filtered(c.px, c.w, c.h, c.quality, c.mapId)) << c.what;
+    }
+    keepEnhancedBackgrounds(false);
+    std::vector<std::uint8_t> px = touched;
+    enhanceKeptBackground(px, w, h, 2, 1001);
+    EXPECT_EQ(px, filtered(touched, w, h, 2, 1001)) << "with nothing kept";
+}
+
 TEST(EnhanceBackground, LeavesSmallImagesLowQualityAndMap301Alone) {
     struct Case {
         int w, h, quality, mapId;
