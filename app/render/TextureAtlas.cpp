@@ -145,8 +145,13 @@ bool TextureAtlas::placeOnPage(AtlasPage& page, int w, int h, int& cellX, int& c
 }
 
 Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height) {
+    return addTrimmed(rgba, width, height, Surround{0, 0, width, height});
+}
+
+Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height, const Surround& surround) {
     Sprite sprite;
-    if (!rgba || width <= 0 || height <= 0) {
+    if (!rgba || width <= 0 || height <= 0 || surround.left < 0 || surround.top < 0 ||
+        surround.left + width > surround.width || surround.top + height > surround.height) {
         SDL_Log("Atlas: imagem invalida %dx%d", width, height);
         return sprite;
     }
@@ -186,8 +191,10 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
             right = x > right ? x : right;
         }
     }
+    int offsetX = surround.left, offsetY = surround.top;
     if (right < 0) {  // fully transparent: keep one clear pixel so it still draws (as nothing)
         left = top = right = bottom = 0;
+        offsetX = offsetY = 0;
     }
     const int w = right - left + 1, h = bottom - top + 1;
 
@@ -267,10 +274,10 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
     sprite.v1 = static_cast<float>(py + h) / size;
     sprite.width = w;
     sprite.height = h;
-    sprite.trimX = left;
-    sprite.trimY = top;
-    sprite.sourceWidth = width;
-    sprite.sourceHeight = height;
+    sprite.trimX = offsetX + left;
+    sprite.trimY = offsetY + top;
+    sprite.sourceWidth = surround.width;
+    sprite.sourceHeight = surround.height;
     sprite.mask = std::move(mask);
     return sprite;
 }
