@@ -36,6 +36,14 @@ struct AssetResult {
     float scale = 1.0f;            // factor by which the image was shrunk
     bool fromCache = false;        // served from the disk cache or the interface directory
     bool unanswered = false;       // failed without an answer from the server (no network)
+    // An image may hold only the part of a larger picture whose rest is
+    // clear: `data` is then the width x height box at (surroundLeft,
+    // surroundTop) of a surroundWidth x surroundHeight picture. Zero sizes:
+    // `data` is the whole picture.
+    std::int32_t surroundLeft = 0;
+    std::int32_t surroundTop = 0;
+    std::int32_t surroundWidth = 0;
+    std::int32_t surroundHeight = 0;
 
     // Halves the image in place: (w / 2, h / 2), each new channel the sum of
     // its 2x2 source block shifted right by 2. Nothing when a half-size is
@@ -49,6 +57,11 @@ struct AssetResult {
     void applyCellFilter(const std::string& filter);
     // Doubles a small image with a Catmull-Rom filter (w and h above 1).
     void upscale2x();
+    // The same for a whole picture (no surround yet), keeping only the box
+    // of the doubled picture that can hold a pixel that is not clear, with
+    // its place in the surround fields (a picture with no such pixel keeps
+    // one clear pixel).
+    void upscale2xCropped();
 };
 
 } // namespace qz

@@ -1,7 +1,8 @@
 // Cost of doubling a decoded sprite at the highest graphics quality
 // (AssetResult::upscale2x), which runs on every small image the client
 // downloads: a figure in transparent surroundings as sprite frames are, and
-// an opaque picture with no clear pixel to skip.
+// an opaque picture with no clear pixel to skip; and of the cropped doubling
+// the client uses (upscale2xCropped), which makes only the figure's box.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,14 +32,15 @@ std::vector<std::uint8_t> makeImage(int size, bool figure) {
     return px;
 }
 
-void runDoubling(benchmark::State& state, bool figure) {
+void runDoubling(benchmark::State& state, bool figure, bool cropped = false) {
     const int size = static_cast<int>(state.range(0));
     const std::vector<std::uint8_t> source = makeImage(size, figure);
     for (auto _ : state) {
         qz::AssetResult image;
         image.width = image.height = size;
         image.data = source;
-        image.upscale2x();
+        if (cropped) image.upscale2xCropped();
+        else image.upscale2x();
         benchmark::DoNotOptimize(image.data.data());
     }
     state.SetItemsProcessed(state.iterations() * size * size);
@@ -46,8 +48,10 @@ void runDoubling(benchmark::State& state, bool figure) {
 
 void BM_DoubleSpriteFrame(benchmark::State& state) { runDoubling(state, true); }
 void BM_DoubleOpaqueImage(benchmark::State& state) { runDoubling(state, false); }
+void BM_DoubleSpriteFrameCropped(benchmark::State& state) { runDoubling(state, true, true); }
 
 }  // namespace
 
 BENCHMARK(BM_DoubleSpriteFrame)->Arg(64)->Arg(160)->Arg(260);
 BENCHMARK(BM_DoubleOpaqueImage)->Arg(64)->Arg(260);
+BENCHMARK(BM_DoubleSpriteFrameCropped)->Arg(64)->Arg(160)->Arg(260);

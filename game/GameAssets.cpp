@@ -190,11 +190,17 @@ void Game::assetStep() {
             if (!r.ok || r.width <= 0 || r.height <= 0) continue;
             // 6. Placing the image.
             if (!r.handled) adjustDecodedImage(r, key, true);
+            // Doubled sprites come as the box of their figure in a clear frame.
+            auto place = [&r](TextureAtlas& atlas) {
+                if (r.surroundWidth <= 0) return atlas.addTrimmed(r.data.data(), r.width, r.height);
+                return atlas.addTrimmed(r.data.data(), r.width, r.height,
+                                        {r.surroundLeft, r.surroundTop, r.surroundWidth, r.surroundHeight});
+            };
             if (isSkillEffectAsset(key)) {
-                Sprite sp = skillAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                Sprite sp = place(*skillAtlas);
                 // One trim per insertion: a second failure waits for the next lookup.
                 if (!sp.page && skillAtlas->full && trimSkillAtlas())
-                    sp = skillAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                    sp = place(*skillAtlas);
                 if (sp.page) {
                     entry.sprite = sp;
                     entry.state = 2;
@@ -202,9 +208,9 @@ void Game::assetStep() {
                     entry = SpriteEntry{};
                 }
             } else if (key.find("#cf=d") != std::string::npos) {
-                Sprite sp = dyeAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                Sprite sp = place(*dyeAtlas);
                 if (!sp.page && dyeAtlas->full && recycleFullDyeAtlas(*this))
-                    sp = dyeAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                    sp = place(*dyeAtlas);
                 if (sp.page) {
                     sp.scale = r.scale;
                     entry.sprite = sp;
@@ -215,7 +221,7 @@ void Game::assetStep() {
                     entry.sprite = clearedSprite();
                 }
             } else {
-                Sprite sp = imageAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                Sprite sp = place(*imageAtlas);
                 if (sp.page) {
                     sp.scale = r.scale;
                     entry.sprite = sp;
@@ -225,7 +231,7 @@ void Game::assetStep() {
                     bool recycled = recycleFullAtlas(*this, false);
                     if (!recycled && recent && gameTime - world->sheets.atlasForcedAt >= 3.0)
                         recycled = recycleFullAtlas(*this, true);
-                    if (recycled) sp = imageAtlas->addTrimmed(r.data.data(), r.width, r.height);
+                    if (recycled) sp = place(*imageAtlas);
                     if (sp.page) {
                         sp.scale = r.scale;
                         entry.sprite = sp;

@@ -130,7 +130,8 @@ bool Renderer::beginFrame() {
 
 void Renderer::Impl::applyUploads() {
     for (const TextureUpload& up : uploads)
-        device.updateTexture(up.texture.texture, up.x, up.y, up.width, up.height, up.pixels.data());
+        device.updateTexture(up.texture.texture, up.x, up.y, up.width, up.height, up.pixels.data(),
+                             up.blueFirst ? gpu::ChannelOrder::Bgra : gpu::ChannelOrder::Rgba);
     uploads.clear();
 }
 

@@ -47,6 +47,9 @@ struct TextureUpload {
     GpuTexture texture;
     int x = 0, y = 0, width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
+    // The pixels are blue first, the order textures store them in, rather
+    // than RGBA: they go up without being reordered.
+    bool blueFirst = false;
 };
 
 // Writes RGBA8 rows as the screenshot file named by the path: BMP for a

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "app/render/Renderer.h"
@@ -145,8 +146,13 @@ bool TextureAtlas::placeOnPage(AtlasPage& page, int w, int h, int& cellX, int& c
 }
 
 Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height) {
+    return addTrimmed(rgba, width, height, Surround{0, 0, width, height});
+}
+
+Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height, const Surround& surround) {
     Sprite sprite;
-    if (!rgba || width <= 0 || height <= 0) {
+    if (!rgba || width <= 0 || height <= 0 || surround.left < 0 || surround.top < 0 ||
+        surround.left + width > surround.width || surround.top + height > surround.height) {
         SDL_Log("Atlas: imagem invalida %dx%d", width, height);
         return sprite;
     }
@@ -186,8 +192,10 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
             right = x > right ? x : right;
         }
     }
+    int offsetX = surround.left, offsetY = surround.top;
     if (right < 0) {  // fully transparent: keep one clear pixel so it still draws (as nothing)
         left = top = right = bottom = 0;
+        offsetX = offsetY = 0;
     }
     const int w = right - left + 1, h = bottom - top + 1;
 
@@ -220,7 +228,9 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
     imagesAdded_ = true;
 
     // Upload the image inside a transparent one-pixel frame, so a reused
-    // page never bleeds old pixels into filtered edges.
+    // page never bleeds old pixels into filtered edges. The box is copied in
+    // the order the page stores its texels, blue first, so that the upload
+    // needs no reordering pass of its own.
     const int boxW = w + 2 * kPad, boxH = h + 2 * kPad;
     TextureUpload upload;
     upload.texture = page.texture;
@@ -243,8 +253,16 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
     };
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* src = rgba + (static_cast<std::size_t>(top + y) * width + left) * 4;
-        std::memcpy(upload.pixels.data() + (static_cast<std::size_t>(y + kPad) * boxW + kPad) * 4, src,
-                    static_cast<std::size_t>(w) * 4);
+        std::uint8_t* dst = upload.pixels.data() + (static_cast<std::size_t>(y + kPad) * boxW + kPad) * 4;
+        for (int i = 0; i < w; ++i) {
+            std::uint32_t texel = 0;
+            std::memcpy(&texel, src + static_cast<std::size_t>(i) * 4, 4);
+            if constexpr (std::endian::native == std::endian::little)
+                texel = (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
+            else
+                texel = (texel & 0x00FF00FFu) | ((texel >> 16) & 0xFF00u) | ((texel & 0xFF00u) << 16);
+            std::memcpy(dst + static_cast<std::size_t>(i) * 4, &texel, 4);
+        }
         int x = 0;
         for (; x + 8 <= w; x += 8) {
             const Words8 px = *reinterpret_cast<const LooseWords8*>(src + x * 4);
@@ -256,6 +274,7 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
         for (; x < w; ++x) put(src[x * 4 + 3] != 0 ? 1u : 0u, 1);
     }
     if (held != 0) *maskBytes = static_cast<std::uint8_t>(bits);
+    upload.blueFirst = true;
     renderer_.uploadTexture(std::move(upload));
 
     const float size = static_cast<float>(pageSize_);
@@ -267,10 +286,10 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height)
     sprite.v1 = static_cast<float>(py + h) / size;
     sprite.width = w;
     sprite.height = h;
-    sprite.trimX = left;
-    sprite.trimY = top;
-    sprite.sourceWidth = width;
-    sprite.sourceHeight = height;
+    sprite.trimX = offsetX + left;
+    sprite.trimY = offsetY + top;
+    sprite.sourceWidth = surround.width;
+    sprite.sourceHeight = surround.height;
     sprite.mask = std::move(mask);
     return sprite;
 }

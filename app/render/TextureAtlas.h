@@ -43,6 +43,13 @@ public:
     // Stores the image cut to its non-transparent box (premultiplied RGBA).
     // The sprite's page texture is null when the atlas has no room.
     Sprite addTrimmed(const std::uint8_t* rgba, int width, int height);
+    // The same for an image that is only the box at (left, top) of a larger
+    // picture, clear elsewhere: the sprite is the one the whole picture
+    // would give.
+    struct Surround {
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    Sprite addTrimmed(const std::uint8_t* rgba, int width, int height, const Surround& surround);
 
     // Reserves a block that every page holds at the same place from its
     // creation on, through clearPage and clear: a white square for solid

@@ -85,7 +85,7 @@ void Game::adjustDecodedImage(AssetResult& result, const std::string& key, bool 
         vividImage(result.data);
     }
 
-    if (!isMobile && high && result.width <= 260 && result.height <= 260 && !keepsItsSize(key)) result.upscale2x();
+    if (!isMobile && high && result.width <= 260 && result.height <= 260 && !keepsItsSize(key)) result.upscale2xCropped();
 }
 
 }  // namespace qz

@@ -162,6 +162,49 @@ TEST_F(AtlasTest, FullyTransparentImageBecomesOneClearPixel) {
     EXPECT_FALSE(s.maskBit(0, 0));
 }
 
+// A picture handed over as the box of its figure, with where that box lies
+// in the clear rest, gives the sprite and the page pixels the whole picture
+// gives; a box that does not fit in its surround is refused.
+TEST_F(AtlasTest, ABoxInItsClearSurroundGivesTheSpriteOfTheWholePicture) {
+    const int w = 21, h = 16, boxX = 3, boxY = 2, boxW = 15, boxH = 12;
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(w * h * 4), 0);
+    for (int y = 4; y <= 11; ++y)
+        for (int x = 6; x <= 14; ++x) {
+            if ((x * 3 + y) % 4 == 0) continue;
+            std::uint8_t* p = &picture[static_cast<std::size_t>((y * w + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(20 * x), p[1] = static_cast<std::uint8_t>(15 * y), p[3] = 255;
+        }
+    picture[static_cast<std::size_t>((5 * w + 6) * 4)] = 0;  // the box's left column keeps a hole
+    std::vector<std::uint8_t> box;
+    for (int y = boxY; y < boxY + boxH; ++y)
+        box.insert(box.end(), picture.begin() + (y * w + boxX) * 4, picture.begin() + (y * w + boxX + boxW) * 4);
+    TextureAtlas whole(renderer, 64, 1), part(renderer, 64, 1);
+    const Sprite a = whole.addTrimmed(picture.data(), w, h);
+    const Sprite b = part.addTrimmed(box.data(), boxW, boxH, {boxX, boxY, w, h});
+    ASSERT_TRUE(a.page && b.page);
+    EXPECT_EQ(b.trimX, a.trimX);
+    EXPECT_EQ(b.trimY, a.trimY);
+    EXPECT_EQ(b.width, a.width);
+    EXPECT_EQ(b.height, a.height);
+    EXPECT_EQ(b.sourceWidth, w);
+    EXPECT_EQ(b.sourceHeight, h);
+    EXPECT_FLOAT_EQ(b.u0, a.u0);
+    EXPECT_FLOAT_EQ(b.v0, a.v0);
+    EXPECT_FLOAT_EQ(b.u1, a.u1);
+    EXPECT_FLOAT_EQ(b.v1, a.v1);
+    ASSERT_TRUE(a.mask && b.mask);
+    EXPECT_EQ(*b.mask, *a.mask);
+    showPage(whole.pages[0]);
+    const std::vector<std::uint8_t> wholePage = pixels_;
+    showPage(part.pages[0]);
+    EXPECT_EQ(pixels_, wholePage);
+
+    LogCapture log;
+    EXPECT_FALSE(part.addTrimmed(box.data(), boxW, boxH, {w - boxW + 1, boxY, w, h}).page);
+    EXPECT_FALSE(part.addTrimmed(box.data(), boxW, boxH, {-1, boxY, w, h}).page);
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
 TEST_F(AtlasTest, BadImagesGiveEmptySpritesWithoutFillingTheAtlas) {
     TextureAtlas atlas(renderer, 64, 1);
     LogCapture log;

@@ -256,11 +256,54 @@ void vividImage(std::vector<std::uint8_t>& pixels) {
     }
 }
 
-void AssetResult::upscale2x() {
-    const int w = width, h = height;
+namespace {
+
+void doubleImage(AssetResult& image, bool crop) {
+    std::vector<std::uint8_t>& data = image.data;
+    const int w = image.width, h = image.height;
     if (w <= 1 || h <= 1 || data.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return;
     const int W2 = 2 * w, H2 = 2 * h;
     const std::size_t W2s = static_cast<std::size_t>(W2);
+    // The doubled picture is clear outside the box its figure can reach
+    // (see the spans below): cropped, only that box is made, kept and later
+    // looked at, and the rest is recorded as clear surroundings.
+    int boxX0 = 0, boxY0 = 0, boxX1 = W2, boxY1 = H2;
+    if (crop) {
+        int left = w, right = -1, top = -1, bottom = -1;
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = &data[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4];
+            auto clearAt = [row](int x) {
+                std::uint32_t p = 0;
+                std::memcpy(&p, row + static_cast<std::size_t>(x) * 4, 4);
+                return p == 0;
+            };
+            int first = 0;
+            while (first < w && clearAt(first)) ++first;
+            if (first == w) continue;
+            int last = w - 1;
+            while (clearAt(last)) --last;
+            if (top < 0) top = y;
+            bottom = y;
+            left = std::min(left, first);
+            right = std::max(right, last);
+        }
+        image.surroundLeft = image.surroundTop = 0;
+        image.surroundWidth = W2;
+        image.surroundHeight = H2;
+        if (top < 0) {  // nothing but clear pixels: one clear pixel is kept
+            data.assign(4, 0);
+            image.width = image.height = 1;
+            return;
+        }
+        boxX0 = std::max(0, 2 * left - 3);
+        boxX1 = std::min(W2, 2 * right + 5);
+        boxY0 = std::max(0, 2 * top - 3);
+        boxY1 = std::min(H2, 2 * bottom + 5);
+        image.surroundLeft = boxX0;
+        image.surroundTop = boxY0;
+    }
+    const int boxW = boxX1 - boxX0;
+    const std::size_t boxWs = static_cast<std::size_t>(boxW);
     // Where each doubled column (and row) samples its four neighbours.
     struct Tap {
         int at[4];
@@ -319,8 +362,8 @@ void AssetResult::upscale2x() {
         }
         return slot;
     };
-    std::vector<std::uint8_t> out(W2s * static_cast<std::size_t>(H2) * 4);
-    for (int y = 0; y < H2; ++y) {
+    std::vector<std::uint8_t> out(boxWs * static_cast<std::size_t>(boxY1 - boxY0) * 4);
+    for (int y = boxY0; y < boxY1; ++y) {
         const Tap& tap = rowTaps[static_cast<std::size_t>(y)];
         const Pixel4* rows[4];
         int begin = W2, end = 0;
@@ -332,19 +375,28 @@ void AssetResult::upscale2x() {
             begin = std::min(begin, span.begin);
             end = std::max(end, span.end);
         }
-        std::uint8_t* o = &out[static_cast<std::size_t>(y) * W2s * 4];
+        // Spans lie inside the box by its making; the clamp only guards it.
+        begin = std::max(begin, boxX0);
+        end = std::min(end, boxX1);
+        std::uint8_t* o = &out[static_cast<std::size_t>(y - boxY0) * boxWs * 4];
         for (int x = begin; x < end; ++x) {
             const Pixel4 s = catmullRom(rows[0][x], rows[1][x], rows[2][x], rows[3][x], tap.t);
             // Alpha within 0..255, colour within 0..alpha; alpha itself is
             // within 0..alpha once clamped, so one bound serves all four.
             const float a = clampFloat(s[3], 0.0f, 255.0f);
             const Bytes4 b = __builtin_convertvector(clampLanes(s, Pixel4{}, Pixel4{a, a, a, a}) + 0.5f, Bytes4);
-            std::memcpy(o + static_cast<std::size_t>(x) * 4, &b, 4);
+            std::memcpy(o + static_cast<std::size_t>(x - boxX0) * 4, &b, 4);
         }
     }
     data = std::move(out);
-    width = W2;
-    height = H2;
+    image.width = boxW;
+    image.height = boxY1 - boxY0;
 }
+
+}  // namespace
+
+void AssetResult::upscale2x() { doubleImage(*this, false); }
+
+void AssetResult::upscale2xCropped() { doubleImage(*this, true); }
 
 }  // namespace qz

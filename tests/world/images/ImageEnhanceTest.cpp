@@ -365,6 +365,12 @@ const DoublingCase kDoublingCases[] = {
          const float d = std::hypot(static_cast<float>(x) - 10.0f, static_cast<float>(y) - 10.0f) / 8.0f;
          return d >= 1.0f ? std::array<std::uint8_t, 4>{} : premultiplied(r, static_cast<unsigned>((1.0f - d) * 255.0f));
      }},
+    {"FigureInAWideClearFrame", 40, 30,
+     [](int x, int y, int, int, unsigned r) -> std::array<std::uint8_t, 4> {
+         return x >= 11 && x <= 19 && y >= 7 && y <= 21 && (x + y) % 5 != 0 ? premultiplied(r, 1 + r % 255)
+                                                                            : std::array<std::uint8_t, 4>{};
+     }},
+    {"NothingButClear", 6, 4, [](int, int, int, int, unsigned) { return std::array<std::uint8_t, 4>{}; }},
 };
 
 class Upscale2xCases : public ::testing::TestWithParam<DoublingCase> {};
@@ -390,6 +396,51 @@ TEST_P(Upscale2xCases, MatchesTheFullSplineByteForByte) {
     ASSERT_EQ(image.data.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i)
         ASSERT_EQ(image.data[i], want[i]) << "pixel " << i / 4 % (2 * c.w) << "," << i / 4 / (2 * c.w) << " channel " << i % 4;
+}
+
+// Cropped, the doubling keeps a box of the full spline's picture and says
+// where it lies: every pixel of the full picture that is not clear lies in
+// it, each the same byte for byte, and the box is no larger than the
+// figure's reach (three doubled pixels before it, four after).
+TEST_P(Upscale2xCases, CroppedKeepsTheBoxOfTheFullSplineThatHoldsItsFigure) {
+    const DoublingCase& c = GetParam();
+    AssetResult image;
+    image.width = c.w, image.height = c.h;
+    unsigned seed = 7;
+    int x0 = c.w, y0 = c.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const std::array<std::uint8_t, 4> p = c.pixel(x, y, c.w, c.h, seed);
+            image.data.insert(image.data.end(), p.begin(), p.end());
+            if (p == std::array<std::uint8_t, 4>{}) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    const std::vector<std::uint8_t> full = fullSpline(image.data, c.w, c.h);
+    image.upscale2xCropped();
+    ASSERT_EQ(image.surroundWidth, 2 * c.w);
+    ASSERT_EQ(image.surroundHeight, 2 * c.h);
+    ASSERT_EQ(image.data.size(), static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    if (x1 < 0) {
+        EXPECT_EQ(image.data, std::vector<std::uint8_t>(4, 0)) << "one clear pixel";
+        EXPECT_EQ(std::count(full.begin(), full.end(), 0), static_cast<long>(full.size()));
+        return;
+    }
+    EXPECT_GE(image.surroundLeft, std::max(0, 2 * x0 - 3));
+    EXPECT_GE(image.surroundTop, std::max(0, 2 * y0 - 3));
+    EXPECT_LE(image.surroundLeft + image.width, std::min(2 * c.w, 2 * x1 + 5));
+    EXPECT_LE(image.surroundTop + image.height, std::min(2 * c.h, 2 * y1 + 5));
+    for (int y = 0; y < 2 * c.h; ++y)
+        for (int x = 0; x < 2 * c.w; ++x) {
+            const int bx = x - image.surroundLeft, by = y - image.surroundTop;
+            const bool inside = bx >= 0 && by >= 0 && bx < image.width && by < image.height;
+            for (int k = 0; k < 4; ++k) {
+                const std::uint8_t want = full[(static_cast<std::size_t>(y) * 2 * c.w + x) * 4 + k];
+                const std::uint8_t got =
+                    inside ? image.data[(static_cast<std::size_t>(by) * image.width + bx) * 4 + k] : std::uint8_t{0};
+                ASSERT_EQ(got, want) << "pixel " << x << "," << y << " channel " << k << (inside ? "" : " (cropped off)");
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(HostileImages, Upscale2xCases, ::testing::ValuesIn(kDoublingCases),
