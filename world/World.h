@@ -92,7 +92,7 @@ bool hasXmasCityBackground(Game& game);
 bool hasXmasSantaArt(Game& game);
 bool hasXmasBannerArt(Game& game);
 
-// ---- prompts and effects of later features that scene pushes open ----
+// ---- prompts and effects of other features that scene pushes open ----
 void santEvent(Game& game, const std::string& name, const nlohmann::json& data);
 // Plays that sound effect at full volume, whatever the effect settings.
 void playSound(Game& game, const std::string& file);

@@ -40,6 +40,12 @@ inline float worldCoordinate(float v) { return std::isnan(v) ? 0.0f : std::clamp
 // A map side held to 0 .. the bound.
 inline float worldExtent(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, kWorldLimit); }
 
+// A line said on the local channel and the game-clock time it lapses at.
+struct SpeechEntry {
+    std::string text;
+    double until = 0.0;
+};
+
 struct WorldState {
     // Map scene.
     int mapId = 0;
@@ -85,7 +91,10 @@ struct WorldState {
     // from QZ_NPC_PREVIEW the first time it is asked (-1: not yet).
     int npcPreview = -1;
     double firstNpcTime = -1.0;  // game clock of the map's first NPC batch
-    std::unordered_map<std::int64_t, std::pair<std::string, double>> pendingBalloons;  // text, end time
+    // The local channel's lines of the last seconds under their speakers'
+    // ids, whether or not the speaker is drawn on the map: the battle view
+    // shows its fighters' lines from here.
+    std::unordered_map<std::int64_t, SpeechEntry> speechEntries;
     double sysSayToastUntil = 0.0;
 
     // Labels placed above the actors this frame.

@@ -29,6 +29,7 @@
 #include "world/WorldState.h"
 #include "world/scene/ActorDrawing.h"
 #include "world/scene/AppearanceCodes.h"
+#include "world/scene/Bundles.h"
 
 namespace qz {
 

@@ -20,7 +20,5 @@ std::string battleColourSuffix(Game& game, const Combatant& c);
 // no name between its last "/" and ".png".
 std::string weaponFrameUrl(const std::string& weaponCode, const std::string& motionName, int facing,
                            const std::string& framePath, float midX, float footY);
-// How strongly the own player's weapon glows in a motion.
-float weaponGlowStrength(const std::string& weaponCode, const std::string& motionName);
 
 }  // namespace qz

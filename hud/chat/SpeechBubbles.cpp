@@ -1,6 +1,8 @@
 // Speech-bubble markup and the name badges.
 #include "hud/chat/SpeechBubbles.h"
 
+#include <cmath>
+
 #include "game/Game.h"
 #include "hud/chat/LinkMarkup.h"
 #include "panels/appearance/AppearanceState.h"
@@ -12,6 +14,8 @@ namespace {
 constexpr const char* kThemes[] = {"flower", "rose", "skull", "scythe", "cannabis", "blood",
                                    "metal",  "wood", "vip",   "guild",  "boss"};
 constexpr std::size_t kBubbleChars = 72;
+constexpr double kBubbleFramesPerSecond = 12.0;
+constexpr double kBubbleFrames = 8.0;
 
 }  // namespace
 
@@ -39,6 +43,12 @@ std::string bubbleTheme(const Game& game, std::int64_t speakerId, const std::str
 
 bool animatedBubbleTheme(const std::string& theme) {
     return theme == "rose" || theme == "skull" || theme == "scythe" || theme == "cannabis";
+}
+
+int bubbleFrame(const std::string& theme, double clock) {
+    if (!animatedBubbleTheme(theme)) return -1;
+    if (!(clock > 0.0)) return 0;
+    return static_cast<int>(std::fmod(std::floor(clock * kBubbleFramesPerSecond), kBubbleFrames));
 }
 
 std::string vipIconRml(int vipLevel) {

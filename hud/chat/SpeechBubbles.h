@@ -18,6 +18,9 @@ std::string speechBubbleRml(const std::string& theme, const std::string& text, i
 std::string bubbleTheme(const Game& game, std::int64_t speakerId, const std::string& style);
 // Whether a theme cycles through the eight frames "f0".."f7".
 bool animatedBubbleTheme(const std::string& theme);
+// The frame an animated theme shows at a game-clock time (twelve a second,
+// round the eight); -1 for a theme that does not move.
+int bubbleFrame(const std::string& theme, double clock);
 // The VIP icon for a level above 0, else nothing.
 std::string vipIconRml(int vipLevel);
 // The combat-power badge, the number grouped by "." in threes.

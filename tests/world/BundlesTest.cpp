@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"", "/weapon-bundles/2070470000511/walk/3/.png?weaponRenderer=4&weaponFrame="
                                   "&frameWidth=200&frameHeight=200&midX=100&footY=150&av=13"}));
 
-TEST(BundleLookups, DefaultBodiesAndWeaponScales) {
+TEST(BundleLookups, DefaultBodiesWeaponScalesAndGlows) {
     struct BodyCase {
         int classId, sex;
         std::int64_t code;
@@ -73,7 +73,11 @@ TEST(BundleLookups, DefaultBodiesAndWeaponScales) {
     for (const ScaleCase& c : {ScaleCase{"2070470000611", "idle", 0.6f}, ScaleCase{"2070470000611", "attack", 1.0f},
                                ScaleCase{"2070470000521", "walk", 0.6f}, ScaleCase{"2070470000621", "skill", 1.0f},
                                ScaleCase{"2070470000999", "idle", 1.0f}, ScaleCase{"", "", 1.0f}})
+    {
         EXPECT_FLOAT_EQ(weaponMotionScale(c.code, c.motion), c.scale) << c.code << " " << c.motion;
+        // The glow of the weapon follows its scale.
+        EXPECT_FLOAT_EQ(weaponGlowStrength(c.code, c.motion), c.scale) << c.code << " " << c.motion;
+    }
 }
 
 TEST(BundleLookups, WingPasteOffsetsAddUp) {

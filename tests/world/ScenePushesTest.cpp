@@ -317,7 +317,7 @@ TEST_F(ScenePushesTest, SayReachesRecentListChatLogAndBalloons) {
     };
     for (const Case& c : cases) {
         game->hud->chat.recentChat.clear();
-        game->world->pendingBalloons.clear();
+        game->world->speechEntries.clear();
         clearChatLog(*game);
         game->player.speechText.clear();
         game->world->scenePlayers.at(7).speechText.clear();
@@ -330,11 +330,11 @@ TEST_F(ScenePushesTest, SayReachesRecentListChatLogAndBalloons) {
         }
         EXPECT_EQ(game->hud->chat.chatLog.size(), c.logged ? 1u : 0u) << c.record;
         if (c.balloonFor) {
-            ASSERT_EQ(game->world->pendingBalloons.count(c.balloonFor), 1u) << c.record;
-            EXPECT_DOUBLE_EQ(game->world->pendingBalloons.at(c.balloonFor).second, 56.5) << c.record;
-            EXPECT_EQ(game->world->pendingBalloons.size(), 1u);
+            ASSERT_EQ(game->world->speechEntries.count(c.balloonFor), 1u) << c.record;
+            EXPECT_DOUBLE_EQ(game->world->speechEntries.at(c.balloonFor).until, 56.5) << c.record;
+            EXPECT_EQ(game->world->speechEntries.size(), 1u);
         } else {
-            EXPECT_TRUE(game->world->pendingBalloons.empty()) << c.record;
+            EXPECT_TRUE(game->world->speechEntries.empty()) << c.record;
         }
         const Actor* speaker = c.balloonFor == 1000 ? &game->player
                                : c.balloonFor == 7  ? &game->world->scenePlayers.at(7)

@@ -72,10 +72,8 @@ void drawActorBubble(Game& game, const Actor& actor, float x, float y) {
             cached.markup = speechBubbleRml(theme, actor.speechText, animated ? 0 : -1);
         }
         drawActorLabel(game, cached.markup, "bubble", x, y - 8.0f * c + 1.5f * c * g, 0xffffffffu, true, 1.0f);
-        if (animated) {
-            const long long frame = static_cast<long long>(std::max(clock, 0.0) * 12.0) % 8;
+        if (const int frame = bubbleFrame(theme, clock); frame >= 0)
             setLastLabelClass(game, "sb t-" + theme + " f" + std::to_string(frame));
-        }
         return;
     }
     game.world->actorDraw.bubbleMarkup.erase(actor.id);

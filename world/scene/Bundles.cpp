@@ -64,6 +64,8 @@ float weaponMotionScale(const std::string& code, const std::string& motion) {
     return 1.0f;
 }
 
+float weaponGlowStrength(const std::string& code, const std::string& motion) { return weaponMotionScale(code, motion); }
+
 int dualFacing(unsigned facing) {
     static constexpr int kDual[] = {0, 1, 2, 3, 4, 3, 2, 1};
     return kDual[facing & 7u];

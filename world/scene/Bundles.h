@@ -19,6 +19,9 @@ void wingPasteOffset(std::int64_t bodyCode, unsigned facing, bool walkingOnFoot,
 std::int64_t defaultBodyResCode(int classId, int sex);
 // Drawing scale of a weapon in a motion.
 float weaponMotionScale(const std::string& code, const std::string& motion);
+// How strongly a weapon's glow shows in a motion: it follows the drawing
+// scale, so the small weapons glow less outside attacks and skills.
+float weaponGlowStrength(const std::string& code, const std::string& motion);
 // Facing whose sheets the halves of a composite wing use.
 int dualFacing(unsigned facing);
 

@@ -249,9 +249,12 @@ bool onSay(Game& game, const std::string&, const json& data) {
             actor->speechUntil = game.gameTime + kBalloonSeconds;
             actor->idleSince = game.gameTime;
         }
-        // Kept also for a speaker drawn later, e.g. one the presence
-        // list has not delivered yet.
-        game.world->pendingBalloons[speaker] = {msg, game.gameTime + kBalloonSeconds};
+        // Kept under the speaker's id too, for the battle view's bubbles.
+        // Lapsed lines leave first, so the table holds only the last
+        // seconds of the channel.
+        auto& entries = game.world->speechEntries;
+        std::erase_if(entries, [&game](const auto& e) { return !(e.second.until > game.gameTime); });
+        entries[speaker] = {msg, game.gameTime + kBalloonSeconds};
     }
     return true;
 }
@@ -402,7 +405,7 @@ bool Game::handleScenePush(const std::string& name, const json& data) {
     return false;
 }
 
-// ---- smallest forms of prompts and effects that later features own ---------
+// ---- sound effects ----
 
 void playSound(Game& game, const std::string& file) { game.playSfxAtGain(file, 1.0f); }
 
