@@ -18,6 +18,7 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleUiState.h"
 #include "battle/ReviveState.h"
+#include "battle/WorldBattleCalls.h"
 #include "battle/AutoBattleState.h"
 #include "battle/fx/FxElementsState.h"
 #include "battle/fx/FxFamilyState.h"
@@ -244,6 +245,11 @@ struct BattleMembers : BattleState, ReviveState {
     // The battle window's two press flags; the second guards the pet-level action.
     bool battlePressed = false;
     bool battlePetLevelPressed = false;
+    // The last pointer point over the battle (dp) and the clock of its press.
+    BattlePointer pointer;
+    // The map's direct click mode: the other-player menu action the next
+    // click on a player performs (0 none).
+    int actorClickAction = 0;
 
     // ---- spectating ----
     bool watchPending = false;

@@ -1,21 +1,12 @@
 #include "battle/WorldBattleCalls.h"
 
-#include <SDL.h>
-#include <string>
-
 #include "battle/BattleState.h"
 #include "game/Game.h"
 
 namespace qz {
 
-int& pendingActorMenuAction(Game&) {
-    static int action = 0;
-    return action;
-}
+int& pendingActorMenuAction(Game& game) { return game.battle->actorClickAction; }
 
-BattlePointer& battlePointer(Game&) {
-    static BattlePointer pointer;
-    return pointer;
-}
+BattlePointer& battlePointer(Game& game) { return game.battle->pointer; }
 
 }  // namespace qz

@@ -1,7 +1,7 @@
 #pragma once
-// What the world scene asks of the battle: the motion sheets of skills, the
-// other-player menu and its actions, the battle's pointer and taps. Minimal
-// bodies until the battle interface lands.
+// What the world scene asks of the battle: the map's direct click mode of
+// the other-player menu, and the battle's pointer point with the clock of its
+// last press. Both live in the game's battle members.
 #include <cstdint>
 #include <string>
 
