@@ -304,7 +304,7 @@ void Game::syncItemTip() {
     itemTipStep(*this, px, py, leftHeld, testAt != nullptr, testAt != nullptr && offlinePanels);
 }
 
-// ---- bag lookups (smallest bodies) ----
+// ---- bag lookups ----
 
 const nlohmann::json* Game::findBagItem(std::int64_t instanceId) {
     if (instanceId <= 0 || !inventory.is_object()) return nullptr;

@@ -38,7 +38,8 @@ const json* preferred(const std::vector<const json*>& list) {
     return list.empty() ? nullptr : list.front();
 }
 
-// The sample fortification and scrolls that stand in for the service.
+// The sample fortification and scrolls a test run (QZ_FAKE_SCROLLS) shows
+// in place of the service's.
 json sampleFort() {
     return {{"grade", 12},  {"maxGrade", 50}, {"pts", 1450},        {"prevPts", 1200}, {"nextPts", 1700},
             {"bonus", 60},  {"perGrade", 5},  {"costIntensive", 10}, {"costAdvanced", 200}};

@@ -177,7 +177,7 @@ bool onCreateNpcs(Game& game, const std::string&, const json& data) {
                 kLoggedNpcSkips);
     if (!npcPreviewOn(game)) return true;
     if (game.world->mapId == 301) {
-        // The service's own stand-ins for these NPCs are replaced by the
+        // The service's own records of these NPCs give way to the
         // client's.
         for (std::int64_t id = 9320; id <= 9325; ++id) game.world->sceneNpcs.erase(id);
         for (const ElfPreviewNpc& row : kElfPreview) {

@@ -25,8 +25,8 @@ using json = nlohmann::json;
 
 namespace {
 
-// A few NPCs whose server records are known to be wrong on the live maps:
-// stand-ins until the service data is fixed. Empty texts keep the record's.
+// A few NPCs whose server records are known to be wrong on the live maps,
+// and the client's corrections of them. Empty texts keep the record's.
 struct NpcCorrection {
     std::int64_t id;
     const char* name;

@@ -49,11 +49,10 @@ protected:
         return json{{"type", type}, {"id", id}, {"name", name}, {"hp", hp}, {"hpMax", hpMax}};
     }
 
-    // The battle comes in as the service starts it. Skips while this tree's
-    // start event does not fill the battle yet.
+    // The battle comes in as the service starts it.
     void startBattle(const json& list) {
         game->handleEvent(NetEvent{"onBattleStart", json::array({{{"battleFieldId", "t1"}, {"cList", list}}})});
-        if (game->battle->combatants.empty()) GTEST_SKIP() << "the battle start event fills no battle in this build";
+        ASSERT_FALSE(game->battle->combatants.empty()) << "the battle start event fills the battle";
     }
 
     // One frame of the scene over a flat ground; its pixels are kept.
@@ -113,7 +112,7 @@ TEST_F(BattleSceneTest, HpBarsStandAtTheFormationPlacesFilledToTheHp) {
     list["0"] = entry(1, 501, "Lobo", 250, 1000);   // opposing, a quarter of its HP
     list["12"] = entry(1, 502, "Aliado", 800, 800);  // own side, full
     startBattle(list);
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     passIntro();
     drawScene();
     for (const auto& [pos, c] : game->battle->combatants) {
@@ -143,7 +142,7 @@ TEST_F(BattleSceneTest, DrawListPutsThePlayersSideOverTheOtherAndDropsFallenOppo
     list["11"]["hp"] = 0;      // a fallen ally stays
     list["13"]["vanished"] = 1;
     startBattle(list);
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     const std::vector<int> order = game->battleDrawOrder();
     ASSERT_EQ(order.size(), 7u);
     EXPECT_EQ(std::count(order.begin(), order.end(), 2), 0);
@@ -171,7 +170,7 @@ TEST_F(BattleSceneTest, LabelsCarryNameTagsBadgesAndTheHoveredCard) {
     list["15"] = entry(39, 702, "Mascote", 30, 60);
     list["15"]["quality"] = 3;
     startBattle(list);
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     drawScene();
     const std::string& rml = game->battle->scene.battleNamesRml;
     const std::string boss = nameTagStyle(rml, "Dragao de Fog ...");
@@ -207,7 +206,7 @@ TEST_F(BattleSceneTest, BadgeRowsFollowEveryBuffChange) {
     list["0"]["buffs"] = json::array({buff("img/b1.png", 2, false)});
     list["10"] = entry(2, 101, "Heroi", 90, 100);
     startBattle(list);
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     drawScene();
     drawScene();  // a second frame over the kept row
     auto count = [](const std::string& text, const std::string& what) {

@@ -40,12 +40,11 @@ protected:
         ASSERT_EQ(game->screenState, kScreenMap);
     }
 
-    // The service's popup event, through the game's event dispatch. The
-    // popup's state is filled by the battle events' handler; a build whose
-    // handler does not take the event yet cannot show the popup at all.
+    // The service's popup event, through the game's event dispatch, which
+    // opens the popup.
     void popup(const json& body) {
         game->handleEvent({"onRevivePopup", json::array({body})});
-        if (!game->battle->reviveOpen) GTEST_SKIP() << "the battle events do not fill the revive popup in this build";
+        ASSERT_TRUE(game->battle->reviveOpen) << "the popup event opens the revive popup";
         frame();
         frame();
     }
@@ -100,7 +99,7 @@ protected:
 
 TEST_F(RevivePopupTest, ContentFollowsTheEvent) {
     popup({{"hasDoll", 1}, {"dollCount", 1500}, {"gold", 17}, {"goldCost", 18}, {"killerName", "Lobo <Cinza>"}});
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(shown());
     EXPECT_NE(byId("rv")->GetProperty("decorator").find("image(web/revive-nogold.png fill"), std::string::npos);
     EXPECT_EQ(text("rv-k"), "Derrotado por <span>Lobo &lt;Cinza&gt;</span>");
@@ -120,7 +119,7 @@ TEST_F(RevivePopupTest, ContentFollowsTheEvent) {
 
 TEST_F(RevivePopupTest, ClosedChoiceAndSecondClickSendNothing) {
     popup({{"hasDoll", 0}, {"gold", 10}, {"goldCost", 18}});
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     click("rv-item");
     click("rv-gold");
     EXPECT_TRUE(shown());
@@ -134,7 +133,7 @@ TEST_F(RevivePopupTest, ClosedChoiceAndSecondClickSendNothing) {
 
 TEST_F(RevivePopupTest, GoldIsSpentOnlyAfterTheConfirmation) {
     popup({{"hasDoll", 1}, {"gold", 500}, {"goldCost", 40}});
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     click("rv-gold");
     ASSERT_TRUE(game->isModalOpen());
     ASSERT_TRUE(clickModal(*game, "cancel"));
@@ -150,7 +149,7 @@ TEST_F(RevivePopupTest, GoldIsSpentOnlyAfterTheConfirmation) {
 
 TEST_F(RevivePopupTest, DollIsUsedAtOnceAndANewEventOpensItAgain) {
     popup({{"hasDoll", 1}, {"dollTimed", 1}, {"gold", 0}});
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     EXPECT_EQ(text("rv-ni"), "Boneca de Fuga ativa · não gasta");
     click("rv-item");
     EXPECT_FALSE(shown());
@@ -163,7 +162,7 @@ TEST_F(RevivePopupTest, DollIsUsedAtOnceAndANewEventOpensItAgain) {
 
 TEST_F(RevivePopupTest, LeavingTheMapHidesItAndComingBackShowsItAgain) {
     popup({{"hasDoll", 1}, {"gold", 100}, {"killerName", "Urso"}});
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(shown());
     game->setScreenState(kScreenWorlds);
     frame();
@@ -202,7 +201,7 @@ TEST_P(RevivePopupPixels, CentredWithTheClosedChoiceGreyed) {
     game->handleEvent({"qz:entered", json{{"characterId", 101}, {"state", {{"posX", 500}, {"posY", 400}}}}});
     game->handleEvent({"onRevivePopup", json::array({{{"hasDoll", 1}, {"dollCount", 2}, {"gold", 5}, {"goldCost", 18},
                                                       {"killerName", "Lobo Cinzento"}}})});
-    if (!game->battle->reviveOpen) GTEST_SKIP() << "the battle events do not fill the revive popup in this build";
+    ASSERT_TRUE(game->battle->reviveOpen) << "the popup event opens the revive popup";
     for (int i = 0; i < 20; ++i) frame(1.0);  // past the map's loading screen
     Rml::ElementDocument* doc = game->battle->reviveDoc;
     ASSERT_NE(doc, nullptr);

@@ -75,7 +75,7 @@ TEST_F(HudActionsTest, EachActReachesItsEffect) {
          [](Game& g) { return g.world->layout.sideCollapsed; }},
         {"Magia in battle hits the gate", startBattleFlag, "Magia", "", kBattleGateToast, json::array(), nullptr},
         {"Mapa in battle hits the gate", startBattleFlag, "Mapa", "", kBattleGateToast, json::array(), nullptr},
-        {"Produção folds the side bar and is not built yet", nullptr, "Produção", "",
+        {"Produção folds the side bar and says no panel opens", nullptr, "Produção", "",
          "Produção: painel entra nas proximas fases.", json::array(),
          [](Game& g) { return g.world->layout.sideCollapsed; }},
         {"unknown act", nullptr, "nada", "", "nada: painel entra nas proximas fases.", json::array(), nullptr},

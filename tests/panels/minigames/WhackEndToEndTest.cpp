@@ -1,5 +1,5 @@
 // The real program plays the tapping game: the panel script opens "whack"
-// (the mining panel that leads to it is not in the program yet), starts a
+// itself (in play the mining panel leads to it), starts a
 // round and taps the board, over three rounds. A round with a point ends
 // with the record written to the cache directory; the critters'
 // generated frames (each frame its own colour) change from one screenshot
