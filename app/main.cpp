@@ -4,5 +4,9 @@
 #include <SDL.h>
 
 #include "app/shell/MainLoop.h"
+#include "util/HeapTrim.h"
 
-int main(int argc, char* argv[]) { return qz::runApp(argc, argv); }
+int main(int argc, char* argv[]) {
+    qz::tuneHeap();
+    return qz::runApp(argc, argv);
+}

@@ -63,6 +63,12 @@ bool decodeWithMixer(const std::string& path, int& rate, std::vector<std::int16_
 
 SoundEffects::SoundEffects(std::string soundDir) : dir_(std::move(soundDir)) {}
 
+std::size_t SoundEffects::cachedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, entry] : cache_) bytes += entry.clip.samples.capacity() * sizeof(std::int16_t);
+    return bytes;
+}
+
 const SoundEffects::Entry& SoundEffects::load(const std::string& fileName) {
     auto it = cache_.find(fileName);
     if (it != cache_.end()) return it->second;

@@ -32,6 +32,8 @@ public:
 
     // Files loaded so far, including the ones that failed to load.
     std::size_t cachedCount() const { return cache_.size(); }
+    // Bytes of the decoded samples the cache holds.
+    std::size_t cachedBytes() const;
 
     const std::string& soundDir() const { return dir_; }
 

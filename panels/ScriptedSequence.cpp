@@ -11,7 +11,9 @@
 // has a button to click, and "wait:KEY[:ACT[:ID]]" until the system panel
 // KEY is open with its replies in and shows that button (and a poll report
 // is handled since its last reply: the pushes it announced), "wait:battle"
-// until the battle screen is up; QZ_SYS_OPEN
+// until the battle screen is up; "panels" stands for one step per
+// registered panel key and "mem" logs where the memory goes
+// (bench/memory_rounds.py reads it); QZ_SYS_OPEN
 // opens the systems window once by itself. Nothing happens when neither is
 // set.
 #include <SDL.h>
@@ -52,6 +54,7 @@
 #include "rml/Rml.h"
 #include "util/Json.h"
 #include "util/TestHooks.h"
+#include "game/MemoryReport.h"
 
 namespace qz {
 
@@ -87,6 +90,21 @@ std::vector<std::string> splitSteps(const char* text) {
     }
     if (!current.empty()) steps.push_back(current);
     return steps;
+}
+
+// "panels" stands for one step per registered panel key, in key order: a
+// walk through every system window without a list to keep in step with the
+// registry.
+std::vector<std::string> expandPanelSteps(const std::vector<std::string>& steps) {
+    std::vector<std::string> out;
+    for (const std::string& step : steps) {
+        if (step != "panels") {
+            out.push_back(step);
+            continue;
+        }
+        for (const auto& entry : SysPanel::registry()) out.push_back(entry.first);
+    }
+    return out;
 }
 
 bool startsWith(const std::string& text, const char* prefix, std::string& rest) {
@@ -329,7 +347,7 @@ void resetSystemsScriptState() {
 void Game::runScriptedSequence() {
     if (!script.read) {
         script.read = true;
-        script.steps = splitSteps(testHooks().openSeq.get());
+        script.steps = expandPanelSteps(splitSteps(testHooks().openSeq.get()));
     }
     // Whether a step ran in the frame before this one.
     const bool ranLastFrame = std::exchange(script.ranLastFrame, false);
@@ -385,7 +403,9 @@ void Game::runScriptedSequence() {
 
 void runScriptedStep(Game& game, const std::string& step) {
     std::string rest, act, id;
-    if (step == "bag") {
+    if (step == "mem") {
+        SDL_Log("MEM %s", memoryReport(game).c_str());
+    } else if (step == "bag") {
         game.openBag();
     } else if (step == "market") {
         game.openMarket();

@@ -8,6 +8,7 @@
 #include "app/shell/AppState.h"
 #include "app/shell/AppRouting.h"
 #include "app/shell/FrameTiming.h"
+#include "util/HeapTrim.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ double msBetween(std::uint64_t from, std::uint64_t to) {
 void sleepMs(double ms) {
     if (ms >= 1.0) SDL_Delay(static_cast<Uint32>(ms));
 }
+
+// How often the allocator's free pages may go back to the system, and how
+// much free memory it keeps for the next frames' allocations. A trim walks
+// the heap (a few milliseconds for a few hundred megabytes): seldom enough
+// to be lost in the frame pacing.
+constexpr std::uint64_t kHeapTrimEveryMs = 10000;
+constexpr std::size_t kHeapKeptFree = std::size_t{32} << 20;
 
 }  // namespace
 
@@ -46,6 +54,12 @@ qz::AppResult SDL_AppIterate(void* appstate) {
     work.screensMs = msBetween(t1, t2);
     work.drawMs = msBetween(t2, t3);
     if (auto line = qz::slowFrameLine(msBetween(start, t3), work, app.hitchLog)) SDL_Log("%s", line->c_str());
+
+    const std::uint64_t nowMs = SDL_GetTicks64();
+    if (nowMs - app.lastHeapTrimMs >= kHeapTrimEveryMs) {
+        app.lastHeapTrimMs = nowMs;
+        qz::trimHeap(kHeapKeptFree);
+    }
 
     if (++app.frameCount == 1)
         SDL_Log("INICIO: primeiro quadro em %.0f ms", msBetween(app.startCounter, t3));

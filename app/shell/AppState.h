@@ -53,6 +53,7 @@ struct AppState {
     std::uint64_t lastFrameStart = 0;
     double frameSeconds = 0;   // game time of the current frame: clamped elapsed time times clockRate
     double clockRate = 1;      // QZ_CLOCK_RATE
+    std::uint64_t lastHeapTrimMs = 0;  // SDL ticks of the last look at the allocator's free memory
     std::uint64_t frameCount = 0;
 };
 

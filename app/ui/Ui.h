@@ -96,6 +96,7 @@ public:
 
     Rml::FontEngine* fontEngine() const { return fonts_.get(); }
     UiImageStore* images() const { return images_.get(); }
+    const UiRenderBridge* bridge() const { return bridge_.get(); }
     SDL_Window* window() const { return window_; }
 
     // The interface directory, ending with a separator.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <unordered_set>
 
 #include "app/render/Renderer.h"
 #include "app/ui/WorkerPool.h"
@@ -116,6 +117,13 @@ struct UiImageStore::Entry {
     int width = 0, height = 0;
     DecodedPixels pixels;  // until the texture is made
     GpuTexture texture;
+    std::size_t textureBytes = 0;  // of `texture`, 0 without one
+    std::uint64_t lastUse = 0;     // the store's frame count when last drawn
+    // Decoded once, its texture let go by trimTextures and its file being
+    // read again: the size stays known, so a layout that holds its place is
+    // not moved while it comes back.
+    bool reloading = false;
+    bool evicted() const { return state == ImageState::Decoded && !texture && !pixels.data; }
 };
 
 std::string uiImageKey(const std::string& path, const std::string& uiDir) {
@@ -214,13 +222,14 @@ void UiImageStore::readFile(const std::string& key, std::shared_ptr<Entry> entry
     std::lock_guard<std::mutex> lock(mutex_);
     if (!ok) {
         entry->state = ImageState::Failed;
+        entry->reloading = false;
         if (safe)
             SDL_Log("UI: imagem não carregada %s", key.c_str());
         else
             SDL_Log("UI: caminho de imagem recusado %s", key.c_str());
         return;
     }
-    entry->state = ImageState::FileReady;
+    if (!entry->reloading) entry->state = ImageState::FileReady;
     decodePool_->post([this, key, entry, b = std::move(bytes)]() mutable { decode(key, entry, std::move(b)); });
 }
 
@@ -245,6 +254,7 @@ void UiImageStore::decode(const std::string& key, std::shared_ptr<Entry> entry, 
         }
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    entry->reloading = false;
     if (!pixels.data) {
         entry->state = ImageState::Failed;
         SDL_Log("UI: imagem inválida %s", key.c_str());
@@ -268,7 +278,7 @@ bool UiImageStore::isReady(const std::string& path) {
     if (!entry) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     return entry->state == ImageState::FileReady ||
-           (entry->state == ImageState::Decoded && entry->width * entry->height > 1);
+           (entry->state == ImageState::Decoded && !entry->evicted() && entry->width * entry->height > 1);
 }
 
 bool UiImageStore::imageSize(const std::string& path, int& width, int& height) {
@@ -296,6 +306,16 @@ UiImage UiImageStore::image(const std::string& path, Renderer& renderer) {
         return out;
     }
     if (entry->state != ImageState::Decoded) return out;
+    entry->lastUse = useFrame_;
+    if (entry->evicted()) {
+        // Drawn again after trimTextures let it go: read and decoded anew,
+        // drawn once it is back.
+        if (!entry->reloading) {
+            entry->reloading = true;
+            filePool_->post([this, key, entry] { readFile(key, entry); });
+        }
+        return out;
+    }
     if (!entry->texture && entry->pixels.data) {
         // Made with the decoded pixels in it, not transparent first and
         // filled by an upload after: the entry keeps none once its texture
@@ -303,6 +323,8 @@ UiImage UiImageStore::image(const std::string& path, Renderer& renderer) {
         entry->texture =
             renderer.createTexture(entry->width, entry->height, entry->pixels.data.get(), entry->pixels.bytes);
         entry->pixels = DecodedPixels();
+        entry->textureBytes = entry->texture ? static_cast<std::size_t>(entry->width) * entry->height * 4 : 0;
+        textureBytes_ += entry->textureBytes;
         if (!entry->texture) {
             entry->state = ImageState::Failed;
             out.failed = true;
@@ -320,6 +342,7 @@ void UiImageStore::releaseTextures(Renderer& renderer) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second->texture) {
             renderer.releaseTexture(it->second->texture);
+            textureBytes_ -= it->second->textureBytes;
             it = entries_.erase(it);  // read and decoded again on next use
         } else {
             ++it;
@@ -331,8 +354,39 @@ int UiImageStore::loadingCount() {
     std::lock_guard<std::mutex> lock(mutex_);
     int n = 0;
     for (const auto& [key, entry] : entries_)
-        if (entry->state == ImageState::Queued || entry->state == ImageState::FileReady) ++n;
+        if (entry->state == ImageState::Queued || entry->state == ImageState::FileReady || entry->reloading) ++n;
     return n;
+}
+
+std::size_t UiImageStore::textureBytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return textureBytes_;
+}
+
+std::size_t UiImageStore::decodedBytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::size_t bytes = 0;
+    for (const auto& [key, entry] : entries_) bytes += entry->pixels.bytes;
+    return bytes;
+}
+
+void UiImageStore::trimTextures(Renderer& renderer, std::size_t budget, const std::vector<std::string>& shownPaths) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (textureBytes_ > budget) {
+        std::unordered_set<std::string> shown;
+        for (const std::string& path : shownPaths) shown.insert(keyOf(path));
+        std::vector<std::pair<std::uint64_t, Entry*>> idle;
+        for (auto& [key, entry] : entries_)
+            if (entry->texture && entry->lastUse < useFrame_ && !shown.count(key)) idle.emplace_back(entry->lastUse, entry.get());
+        std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [lastUse, entry] : idle) {
+            if (textureBytes_ <= budget) break;
+            renderer.releaseTexture(entry->texture);
+            textureBytes_ -= entry->textureBytes;
+            entry->textureBytes = 0;
+        }
+    }
+    ++useFrame_;
 }
 
 int UiImageStore::decodeThreadCount() const { return decodePool_->threadCount(); }

@@ -81,6 +81,18 @@ public:
     // How many images are still being read or decoded (a failed one is done).
     int loadingCount();
 
+    // Bytes of the textures the store holds, and of decoded pictures still
+    // waiting for theirs.
+    std::size_t textureBytes();
+    std::size_t decodedBytes();
+    // Once a frame, after it is drawn: while the textures hold more than
+    // `budget` bytes, lets go of those drawn least recently, never one drawn
+    // this frame nor one that `shownPaths` names (the images of the
+    // documents on screen, whose layers may draw them without asking). An
+    // image let go keeps its size and is read and decoded again the next
+    // time it is drawn.
+    void trimTextures(Renderer& renderer, std::size_t budget, const std::vector<std::string>& shownPaths);
+
     int decodeThreadCount() const;
     int fileThreadCount() const;
     // Blocks until both pools are idle (tests).
@@ -108,6 +120,8 @@ private:
     std::string cacheRoot_;  // with its trailing separator; written before the pools read it
     std::mutex mutex_;  // entries_ and every Entry's fields
     std::unordered_map<std::string, std::shared_ptr<Entry>> entries_;
+    std::size_t textureBytes_ = 0;  // of every entry's texture
+    std::uint64_t useFrame_ = 1;    // frames seen by trimTextures
     Fetcher fetcher_;
     std::unique_ptr<WorkerPool> filePool_;
     std::unique_ptr<WorkerPool> decodePool_;

@@ -940,6 +940,30 @@ void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& docume
             for (Stretch& stretch : layer.stretches) dropStretch(stretch);
         }
     layers_.erase(std::remove_if(layers_.begin(), layers_.end(), [](const Layer& l) { return !l.used; }), layers_.end());
+    trimImageTextures(documents);
+}
+
+std::size_t UiRenderBridge::layerTextureBytes() const {
+    const auto bytes = [](const GpuTexture& t) {
+        return t ? static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4 : std::size_t{0};
+    };
+    std::size_t total = 0;
+    for (const Layer& layer : layers_) {
+        total += bytes(layer.texture) + bytes(layer.tailTexture);
+        for (const Stretch& stretch : layer.stretches) total += bytes(stretch.texture);
+    }
+    return total;
+}
+
+void UiRenderBridge::trimImageTextures(const std::vector<Rml::DocumentPaint>& documents) {
+    std::vector<std::string> shown;
+    // Only a store over its budget needs to know what is on screen.
+    if (images_.textureBytes() > imageTextureBudget_)
+        for (const Rml::DocumentPaint& doc : documents)
+            if (doc.commands)
+                for (const Rml::DisplayCommand& command : doc.commands->commands)
+                    if (const auto* image = std::get_if<Rml::ImageCommand>(&command)) shown.push_back(image->image);
+    images_.trimTextures(renderer_, imageTextureBudget_, shown);
 }
 
 void UiRenderBridge::drawHead(const Layer& layer) {

@@ -49,6 +49,12 @@ public:
     int partlyLayered() const { return partlyLayered_; }
     // Commands of the last playDocuments drawn from layers, not played.
     int layeredCommands() const { return layeredCommands_; }
+    // Bytes of the textures the documents' layers hold.
+    std::size_t layerTextureBytes() const;
+    // The most the interface images' textures may hold beyond those on
+    // screen; the least recently drawn go first (UiImageStore::trimTextures).
+    static constexpr std::size_t kImageTextureBudget = std::size_t{48} << 20;
+    void setImageTextureBudget(std::size_t bytes) { imageTextureBudget_ = bytes; }
 
 private:
     struct ClipState {
@@ -167,6 +173,7 @@ private:
     const GpuTexture& glyphPage(int page);
     void syncGlyphPages();
     const GpuTexture& gradientTexture(const Rml::Colourb& from, const Rml::Colourb& to, bool vertical);
+    void trimImageTextures(const std::vector<Rml::DocumentPaint>& documents);
 
     Renderer& renderer_;
     Rml::FontEngine& fonts_;
@@ -179,6 +186,7 @@ private:
     std::vector<Rml::GlyphQuad> glyphScratch_;
     GpuTexture edgeRamp_;
     std::vector<Layer> layers_;
+    std::size_t imageTextureBudget_ = kImageTextureBudget;
     bool imagePending_ = false;  // set by image() when a picture is not ready yet
     int layersDrawn_ = 0;
     int partlyLayered_ = 0;

@@ -401,3 +401,47 @@ TEST_F(BridgePixelTest, GlyphsOnANewPageDrawAsGlyphsAddedToAPageAlreadyShown) {
 }
 
 } // namespace
+
+// Interface images drawn long ago give their textures back once the store
+// holds more than its budget, never those on screen; one drawn again comes
+// back whole, and its size stays known meanwhile, so a layout that holds its
+// place does not move.
+TEST_F(BridgePixelTest, ImagesNotOnScreenGiveTheirTexturesBackOverTheBudget) {
+    for (const char* name : {"a", "b", "c"}) writeChecker((dir / "img" / (std::string(name) + ".png")).string());
+    // Each checker's texture is 8 x 8 x 4 bytes: room for one and a half.
+    bridge->setImageTextureBudget(8 * 8 * 4 * 3 / 2);
+    Rml::DisplayList shown;
+    std::vector<Rml::DocumentPaint> documents(1);
+    std::uint64_t version = 0;
+    renderer.setRenderHook([&] { bridge->playDocuments(documents); });
+    const auto frameWith = [&](const std::string& image) {
+        shown.commands.clear();
+        shown.commands.push_back(Rml::FillRectCommand{{0, 0, kW, kH}, col(236, 232, 220)});
+        Rml::ImageCommand img;
+        img.image = image;
+        img.rect = {20, 20, 64, 64};
+        img.colour = col(255, 255, 255);
+        shown.commands.push_back(img);
+        documents[0] = Rml::DocumentPaint{&shown, &shown, ++version};
+        images->preload(image);
+        images->waitIdle();
+        EXPECT_TRUE(renderer.beginFrame());
+        renderer.endFrame();
+        int w = 0, h = 0;
+        return renderer.readPixels(w, h);
+    };
+    const std::vector<std::uint8_t> first = frameWith("img/a.png");
+    frameWith("img/b.png");
+    EXPECT_EQ(images->textureBytes(), 8u * 8 * 4) << "a, drawn before b, is over the budget";
+    frameWith("img/c.png");
+    EXPECT_EQ(images->textureBytes(), 8u * 8 * 4) << "only the image on screen keeps its texture";
+    int w = 0, h = 0;
+    EXPECT_TRUE(images->imageSize("img/a.png", w, h));
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 8);
+    // Asked again, it is read and decoded anew and drawn as it was.
+    documents[0].version = ++version;
+    frameWith("img/a.png");
+    EXPECT_EQ(frameWith("img/a.png"), first);
+    EXPECT_EQ(images->loadingCount(), 0);
+}

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Memory of the real client over a long session: every system window opened
+one after another, round after round.
+
+    python3 bench/memory_rounds.py BUILD_DIR [--rounds 3] [--size 1280x720]
+                                   [--clock 8] [--steps panels]
+
+Starts the loopback fake service, then the client headless (offscreen video,
+1280x720) with the bot signing in and entering the map, as map_frame.py does.
+Once the map is entered it prints the process's memory; then the client's
+scripted sequence opens every registered panel ("panels" stands for one step
+a key) and, after each round, reports its own parts of that memory ("mem"):
+the atlas pages (their CPU copies and their textures: on the software
+rasteriser a texture is process memory too), the decoded images waiting for
+their texture, the documents' layer textures, the document trees, the sound
+and music buffers and the allocator's free memory. Beside them this script
+reads the resident set, its anonymous and file parts and the threads with
+their stacks from /proc. --clock runs the game clock that many times as fast
+(the steps come 2.5 game seconds apart)."""
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+from map_frame import start_service, wait_for  # noqa: E402
+
+
+def status(pid):
+    """VmRSS, RssAnon, RssFile, RssShmem (MB) and the thread count of the process."""
+    fields = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            fields[key] = value.strip()
+    mb = lambda k: int(fields.get(k, "0 kB").split()[0]) / 1024
+    return {"rss": mb("VmRSS"), "anon": mb("RssAnon"), "file": mb("RssFile"), "shmem": mb("RssShmem"),
+            "threads": int(fields.get("Threads", "0"))}
+
+
+def thread_stacks(pid):
+    """Resident MB of the mappings that are thread stacks: the main [stack] and every anonymous
+    mapping directly above a guard page (how glibc lays out a new thread's stack)."""
+    total = 0
+    previous_guard = False
+    current = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            head = re.match(r"([0-9a-f]+)-([0-9a-f]+) (\S+) \S+ \S+ \S+\s*(.*)", line)
+            if head:
+                perms, name = head.group(3), head.group(4).strip()
+                is_stack = name == "[stack]" or (previous_guard and not name and perms.startswith("rw"))
+                previous_guard = perms == "---p" and not name
+                current = is_stack
+                continue
+            if current and line.startswith("Rss:"):
+                total += int(line.split()[1])
+    return total / 1024
+
+
+def thread_names(pid):
+    names = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = re.sub(r"\d+$", "#", f.read().strip())
+        except OSError:
+            continue
+        names[name] = names.get(name, 0) + 1
+    return names
+
+
+def report(label, pid, parts=None):
+    s = status(pid)
+    line = (f"{label}: RSS {s['rss']:.0f} MB (anon {s['anon']:.0f}, file {s['file']:.0f}, shmem {s['shmem']:.0f}), "
+            f"{s['threads']} threads, stacks {thread_stacks(pid):.1f} MB")
+    print(line, flush=True)
+    if parts:
+        print("    " + parts, flush=True)
+    return s
+
+
+def mem_lines(path):
+    try:
+        with open(path, errors="replace") as f:
+            return [l.split("MEM ", 1)[1].strip() for l in f if "MEM " in l and "OPEN" not in l]
+    except OSError:
+        return []
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("build")
+    ap.add_argument("--rounds", type=int, default=3)
+    ap.add_argument("--size", default="1280x720")
+    ap.add_argument("--clock", type=float, default=8)
+    ap.add_argument("--steps", default="panels", help="the steps of one round (comma-separated)")
+    ap.add_argument("--threads", action="store_true", help="print the threads by name after the last round")
+    ap.add_argument("--wrap", default="", help="a command to run the client under (heaptrack -o FILE, say)")
+    args = ap.parse_args()
+    binary = os.path.join(os.path.abspath(args.build), "quorvane")
+    work = tempfile.mkdtemp(prefix="qz-memory-")
+    svc = proc = None
+    try:
+        svc, url, ca = start_service(work)
+        cache = os.path.join(work, "cache")
+        os.mkdir(cache)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("QZ_")}
+        env.update({"SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy", "QZ_BACKGROUND": "1",
+                    "QZ_WINDOW": args.size, "QZ_SERVER": url, "QZ_UPDATE_URL": url, "QZ_CA_FILE": ca,
+                    "QZ_CACHE_DIR": cache, "QZ_UI_DIR": os.path.join(ROOT, "ui"), "QZ_BOT_USER": "ana",
+                    "QZ_BOT_PASS": "segredo1", "QZ_DUMP_EV": "", "QZ_CLOCK_RATE": str(args.clock),
+                    "QZ_OPEN_SEQ": ",".join(["mem"] + [args.steps, "mem"] * args.rounds)})
+        log = os.path.join(work, "stderr.txt")
+        proc = subprocess.Popen(args.wrap.split() + [binary], env=env, stderr=open(log, "w"), start_new_session=True)
+        wait_for(lambda: any(re.match(r"ev_\d+_qz:entered\.json", n) for n in os.listdir(cache)),
+                 proc, log, "enter the map", limit=600)
+        seen = 0
+        rounds = []
+        while seen < args.rounds + 1:
+            wait_for(lambda: len(mem_lines(log)) > seen, proc, log, "report its memory", limit=1800)
+            # The report line is written as the step runs; the resident set
+            # is read right after it, at the same point of the walk.
+            parts = mem_lines(log)[seen]
+            label = "map entered" if seen == 0 else f"round {seen}"
+            rounds.append(report(label, proc.pid, parts))
+            seen += 1
+        if len(rounds) >= 3:
+            second, third = rounds[-2]["rss"], rounds[-1]["rss"]
+            print(f"last round added {third - second:+.0f} MB ({(third - second) / second * 100:+.1f} %)")
+        if args.threads:
+            for name, count in sorted(thread_names(proc.pid).items()):
+                print(f"    thread {name}: {count}")
+    finally:
+        if proc and proc.poll() is None:
+            # The whole group: a wrapper's child is the client itself.
+            os.killpg(proc.pid, signal.SIGTERM)
+            try:
+                proc.wait(30)
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+        if svc:
+            svc.terminate()
+            svc.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

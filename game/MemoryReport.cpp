@@ -1,0 +1,69 @@
+#include "game/MemoryReport.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <cstdio>
+
+#include "app/render/TextureAtlas.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiImages.h"
+#include "app/ui/UiRenderBridge.h"
+#include "assets/SoundState.h"
+#include "game/Game.h"
+#include "rml/Rml.h"
+
+namespace qz {
+
+namespace {
+
+double mb(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// A page's texture: as large on the GPU (or, on a software rasteriser, in
+// the process) whatever share of it is filled.
+std::size_t atlasBytes(const TextureAtlas* atlas) {
+    if (!atlas) return 0;
+    const std::size_t side = static_cast<std::size_t>(atlas->pageSize());
+    return static_cast<std::size_t>(atlas->pageCount()) * side * side * 4;
+}
+
+int countElements(Rml::Element* element) {
+    int n = 1;
+    for (int i = 0; i < element->GetNumChildren(); ++i) n += countElements(element->GetChild(i));
+    return n;
+}
+
+}  // namespace
+
+std::string memoryReport(Game& game) {
+    const std::size_t atlases = atlasBytes(game.imageAtlas) + atlasBytes(game.skillAtlas) + atlasBytes(game.dyeAtlas);
+    UiImageStore* images = game.ui ? game.ui->images() : nullptr;
+    const UiRenderBridge* bridge = game.ui ? game.ui->bridge() : nullptr;
+    int documents = 0, shown = 0, elements = 0;
+    if (Rml::Context* context = game.ui ? game.ui->context() : nullptr) {
+        documents = context->GetNumDocuments();
+        for (int i = 0; i < documents; ++i)
+            if (Rml::ElementDocument* doc = context->GetDocument(i)) {
+                elements += countElements(doc);
+                if (doc->IsVisible()) ++shown;
+            }
+    }
+    double heapUsed = 0, heapFree = 0, heapMapped = 0;
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    heapUsed = mb(heap.uordblks);
+    heapFree = mb(heap.fordblks);
+    heapMapped = mb(heap.hblkhd);
+#endif
+    char line[640];
+    std::snprintf(line, sizeof line,
+                  "atlas-pages=%.1f ui-image-textures=%.1f ui-images-decoded=%.1f layer-textures=%.1f "
+                  "documents=%d shown=%d elements=%d sounds=%.1f heap-used=%.1f heap-free=%.1f heap-mapped=%.1f",
+                  mb(atlases), images ? mb(images->textureBytes()) : 0.0, images ? mb(images->decodedBytes()) : 0.0,
+                  bridge ? mb(bridge->layerTextureBytes()) : 0.0, documents, shown, elements,
+                  game.sound ? mb(game.sound->effects.cachedBytes()) : 0.0, heapUsed, heapFree, heapMapped);
+    return line;
+}
+
+}  // namespace qz
