@@ -141,6 +141,20 @@ std::int64_t templateOf(const json& item) {
     return 0;
 }
 
+// classIds 10, as a number or its text, or a list of nothing but 10. No
+// classIds, an empty text or list, or any other value is an ordinary pet.
+bool isSacredBeast(const json& pet) {
+    const json* ids = jsonFind(pet, "classIds");
+    if (!ids) return false;
+    if (ids->is_array()) {
+        if (ids->empty()) return false;
+        for (const json& v : *ids)
+            if (jsonAsNumber(v, 0) != 10) return false;
+        return true;
+    }
+    return (ids->is_number() || ids->is_string()) && jsonAsNumber(*ids, 0) == 10;
+}
+
 }  // namespace
 
 json refineArgs(std::int64_t pet, std::int64_t item, const json& extra) {
@@ -161,7 +175,7 @@ const AdvancedFusionRule* advancedFusionRule(int band) {
 }
 
 double miragemWeight(const json& pet) {
-    const bool sacred = jsonHas(pet, "classIds") && !hasOtherClassIds(pet) && !jsonFind(pet, "classIds")->empty();
+    const bool sacred = isSacredBeast(pet);
     switch (petBand(pet)) {
         case 3: return sacred ? 0.15 : 0.1;
         case 4: return sacred ? 0.3 : 0.15;
