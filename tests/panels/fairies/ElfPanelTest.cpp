@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/panels/fairies/ElfPanelFixture.h"
@@ -105,9 +106,19 @@ TEST_F(ElfPanelTest, CallsAndTheirArguments) {
     EXPECT_EQ(calls("upFairySkill"), std::vector<json>({json::array({nullptr, 9, 2})}));
     EXPECT_EQ(calls("setFairyRes"), std::vector<json>({json::array({nullptr, 12, 0})}));  // the hide is a repeat
     for (const char* m : {"addFairyExp", "fairyGrowUp", "setFairyRes"}) result(m, true, json::object());
-    act("food", "3391:7");
-    act("food", "3392");
-    EXPECT_EQ(calls("addFairyExp").back(), json::array({nullptr, 9, 7, 3391}));
+    // Each feeding answered before the next, so that none is a repeat: a
+    // count after the colon, none below 1, and an id without a colon as 1.
+    const std::pair<const char*, json> feedings[] = {{"3391:7", json::array({nullptr, 9, 7, 3391})},
+                                                     {"3392", json::array({nullptr, 9, 1, 3392})},
+                                                     {"3393:0", json::array({nullptr, 9, 1, 3393})}};
+    for (const auto& [id, sent] : feedings) {
+        const std::size_t before = calls("addFairyExp").size();
+        act("food", id);
+        const std::vector<json> fed = calls("addFairyExp");
+        ASSERT_EQ(fed.size(), before + 1) << id;
+        EXPECT_EQ(fed.back(), sent) << id;
+        result("addFairyExp", true, json::object());
+    }
     // Advanced training asks first; "no" sends nothing.
     act("grow", "2");
     ASSERT_TRUE(clickModal(*game, "cancel"));
