@@ -15,6 +15,7 @@
 #include "panels/pets/PetLookup.h"
 #include "panels/pets/PetsState.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 #include "util/TestHooks.h"
 
 namespace qz {
@@ -424,7 +425,7 @@ void Refine::pickAptitude() {
 
 void Refine::pickElement() {
     const json* pet = findPet(petSlots[7][0]);
-    const int current = pet ? static_cast<int>(petNum(*pet, {"element", "elementId"}, 0)) : 0;
+    const int current = pet ? clampToInt<int>(petNum(*pet, {"element", "elementId"}, 0)) : 0;
     std::vector<std::pair<std::string, std::string>> options;
     std::vector<int> numbers;
     for (int e = 1; e <= 6; ++e) {
@@ -551,7 +552,7 @@ void Refine::petEatResult(bool success, const json& obj, const std::string& mess
     const std::string text = "<span style=\"color:#f0e6c8;\">" + escRml(kAptNames[static_cast<int>(t) - 1]) +
                              " Qualificação: " + escRml(fmtNumber(oldValue)) + " para </span><span style=\"color:" +
                              colour + ";\">" + escRml(fmtNumber(newValue)) + "</span>";
-    std::int64_t petId = places[0] >= 1 ? places[0] : static_cast<std::int64_t>(jsonNumOr(obj, "petId", 0));
+    std::int64_t petId = places[0] >= 1 ? places[0] : jsonInt64(obj, "petId", 0, kJsonLoose);
     aptType = 0;
     confirmBox("Resultado da Transformação", text, "Aplicar", [this, petId](bool yes) { applyPetEat(petId, yes); },
                true, "Não Aplicar");

@@ -370,6 +370,33 @@ TEST_F(RefineTest, MiragemOutcomeIsAppliedOrLeft) {
     EXPECT_EQ(toast(), "Resultado não aplicado.");
 }
 
+TEST_F(RefineTest, MiragemOutcomeOfAnUnplacedPetKeepsTheRepliedIdInRange) {
+    openWith(somePets(), someItems());
+    act("tab", "6");
+    const struct {
+        const char* petId;
+        std::int64_t sent;
+    } rows[] = {
+        {"1e300", std::numeric_limits<std::int64_t>::max()},
+        {"-1e300", std::numeric_limits<std::int64_t>::min()},
+        {"18446744073709551615", std::numeric_limits<std::int64_t>::max()},
+        {"9007199254740993", 9007199254740993},  // every digit, not the nearest double
+        {"\"NaN\"", 0},
+        {"\"12abc\"", 12},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.petId);
+        const std::size_t before = calls("ensurePetEat").size();
+        result("petEat", true, json::parse(std::string(R"({"succ": true, "oldValue": 1, "newValue": 2, "petId": )") +
+                                           row.petId + "}"));
+        ASSERT_TRUE(answer("go"));
+        const std::vector<json> sent = calls("ensurePetEat");
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back(), json::array({row.sent}));
+        result("ensurePetEat", true, json::object());
+    }
+}
+
 TEST_F(RefineTest, GoneSlotsArePrunedAndLuckFollowsTheStack) {
     Refine& p = openWith(somePets(), someItems());
     act("tab", "6");

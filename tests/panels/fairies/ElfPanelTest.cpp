@@ -2,6 +2,8 @@
 // confirmations, the answers of its calls and the fairy pushes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +51,22 @@ TEST_F(ElfPanelTest, OpeningAsksForTheListAndTheShownFairyFollowsIt) {
     // Numbers and texts inside the list are neither shown nor counted.
     push("onInitCharFairy", json::array({{{"list", json::array({1, "x", fairy(7, 1, 0, "A")})}}}));
     EXPECT_EQ(p.sortedFairies().size(), 1u);
+}
+
+TEST_F(ElfPanelTest, NumbersPastTheirRangeInTheListAreHeldAtItsEnds) {
+    ElfPanel& p = open();
+    json far = fairy(1, 1e300, 1e300, "Longe");
+    far["id"] = 1e300;
+    far["state"] = 1e300;
+    far["binded"] = -1e300;
+    json near = fairy(2, -1e300, -1e300, "Perto");
+    near["id"] = -1e300;
+    push("onInitCharFairy", json::array({{{"list", json::array({far, near})}, {"activeId", 1e300}}}));
+    EXPECT_EQ(p.activeId, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(p.currentFairy()["name"], "Longe") << "the guarding fairy, by its held id";
+    act("state");
+    EXPECT_EQ(calls("changeFairyState"),
+              std::vector<json>({json::array({nullptr, std::numeric_limits<std::int64_t>::max(), 1})}));
 }
 
 TEST_F(ElfPanelTest, GuardRestAndTheirConfirmation) {
