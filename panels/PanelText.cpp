@@ -42,13 +42,12 @@ std::string jsonStr(const nlohmann::json& object, const char* key) {
 std::string fmtNumber(double value) {
     if (!std::isfinite(value)) return "0";
     const double nearest = std::round(value);
-    char buf[64];
     if (std::fabs(value - nearest) < 1e-9 && std::fabs(nearest) < 9.2e18) {
+        char buf[32];
         std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(nearest));
         return buf;
     }
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    std::string s = buf;
+    std::string s = formatFixed(value, 2);
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
@@ -58,10 +57,7 @@ std::string fmtNumber(double value) {
 
 std::string fmtThousands(double value) {
     if (!std::isfinite(value)) return "0";
-    const double rounded = std::round(std::fabs(value));
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", rounded);
-    const std::string digits = buf;
+    const std::string digits = formatFixed(std::round(std::fabs(value)), 0);
     std::string out;
     if (value < 0) out.push_back('-');
     const std::size_t n = digits.size();
@@ -295,13 +291,9 @@ std::string formatFixed0d(double value) {
 std::string formatDecimals(double value, int decimals) {
     if (decimals <= 0) {
         const double rounded = std::round(value);
-        char whole[352];  // every digit of the largest double
-        std::snprintf(whole, sizeof whole, "%.0f", rounded == 0.0 ? 0.0 : rounded);  // -0 reads "0"
-        return whole;
+        return formatFixed(rounded == 0.0 ? 0.0 : rounded, 0);  // -0 reads "0"
     }
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string text = buf;
+    std::string text = formatFixed(value, decimals);
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;

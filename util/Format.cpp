@@ -43,6 +43,24 @@ void appendDp(std::string& out, double value, int decimals) {
     appendFixed(out, value, std::clamp(decimals, 0, 17), "dp");
 }
 
+std::string formatFixed(double value, int decimals) {
+    decimals = std::max(decimals, 0);
+    // The widest double has 309 digits before the point; a sign, the point
+    // and the decimals come on top.
+    std::string out(312 + static_cast<std::size_t>(decimals), '\0');
+    const auto [end, ec] = std::to_chars(out.data(), out.data() + out.size(), value, std::chars_format::fixed, decimals);
+    if (ec == std::errc()) {
+        out.resize(static_cast<std::size_t>(end - out.data()));
+        return out;
+    }
+    const int n = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    if (n <= 0) return {};
+    out.assign(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), "%.*f", decimals, value);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
 std::string formatFixed1(double value) { return fixed(value, 1, ""); }
 
 std::string formatFixed2(double value) { return fixed(value, 2, ""); }

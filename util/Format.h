@@ -16,6 +16,10 @@ void appendDp(std::string& out, double value, int decimals = 2);
 std::string formatFixed1(double value);
 // The value with two decimals, as printf's "%.2f" writes it ("14.25").
 std::string formatFixed2(double value);
+// The value with `decimals` digits after the point (none for 0 or fewer),
+// as printf's "%.*f" writes it, every digit kept however large the value
+// ("-1e300" with 2 gives the 301 digits of its integer and ".00").
+std::string formatFixed(double value, int decimals);
 // The decimal digits of an integer grouped by threes with "." from the
 // right, with its sign: -1234567 gives "-1.234.567".
 std::string groupedDigits(std::int64_t value);

@@ -6,6 +6,7 @@
 // same rule.)
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -34,6 +35,13 @@ inline int saturatingAdd(int a, int b) {
     if (sum > Limits::max()) return Limits::max();
     if (sum < Limits::min()) return Limits::min();
     return static_cast<int>(sum);
+}
+
+// a + b held to the range of a 64-bit integer.
+inline std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
 }  // namespace qz

@@ -39,13 +39,10 @@ double Natal::clock() const { return game ? game->gameTime : 0.0; }
 void Natal::requestInfo() { sendRpc(kNatalMethod, json::array({json{{"act", "info"}}})); }
 
 void Natal::send(json request) {
-    // Every request of the calendar shares one method, so the player's door
-    // would be dropped behind the panel's own state poll: it waits for that
-    // reply instead and goes out then.
-    if (rpcPending(kNatalMethod)) {
-        queued = std::move(request);
-        return;
-    }
+    // Every request of the calendar shares one method: a door or recovery
+    // asked for while the state poll is unanswered is dropped by the repeat
+    // rule rather than held, so silver is never spent later on a click the
+    // player made before the state they see arrived.
     sendRpc(kNatalMethod, json::array({std::move(request)}));
 }
 
@@ -79,11 +76,6 @@ void Natal::rpc(const std::string& method, bool ok, const json& result) {
     if (method != kNatalMethod) return;
     if (ok) applyResult(result, true);
     else say("O Calendário do Advento não respondeu. Tente de novo.");
-    if (!queued.is_null() && !rpcPending(kNatalMethod)) {
-        json request = std::move(queued);
-        queued = nullptr;
-        sendRpc(kNatalMethod, json::array({std::move(request)}));
-    }
 }
 
 void Natal::event(const std::string& name, const json& payload) {

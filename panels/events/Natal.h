@@ -46,9 +46,6 @@ public:
     double toastUntil = 0.0;
     double lastInfoAt = 0.0;
 
-    // The player's door or recovery held back behind the state poll's reply.
-    nlohmann::json queued;
-
 private:
     double clock() const;
     void send(nlohmann::json request);

@@ -43,7 +43,7 @@ void ElfPanel::loadSkillConfig(const json& fairy) {
         auto row = config.find(std::to_string(r));
         if (row == config.end() || !row->is_array()) continue;
         for (std::size_t t = 0; t < 5 && t < row->size(); ++t)
-            if ((*row)[t].is_number()) skillSlots[r][t] = static_cast<std::int64_t>(jsonAsDouble((*row)[t]));
+            if ((*row)[t].is_number()) skillSlots[r][t] = jsonAsInt64((*row)[t]);
     }
     selectedRow = static_cast<int>(std::clamp(jsonNumOr(config, "select", -1), -1e9, 1e9));
     configChanged = false;

@@ -68,7 +68,7 @@ std::string fairyRc(const json& record) {
     auto it = record.is_object() ? record.find("rc") : record.end();
     if (it == record.end()) return "";
     if (it->is_string()) return it->get<std::string>();
-    if (it->is_number()) return std::to_string(static_cast<long long>(jsonAsDouble(*it)));
+    if (it->is_number()) return std::to_string(jsonAsInt64(*it));
     return "";
 }
 
@@ -98,7 +98,7 @@ void ElfPanel::mainView() {
     const int shownPages = std::max(1, pages), lastPage = std::max(0, pages - 1);
     listPage = std::clamp(listPage, 0, lastPage);
     const bool hasFairy = jsonNumOr(cur, "id", 0) > 0;
-    const bool guarding = static_cast<int>(jsonNumOr(cur, "state", 0)) == 1;
+    const bool guarding = jsonIntField(cur, "state", 0) == 1;
     const int q = qualityIndex(jsonNumOr(cur, "quality", 0));
     if (document) setClassById(document, "bg", "rest", hasFairy && !guarding);
 
@@ -131,7 +131,7 @@ void ElfPanel::mainView() {
                 continue;
             }
             const json& f = ordered[static_cast<std::size_t>(i)];
-            const auto fid = static_cast<std::int64_t>(jsonNumOr(f, "id", 0));
+            const auto fid = jsonInt64(f, "id", 0, kJsonLoose);
             out += elfSheetImage(fid == selectedId ? "elf-it-on.png" : "elf-it-off.png", 151.5f, t, 1452, 111, 2,
                                  kRowAcross, kSheet);
             out += clip(155.4f, t + 2.9f, 18.5f, 18.5f, fairyPortrait(fairyRc(f), 18.5f, 18.5f, 0.92f, 2.367648f));
@@ -142,7 +142,7 @@ void ElfPanel::mainView() {
             out += "<div class=\"tx sh\" style=\"" + plainBoxStyle(400, t + 5.8f, 97.8f, 12.8f) +
                    "line-height:12.8dp; font-size:11dp; color:#cfe8f3e6; text-align:right;\">Nv " +
                    numText(jsonNumOr(f, "level", 1)) + "</div>";
-            out += elfSheetImage(static_cast<int>(jsonNumOr(f, "state", 0)) == 1 ? "elf-dot-guard.png" : "elf-dot-rest.png",
+            out += elfSheetImage(jsonIntField(f, "state", 0) == 1 ? "elf-dot-guard.png" : "elf-dot-rest.png",
                                  503, t + 8.9f, 45, 45, 3, kSheet, kSheet);
             out += hitButton(151.5f, t, 364.3f, 24.4f, "pick", std::to_string(fid), 1.0f);
         }

@@ -28,7 +28,7 @@ bool isActionMethod(const std::string& m) {
     return std::any_of(std::begin(kActionMethods), std::end(kActionMethods), [&](const char* k) { return m == k; });
 }
 
-std::int64_t idOf(const json& record) { return static_cast<std::int64_t>(jsonNumOr(record, "id", 0)); }
+std::int64_t idOf(const json& record) { return jsonInt64(record, "id", 0, kJsonLoose); }
 
 // A leading, optionally signed, decimal number; nothing readable gives 0.
 std::int64_t leading64(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
@@ -91,7 +91,7 @@ json ElfPanel::currentFairy() {
 void ElfPanel::adoptFairyList(const json& payload) {
     if (!payload.is_object()) return;
     if (auto it = payload.find("list"); it != payload.end() && it->is_array()) fairies = *it;
-    activeId = static_cast<std::int64_t>(jsonNumOr(payload, "activeId", 0));
+    activeId = jsonInt64(payload, "activeId", 0, kJsonLoose);
     dirty = true;
 }
 
@@ -103,7 +103,7 @@ int ElfPanel::bagCount(int templateId) const {
     if (items == game->inventory.end() || !items->is_array()) return 0;
     int total = 0;
     for (const json& item : *items) {
-        const int tid = static_cast<int>(jsonNumOr(item, "templateId", jsonNumOr(item, "itemId", 0)));
+        const int tid = jsonIntField(item, "templateId", jsonIntField(item, "itemId", 0));
         if (tid != templateId) continue;
         const double qty = jsonNumOr(item, "stackNum", jsonNumOr(item, "count", jsonNumOr(item, "num", 1)));
         total += static_cast<int>(std::clamp(qty, -1e9, 1e9));
@@ -242,8 +242,8 @@ void ElfPanel::action(const std::string& act, const std::string& id) {
     const std::int64_t fairyId = idOf(fairy);
     if (fairyId == 0) return;
     if (act == "state") {
-        const int state = static_cast<int>(jsonNumOr(fairy, "state", 0));
-        const int bound = static_cast<int>(jsonNumOr(fairy, "binded", 0));
+        const int state = jsonIntField(fairy, "state", 0);
+        const int bound = jsonIntField(fairy, "binded", 0);
         if (state == 1 || bound != 0) {
             sendRpc("changeFairyState", json::array({nullptr, fairyId, state == 1 ? 0 : 1}));
         } else {
@@ -401,7 +401,7 @@ void ElfPanel::event(const std::string& name, const json& payload) {
         reloadAt = now() + 0.15;
     } else if (name == "onUpdateFairy") {
         if (!payload.is_array() || payload.size() < 3) return;
-        const std::int64_t id = payload[0].is_number() ? static_cast<std::int64_t>(jsonAsDouble(payload[0])) : 0;
+        const std::int64_t id = payload[0].is_number() ? jsonAsInt64(payload[0]) : 0;
         const std::string field = payload[1].is_string() ? payload[1].get<std::string>() : std::string();
         double v = 0;
         if (payload[2].is_number()) v = jsonAsDouble(payload[2]);
@@ -420,7 +420,7 @@ void ElfPanel::event(const std::string& name, const json& payload) {
         std::string fairyName;
         if (fairies.is_array())
             for (const json& f : fairies)
-                if (f.is_object() && static_cast<std::int64_t>(jsonNumOr(f, "tid", 0)) == static_cast<std::int64_t>(tid))
+                if (f.is_object() && jsonInt64(f, "tid", 0, kJsonLoose) == static_cast<std::int64_t>(tid))
                     fairyName = jsonStrOr(f, "name", "");
         say("Seu espírito de guarda" + fairyName + "Saciedade será muito baixa！");
     }

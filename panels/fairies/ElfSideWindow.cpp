@@ -225,7 +225,7 @@ std::string ElfPanel::growPage(const json& fairy, int quality) {
 }
 
 std::string ElfPanel::skinPage(const json& fairy) {
-    const bool guard = static_cast<int>(jsonNumOr(fairy, "state", 0)) == 1;
+    const bool guard = jsonIntField(fairy, "state", 0) == 1;
     std::string out;
     if (!guard)
         out += "<div class=\"notice n-error\" style=\"margin: 0dp 0dp 6dp 0dp;\">Coloque o elfo em guardião para trocar o "

@@ -30,7 +30,7 @@ bool isPanelMethod(const std::string& m) {
     return std::any_of(std::begin(kMethods), std::end(kMethods), [&](const char* k) { return m == k; });
 }
 
-std::int64_t fairyIdOf(const json& record) { return static_cast<std::int64_t>(jsonNumOr(record, "id", 0)); }
+std::int64_t fairyIdOf(const json& record) { return jsonInt64(record, "id", 0, kJsonLoose); }
 int intOf(const json& record, const char* key, double fallback) {
     return static_cast<int>(std::clamp(jsonNumOr(record, key, fallback), double(INT_MIN), double(INT_MAX)));
 }
@@ -79,7 +79,7 @@ void forEachBagItem(const Game* game, F f) {
 }
 
 std::int64_t templateOf(const json& item) {
-    return static_cast<std::int64_t>(jsonNumOr(item, "templateId", jsonNumOr(item, "itemId", 0)));
+    return jsonInt64(item, "templateId", jsonInt64(item, "itemId", 0, kJsonLoose), kJsonLoose);
 }
 
 // One {"tpl", "name"(, "color")} per template the filter keeps, in bag order.
@@ -94,7 +94,7 @@ json distinctItems(const Game* game, Keep keep, bool withColour) {
         std::string name = jsonStr(item, "name");
         if (name.empty()) name = "Item " + std::to_string(tpl);
         json entry{{"tpl", tpl}, {"name", name}};
-        if (withColour) entry["color"] = static_cast<std::int64_t>(jsonNumOr(item, "color", jsonNumOr(item, "colorCode", 0)));
+        if (withColour) entry["color"] = jsonInt64(item, "color", jsonInt64(item, "colorCode", 0, kJsonLoose), kJsonLoose);
         out.push_back(std::move(entry));
     });
     return out;
@@ -142,7 +142,7 @@ std::optional<json> Fairy::skillById(const json& fairy, std::int64_t skillId) {
     auto skills = fairy.find("skills");
     if (skills == fairy.end() || !skills->is_array()) return std::nullopt;
     for (const json& s : *skills)
-        if (s.is_object() && static_cast<std::int64_t>(jsonNumOr(s, "id", 0)) == skillId) return s;
+        if (s.is_object() && jsonInt64(s, "id", 0, kJsonLoose) == skillId) return s;
     return std::nullopt;
 }
 
@@ -172,7 +172,7 @@ void Fairy::loadSkillConfig() {
         if (row == config->end() || !row->is_array()) continue;
         for (std::size_t p = 0; p < 5 && p < row->size(); ++p) {
             const json& v = (*row)[p];
-            skillSlots[r][p] = v.is_number() ? static_cast<std::int64_t>(jsonAsDouble(v)) : 0;
+            skillSlots[r][p] = v.is_number() ? jsonAsInt64(v) : 0;
         }
     }
 }
@@ -192,7 +192,7 @@ void Fairy::adoptFairyList(const json& data) {
             }
     }
     if (!selectedFairy()) {
-        selectedId = static_cast<std::int64_t>(jsonNumOr(data, "activeId", 0));
+        selectedId = jsonInt64(data, "activeId", 0, kJsonLoose);
         if (!selectedFairy() && !fairies.empty()) selectedId = fairyIdOf(fairies.front());
     }
     if (selectedId != configFairyId) loadSkillConfig();
@@ -331,7 +331,7 @@ void Fairy::action(const std::string& act, const std::string& id) {
         } else {
             std::int64_t colour = 0;
             for (const json& m : feedMaterials())
-                if (static_cast<std::int64_t>(jsonNumOr(m, "tpl", 0)) == feedItem) colour = static_cast<std::int64_t>(jsonNumOr(m, "color", 0));
+                if (jsonInt64(m, "tpl", 0, kJsonLoose) == feedItem) colour = jsonInt64(m, "color", 0, kJsonLoose);
             const std::int64_t item = feedItem;
             if (colour > 2) {
                 confirmBox("Alimentar", "Certifique-se de usar um item de qualidade alta para adicionar comida completa",

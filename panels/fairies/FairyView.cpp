@@ -203,7 +203,7 @@ std::string Fairy::feedingPage(const json& fairy) {
             out += wrapLabel(170, 176, 250, 30, 11, "#8a7a58", "Sem materiais (metal, madeira, jade, pano, couro) na bolsa.");
         for (std::size_t i = 0; i < materials.size() && i < 5; ++i) {
             const float y = 174.0f + 30.0f * static_cast<float>(i);
-            const std::int64_t tpl = static_cast<std::int64_t>(jsonNumOr(materials[i], "tpl", 0));
+            const std::int64_t tpl = jsonInt64(materials[i], "tpl", 0, kJsonLoose);
             out += rowButton(170, y, 250, 27, "fpick", std::to_string(tpl), tpl == feedItem);
             out += fairyLabel(178, y, 170, 27, 11, "#ffffff", jsonStr(materials[i], "name"), "left", true);
             out += fairyLabel(348, y, 66, 27, 11, "#ffd77a", "x" + std::to_string(bagCount(tpl)), "right");
@@ -269,7 +269,7 @@ std::string Fairy::markup() {
             const json& f = fairies[static_cast<std::size_t>(k)];
             const float y = 78.0f + 40.0f * i;
             const std::string id = integer(f, "id");
-            out += rowButton(16, y, 138, 36, "sel", id, static_cast<std::int64_t>(jsonNumOr(f, "id", 0)) == selectedId);
+            out += rowButton(16, y, 138, 36, "sel", id, jsonInt64(f, "id", 0, kJsonLoose) == selectedId);
             out += fairyLabel(22, y + 2, 110, 18, 12, qualityColourOf(f), jsonStr(f, "name"), "left", true);
             out += fairyLabel(22, y + 19, 128, 15, 10.5f, "#b8a67c",
                               "Nv " + integer(f, "level") + (jsonNumOr(f, "state", 0) == 1 ? "  - Guardiao" : ""), "left");
@@ -348,7 +348,7 @@ std::string Fairy::learnPageView(const json& fairy) {
         for (std::size_t i = 0; i < std::min<std::size_t>(books.size(), 2); ++i) {
             const json book = jsonAsObject(books[i]);
             const float y = 288.0f + 26.0f * static_cast<float>(i);
-            const std::int64_t tpl = static_cast<std::int64_t>(jsonNumOr(book, "tpl", 0));
+            const std::int64_t tpl = jsonInt64(book, "tpl", 0, kJsonLoose);
             out += rowButton(170, y, 170, 24, "lpick", std::to_string(tpl), tpl == pickedBook);
             out += fairyLabel(176, y, 160, 24, 10.5f, "#ffffff", jsonStr(book, "name"), "left", true);
         }
@@ -378,14 +378,14 @@ std::string Fairy::sequencePageView(const json& fairy) {
         if (at >= s) break;
         const json& spell = spells[static_cast<std::size_t>(at)];
         const float y = 92.0f + 30.0f * static_cast<float>(k);
-        const std::int64_t id = static_cast<std::int64_t>(jsonNumOr(spell, "id", 0));
+        const std::int64_t id = jsonInt64(spell, "id", 0, kJsonLoose);
         out += rowButton(170, y, 196, 27, "pickskill", std::to_string(id), id == pickedSkill);
         out += iconImage(173, y + 2, 23, 23, spell);
         out += fairyLabel(200, y, 160, 27, 11, "#ffffff",
                           jsonStr(spell, "name") + "  Nv " + integer(spell, "level") + "/" + integer(spell, "maxLevel", 3), "left",
                           true);
         std::size_t m = 0;
-        while (m < skills.size() && static_cast<std::int64_t>(jsonNumOr(jsonAsObject(skills[m]), "id", 0)) != id) ++m;
+        while (m < skills.size() && jsonInt64(jsonAsObject(skills[m]), "id", 0, kJsonLoose) != id) ++m;
         out += fairyButton(370, y, 50, 27, "+Nivel", "up", std::to_string(m),
                            jsonNumOr(spell, "level", 0) < jsonNumOr(spell, "maxLevel", 3), 10);
     }
@@ -425,7 +425,7 @@ std::string Fairy::sequencePageView(const json& fairy) {
         for (std::size_t i = 0; i < std::min<std::size_t>(books.size(), 2); ++i) {
             const json book = jsonAsObject(books[i]);
             out += fairyButton(226 + 100.0f * static_cast<float>(i), 355, 98, 20, utf8PrefixBytes(jsonStr(book, "name"), 16), "learn",
-                               std::to_string(static_cast<std::int64_t>(jsonNumOr(book, "tpl", 0))), true, 9);
+                               std::to_string(jsonInt64(book, "tpl", 0, kJsonLoose)), true, 9);
         }
     }
     return out;

@@ -386,7 +386,7 @@ void Fazenda::renderHeader() {
         const json& items = order["items"];
         if (items.is_array())
             for (const json& item : items)
-                all = all && storeCount(jsonStr(item, "k")) >= static_cast<int>(std::trunc(jsonNumOr(item, "n", 0)));
+                all = all && storeCount(jsonStr(item, "k")) >= jsonIntField(item, "n", 0);
         if (all) ++deliverable;
     }
     setTextById(document, "i-orders", "Pedidos: " + std::to_string(waiting) + " esperando");

@@ -172,7 +172,7 @@ TabView seedShop(const Fazenda& f) {
     const json& cropDefs = f.dataObject("crops");
     for (auto it = cropDefs.begin(); it != cropDefs.end(); ++it)
         if (jsonIntField(it.value(), "tier", 0) == t && !jsonIsSet(it.value(), "fest"))
-            crops.emplace_back(static_cast<long long>(jsonNumOr(it.value(), "min", 0)), it.key());
+            crops.emplace_back(jsonInt64(it.value(), "min", 0, kJsonLoose), it.key());
     std::sort(crops.begin(), crops.end());
     int n = 0;
     for (const auto& [minutes, key] : crops) {

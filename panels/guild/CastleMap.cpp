@@ -43,8 +43,8 @@ bool bossCorner(const json& single, float& bx, float& by) {
     if (!boss || !boss->is_object()) return false;
     auto p = boss->find("p");
     if (p == boss->end() || !p->is_array() || p->size() < 2) return false;
-    bx = (*p)[0].is_number() ? (*p)[0].get<float>() : 0.0f;
-    by = (*p)[1].is_number() ? (*p)[1].get<float>() : 0.0f;
+    bx = jsonAsFloat((*p)[0], 0.0f);
+    by = jsonAsFloat((*p)[1], 0.0f);
     return true;
 }
 

@@ -52,7 +52,7 @@ std::int64_t clampedInt64(double v) {
     return static_cast<std::int64_t>(v);
 }
 
-float numberOrZero(const json& v) { return v.is_number() ? v.get<float>() : 0.0f; }
+float numberOrZero(const json& v) { return jsonAsFloat(v, 0.0f); }
 
 bool beginsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 

@@ -12,6 +12,7 @@
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 
 namespace qz {
 namespace {
@@ -233,7 +234,7 @@ void PetEvolution::bookActivation(bool gold) {
                            return p.say("Você não possui moedas de ouro o suficiente");
                        p.sendRpc("activePetGold",
                                  json::array({nullptr, {{"pid", monsterId},
-                                                        {"num", static_cast<std::int64_t>(cost)},
+                                                        {"num", clampToInt<std::int64_t>(cost)},
                                                         {"moneyType", "gold"}}}));
                    }),
                    false, "Não");

@@ -21,6 +21,7 @@
 #include "panels/pets/PetsState.h"
 #include "rml/Rml.h"
 #include "util/Escape.h"
+#include "util/Numeric.h"
 
 namespace qz {
 
@@ -161,7 +162,7 @@ void petRebuild(Game& game) {
     const int n = pets.is_array() ? static_cast<int>(std::min<std::size_t>(pets.size(), 1u << 20)) : 0;
 
     if (!game.findPet(s.selectedPetId) && n > 0) {
-        s.selectedPetId = static_cast<std::int64_t>(std::trunc(petValue(s.petPayload, {"showPetId"}, 0.0)));
+        s.selectedPetId = clampToInt<std::int64_t>(petValue(s.petPayload, {"showPetId"}, 0.0));
         if (!game.findPet(s.selectedPetId)) s.selectedPetId = petListId(pets[0]);
     }
     const json* pet = game.findPet(s.selectedPetId);

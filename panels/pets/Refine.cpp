@@ -15,6 +15,7 @@
 #include "panels/pets/PetLookup.h"
 #include "panels/pets/PetsState.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 #include "util/TestHooks.h"
 
 namespace qz {
@@ -141,6 +142,20 @@ std::int64_t templateOf(const json& item) {
     return 0;
 }
 
+// classIds 10, as a number or its text, or a list of nothing but 10. No
+// classIds, an empty text or list, or any other value is an ordinary pet.
+bool isSacredBeast(const json& pet) {
+    const json* ids = jsonFind(pet, "classIds");
+    if (!ids) return false;
+    if (ids->is_array()) {
+        if (ids->empty()) return false;
+        for (const json& v : *ids)
+            if (jsonAsNumber(v, 0) != 10) return false;
+        return true;
+    }
+    return (ids->is_number() || ids->is_string()) && jsonAsNumber(*ids, 0) == 10;
+}
+
 }  // namespace
 
 json refineArgs(std::int64_t pet, std::int64_t item, const json& extra) {
@@ -161,7 +176,7 @@ const AdvancedFusionRule* advancedFusionRule(int band) {
 }
 
 double miragemWeight(const json& pet) {
-    const bool sacred = jsonHas(pet, "classIds") && !hasOtherClassIds(pet) && !jsonFind(pet, "classIds")->empty();
+    const bool sacred = isSacredBeast(pet);
     switch (petBand(pet)) {
         case 3: return sacred ? 0.15 : 0.1;
         case 4: return sacred ? 0.3 : 0.15;
@@ -410,7 +425,7 @@ void Refine::pickAptitude() {
 
 void Refine::pickElement() {
     const json* pet = findPet(petSlots[7][0]);
-    const int current = pet ? static_cast<int>(petNum(*pet, {"element", "elementId"}, 0)) : 0;
+    const int current = pet ? clampToInt<int>(petNum(*pet, {"element", "elementId"}, 0)) : 0;
     std::vector<std::pair<std::string, std::string>> options;
     std::vector<int> numbers;
     for (int e = 1; e <= 6; ++e) {
@@ -537,7 +552,7 @@ void Refine::petEatResult(bool success, const json& obj, const std::string& mess
     const std::string text = "<span style=\"color:#f0e6c8;\">" + escRml(kAptNames[static_cast<int>(t) - 1]) +
                              " Qualificação: " + escRml(fmtNumber(oldValue)) + " para </span><span style=\"color:" +
                              colour + ";\">" + escRml(fmtNumber(newValue)) + "</span>";
-    std::int64_t petId = places[0] >= 1 ? places[0] : static_cast<std::int64_t>(jsonNumOr(obj, "petId", 0));
+    std::int64_t petId = places[0] >= 1 ? places[0] : jsonInt64(obj, "petId", 0, kJsonLoose);
     aptType = 0;
     confirmBox("Resultado da Transformação", text, "Aplicar", [this, petId](bool yes) { applyPetEat(petId, yes); },
                true, "Não Aplicar");

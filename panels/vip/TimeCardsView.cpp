@@ -411,7 +411,7 @@ std::string TimeCards::popupMarkup() const {
         for (const json& unit : pendList) {
             const int q = std::clamp(clampToInt<int>(jsonNumOr(unit, "q", 0)), 0, 5);
             const std::int64_t n = timeCardsWholeOf(unit, "n");
-            counts[q] = n > 0 && counts[q] > INT64_MAX - n ? INT64_MAX : counts[q] + n;
+            counts[q] = saturatingAdd(counts[q], n);
         }
         const int shown = static_cast<int>(std::count_if(std::begin(counts), std::end(counts), [](std::int64_t c) { return c > 0; }));
         float x = 130.0f + (380.0f - (62.0f * static_cast<float>(shown) - 18.0f)) / 2.0f;

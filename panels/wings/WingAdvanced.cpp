@@ -31,7 +31,7 @@ const char* gradeColour(int grade) {
     return colours[std::clamp(grade, 0, 4)];
 }
 
-std::int64_t wingIdOf(const json& wing) { return static_cast<std::int64_t>(jsonNumOr(wing, "id", 0)); }
+std::int64_t wingIdOf(const json& wing) { return jsonInt64(wing, "id", 0, kJsonLoose); }
 
 std::string highlight(const char* colour, const char* text) { return colorSpan(colour, text); }
 

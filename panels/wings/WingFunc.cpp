@@ -198,7 +198,7 @@ void WingFunc::render() {
 void WingFunc::paidChange(const char* mainKey, const char* priceKey, double defaultPrice, const char* method) {
     const json wing = slotItem(mainKey);
     if (wing.is_null()) return;
-    if (static_cast<int>(jsonNumOr(wing, "b", 0)) != 1) {
+    if (jsonIntField(wing, "b", 0) != 1) {
         say("As asas devem estar vinculadas");
         return;
     }

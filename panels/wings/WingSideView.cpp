@@ -15,8 +15,8 @@ namespace {
 
 using json = nlohmann::json;
 
-int colourOf(const json& item) { return static_cast<int>(jsonNumOr(item, "color", 0)); }
-std::int64_t int64Of(const json& item, const char* key) { return static_cast<std::int64_t>(jsonNumOr(item, key, 0)); }
+int colourOf(const json& item) { return jsonIntField(item, "color", 0); }
+std::int64_t int64Of(const json& item, const char* key) { return jsonInt64(item, key, 0, kJsonLoose); }
 
 // Higher colours first; equal colours keep the data's order.
 void sortByColour(std::vector<json>& items) {
@@ -47,7 +47,7 @@ json wingTipJson(const json& item) {
     if (const int colour = colourOf(item); colour >= 1 && colour <= 6) tip["color"] = colour;
     if (const std::int64_t instance = int64Of(item, "itemId"); instance > 0) tip["instanceId"] = instance;
     if (const std::int64_t num = int64Of(item, "num"); num > 1) tip["stackNum"] = num;
-    if (static_cast<int>(jsonNumOr(item, "b", 0)) == 1) tip["binded"] = 1;
+    if (jsonIntField(item, "b", 0) == 1) tip["binded"] = 1;
     json lines = json::array();
     for (const json& prop : jsonArrayOrEmpty(item.value("props", json()))) {
         const std::string label = jsonStr(prop, "label");
@@ -72,7 +72,7 @@ std::string wingItemCell(SysPanel& panel, float x, float y, const json& item, co
         out += "<img src=\"" + escRml(iconPath(icon)) + "\"/>";
     if (count < 0) count = item.is_null() || isWing(item) ? 0 : WingFunc::stackCount(item);
     if (count > 1) out += "<div class=\"num\">" + std::to_string(count) + "</div>";
-    if (!item.is_null() && static_cast<int>(jsonNumOr(item, "b", 0)) == 1) out += "<div class=\"b\">F</div>";
+    if (!item.is_null() && jsonIntField(item, "b", 0) == 1) out += "<div class=\"b\">F</div>";
     return out + "</div>";
 }
 
@@ -111,7 +111,7 @@ std::vector<json> WingFunc::bagItems() const {
         return items;
     }
     const char* member = nullptr;
-    double fallback = 0;
+    std::int64_t fallback = 0;
     switch (tab) {
     case 1: member = "prefixItem", fallback = 2937; break;
     case 2: member = "bindItem", fallback = 2843; break;
@@ -121,7 +121,7 @@ std::vector<json> WingFunc::bagItems() const {
     case 7: member = "featherLucky2", fallback = 3017; break;
     default: return items;
     }
-    const auto tid = static_cast<std::int64_t>(jsonNumOr(data, member, fallback));
+    const auto tid = jsonInt64(data, member, fallback, kJsonLoose);
     for (json& item : listItems("matBag"))
         if (int64Of(item, "tid") == tid) items.push_back(std::move(item));
     return items;

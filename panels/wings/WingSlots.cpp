@@ -10,14 +10,15 @@
 #include "panels/PanelText.h"
 #include "panels/wings/WingFunc.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 
 namespace qz {
 namespace {
 
 using json = nlohmann::json;
 
-std::int64_t slotItemId(const json& item) { return static_cast<std::int64_t>(jsonNumOr(item, "id", 0)); }
-std::int64_t tidOf(const json& item) { return static_cast<std::int64_t>(jsonNumOr(item, "tid", 0)); }
+std::int64_t slotItemId(const json& item) { return jsonInt64(item, "id", 0, kJsonLoose); }
+std::int64_t tidOf(const json& item) { return jsonInt64(item, "tid", 0, kJsonLoose); }
 bool isMosaicKey(const std::string& key) { return key.size() > 1 && key[0] == 'm' && key != "mm"; }
 int clampZeroTo(int v, int hi) { return v > hi ? hi : v < 0 ? 0 : v; }
 
@@ -115,8 +116,8 @@ bool WingFunc::mosaicHoleOpen(int n) const {
 
 bool WingFunc::slotAccepts(const std::string& key, const json& item) const {
     if (!item.is_object()) return false;
-    auto tidIs = [&](const char* dataKey, double fallback) {
-        return tidOf(item) == static_cast<std::int64_t>(jsonNumOr(data, dataKey, fallback));
+    auto tidIs = [&](const char* dataKey, std::int64_t fallback) {
+        return tidOf(item) == jsonInt64(data, dataKey, fallback, kJsonLoose);
     };
     if ((!key.empty() && key[0] == 'j') || key == "pm" || key == "bm" || key == "hm" || key == "sm" || key == "mm")
         return isWing(item);
@@ -189,7 +190,7 @@ json WingFunc::currentFormula() const {
     if (it == data.end() || !it->is_array()) return nullptr;
     for (const json& entry : *it) {
         json formula = jsonAsObject(entry);
-        if (!formula.empty() && static_cast<std::int64_t>(jsonNumOr(formula, "id", 0)) == formulaId) return formula;
+        if (!formula.empty() && jsonInt64(formula, "id", 0, kJsonLoose) == formulaId) return formula;
     }
     return nullptr;
 }
@@ -198,7 +199,7 @@ int WingFunc::mixLuckMax() const {
     const json formula = currentFormula();
     if (formula.is_null()) return 0;
     const int step = std::max(1, jsonIntField(data, "mixAdd", 10));
-    const int need = std::max(0, static_cast<int>(std::ceil((100.0 - jsonNumOr(formula, "rate", 0)) / step)));
+    const int need = std::max(0, clampToInt<int>(std::ceil((100.0 - jsonNumOr(formula, "rate", 0)) / step)));
     const json luck = slotItem("xl");
     if (luck.is_null()) return need;
     const int count = isWing(luck) ? 1 : std::max(1, jsonIntField(luck, "num", 1));
@@ -208,12 +209,12 @@ int WingFunc::mixLuckMax() const {
 int WingFunc::stackCount(const json& item) {
     if (!item.is_object()) return 0;
     if (isWing(item)) return 1;
-    return std::max(1, static_cast<int>(jsonNumOr(item, "num", 1)));
+    return std::max(1, jsonIntField(item, "num", 1));
 }
 
 int WingFunc::featherRate(const json& item) const {
-    const std::string key = std::to_string(static_cast<long long>(jsonNumOr(item, "color", 0)));
-    return static_cast<int>(jsonNumByKey(data.value("featherUpRate", json()), key, 0));
+    const std::string key = std::to_string(jsonInt64(item, "color", 0, kJsonLoose));
+    return clampToInt<int>(jsonNumByKey(data.value("featherUpRate", json()), key, 0));
 }
 
 int WingFunc::featherLuckMax() const {
@@ -221,7 +222,7 @@ int WingFunc::featherLuckMax() const {
     if (feather.is_null()) return 0;
     int step = jsonIntField(data, "featherUpAdd", 5);
     if (step < 2) step = 1;
-    const int need = static_cast<int>(std::ceil((100.0 - featherRate(feather)) / step));
+    const int need = clampToInt<int>(std::ceil((100.0 - featherRate(feather)) / step));
     const json luck = slotItem("fl");
     const int have = luck.is_null() ? need : stackCount(luck);
     return std::max(0, std::min(need, have));
@@ -235,7 +236,7 @@ void WingFunc::putItem(const std::string& key, std::int64_t id) {
         return;
     }
     slots[key] = id;
-    const std::string colour = std::to_string(static_cast<long long>(jsonNumOr(item, "color", 0)));
+    const std::string colour = std::to_string(jsonInt64(item, "color", 0, kJsonLoose));
     if (tab == 1 && key == "pm") {
         if (jsonNumByKey(data.value("prefixNum", json()), colour, 0) <= 0) {
             say("Somente as asas roxas e laranja podem redefinir as propriedades");
@@ -251,7 +252,7 @@ void WingFunc::putItem(const std::string& key, std::int64_t id) {
     } else if (tab == 5) {
         if (key == "fm") {
             const json rates = jsonAsObject(data.value("featherUpRate", json()));
-            if (static_cast<std::int64_t>(jsonNumOr(item, "next", 0)) < 1 || !rates.contains(colour)) {
+            if (jsonInt64(item, "next", 0, kJsonLoose) < 1 || !rates.contains(colour)) {
                 say("As penas não podem ser atualizadas");
                 slots.erase("fm");
             }
@@ -271,7 +272,7 @@ void WingFunc::putItem(const std::string& key, std::int64_t id) {
             const json formula = currentFormula();
             std::int64_t wanted = 0;
             if (key == "xf") {
-                wanted = static_cast<std::int64_t>(jsonNumOr(formula, "id", 0));
+                wanted = jsonInt64(formula, "id", 0, kJsonLoose);
             } else {
                 const json needs = jsonArrayOrEmpty(formula.is_object() ? formula.value("needs", json()) : json());
                 const std::size_t i = key == "x1" ? 0 : 1;

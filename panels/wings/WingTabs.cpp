@@ -234,7 +234,7 @@ std::string WingFunc::holeView() {
     out += wingLabel(330, 172, 88, 26, "colocar no material", "#e8eefc", "center", 11, false, kTabMinFont);
     out += slotCell("hm", 169, 203, true);
     const bool shows = !wing.is_null() && need > 0;
-    out += shows ? materialCell(261.5f, 203, static_cast<std::int64_t>(jsonNumOr(data, "holeItem", 2907)), need)
+    out += shows ? materialCell(261.5f, 203, jsonInt64(data, "holeItem", 2907, kJsonLoose), need)
                  : wingItemCell(*this, 261.5f, 203, json(), "", "", "", -1, true);
     out += slotCell("hi", 357, 203, true);
     if (shows) out += needLabel(324, 243, need);
@@ -254,14 +254,14 @@ std::string WingFunc::attrView(bool binding) {
     double cost = 0.0;
     if (binding) {
         need = wing.is_null() ? 0 : jsonIntField(data, "bindNum", 10);
-        material = static_cast<std::int64_t>(jsonNumOr(data, "bindItem", 2843));
+        material = jsonInt64(data, "bindItem", 2843, kJsonLoose);
         cost = jsonNumOr(data, "bindMoney", 30000);
     } else {
         need = wing.is_null() ? 0
                               : static_cast<int>(std::clamp(jsonNumByKey(data.value("prefixNum", json()),
                                                                          std::to_string(jsonIntField(wing, "color", 0)), 0.0),
                                                             -2147483648.0, 2147483647.0));
-        material = static_cast<std::int64_t>(jsonNumOr(data, "prefixItem", 2937));
+        material = jsonInt64(data, "prefixItem", 2937, kJsonLoose);
         cost = jsonNumOr(data, "prefixMoney", 50000);
     }
     const float y = binding ? 177.0f : 150.0f, h = binding ? 97.0f : 152.0f;
@@ -328,7 +328,7 @@ namespace {
 
 const char* const kJoinSlots[5] = {"jm", "j1", "j2", "j3", "j4"};
 
-std::int64_t tidOfWing(const json& item) { return static_cast<std::int64_t>(jsonNumOr(item, "tid", 0)); }
+std::int64_t tidOfWing(const json& item) { return jsonInt64(item, "tid", 0, kJsonLoose); }
 
 }  // namespace
 
@@ -545,7 +545,7 @@ std::string WingFunc::mosaicView() {
 
 std::int64_t WingFunc::featherIdByTid(std::int64_t tid) const {
     for (const json& item : listItems("featherBag"))
-        if (static_cast<std::int64_t>(jsonNumOr(item, "tid", 0)) == tid) return static_cast<std::int64_t>(jsonNumOr(item, "id", 0));
+        if (jsonInt64(item, "tid", 0, kJsonLoose) == tid) return jsonInt64(item, "id", 0, kJsonLoose);
     return 0;
 }
 
@@ -564,7 +564,7 @@ std::string WingFunc::mixView() {
         std::string list;
         for (const json& entry : formulas) {
             const json f = jsonAsObject(entry);
-            const std::int64_t id = static_cast<std::int64_t>(jsonNumOr(f, "id", 0));
+            const std::int64_t id = jsonInt64(f, "id", 0, kJsonLoose);
             // With none chosen nothing is marked, not even an entry without an id.
             list += "<div class=\"fl hit" + std::string(formulaId != 0 && id == formulaId ? " on" : "") + "\" data-act=\"formula\" data-id=\"" +
                     std::to_string(id) + "\">" + mixFormulaName(jsonStr(f, "name")) + "</div>";
@@ -662,12 +662,12 @@ void WingFunc::doMix() {
 void WingFunc::autoPutMix() {
     const json formula = currentFormula();
     if (formula.is_null()) return;
-    if (const std::int64_t id = featherIdByTid(static_cast<std::int64_t>(jsonNumOr(formula, "id", 0))); id != 0) putItem("xf", id);
+    if (const std::int64_t id = featherIdByTid(jsonInt64(formula, "id", 0, kJsonLoose)); id != 0) putItem("xf", id);
     const json needs = jsonArrayOrEmpty(formula.value("needs", json()));
     for (std::size_t i = 0; i < std::min<std::size_t>(needs.size(), 2); ++i)
-        if (const std::int64_t id = featherIdByTid(static_cast<std::int64_t>(jsonNumOr(jsonAsObject(needs[i]), "tid", 0))); id != 0)
+        if (const std::int64_t id = featherIdByTid(jsonInt64(jsonAsObject(needs[i]), "tid", 0, kJsonLoose)); id != 0)
             putItem(i == 0 ? "x1" : "x2", id);
-    const std::int64_t luck = featherIdByTid(static_cast<std::int64_t>(jsonNumOr(data, "featherLucky2", 3017)));
+    const std::int64_t luck = featherIdByTid(jsonInt64(data, "featherLucky2", 3017, kJsonLoose));
     if (luck > 0) {
         Game* g = game;
         confirmBox("Síntese de Penas", "Colocar automaticamente a Bênção elevada da pena?", "SIM",

@@ -77,12 +77,10 @@ void pmPartnerDetails(Game& game, const json& args) {
     if (!known && !(m.pmVisible && m.pmSelectedId == id)) return;
 
     PmConversation& c = game.pmConversation(id, jsonText(details, "name"));
-    const int classId = static_cast<int>(
-        std::max(jsonNumberOr(details, "classId", 0.0), jsonNumberOr(details, "classID", 0.0)));
+    const int classId = std::max(jsonIntField(details, "classId", 0), jsonIntField(details, "classID", 0));
     if (classId > 0) {
-        const double gender = jsonHas(details, "gender") ? jsonNumberOr(details, "gender", 0.0)
-                                                         : jsonNumberOr(details, "sex", 0.0);
-        c.icon = classPortrait(game, classId, static_cast<int>(gender));
+        const int gender = jsonIntField(details, jsonHas(details, "gender") ? "gender" : "sex", 0);
+        c.icon = classPortrait(game, classId, gender);
     } else if (const std::string code = jsonText(details, "iconCode"); !code.empty()) {
         c.icon = iconPath(code);
     }

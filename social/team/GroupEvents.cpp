@@ -122,7 +122,7 @@ void onGroupJoined(Game& game, const json& p) {
             m.classId = static_cast<int>(std::max({jsonNumberOr(record, "classId", 0.0),
                                                    jsonNumberOr(record, "class_id", 0.0), jsonNumberOr(record, "job", 0.0)}));
             const bool hasGender = record.is_object() && record.contains("gender");
-            m.gender = static_cast<int>(jsonNumberOr(record, hasGender ? "gender" : "sex", 0.0));
+            m.gender = jsonIntField(record, hasGender ? "gender" : "sex", 0);
             // Only a boolean false marks a member offline.
             m.online = !(record.is_object() && record.contains("online") && record["online"].is_boolean() &&
                          !record["online"].get<bool>());

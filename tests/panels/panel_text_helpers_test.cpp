@@ -49,7 +49,7 @@ TEST(PanelNumberTexts, FixedDecimalsRoundingAndGrouping) {
         {groupedNumber(std::numeric_limits<std::int64_t>::min()), "-9.223.372.036.854.775.808"},
     };
     for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected);
-    EXPECT_EQ(formatDecimals(1e60, 2).size(), 47u);  // cut at 47 characters, never overrun
+    EXPECT_EQ(formatDecimals(1e60, 2), "999999999999999949387135297074018866963645011013410073083904");  // whole
 }
 
 TEST(PanelShortTexts, BeforePipeEscapeAndIconSources) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -85,6 +86,41 @@ TEST(FmtThousands, GroupsWithPoints) {
         {std::numeric_limits<double>::infinity(), "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(fmtThousands(c.value), c.expected) << c.value;
+}
+
+// Numbers far past the 64-bit range keep every digit in each formatter: the
+// text reads back as the value itself, at its whole length.
+TEST(NumberFormatters, HugeValuesKeepEveryDigit) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const struct {
+        double value;
+        std::size_t digits;
+    } rows[] = {
+        {1e15, 16}, {1e46, 46}, {1e47, 48}, {1e63, 64}, {1e64, 65}, {1e300, 301}, {kMax, 309},
+        {-1e46, 46}, {-1e63, 64}, {-kMax, 309},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.value);
+        const std::string sign = r.value < 0 ? "-" : "";
+        const std::string plain = fmtNumber(r.value);
+        EXPECT_EQ(plain.size(), sign.size() + r.digits) << plain;
+        EXPECT_EQ(std::strtod(plain.c_str(), nullptr), r.value) << plain;
+        EXPECT_EQ(formatDecimals(r.value, 2), plain);
+        EXPECT_EQ(formatDecimals(r.value, 0), plain);
+        const std::string grouped = fmtThousands(r.value);
+        std::string ungrouped;
+        for (std::size_t i = 0; i < grouped.size(); ++i) {
+            const std::size_t fromRight = grouped.size() - i;  // the dot sits before every third digit
+            if (grouped[i] == '.') EXPECT_EQ(fromRight % 4, 0u) << grouped;
+            else ungrouped += grouped[i];
+        }
+        EXPECT_EQ(ungrouped, plain) << grouped;
+    }
+    EXPECT_EQ(fmtNumber(1e15 + 0.25), "1000000000000000.25");
+    EXPECT_EQ(formatDecimals(1e15 + 0.25, 1), "1000000000000000.2");
+    EXPECT_EQ(formatDecimals(-1e15 - 0.5, 3), "-1000000000000000.5");
+    EXPECT_EQ(fmtNumber(-std::numeric_limits<double>::infinity()), "0");
+    EXPECT_EQ(fmtThousands(std::numeric_limits<double>::quiet_NaN()), "0");
 }
 
 TEST(EllipsizeText, CutsAtEstimatedWidthWithoutSplittingCharacters) {

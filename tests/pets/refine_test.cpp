@@ -125,6 +125,9 @@ struct SendCase {
     const char* method;
     json args;  // null: nothing sent
     const char* toast;
+    // Above 0: this aptitude (1 to 5) is first chosen from the list that its
+    // box in the panel opens.
+    int aptitude = 0;
 };
 void PrintTo(const SendCase& c, std::ostream* os) { *os << c.name; }
 
@@ -134,9 +137,15 @@ TEST_P(RefineSending, EachOperationChecksConfirmsAndSends) {
     const SendCase& c = GetParam();
     openWith(c.pets.is_null() ? somePets() : c.pets, someItems());
     act("tab", std::to_string(c.tab));
+    if (c.aptitude > 0) {
+        clickAct("apt", "");
+        ASSERT_TRUE(clickModal(*game, "opt", std::to_string(c.aptitude - 1))) << "no aptitude list";
+        ASSERT_TRUE(answer("go"));
+        ASSERT_EQ(panel()->aptType, c.aptitude);
+    }
     for (const auto& [a, id] : c.clicks) act(a, id);
     if (c.modalButton) EXPECT_TRUE(answer(c.modalButton)) << "no dialog";
-    else EXPECT_EQ(modalElement(*game, "go"), nullptr) << "an unexpected dialog";
+    else EXPECT_FALSE(game->isModalOpen()) << "an unexpected dialog";
     const std::vector<json> sent = calls(c.method);
     if (c.args.is_null()) EXPECT_TRUE(sent.empty()) << json(sent).dump();
     else EXPECT_EQ(sent, std::vector<json>{c.args});
@@ -202,8 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
                  json::array({nullptr, 12, 907}), nullptr},
         SendCase{"elementUnchosen", kNoPets, 7, {{"bagpet", "12"}, {"act", "element"}}, nullptr, "petElement", nullptr,
                  "Selecione o elemento a ser modificado"},
-        SendCase{"miragemBluePet", kNoPets, 6,
-                 {{"bagpet", "11"}, {"bagpet", "13"}, {"act", "eat"}}, "go", "petEat", nullptr, nullptr}),
+        SendCase{"miragemBluePet", kNoPets, 6, {{"bagpet", "11"}, {"bagpet", "13"}, {"act", "eat"}}, nullptr,
+                 "petEat", nullptr, "Os dois mascotes precisam ser Roxo ou acima.", 1},
+        SendCase{"miragemBlueMain", kNoPets, 6, {{"bagpet", "13"}, {"bagpet", "12"}, {"act", "eat"}}, nullptr,
+                 "petEat", nullptr, "Os dois mascotes precisam ser Roxo ou acima.", 4}),
     [](const ::testing::TestParamInfo<SendCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RefineTest, MiragemAsksTheAptitudeThenConfirmsWithTheSecondarysName) {
@@ -258,7 +269,16 @@ INSTANTIATE_TEST_SUITE_P(
         ChanceCase{"orangeSacred", refinePet(1, 2.2, {{"classIds", 10}}), refinePet(2, 2.4, {{"classIds", {10}}}), 0, 80},
         ChanceCase{"orangeSacredOneStone", refinePet(1, 2.2, {{"classIds", 10}}), refinePet(2, 2.4, {{"classIds", {10}}}),
                    1, 100},
-        ChanceCase{"blueBelow", refinePet(1, 1.5), refinePet(2, 1.9), 0, -1}),
+        ChanceCase{"blueBelow", refinePet(1, 1.5), refinePet(2, 1.9), 0, -1},
+        // Only classIds 10 makes a sacred beast: an empty text, another
+        // number, or an empty list weighs as any pet.
+        ChanceCase{"purpleEmptyClassIds", refinePet(1, 1.8, {{"classIds", ""}}), refinePet(2, 1.9, {{"classIds", ""}}),
+                   0, 40},
+        ChanceCase{"orangeEmptyClassIds", refinePet(1, 2.2, {{"classIds", ""}}), refinePet(2, 2.4, {{"classIds", ""}}),
+                   0, 50},
+        ChanceCase{"orangeOtherClassIds", refinePet(1, 2.2, {{"classIds", 9}}),
+                   refinePet(2, 2.4, {{"classIds", json::array()}}), 0, 50},
+        ChanceCase{"orangeSacredAsText", refinePet(1, 2.2, {{"classIds", "10"}}), refinePet(2, 2.4), 0, 65}),
     [](const ::testing::TestParamInfo<ChanceCase>& info) { return std::string(info.param.name); });
 
 struct ResultCase {
@@ -348,6 +368,33 @@ TEST_F(RefineTest, MiragemOutcomeIsAppliedOrLeft) {
     result("petEat", true, {{"succ", true}, {"oldValue", 1}, {"newValue", 2}});
     ASSERT_TRUE(answer("cancel"));
     EXPECT_EQ(toast(), "Resultado não aplicado.");
+}
+
+TEST_F(RefineTest, MiragemOutcomeOfAnUnplacedPetKeepsTheRepliedIdInRange) {
+    openWith(somePets(), someItems());
+    act("tab", "6");
+    const struct {
+        const char* petId;
+        std::int64_t sent;
+    } rows[] = {
+        {"1e300", std::numeric_limits<std::int64_t>::max()},
+        {"-1e300", std::numeric_limits<std::int64_t>::min()},
+        {"18446744073709551615", std::numeric_limits<std::int64_t>::max()},
+        {"9007199254740993", 9007199254740993},  // every digit, not the nearest double
+        {"\"NaN\"", 0},
+        {"\"12abc\"", 12},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.petId);
+        const std::size_t before = calls("ensurePetEat").size();
+        result("petEat", true, json::parse(std::string(R"({"succ": true, "oldValue": 1, "newValue": 2, "petId": )") +
+                                           row.petId + "}"));
+        ASSERT_TRUE(answer("go"));
+        const std::vector<json> sent = calls("ensurePetEat");
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back(), json::array({row.sent}));
+        result("ensurePetEat", true, json::object());
+    }
 }
 
 TEST_F(RefineTest, GoneSlotsArePrunedAndLuckFollowsTheStack) {

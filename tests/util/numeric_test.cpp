@@ -48,4 +48,26 @@ TEST(ClampToInt, TruncatesHoldsToTheRangeAndFallsBackForNonFinite) {
     EXPECT_EQ(clampToInt<int>(kNaN), 0);
 }
 
+TEST(SaturatingAdd, HoldsSumsAtBothEndsOfTheRange) {
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    constexpr int kIntMin = std::numeric_limits<int>::min();
+    constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(saturatingAdd(kIntMax, 1), kIntMax);
+    EXPECT_EQ(saturatingAdd(kIntMin, -1), kIntMin);
+    EXPECT_EQ(saturatingAdd(kIntMax, kIntMin), -1);
+    const struct {
+        std::int64_t a, b, sum;
+    } rows[] = {
+        {2, -5, -3},
+        {kMax64, 1, kMax64},
+        {kMax64, kMax64, kMax64},
+        {kMin64, -1, kMin64},
+        {kMin64, kMin64, kMin64},
+        {kMax64, kMin64, -1},
+        {kMin64 + 1, -1, kMin64},
+    };
+    for (const auto& r : rows) EXPECT_EQ(saturatingAdd(r.a, r.b), r.sum) << r.a << " + " << r.b;
+}
+
 }  // namespace qz::numeric_test

@@ -76,4 +76,20 @@ TEST(FormatDp, FixedDecimalsAndTheUnit) {
     EXPECT_EQ(qz::formatDp(1e308).size(), 309u + 3u + 2u);  // every digit, never cut
 }
 
+TEST(FormatFixed, AnyCountOfDecimalsWithEveryDigit) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } rows[] = {
+        {2.5, 0, "2"},      {3.5, -3, "4"},      {-0.04, 1, "-0.0"}, {0.125, 2, "0.12"},
+        {1e22, 1, "10000000000000000000000.0"}, {0.1, 20, "0.10000000000000000555"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(qz::formatFixed(row.value, row.decimals), row.text) << row.value;
+    EXPECT_EQ(qz::formatFixed(-kMax, 2).size(), 1u + 309u + 3u);
+    EXPECT_EQ(qz::formatFixed(-kMax, 400).size(), 1u + 309u + 1u + 400u);
+    EXPECT_EQ(qz::formatFixed(1e-300, 400).substr(0, 6), "0.0000");
+}
+
 }  // namespace

@@ -86,7 +86,7 @@ void drawPet(Game& game, Actor& actor) {
     int hue = actor.petDyeHue;
     if (&actor == &game.player) {
         if (const nlohmann::json* pet = findPet(game, actor.petId)) {
-            const int listed = static_cast<int>(jsonDouble(*pet, "dyeHue", 0.0));
+            const int listed = jsonInt(*pet, "dyeHue", 0);
             if (listed >= 1) hue = listed;
         }
     }

@@ -121,19 +121,37 @@ TEST_F(NatalTest, TheSelectedDoorGetsTheFrameAndTheDetailCard) {
     EXPECT_EQ(p.selDay, 12) << "a day that is no number gives way to today's door";
 }
 
-TEST_F(NatalTest, TheDoorOpensThroughItsButtonAndWaitsForThePollsReply) {
+TEST_F(NatalTest, ADoorClickedBeforeTheStateArrivesIsDroppedNotSentLater) {
     open();
     const json state = calendar({{12, "ready"}}, {{"today", 12}});
-    // The first state request is still unanswered: the door waits for it.
+    // The first state request is still unanswered: the door is dropped.
     push("onNatalAdvento", json::array({state}));
     click("open", "12");
     EXPECT_EQ(natalCalls().size(), 1u) << "only the opening's request went out";
     reply(state);
+    EXPECT_EQ(natalCalls().size(), 1u) << "the reply sends nothing the player clicked before it";
+    click("open", "12");
     const std::vector<json> sent = natalCalls();
-    ASSERT_EQ(sent.size(), 2u) << "the door went out with the poll's reply";
+    ASSERT_EQ(sent.size(), 2u) << "a click once the state is in goes out";
     EXPECT_EQ(sent[1], json::parse(R"([{"act": "open", "day": 12}])"));
     click("open", "12");
-    EXPECT_EQ(natalCalls().size(), 2u) << "a second click waits behind the first";
+    EXPECT_EQ(natalCalls().size(), 2u) << "a second click while the first is unanswered is dropped";
+}
+
+TEST_F(NatalTest, ARecoveryConfirmedBeforeTheStateArrivesSpendsNothingInALaterOpening) {
+    Natal& p = open();
+    push("onNatalAdvento", json::array({calendar({{3, "missed"}}, {{"today", 4}, {"recoverLeft", 1},
+                                                                     {"recoverPrata", 150000}})}));
+    click("door", "3");
+    click("recover", "3");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(natalCalls().size(), 1u) << "the opening's request is unanswered";
+    p.action("close", "");
+    view();
+    open();
+    reply(calendar({{3, "missed"}}, {{"today", 4}, {"recoverLeft", 1}, {"recoverPrata", 150000}}));
+    for (const json& call : natalCalls())
+        EXPECT_EQ(call, json::parse(R"([{"act": "info"}])")) << "no recovery goes out without a new question";
 }
 
 TEST_F(NatalTest, AMissedDoorIsRecoveredOnlyAfterTheQuestion) {

@@ -2,7 +2,10 @@
 // confirmations, the answers of its calls and the fairy pushes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/panels/fairies/ElfPanelFixture.h"
@@ -48,6 +51,22 @@ TEST_F(ElfPanelTest, OpeningAsksForTheListAndTheShownFairyFollowsIt) {
     // Numbers and texts inside the list are neither shown nor counted.
     push("onInitCharFairy", json::array({{{"list", json::array({1, "x", fairy(7, 1, 0, "A")})}}}));
     EXPECT_EQ(p.sortedFairies().size(), 1u);
+}
+
+TEST_F(ElfPanelTest, NumbersPastTheirRangeInTheListAreHeldAtItsEnds) {
+    ElfPanel& p = open();
+    json far = fairy(1, 1e300, 1e300, "Longe");
+    far["id"] = 1e300;
+    far["state"] = 1e300;
+    far["binded"] = -1e300;
+    json near = fairy(2, -1e300, -1e300, "Perto");
+    near["id"] = -1e300;
+    push("onInitCharFairy", json::array({{{"list", json::array({far, near})}, {"activeId", 1e300}}}));
+    EXPECT_EQ(p.activeId, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(p.currentFairy()["name"], "Longe") << "the guarding fairy, by its held id";
+    act("state");
+    EXPECT_EQ(calls("changeFairyState"),
+              std::vector<json>({json::array({nullptr, std::numeric_limits<std::int64_t>::max(), 1})}));
 }
 
 TEST_F(ElfPanelTest, GuardRestAndTheirConfirmation) {
@@ -105,9 +124,19 @@ TEST_F(ElfPanelTest, CallsAndTheirArguments) {
     EXPECT_EQ(calls("upFairySkill"), std::vector<json>({json::array({nullptr, 9, 2})}));
     EXPECT_EQ(calls("setFairyRes"), std::vector<json>({json::array({nullptr, 12, 0})}));  // the hide is a repeat
     for (const char* m : {"addFairyExp", "fairyGrowUp", "setFairyRes"}) result(m, true, json::object());
-    act("food", "3391:7");
-    act("food", "3392");
-    EXPECT_EQ(calls("addFairyExp").back(), json::array({nullptr, 9, 7, 3391}));
+    // Each feeding answered before the next, so that none is a repeat: a
+    // count after the colon, none below 1, and an id without a colon as 1.
+    const std::pair<const char*, json> feedings[] = {{"3391:7", json::array({nullptr, 9, 7, 3391})},
+                                                     {"3392", json::array({nullptr, 9, 1, 3392})},
+                                                     {"3393:0", json::array({nullptr, 9, 1, 3393})}};
+    for (const auto& [id, sent] : feedings) {
+        const std::size_t before = calls("addFairyExp").size();
+        act("food", id);
+        const std::vector<json> fed = calls("addFairyExp");
+        ASSERT_EQ(fed.size(), before + 1) << id;
+        EXPECT_EQ(fed.back(), sent) << id;
+        result("addFairyExp", true, json::object());
+    }
     // Advanced training asks first; "no" sends nothing.
     act("grow", "2");
     ASSERT_TRUE(clickModal(*game, "cancel"));

@@ -372,6 +372,18 @@ TEST_F(FazendaTest, OrdersShowWhatIsShortAndWhenTheNextCustomerComes) {
     EXPECT_NE(text("pop-tabs").find("Anel do Fazendeiro"), std::string::npos);
 }
 
+TEST_F(FazendaTest, OrderCountsPastTheirRangeAreHeldWhenCountingWhatCanBeDelivered) {
+    const json orders = json::array({json{{"who", "A"}, {"items", json::array({json{{"k", "trigo"}, {"n", 1e300}}})}},
+                                     json{{"who", "B"}, {"items", json::array({json{{"k", "trigo"}, {"n", -1e300}}})}},
+                                     json{{"who", "C"}, {"items", json::array({json{{"k", "trigo"}, {"n", 1e300}},
+                                                                               json{{"k", "ovo"}, {"n", -1e300}}})}}});
+    open(farmDoc({{"orders", orders}}));
+    EXPECT_EQ(text("i-orders"), "Pedidos: 3 esperando");
+    EXPECT_EQ(text("badge"), "1") << "only the order asking less than nothing can be delivered";
+    act("tab", "orders");
+    EXPECT_NE(text("pop-body").find("data-act=\"deliver\" data-id=\"1\""), std::string::npos) << text("pop-body");
+}
+
 // The fair document of an answer: nine listings of other players when not told otherwise.
 json fairListings(int n, double price = 10) {
     json list = json::array();

@@ -237,6 +237,22 @@ TEST_F(CastleWarTest, MapListScrollsToTheCastleAndTheServerCanPickOne) {
     EXPECT_TRUE(has(inner(m, "dyn"), "Carregando..."));
 }
 
+TEST_F(CastleWarTest, MapPositionsPastTheFloatRangeKeepTheScrollOnThePicture) {
+    CastleMap* m = open<CastleMap>("castle-war");
+    json s = area(5, "123", {{"boss", {{"data", {{{"p", {1e300, -1e300}}, {"state", 1}}}}}}});
+    s["castles"][1] = json::array({1e300, -1e300, 2});
+    result("getCrossContentionSingleState", true, s);
+    click(m, "castle", "2");
+    EXPECT_EQ(war().currentCastle, 2);
+    EXPECT_TRUE(std::isfinite(m->scrollX) && m->scrollX >= 0) << m->scrollX;
+    EXPECT_TRUE(std::isfinite(m->scrollY) && m->scrollY >= 0) << m->scrollY;
+    for (const char* id : {"world", "dyn"}) {
+        const std::string markup = inner(m, id);
+        EXPECT_EQ(markup.find("nandp"), std::string::npos) << id << ": " << markup;
+        EXPECT_EQ(markup.find("infdp"), std::string::npos) << id << ": " << markup;
+    }
+}
+
 TEST_F(CastleWarTest, MapSidePanelTabsTeamsAndCounters) {
     CastleMap* m = open<CastleMap>("castle-war");
     result("getCrossContentionSingleState", true,

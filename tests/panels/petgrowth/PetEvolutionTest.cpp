@@ -4,6 +4,7 @@
 #include "PetEvolutionFixture.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "app/ui/UiHelpers.h"
 #include "character/CharacterState.h"
@@ -346,6 +347,15 @@ TEST_F(PetEvolutionTest, GoldActivationCostsTheRemainderOverTheRateRoundedUp) {
               (std::vector<json>{json::array({nullptr, {{"pid", 501}, {"num", 167}, {"moneyType", "gold"}}}),
                                  json::array({nullptr, {{"pid", 501}, {"num", 500}, {"moneyType", "gold"}}}),
                                  json::array({nullptr, {{"pid", 501}, {"num", 100}, {"moneyType", "gold"}}})}));
+    // A remainder past the 64-bit range asks for the most gold a request holds.
+    json book = bookWith(1e300, 0, 1);
+    book["gold"] = 1e308;
+    openWith(evoDoc(json::array()), book);
+    act("bkMon", "501");
+    act("bkGold");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("activePetGold").back(),
+              json::array({nullptr, {{"pid", 501}, {"num", std::numeric_limits<std::int64_t>::max()}, {"moneyType", "gold"}}}));
 }
 
 TEST_F(PetEvolutionTest, ActivationChecksTheVipTheRemainderAndTheNaturalPower) {

@@ -519,6 +519,18 @@ TEST_F(TimeCardsPanelTest, TheCollectionPageCountsByQuality) {
     EXPECT_TRUE(has(text, "left:267.00dp; top:230.00dp;")) << text;
     EXPECT_TRUE(has(text, "left:329.00dp; top:230.00dp;")) << text;
     EXPECT_TRUE(has(text, ">21<") && has(text, ">10<") && has(text, ">Roxo<") && has(text, ">Branco<")) << text;
+    // Every count adds to its quality, a negative one too; the sums hold at
+    // the ends of the 64-bit range.
+    doc["mine"]["pendList"] = json::array({{{"name", "Ferro"}, {"n", 7}, {"q", 1}}, {{"name", "Ferro"}, {"n", -2}, {"q", 1}},
+                                           {{"name", "Ferro"}, {"n", 9e18}, {"q", 2}}, {{"name", "Ferro"}, {"n", 9e18}, {"q", 2}},
+                                           {{"name", "Ferro"}, {"n", -9e18}, {"q", 4}}, {{"name", "Ferro"}, {"n", -9e18}, {"q", 4}},
+                                           {{"name", "Ferro"}, {"n", 1}, {"q", 4}}});
+    result("timeCardInfo", true, doc);
+    p.render();
+    text = inner("pop");
+    EXPECT_TRUE(has(text, ">5<") && has(text, ">Verde<")) << text;
+    EXPECT_TRUE(has(text, ">9.223.372.036.854.775.807<") && has(text, ">Azul<")) << text;
+    EXPECT_FALSE(has(text, ">Laranja<")) << "a sum held at the bottom is no count to show\n" << text;
     // A quality above 5 counts as 5.
     doc["mine"]["pendList"] = json::array({{{"name", "Ouro"}, {"n", 3}, {"q", 9}}});
     result("timeCardInfo", true, doc);
@@ -542,6 +554,10 @@ TEST_F(TimeCardsPanelTest, MalformedDocumentsDrawWithDefaults) {
              {"mine", {{"allowed", true}, {"armed", true}, {"pend", 1e19}, {"pendList", {1, {{"q", "9"}}}},
                        {"materials", {{{"tid", 1e30}}, "x"}}}}},
         json{{"tiers", json::array({tier("a", "Anual", 98000, 0, true, 5e18)})}, {"gold", -1e300}},
+        // Counts past the 64-bit range both ways, twice in one quality.
+        json{{"mine", {{"allowed", true}, {"pend", -1e300},
+                       {"pendList", {{{"n", -1e300}, {"q", 1}}, {{"n", -1e300}, {"q", 1}}, {{"n", 1e300}, {"q", 2}},
+                                     {{"n", 1e300}, {"q", 2}}, {{"n", -9e18}, {"q", 3}}, {{"n", -9e18}, {"q", 3}}}}}}},
     };
     for (const json& doc : bad) {
         SCOPED_TRACE(doc.dump());

@@ -4,6 +4,7 @@
 // its bounds, messages and confirmations.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,29 @@ TEST_F(WingFuncTest, LuckBounds) {
     EXPECT_EQ(p.featherLuck, 8);
     act("fluck", "-100");
     EXPECT_EQ(p.featherLuck, 0);
+}
+
+TEST_F(WingFuncTest, LuckBoundsHoldAtNumbersPastTheirRange) {
+    json data = wingData();
+    data["mixFormulas"] = json::array({{{"id", 7}, {"rate", -1e300}}, {{"id", 8}, {"rate", 1e300}}});
+    data["featherUpRate"] = {{"1", -1e300}, {"2", 1e300}};
+    data["featherBag"][1]["color"] = 1e300;
+    data["featherBag"][1]["next"] = 5202;
+    data["matBag"][2]["num"] = 1e300;
+    WingFunc& p = openWith(data);
+    act("tab", "7");
+    act("formula", "7");
+    EXPECT_EQ(p.mixLuckMax(), INT_MAX);  // ever more luck wanted: held at the top
+    act("formula", "8");
+    EXPECT_EQ(p.mixLuckMax(), 0);
+    act("tab", "5");
+    p.putItem("fm", 21);  // a rate held at the bottom of int: ceil((100 + 2^31) / 5)
+    EXPECT_EQ(p.featherLuckMax(), 429496750);
+    p.putItem("fm", 22);  // a colour past the 64-bit range names no rate
+    EXPECT_EQ(toast(), "As penas não podem ser atualizadas");
+    EXPECT_EQ(p.featherLuckMax(), 0);
+    view();
+    EXPECT_FALSE(dyn().empty());
 }
 
 TEST_F(WingFuncTest, CounterBounds) {

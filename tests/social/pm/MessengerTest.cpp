@@ -293,6 +293,13 @@ TEST_F(PmTest, PartnerDetailsFillTheHeader) {
     EXPECT_EQ(conv(555)->level, 37);
     EXPECT_EQ(rmlOf("t-sub"), "Nv 37 · offline");
     EXPECT_NE(rmlOf("list").find("row hit on off"), std::string::npos);
+
+    // A class and a gender past the range of int still choose a portrait.
+    push("onCreateChatPanel", json::array({json{{"id", 555}, {"classId", 1e300}, {"classID", -1e300},
+                                                {"gender", -1e300}, {"level", 37}}}));
+    stepUndrawn();
+    EXPECT_NE(conv(555)->icon, "img/face/9.png") << "a class was read, so the portrait is the class's";
+    EXPECT_EQ(conv(555)->level, 37);
 }
 
 TEST_F(PmTest, DetailsOfSomeoneWithoutAConversationChangeNothing) {

@@ -145,6 +145,24 @@ TEST_F(NpcDrawingTest, PlaceholderBoxWhenNothingCanBeShown) {
     EXPECT_PIXEL_NEAR(at(npc(62).x, npc(62).y - 26.0f), 0, 0, 0, 1);
 }
 
+class OwnPetTest : public NpcSceneTest {};
+
+// The player's own pet takes its hue from the pet list; a hue past the range
+// of int is held at its top when the frames are asked for.
+TEST_F(OwnPetTest, AHuePastTheRangeOfIntIsHeldAtItsTop) {
+    enterMap(scene(2001));
+    game->handleEvent({"onCreatePet", json::array({{{"cid", 101}, {"petData", {{"resCode", "2060100600001"}, {"id", 7}}}}})});
+    game->handleEvent({"onInitViewPetMngP", json::array({{{"list", json::array({{{"id", 7}, {"dyeHue", 1e300}}})}}})});
+    ASSERT_EQ(game->player.petResCode, "2060100600001");
+    for (int i = 0; i < 3; ++i) frame();
+    bool asked = false;
+    for (const auto& [url, image] : game->images)
+        if (url.find("/npc-motions/2060100600001/") == 0 && url.size() > 15 &&
+            url.compare(url.size() - 15, 15, "#cf=d2147483647") == 0)
+            asked = true;
+    EXPECT_TRUE(asked) << "no frame of the pet asked for with the held hue";
+}
+
 TEST_F(NpcDrawingTest, PlayerLikeNpcGetsTheFixedHitBoxWhateverTheCode) {
     enterMap(scene(2001));
     for (auto [npcId, code] : {std::pair{70, "pc:3:1"}, {71, "pc:"}, {72, "pc:x:9"}}) {
