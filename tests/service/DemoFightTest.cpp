@@ -13,12 +13,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <vector>
 #include <string>
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 #include "assets/ContentHelpers.h"
+#include "battle/AutoBattle.h"
 #include "game/GameHelpers.h"
 #include "net/HttpClient.h"
 #include "support/DemoService.h"
@@ -62,6 +65,52 @@ protected:
         stbi_image_free(px);
         return w * h > 0 ? static_cast<double>(same) / (w * h) : -1;
     }
+
+    // Starts the fight as a click on the first monster does.
+    void startFight() {
+        const json click = rpc("clickNpc", json::array({nullptr, 5301}));
+        bool started = false;
+        for (const json& e : click["envelope"]["events"]) started |= e.value("name", "") == "onBattleStart";
+        ASSERT_TRUE(started) << click.dump();
+    }
+    // Sends one round's commands; the reply's result says whether the service took them.
+    bool send(const json& commands) {
+        const json reply = rpc("battleUpdateCmd", json::array({nullptr, commands}));
+        return reply["ok"] == true && reply["result"].value("ok", false);
+    }
+    // The play lists pushed since the last poll.
+    std::vector<json> playLists() {
+        std::vector<json> out;
+        const json polled = post("/api/poll", json::object());
+        for (const json& e : polled["envelope"]["events"])
+            if (e.value("name", "") == "onBattlePlayList") out.push_back(e["args"][0]);
+        return out;
+    }
+    // The automatic command as the client sends it with the default settings.
+    static json automatic(int turn) {
+        json c = defaultAutoBattleSettings();
+        c.erase("pets");
+        c.erase("petId");
+        c.update({{"enabled", true}, {"autoBattle", true}, {"hpThreshold", 50}, {"mpThreshold", 35},
+                  {"hpItemInstanceId", 0}, {"mpItemInstanceId", 0}, {"autoDefence", false}, {"turn", turn}});
+        return c;
+    }
+    // The "result" of the round's end entry; 0 while the fight goes on.
+    static int endOf(const json& groups) {
+        int result = 0;
+        for (const json& group : groups)
+            for (const json& step : group)
+                if (step.is_object() && step.value("end", 0) != 0) result = step.value("result", 0);
+        return result;
+    }
+    // The positions struck in the round's hits.
+    static std::set<int> struck(const json& groups) {
+        std::set<int> out;
+        for (const json& group : groups)
+            for (const json& step : group)
+                if (step.is_object() && step.value("bid", 0) == 5) out.insert(step.value("sid", -1));
+        return out;
+    }
 };
 
 TEST_F(DemoFightTest, EveryFighterBesideThePlayerHasAFigure) {
@@ -89,6 +138,58 @@ TEST_F(DemoFightTest, EveryFighterBesideThePlayerHasAFigure) {
                     if (step.is_object() && step.value("bid", 0) == 10110) switched = step["sSObj"];
     ASSERT_TRUE(switched.is_object()) << polled.dump();
     EXPECT_FALSE(switched.value("psInRes", "").empty()) << switched.dump();
+}
+
+// On "Auto" the client answers each prompt with one settings object and no
+// action: the service picks the player's and the pet's strikes and plays
+// every round, the opponents falling, to the fight's end.
+TEST_F(DemoFightTest, AutomaticTurnsPlayTheFightToItsEnd) {
+    startFight();
+    std::set<int> hit;
+    int result = 0, turn = 1;
+    for (; turn <= 12 && result == 0; ++turn) {
+        ASSERT_TRUE(send(json::array({automatic(turn)}))) << "turn " << turn;
+        const std::vector<json> lists = playLists();
+        ASSERT_EQ(lists.size(), 1u) << "turn " << turn;
+        for (int p : struck(lists[0])) hit.insert(p);
+        result = endOf(lists[0]);
+    }
+    EXPECT_EQ(result, 1) << "no end after " << turn - 1 << " turns";
+    EXPECT_TRUE(hit.count(0) && hit.count(1)) << "both opponents were struck";
+    // Over: the last word ends the fight on the map, and no command is taken now.
+    EXPECT_FALSE(send(json::array({automatic(turn)})));
+}
+
+// A turn the player leaves to its deadline is defended (the client sends the
+// defence itself), "Fugir" ends the fight at once as a flight, and a pet's
+// automatic command beside the player's held one is played as the pet's.
+TEST_F(DemoFightTest, ADefenceAFlightAndAHeldCommandEndAsTheyShould) {
+    startFight();
+    const json defence = {{"action", -20}, {"tid", 0}, {"id", 0}, {"level", 0}, {"turn", 1}};
+    ASSERT_TRUE(send(json::array({defence, defence})));
+    std::vector<json> lists = playLists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(endOf(lists[0]), 0);
+    EXPECT_EQ(struck(lists[0]), std::set<int>{10}) << lists[0].dump();  // only the opponents struck
+
+    const json attack = {{"action", -10}, {"tid", 0}, {"id", 0}, {"level", 0}, {"turn", 2}};
+    ASSERT_TRUE(send(json::array({attack, automatic(2)})));
+    lists = playLists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_TRUE(struck(lists[0]).count(0)) << lists[0].dump();
+
+    const json flight = {{"action", -30}, {"tid", 0}, {"id", 0}, {"level", 0}, {"turn", 3}};
+    ASSERT_TRUE(send(json::array({flight})));
+    lists = playLists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(endOf(lists[0]), 3) << lists[0].dump();
+    EXPECT_TRUE(struck(lists[0]).empty()) << lists[0].dump();
+    ASSERT_EQ(rpc("battlePlayEnd", json::array({nullptr}))["ok"], true);
+    bool onMap = false;
+    const json polled = post("/api/poll", json::object());
+    for (const json& e : polled["envelope"]["events"])
+        onMap |= e.value("name", "") == "onSetCharState" && e["args"][0].value("state", 0) == 1;
+    EXPECT_TRUE(onMap);
 }
 
 // The pet list's first pet ("iconCode" 5010100000039, the client's
