@@ -22,6 +22,8 @@ import threading
 import time
 import zlib
 
+import demo_sound
+
 SCALE = 2                 # source pixels are small: every one becomes SCALE x SCALE
 FRAME_W, FRAME_H = 200, 200
 FOOT_X, FOOT_Y = 100, 150  # where the feet stand inside a client frame
@@ -545,7 +547,8 @@ def _greenish(sheet, tile):
 
 def write_ui(art, ui_dir, out_dir):
     """Makes `out_dir` the interface folder `ui_dir` with the class portraits
-    of PORTRAITS in place of its own: every other entry is a link to the
+    of PORTRAITS in place of its own and the playlist's music of
+    demo_sound.PLAYLIST under "audio": every other entry is a link to the
     original, so document edits show at once. The portraits are converted
     once; a later run with the same table and source keeps them."""
     img_in, img_out = os.path.join(ui_dir, "img"), os.path.join(out_dir, "img")
@@ -572,6 +575,8 @@ def write_ui(art, ui_dir, out_dir):
             done = f.read() == stamp
     except OSError:
         done = False
+    # The playlist's music too (converted once, kept beside the pictures).
+    demo_sound.write_music(art.root, out_dir)
     if done and all(os.path.isfile(os.path.join(img_out, p)) for p in pictures):
         return
     # The client reads pictures by their content, so PNG data keeps the
