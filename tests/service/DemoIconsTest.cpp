@@ -176,6 +176,33 @@ TEST_F(DemoIconsTest, TheFightsBuffHasAPicture) {
     EXPECT_GT(buffs, 0u) << "the fight's first round casts no buff";
 }
 
+// The fight's ground and the emblem on it are the demo's pictures, never a
+// missing one: the ground five wide to three high, solid in its middle and
+// clear at its corners, so that it lies round under the fighters; the emblem
+// of the 440 x 180 the client draws it at, clear where it has no glyph.
+TEST_F(DemoIconsTest, TheFightsGroundAndEmblemArePictures) {
+    struct Case {
+        const char* path;
+        int width, height;
+    };
+    for (const Case& c : {Case{"/flash-hud/battle-ground.png", 600, 360}, Case{"/flash-hud/battle-logo.png", 440, 180}}) {
+        SCOPED_TRACE(c.path);
+        const HttpResponse r = http->get(c.path, 10000);
+        ASSERT_EQ(r.status, 200);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        auto alpha = [&](int x, int y) { return px[(y * w + x) * 4 + 3]; };
+        EXPECT_EQ(alpha(0, 0), 0);
+        EXPECT_EQ(alpha(w - 1, h - 1), 0);
+        if (std::string(c.path).find("ground") != std::string::npos) EXPECT_EQ(alpha(w / 2, h / 2), 255);
+        stbi_image_free(px);
+    }
+}
+
 // A sheet of opaque gradients and noise, so that its encoder uses every kind
 // of PNG row filter: the demo's icon of cell k is that cell, every pixel
 // doubled.

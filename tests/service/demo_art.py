@@ -122,6 +122,13 @@ SYSTEM_ICONS = {
     "/icon/item/ITEM_NORMAL_250.png": 20,
 }
 
+# The fight's ground and the emblem on it, in pixels (the client draws the
+# ground five wide to three high, the emblem 440 to 180), and the icon
+# sheet's cells the emblem is made of: crossed swords between two shields.
+BATTLE_GROUND_SIZE = (600, 360)
+BATTLE_LOGO_SIZE = (440, 180)
+LOGO_CENTRE, LOGO_SIDE = 1, 4
+
 # Portraits of the classes: client picture name -> the source's portrait.
 PORTRAITS = {
     "class-m1": "male01", "class-m2": "male08", "class-m3": "male06", "class-m4": "male19",
@@ -447,10 +454,75 @@ class FlareArt:
                 self.cache[key] = picture.png()
             return self.cache[key]
 
+    def battle_ground(self):
+        """The fight's ground (BATTLE_GROUND_SIZE): a round of grass tiles,
+        its edge fading out, as PNG bytes."""
+        key = ("battle-ground",)
+        with self.lock:
+            if key not in self.cache:
+                w, h = BATTLE_GROUND_SIZE
+                ground = self._grass(w, h)
+                for y in range(h):
+                    for x in range(w):
+                        dx, dy = (x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2)
+                        d = dx * dx + dy * dy
+                        i = (y * w + x) * 4 + 3
+                        ground.pixels[i] = 0 if d >= 1.0 else min(255, int(255 * (1.0 - d) * 3.0))
+                self.cache[key] = ground.png()
+            return self.cache[key]
+
+    def battle_logo(self):
+        """The emblem on the fight's ground (BATTLE_LOGO_SIZE): the icon
+        sheet's white crossed swords between two shields, on nothing, as PNG
+        bytes."""
+        key = ("battle-logo",)
+        with self.lock:
+            if key not in self.cache:
+                sheet = self._picture("images/icons/icons.png")
+                per_row = sheet.width // ICON_CELL
+                w, h = BATTLE_LOGO_SIZE
+                logo = Picture(w, h)
+                for index, scale, cx in ((LOGO_SIDE, 3, w // 2 - 130), (LOGO_SIDE, 3, w // 2 + 130),
+                                         (LOGO_CENTRE, 5, w // 2)):
+                    size = ICON_CELL * scale
+                    logo.blit(sheet, index % per_row * ICON_CELL, index // per_row * ICON_CELL, ICON_CELL, ICON_CELL,
+                              cx - size // 2, (h - size) // 2, scale)
+                # Only the white glyphs: the cells' stone ground goes.
+                px = logo.pixels
+                for i in range(0, len(px), 4):
+                    light = min(px[i], px[i + 1], px[i + 2])
+                    px[i + 3] = 0 if light < 150 else min(px[i + 3], (light - 150) * 4)
+                self.cache[key] = logo.png()
+            return self.cache[key]
+
     def portrait(self, name):
         """A class portrait (PORTRAITS) made PORTRAIT_SIZE square, as PNG bytes."""
         source = self._picture("images/portraits/%s.png" % PORTRAITS[name])
         return shrink(source, PORTRAIT_SIZE).png()
+
+    def _grassland(self):
+        return read_tileset(os.path.join(self.root, "tilesetdefs", "tileset_grassland.txt"))
+
+    def _grass(self, width, height):
+        """A Picture of width x height pixels laid with the grassland's plain
+        grass tiles (when the art has them) over grass green, so that no
+        pixel stays transparent."""
+        try:
+            tiles = self._grassland()
+            sheet = self._picture(tiles["image"])
+        except (OSError, TypeError, ValueError):
+            tiles, sheet = {"tiles": {}}, None
+        flat = [t for t in tiles["tiles"].values() if t[3] == 32 and _greenish(sheet, t)]
+        picture = Picture(width, height, bytearray(b"\x4a\x5a\x2a\xff" * (width * height)))
+        seed = 12345
+        for row in range(-1, height // 16 + 2) if flat else ():
+            for col in range(-1, width // 64 + 2):
+                seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+                x, y, w, h, ox, oy = flat[seed % len(flat)]
+                cx = col * 64 + (32 if row % 2 else 0)
+                cy = row * 16
+                picture.blit(sheet, x, y, w, h, cx - ox, cy - oy)
+        return picture
 
     def background(self, width, height, open_points=()):
         """A grassland picture of width x height pixels: isometric grass
@@ -460,21 +532,10 @@ class FlareArt:
         with self.lock:
             if key in self.cache:
                 return self.cache[key]
-            tiles = read_tileset(os.path.join(self.root, "tilesetdefs", "tileset_grassland.txt"))
+            tiles = self._grassland()
             sheet = self._picture(tiles["image"])
-            flat = [t for t in tiles["tiles"].values() if t[3] == 32 and _greenish(sheet, t)]
             tall = [t for t in tiles["tiles"].values() if t[3] > 96 and t[2] >= 64]
-            # Grass green under everything, so no pixel stays transparent.
-            picture = Picture(width, height, bytearray(b"\x4a\x5a\x2a\xff" * (width * height)))
-            if flat:
-                seed = 12345
-                for row in range(-1, height // 16 + 2):
-                    for col in range(-1, width // 64 + 2):
-                        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
-                        x, y, w, h, ox, oy = flat[seed % len(flat)]
-                        cx = col * 64 + (32 if row % 2 else 0)
-                        cy = row * 16
-                        picture.blit(sheet, x, y, w, h, cx - ox, cy - oy)
+            picture = self._grass(width, height)
             if tall:
                 seed = 777
                 spots = []

@@ -14,6 +14,8 @@ can read, this module answers, ahead of the generated test art:
     GET <a systems window tile's path>        a cell of the icon sheet (demo_art.SYSTEM_ICONS)
     GET <a mount's picture path>              a creature of the demo (demo_art.MOUNT_ICONS)
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
+    GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
+    GET /flash-hud/battle-logo.png            the emblem on it: crossed swords, two shields
 
 Every item of the bag, the bank, the shops, the market and the trade whose
 name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
@@ -105,6 +107,7 @@ ICON = re.compile(r"^(?:/demo/icone/|/icon/skill/SKILL_NORMAL_)(\d+)\.png$")
 SKILL_ICON_CODE = 4140200000000
 PET_ICON = re.compile(r"^/icon/CRE_(\d{6})\.wav$")
 EGG = "/assets/ui/loading/loading_egg.png"
+BATTLE_GROUND, BATTLE_LOGO = "/flash-hud/battle-ground.png", "/flash-hud/battle-logo.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
 # bag documents, the shops, the character's equipment, and the remote calls
 # and pushes that carry items (market, trade).
@@ -187,6 +190,10 @@ def register(router, state):
         m = ICON.match(path)
         if m:
             return art.icon(int(m.group(1)))
+        if path == BATTLE_GROUND:
+            return art.battle_ground()
+        if path == BATTLE_LOGO:
+            return art.battle_logo()
         if path in demo_art.SYSTEM_ICONS:
             return art.icon(demo_art.SYSTEM_ICONS[path])
         if path in demo_art.MOUNT_ICONS:
