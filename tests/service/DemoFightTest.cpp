@@ -35,6 +35,7 @@ class DemoFightTest : public DemoServiceTest {
 protected:
     static constexpr std::uint8_t kAnt[3] = {200, 40, 160};
     static constexpr std::uint8_t kWyvern[3] = {30, 170, 90};
+    static constexpr std::uint8_t kRedWyvern[3] = {190, 60, 30};
 
     void writeArt(const std::filesystem::path& art) override {
         // The first pet's creature: one standing frame, an 8 x 8 square of one colour.
@@ -48,6 +49,13 @@ protected:
             << "image=images/enemies/wyvern.png\n[stance]\nframes=1\nframe=0,6,0,0,8,8,4,7\n";
         std::ofstream(art / "images" / "enemies" / "wyvern.png", std::ios::binary)
             << solidPng(8, 8, kWyvern[0], kWyvern[1], kWyvern[2], 255);
+        // The dragons' creature, standing in every direction.
+        std::ofstream dragon(art / "animations" / "enemies" / "wyvern_fire.txt");
+        dragon << "image=images/enemies/wyvern_fire.png\n[stance]\nframes=1\n";
+        for (int direction = 0; direction < 8; ++direction) dragon << "frame=0," << direction << ",0,0,8,8,4,7\n";
+        dragon.close();
+        std::ofstream(art / "images" / "enemies" / "wyvern_fire.png", std::ios::binary)
+            << solidPng(8, 8, kRedWyvern[0], kRedWyvern[1], kRedWyvern[2], 255);
     }
 
     // The share of the picture at `path` drawn opaque in `colour`, from 0 to
@@ -216,6 +224,20 @@ TEST_F(DemoFightTest, TheWornMountsPictureIsACreature) {
     const double creature = shareOf(iconPath(code), kWyvern, w, h);
     ASSERT_GE(creature, 0.0) << "no picture at " << iconPath(code);
     EXPECT_EQ(creature, 1.0) << "the mount's picture is not the creature's: " << iconPath(code);
+}
+
+// A boss of the bestiary is the creature its name says, never a townsman:
+// "Dragão Ancião" stands as the dragons' creature in the window's figure
+// and shows it as its picture.
+TEST_F(DemoFightTest, ABossIsTheCreatureOfItsName) {
+    const json reply = rpc("bossDailyGetData", json::array({nullptr}));
+    std::string code;
+    for (const json& boss : reply["result"]["bossConfig"]["bosses"])
+        if (boss.value("name", "") == "Dragão Ancião") code = boss.value("panelResCode", "");
+    ASSERT_FALSE(code.empty()) << reply.dump();
+    int w = 0, h = 0;
+    EXPECT_GT(shareOf("/npc-motions/" + code + "/idle/1/0.png", kRedWyvern, w, h), 0.0) << "the figure is no dragon";
+    EXPECT_EQ(shareOf(iconPath(code), kRedWyvern, w, h), 1.0) << "the picture is no dragon: " << iconPath(code);
 }
 
 TEST_F(DemoFightTest, NoOtherPlayerStandsOnThePlayersName) {

@@ -176,6 +176,14 @@ TEST_F(DemoIconsTest, TheFightsBuffHasAPicture) {
     EXPECT_GT(buffs, 0u) << "the fight's first round casts no buff";
 }
 
+// A resource code's picture that no reply named is still a whole cell of
+// the sheet, of its folder's family, never a generated square.
+TEST_F(DemoIconsTest, AnUnnamedCodesPictureIsACellOfTheSheet) {
+    for (const char* path : {"/icon/item/ITEM_NORMAL_123456.png", "/icon/equip/EQUIP_NORMAL_123456.png",
+                             "/icon/ui/UI_GLOBAL_000123.png", "/icon/state/ST_NORMAL_000042.png"})
+        EXPECT_GE(cellAt(path), 0) << path;
+}
+
 // The fight's ground and the emblem on it are the demo's pictures, never a
 // missing one: the ground five wide to three high, solid in its middle and
 // clear at its corners, so that it lies round under the fighters; the emblem

@@ -65,7 +65,47 @@ CREATURES = {"2050010000001": ("animations/enemies/goblin.txt", 3),
              "2050010000002": ("animations/enemies/skeleton_mage.txt", 2),
              "2050010000003": ("animations/enemies/fire_ant.txt", 2),
              "2050010000004": ("animations/enemies/ice_ant.txt", 2),
-             "2050010000005": ("animations/enemies/wyvern.txt", 1)}
+             "2050010000005": ("animations/enemies/wyvern.txt", 1),
+             # Beyond the fight: the bosses, the monster log's creatures and
+             # the pets' skins (creature_icon), by the words of their names.
+             "2050010000006": ("animations/enemies/wyvern_fire.txt", 1),
+             "2050010000007": ("animations/enemies/wyvern_water.txt", 1),
+             "2050010000008": ("animations/enemies/minotaur.txt", 2),
+             "2050010000009": ("animations/enemies/zombie.txt", 2),
+             "2050010000010": ("animations/enemies/skeleton.txt", 2),
+             "2050010000011": ("animations/enemies/antlion.txt", 2),
+             "2050010000012": ("animations/enemies/wyvern_adult.txt", 1),
+             "2050010000013": ("animations/enemies/goblin_elite.txt", 3)}
+# The creatures of the fight, painted ahead of its first requests.
+FIGHTERS = ("2050010000001", "2050010000002", "2050010000003", "2050010000004", "2050010000005")
+
+# A creature's picture by a word of its name (first match wins), for the
+# pictures the service gives under a resource code: bosses, the monster log,
+# the pets and their skins.
+CREATURE_WORDS = [("Dragão", "2050010000006"), ("Drag", "2050010000006"), ("Hidra", "2050010000007"),
+                  ("Wyvern", "2050010000005"), ("Serpe", "2050010000012"), ("Fênix", "2050010000006"),
+                  ("Raposa", "2050010000004"), ("Formiga", "2050010000003"), ("Touro", "2050010000008"),
+                  ("Minotauro", "2050010000008"), ("Zumbi", "2050010000009"), ("Morto", "2050010000009"),
+                  ("Cavaleiro", "2050010000010"), ("Esqueleto", "2050010000010"), ("Escorpi", "2050010000011"),
+                  ("Goblin", "2050010000013"), ("Mago", "2050010000002"), ("Lobo", "2050010000013")]
+
+# Icon sheet cells by family, for the pictures of resource codes the demo
+# knows no name for, and by a word of the name for those it does.
+ITEM_CELLS = [64, 65, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 224, 225]
+EQUIP_CELLS = [96, 97, 98, 99, 100, 101, 102, 103, 112, 113, 114, 115, 117, 118, 120, 121, 129, 130, 131, 132,
+               136, 137, 138, 139, 140, 144, 145, 146, 147, 148, 152, 153, 154, 155, 156]
+GLYPH_CELLS = list(range(0, 38))
+ICON_WORDS = [("Gema", [68, 69, 70]), ("Joia", [68, 69, 70]), ("Rubi", [70]), ("Safira", [68]),
+              ("Esmeralda", [69]), ("Cristal", [71, 68]), ("Obsidiana", [71]), ("Pedra", [69, 71]),
+              ("Runa", [72, 73, 74, 75, 76, 77, 78, 79]), ("Selo", [72, 74]), ("Pergaminho", [72, 75]),
+              ("Brasão", [120, 121]), ("Emblema", [120, 121]), ("Escudo", [120, 121]),
+              ("Baú", [30]), ("Caixa", [30]), ("Pacote", [88]), ("Ouro", [88]), ("Prata", [88]), ("Moeda", [88]),
+              ("Recompensa", [30, 88]), ("Prêmio", [30, 88]), ("Poção", [64, 65, 80, 81]), ("Elixir", [82, 83]),
+              ("Essência", [84, 85, 86, 87]), ("Minério", [71, 69]), ("Areia", [71]), ("Fragmento", [71, 70]),
+              ("Livro", [225]), ("Carta", [224]), ("Espada", [97, 98, 99]), ("Machado", [117, 118]),
+              ("Arco", [112, 113]), ("Elmo", [144, 152, 160]), ("Veste", [129, 130]), ("Roupa", [129, 130]),
+              ("Armadura", [145, 153, 161]), ("Colar", [212, 213, 214, 215]), ("Amuleto", [212, 213, 214, 215]),
+              ("Chave", [226])]
 
 # The pets' icons (their "iconCode" serial in the client's "/icon/CRE_"
 # path) show the creature the pet is.
@@ -140,6 +180,31 @@ PORTRAIT_SIZE = 128
 
 NPC_SHEETS = ["guild_man1", "guild_man2", "peasant_man1", "peasant_man2", "peasant_woman1", "peasant_woman2",
               "wandering_trader1", "wandering_trader2"]
+
+
+# The client's icon path of a resource code ("/icon/<folder><prefix><sub><serial><ext>").
+_FOLDERS = {10: "", 15: "scene/SCENE_", 20: "item/SITEM_", 30: "item/ITEM_", 40: "tile/TILE_", 50: "creature/PC_",
+            60: "creature/NPC_", 70: "equip/EQUIP_", 80: "effect/EFF_", 90: "sound/WAV_", 100: "bullet/BLT_",
+            110: "emotion/EM_", 120: "state/ST_", 130: "ui/UI_", 140: "skill/SKILL_"}
+_SUBS = {10: "", 15: "FOLDER_", 16: "FLOWER_", 20: "TREE_", 30: "HOUSE_", 40: "SPAWN_", 50: "DESERT_",
+         60: "FOREST_", 70: "MALE_", 80: "FEMALE_", 90: "FUNC_", 100: "CRE_", 110: "WEAPON_", 120: "SCENE_",
+         130: "PLAYER_", 140: "SIDE_", 150: "SCREEN_", 160: "NPC_", 170: "UI_", 180: "EFF_", 190: "FIRE_",
+         200: "NORMAL_", 210: "LOCAL_", 220: "GLOBAL_", 230: "STAGE_", 240: "BATTLE_", 250: "LOADING_",
+         260: "FC1_", 270: "FC2_", 280: "FC3_", 290: "FC4_", 300: "FC5_", 310: "FC6_", 320: "MC1_", 330: "MC2_",
+         340: "MC3_", 350: "MC4_", 360: "MC5_", 370: "MC6_", 380: "FLY_", 390: "WING_"}
+_EXTENSIONS = ["", "", ".swf", ".jpg", ".png", ".wav", ".mp3", ".ogg"]
+
+
+def code_path(code):
+    """The icon path the client makes of resource code `code`, or None."""
+    text = str(code)
+    if not text.isdigit():
+        return None
+    v = int(text)
+    kind, folder, sub, serial = v // 10 ** 12, v // 10 ** 9 % 1000, v // 10 ** 6 % 1000, v % 10 ** 6
+    if not 1 <= kind <= 7 or folder not in _FOLDERS or sub not in _SUBS:
+        return None
+    return "/icon/%s%s%06d%s" % (_FOLDERS[folder], _SUBS[sub], serial, _EXTENSIONS[kind])
 
 
 class Picture:
@@ -406,7 +471,7 @@ class FlareArt:
         requests, which would otherwise wait behind the characters' bodies."""
         # Motion by motion, in the order given, so that every fighter's
         # standing frames, which the first round shows, come first.
-        present = [code for code, (rel, _) in CREATURES.items() if os.path.isfile(os.path.join(self.root, rel))]
+        present = [code for code in FIGHTERS if os.path.isfile(os.path.join(self.root, CREATURES[code][0]))]
         for motion, frames in motions.items():
             for code in present:
                 for facing in range(8):
@@ -437,6 +502,42 @@ class FlareArt:
                          side, side, 0, 0)
                 self.cache[key] = shrink(cut, PET_ICON_SIZE).png()
             return self.cache[key]
+
+    def creature_for(self, name):
+        """The code of the creature a name's word stands for (CREATURE_WORDS)
+        when the art has it, else None."""
+        if not isinstance(name, str):
+            return None
+        for word, code in CREATURE_WORDS:
+            if word in name and os.path.isfile(os.path.join(self.root, CREATURES[code][0])):
+                return code
+        return None
+
+    def code_picture(self, path, name=None):
+        """PNG bytes for the icon path of a resource code: for a name with a
+        word of CREATURE_WORDS that creature, with one of ICON_WORDS a cell
+        of its list; otherwise, by the path's folder, a creature
+        ("creature/", "CRE_"), an item ("item/"), a piece of equipment
+        ("equip/") or a glyph, the same for the same path. None when the
+        art has none."""
+        pick = zlib.crc32(path.encode("utf-8"))
+        if isinstance(name, str):
+            creature = self.creature_for(name)
+            data = self.creature_icon(creature) if creature else None
+            if data is not None:
+                return data
+            for word, cells in ICON_WORDS:
+                if word in name:
+                    return self.icon(cells[pick % len(cells)])
+        if "/creature/" in path or "CRE_" in path:
+            present = sorted(code for code, (rel, _) in CREATURES.items()
+                             if os.path.isfile(os.path.join(self.root, rel)))
+            if present:
+                data = self.creature_icon(present[pick % len(present)])
+                if data is not None:
+                    return data
+        cells = ITEM_CELLS if "/item/" in path else EQUIP_CELLS if "/equip/" in path else GLYPH_CELLS
+        return self.icon(cells[pick % len(cells)])
 
     def icon(self, index):
         """The icon sheet's cell `index`, doubled, as PNG bytes; None past the sheet."""

@@ -17,8 +17,12 @@ can read, this module answers, ahead of the generated test art:
     GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
     GET /flash-hud/battle-logo.png            the emblem on it: crossed swords, two shields
 
-Every item of the bag, the bank, the shops, the market and the trade whose
-name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
+Every "/icon/" path of a resource code gets a picture of the art
+(demo_art.FlareArt.code_picture, served through routes_icon.py): for a
+code that came in a reply beside a name, one matching a word of the name
+(a creature for a boss or a pet, a gem, a rune, a crest, a chest); else
+one of its folder's family. Every item of the bag, the bank, the shops,
+the market and the trade whose name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
 in the replies that carry it; every skill and buff whose name
 demo_art.SKILL_ICONS knows gets its picture's resource code as its
 "iconCode". The hotbar of
@@ -116,6 +120,12 @@ ITEM_REPLIES = ("/api/bootstrap/inventory", "/api/bootstrap/shop", "/api/rpc", "
 # The hotbar of the demo: the learned fire strike and the bag's life potion
 # (whose picture the hotbar takes from the bag once the bag has arrived).
 DEMO_HOTBAR = [{"i": 1, "t": "skill", "id": 4101}, {"i": 2, "t": "item", "id": 21001}]
+# The name a resource code's icon path came with in a reply (CODE_KEYS of
+# an object with a "name"), so that its picture may match the name.
+CODE_KEYS = ("iconCode", "resCode", "panelResCode", "icon")
+NAMED = {}
+CODE_NAMES = {}  # the same by the code itself, for the figures of NPC motions
+NAMED_MAX = 20000
 
 
 def loading_egg():
@@ -179,6 +189,9 @@ def register(router, state):
         state.battle_looks = {pos: dict(look) for pos, look in LOOKS.items()}
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
     egg = loading_egg()
+    # The pictures of resource codes (routes_icon.py asks): by the name the
+    # code came with in a reply, else by its folder.
+    state.demo_icon = lambda path: art.code_picture(path, NAMED.get(path))
 
     def frame(path):
         """PNG bytes of a body or NPC frame path, or None."""
@@ -204,6 +217,11 @@ def register(router, state):
         m = NPC.match(path)
         if m:
             creature = art.creature_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))
+            if creature is None:
+                # A boss or a monster of the log: the creature its name says.
+                alias = art.creature_for(CODE_NAMES.get(m.group(1)))
+                if alias:
+                    creature = art.creature_frame(alias, m.group(2), int(m.group(3)), int(m.group(4)))
             if creature is not None:
                 return creature
             return art.npc_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))
@@ -314,6 +332,13 @@ def picture_items(value, depth=0):
     changed = False
     if isinstance(value, dict):
         name = value.get("name", value.get("itemName"))
+        if isinstance(name, str):
+            for key in CODE_KEYS:
+                code = value.get(key, "")
+                path = demo_art.code_path(code)
+                if path and len(NAMED) < NAMED_MAX:
+                    NAMED[path] = name
+                    CODE_NAMES[str(code)] = name
         if isinstance(name, str) and name in demo_art.SKILL_ICONS and \
                 any(key in value for key in ("iconCode", "skillId", "buffId")):
             code = str(SKILL_ICON_CODE + demo_art.SKILL_ICONS[name])
