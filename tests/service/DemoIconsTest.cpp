@@ -56,6 +56,14 @@ protected:
     void writeArt(const std::filesystem::path& art) override {
         std::filesystem::create_directories(art / "images" / "icons");
         std::ofstream(art / "images" / "icons" / "icons.png", std::ios::binary) << sheet();
+        // A page backdrop's source: its left half red, its right half blue.
+        std::filesystem::create_directories(art / "images" / "menus" / "backgrounds");
+        std::vector<std::uint8_t> px;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) px.insert(px.end(), {x < 50 ? std::uint8_t{200} : std::uint8_t{0}, 0,
+                                                               x < 50 ? std::uint8_t{0} : std::uint8_t{200}, 255});
+        std::ofstream(art / "images" / "menus" / "backgrounds" / "badlands.png", std::ios::binary)
+            << encodePng(px, 100, 50);
     }
 
     virtual std::string sheet() const { return standInSheet(); }
@@ -182,6 +190,26 @@ TEST_F(DemoIconsTest, AnUnnamedCodesPictureIsACellOfTheSheet) {
     for (const char* path : {"/icon/item/ITEM_NORMAL_123456.png", "/icon/equip/EQUIP_NORMAL_123456.png",
                              "/icon/ui/UI_GLOBAL_000123.png", "/icon/state/ST_NORMAL_000042.png"})
         EXPECT_GE(cellAt(path), 0) << path;
+}
+
+// The pet talent board's page ground is a background of the art at the
+// size the window draws it, whole (its two halves both there), never an
+// icon stretched over the board.
+TEST_F(DemoIconsTest, ATalentPageGroundIsABackgroundOfTheArt) {
+    const HttpResponse r = http->get(iconPath("4130220000334"), 10000);
+    ASSERT_EQ(r.status, 200) << iconPath("4130220000334");
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                              static_cast<int>(r.body.size()), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 596);
+    EXPECT_EQ(h, 352);
+    auto at = [&](int x, int y) { return px + (y * w + x) * 4; };
+    EXPECT_GT(at(10, h / 2)[0], 60);   // red on the left
+    EXPECT_LT(at(10, h / 2)[2], 20);
+    EXPECT_GT(at(w - 10, h / 2)[2], 60);  // blue on the right
+    EXPECT_LT(at(w - 10, h / 2)[0], 20);
+    stbi_image_free(px);
 }
 
 // The fight's ground and the emblem on it are the demo's pictures, never a

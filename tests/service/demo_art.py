@@ -169,6 +169,15 @@ BATTLE_GROUND_SIZE = (600, 360)
 BATTLE_LOGO_SIZE = (440, 180)
 LOGO_CENTRE, LOGO_SIDE = 1, 4
 
+# Pictures the client draws large (a board's or a page's ground), by the
+# icon path of their resource code: one of the source's backgrounds, at the
+# size the window draws it, dimmed so that what stands on it reads.
+BACKDROPS = {"/icon/ui/UI_GLOBAL_000334.png": ("badlands", 596, 352),
+             "/icon/ui/UI_GLOBAL_000335.png": ("fire_temple", 596, 352),
+             "/icon/ui/UI_GLOBAL_000336.png": ("ice_palace", 596, 352),
+             "/icon/ui/UI_GLOBAL_000337.png": ("badlands", 596, 352)}
+BACKDROP_LIGHT = 0.6
+
 # Portraits of the classes: client picture name -> the source's portrait.
 PORTRAITS = {
     "class-m1": "male01", "class-m2": "male08", "class-m3": "male06", "class-m4": "male19",
@@ -503,6 +512,32 @@ class FlareArt:
                 self.cache[key] = shrink(cut, PET_ICON_SIZE).png()
             return self.cache[key]
 
+    def backdrop(self, path):
+        """PNG bytes of BACKDROPS' picture for `path`: the background cut to
+        the window's proportions around its middle, scaled to its size."""
+        name, w, h = BACKDROPS[path]
+        key = ("backdrop", path)
+        with self.lock:
+            if key not in self.cache:
+                src = self._picture("images/menus/backgrounds/%s.png" % name)
+                # The largest middle cut of the window's proportions.
+                cw = min(src.width, src.height * w // h)
+                ch = cw * h // w
+                x0, y0 = (src.width - cw) // 2, (src.height - ch) // 2
+                out = Picture(w, h)
+                sp, op = src.pixels, out.pixels
+                for y in range(h):
+                    for x in range(w):
+                        r = g = b = 0
+                        for sy, sx in ((0.25, 0.25), (0.25, 0.75), (0.75, 0.25), (0.75, 0.75)):
+                            i = ((y0 + int((y + sy) * ch / h)) * src.width + x0 + int((x + sx) * cw / w)) * 4
+                            r, g, b = r + sp[i], g + sp[i + 1], b + sp[i + 2]
+                        j = (y * w + x) * 4
+                        op[j:j + 4] = bytes((int(r * BACKDROP_LIGHT / 4), int(g * BACKDROP_LIGHT / 4),
+                                             int(b * BACKDROP_LIGHT / 4), 255))
+                self.cache[key] = out.png()
+            return self.cache[key]
+
     def creature_for(self, name):
         """The code of the creature a name's word stands for (CREATURE_WORDS)
         when the art has it, else None."""
@@ -514,12 +549,14 @@ class FlareArt:
         return None
 
     def code_picture(self, path, name=None):
-        """PNG bytes for the icon path of a resource code: for a name with a
-        word of CREATURE_WORDS that creature, with one of ICON_WORDS a cell
+        """PNG bytes for the icon path of a resource code: a backdrop of
+        BACKDROPS; for a name with a word of CREATURE_WORDS that creature, with one of ICON_WORDS a cell
         of its list; otherwise, by the path's folder, a creature
         ("creature/", "CRE_"), an item ("item/"), a piece of equipment
         ("equip/") or a glyph, the same for the same path. None when the
         art has none."""
+        if path in BACKDROPS:
+            return self.backdrop(path)
         pick = zlib.crc32(path.encode("utf-8"))
         if isinstance(name, str):
             creature = self.creature_for(name)
