@@ -87,7 +87,8 @@ CREATURE_WORDS = [("Dragão", "2050010000006"), ("Drag", "2050010000006"), ("Hid
                   ("Raposa", "2050010000004"), ("Formiga", "2050010000003"), ("Touro", "2050010000008"),
                   ("Minotauro", "2050010000008"), ("Zumbi", "2050010000009"), ("Morto", "2050010000009"),
                   ("Cavaleiro", "2050010000010"), ("Esqueleto", "2050010000010"), ("Escorpi", "2050010000011"),
-                  ("Goblin", "2050010000013"), ("Mago", "2050010000002"), ("Lobo", "2050010000013")]
+                  ("Goblin", "2050010000013"), ("Mago", "2050010000002"), ("Lobo", "2050010000013"),
+                  ("Aranha", "2050010000011"), ("Golem", "2050010000008"), ("Titã", "2050010000008")]
 
 # Icon sheet cells by family, for the pictures of resource codes the demo
 # knows no name for, and by a word of the name for those it does.
