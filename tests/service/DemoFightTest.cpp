@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -238,6 +239,22 @@ TEST_F(DemoFightTest, ABossIsTheCreatureOfItsName) {
     int w = 0, h = 0;
     EXPECT_GT(shareOf("/npc-motions/" + code + "/idle/1/0.png", kRedWyvern, w, h), 0.0) << "the figure is no dragon";
     EXPECT_EQ(shareOf(iconPath(code), kRedWyvern, w, h), 1.0) << "the picture is no dragon: " << iconPath(code);
+}
+
+// A pet's skin of the wardrobe stands as the creature its name says.
+TEST_F(DemoFightTest, APetSkinIsTheCreatureOfItsName) {
+    const json reply = rpc("getVestiarioData", json::array({nullptr}));
+    std::string code;
+    std::function<void(const json&)> find = [&](const json& v) {
+        if (v.is_object() && v.value("name", "") == "Dragão de Jade" && v.contains("resCode"))
+            code = v["resCode"].is_string() ? v["resCode"].get<std::string>() : v["resCode"].dump();
+        if (v.is_structured())
+            for (const json& child : v) find(child);
+    };
+    find(reply);
+    ASSERT_FALSE(code.empty()) << reply.dump();
+    int w = 0, h = 0;
+    EXPECT_GT(shareOf("/npc-motions/" + code + "/idle/1/0.png", kRedWyvern, w, h), 0.0) << "skin figure " << code;
 }
 
 TEST_F(DemoFightTest, NoOtherPlayerStandsOnThePlayersName) {

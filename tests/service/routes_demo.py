@@ -124,6 +124,7 @@ DEMO_HOTBAR = [{"i": 1, "t": "skill", "id": 4101}, {"i": 2, "t": "item", "id": 2
 # an object with a "name"), so that its picture may match the name.
 CODE_KEYS = ("iconCode", "resCode", "panelResCode", "icon")
 NAMED = {}
+ART = []  # the art of the service, once registered
 CODE_NAMES = {}  # the same by the code itself, for the figures of NPC motions
 NAMED_MAX = 20000
 
@@ -180,6 +181,7 @@ def register(router, state):
         print("demo: no art under %r; the generated test art stays" % root, file=sys.stderr)
         return
     art = demo_art.FlareArt(root)
+    ART[:] = [art]
     # The fight's motions and the frames the client asks of each.
     threading.Thread(target=art.warm_creatures, daemon=True,
                      args=({"idle": 26, "run": 7, "attack": 9, "hurt": 6, "defend": 6, "death": 1, "skill": 11},)).start()
@@ -333,6 +335,16 @@ def picture_items(value, depth=0):
     if isinstance(value, dict):
         name = value.get("name", value.get("itemName"))
         if isinstance(name, str):
+            # A creature (a pet's skin, a boss) whose figure code the art
+            # does not know stands as the creature its name says.
+            code = value.get("resCode")
+            item = any(key in value for key in ("templateId", "instanceId", "itemType"))
+            if isinstance(code, (str, int)) and not item and str(code) not in demo_art.CREATURES:
+                creature = ART[0].creature_for(name) if ART else None
+                if creature:
+                    CODE_NAMES[str(code)] = name
+                    value["resCode"] = creature if isinstance(code, str) else int(creature)
+                    changed = True
             for key in CODE_KEYS:
                 code = value.get(key, "")
                 path = demo_art.code_path(code)
