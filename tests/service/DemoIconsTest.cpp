@@ -64,6 +64,12 @@ protected:
                                                                x < 50 ? std::uint8_t{0} : std::uint8_t{200}, 255});
         std::ofstream(art / "images" / "menus" / "backgrounds" / "badlands.png", std::ios::binary)
             << encodePng(px, 100, 50);
+        // A grassland tileset whose tiles 224, 219 and 252 are squares of the
+        // icon sheet's cells 1, 2 and 3 (it lends its picture).
+        std::filesystem::create_directories(art / "tilesetdefs");
+        std::ofstream(art / "tilesetdefs" / "tileset_grassland.txt")
+            << "img=images/icons/icons.png\ntile=224,32,0,32,32,16,16\ntile=219,64,0,32,32,16,16\n"
+               "tile=252,96,0,32,32,16,16\n";
     }
 
     virtual std::string sheet() const { return standInSheet(); }
@@ -210,6 +216,14 @@ TEST_F(DemoIconsTest, ATalentPageGroundIsABackgroundOfTheArt) {
     EXPECT_GT(at(w - 10, h / 2)[2], 60);  // blue on the right
     EXPECT_LT(at(w - 10, h / 2)[0], 20);
     stbi_image_free(px);
+}
+
+// The map's placed objects (the portal, the well, the tree) are tiles of
+// the art, never generated squares.
+TEST_F(DemoIconsTest, TheMapsObjectsAreTilesOfTheArt) {
+    EXPECT_EQ(cellAt("/scene-object/2020040000005.png"), 1);
+    EXPECT_EQ(cellAt("/scene-object/2020020000000.png"), 2);
+    EXPECT_EQ(cellAt("/scene-object/2020010000007.png"), 3);
 }
 
 // The fight's ground and the emblem on it are the demo's pictures, never a

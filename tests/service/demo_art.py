@@ -179,6 +179,12 @@ BACKDROPS = {"/icon/ui/UI_GLOBAL_000334.png": ("badlands", 596, 352),
              "/icon/ui/UI_GLOBAL_000337.png": ("badlands", 596, 352)}
 BACKDROP_LIGHT = 0.6
 
+# The map's placed objects (their picture paths) as tiles of the source's
+# grassland: the portal a glowing cave mouth, the well a stone well, the
+# green one a leafy tree.
+SCENE_OBJECTS = {"/scene-object/2020040000005.png": 224, "/scene-object/2020020000000.png": 219,
+                 "/scene-object/2020010000007.png": 252}
+
 # Portraits of the classes: client picture name -> the source's portrait.
 PORTRAITS = {
     "class-m1": "male01", "class-m2": "male08", "class-m3": "male06", "class-m4": "male19",
@@ -590,6 +596,25 @@ class FlareArt:
                 picture = Picture(size, size)
                 picture.blit(sheet, index % per_row * ICON_CELL, index // per_row * ICON_CELL, ICON_CELL, ICON_CELL,
                              0, 0, ICON_SCALE)
+                self.cache[key] = picture.png()
+            return self.cache[key]
+
+    def tile(self, index):
+        """Tile `index` of the grassland tileset, cut out whole, as PNG bytes;
+        None when the art has no such tile."""
+        key = ("tile", index)
+        with self.lock:
+            if key not in self.cache:
+                try:
+                    tiles = self._grassland()
+                    sheet = self._picture(tiles["image"])
+                except (OSError, TypeError, ValueError):
+                    return None
+                if index not in tiles["tiles"]:
+                    return None
+                x, y, w, h = tiles["tiles"][index][:4]
+                picture = Picture(w, h)
+                picture.blit(sheet, x, y, w, h, 0, 0)
                 self.cache[key] = picture.png()
             return self.cache[key]
 

@@ -14,6 +14,7 @@ can read, this module answers, ahead of the generated test art:
     GET <a systems window tile's path>        a cell of the icon sheet (demo_art.SYSTEM_ICONS)
     GET <a mount's picture path>              a creature of the demo (demo_art.MOUNT_ICONS)
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
+    GET /scene-object/<code>.png              the map's placed objects (demo_art.SCENE_OBJECTS): tiles
     GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
     GET /flash-hud/battle-logo.png            the emblem on it: crossed swords, two shields
 
@@ -205,6 +206,8 @@ def register(router, state):
         m = ICON.match(path)
         if m:
             return art.icon(int(m.group(1)))
+        if path in demo_art.SCENE_OBJECTS:
+            return art.tile(demo_art.SCENE_OBJECTS[path])
         if path == BATTLE_GROUND:
             return art.battle_ground()
         if path == BATTLE_LOGO:
