@@ -201,21 +201,35 @@ TEST_F(DemoIconsTest, AnUnnamedCodesPictureIsACellOfTheSheet) {
 // The pet talent board's page ground is a background of the art at the
 // size the window draws it, whole (its two halves both there), never an
 // icon stretched over the board.
+// So are the soul tree window's pages, each at its own size; its tree's
+// stages are a picture of the window's stage size too.
 TEST_F(DemoIconsTest, ATalentPageGroundIsABackgroundOfTheArt) {
-    const HttpResponse r = http->get(iconPath("4130220000334"), 10000);
-    ASSERT_EQ(r.status, 200) << iconPath("4130220000334");
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
-                                              static_cast<int>(r.body.size()), &w, &h, &n, 4);
-    ASSERT_NE(px, nullptr);
-    EXPECT_EQ(w, 596);
-    EXPECT_EQ(h, 352);
-    auto at = [&](int x, int y) { return px + (y * w + x) * 4; };
-    EXPECT_GT(at(10, h / 2)[0], 60);   // red on the left
-    EXPECT_LT(at(10, h / 2)[2], 20);
-    EXPECT_GT(at(w - 10, h / 2)[2], 60);  // blue on the right
-    EXPECT_LT(at(w - 10, h / 2)[0], 20);
-    stbi_image_free(px);
+    struct Case {
+        const char* code;
+        int width, height;
+        bool halves;  // the backdrop's two halves show
+    };
+    for (const Case& c : {Case{"4130220000334", 596, 352, true}, Case{"4130220000616", 612, 400, true},
+                          Case{"4130220000611", 425, 385, false}}) {
+        SCOPED_TRACE(c.code);
+        const HttpResponse r = http->get(iconPath(c.code), 10000);
+        ASSERT_EQ(r.status, 200) << iconPath(c.code);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        auto at = [&](int x, int y) { return px + (y * w + x) * 4; };
+        if (c.halves) {
+            EXPECT_GT(at(10, h / 2)[0], 60);  // red on the left
+            EXPECT_LT(at(10, h / 2)[2], 20);
+            EXPECT_GT(at(w - 10, h / 2)[2], 60);  // blue on the right
+            EXPECT_LT(at(w - 10, h / 2)[0], 20);
+        }
+        EXPECT_EQ(at(w / 2, h / 2)[3], 255);
+        stbi_image_free(px);
+    }
 }
 
 // The map's placed objects (the portal, the well, the tree) are tiles of

@@ -176,7 +176,21 @@ LOGO_CENTRE, LOGO_SIDE = 1, 4
 BACKDROPS = {"/icon/ui/UI_GLOBAL_000334.png": ("badlands", 596, 352),
              "/icon/ui/UI_GLOBAL_000335.png": ("fire_temple", 596, 352),
              "/icon/ui/UI_GLOBAL_000336.png": ("ice_palace", 596, 352),
-             "/icon/ui/UI_GLOBAL_000337.png": ("badlands", 596, 352)}
+             "/icon/ui/UI_GLOBAL_000337.png": ("badlands", 596, 352),
+             # The soul tree window: its two pages, its three collection
+             # cards and its bonus card.
+             "/icon/ui/UI_GLOBAL_000616.png": ("badlands", 612, 400),
+             "/icon/ui/UI_GLOBAL_000617.png": ("ice_palace", 612, 400),
+             "/icon/ui/UI_GLOBAL_000613.png": ("fire_temple", 197, 257),
+             "/icon/ui/UI_GLOBAL_000614.png": ("ice_palace", 197, 257),
+             "/icon/ui/UI_GLOBAL_000615.png": ("badlands", 197, 257),
+             "/icon/ui/UI_GLOBAL_000618.png": ("fire_temple", 165, 382)}
+# The soul tree's five stages (425 x 385): a grass ground with one of the
+# grassland's trees standing on it, doubled, taller at each stage.
+TREE_STAGES = {"/icon/ui/UI_GLOBAL_000608.png": 244, "/icon/ui/UI_GLOBAL_000609.png": 240,
+               "/icon/ui/UI_GLOBAL_000610.png": 248, "/icon/ui/UI_GLOBAL_000611.png": 252,
+               "/icon/ui/UI_GLOBAL_000612.png": 253}
+TREE_STAGE_SIZE = (425, 385)
 BACKDROP_LIGHT = 0.6
 
 # The map's placed objects (their picture paths) as tiles of the source's
@@ -545,6 +559,29 @@ class FlareArt:
                 self.cache[key] = out.png()
             return self.cache[key]
 
+    def tree_stage(self, path):
+        """PNG bytes of a TREE_STAGES picture: its tree, doubled, standing
+        in the middle of a grass ground darkened at the edges."""
+        key = ("tree-stage", path)
+        w, h = TREE_STAGE_SIZE
+        with self.lock:
+            if key not in self.cache:
+                tiles = self._grassland()
+                sheet = self._picture(tiles["image"])
+                ground = self._grass(w, h)
+                x, y, tw, th, ox, oy = tiles["tiles"][TREE_STAGES[path]]
+                scale = 2 if th * 2 <= h else 1
+                ground.blit(sheet, x, y, tw, th, (w - tw * scale) // 2, h - 20 - th * scale, scale)
+                px = ground.pixels
+                for yy in range(h):
+                    for xx in range(w):
+                        dx, dy = (xx - w / 2) / (w / 2), (yy - h / 2) / (h / 2)
+                        light = max(0.35, 1.0 - 0.5 * (dx * dx + dy * dy))
+                        i = (yy * w + xx) * 4
+                        px[i], px[i + 1], px[i + 2] = int(px[i] * light), int(px[i + 1] * light), int(px[i + 2] * light)
+                self.cache[key] = ground.png()
+            return self.cache[key]
+
     def creature_for(self, name):
         """The code of the creature a name's word stands for (CREATURE_WORDS)
         when the art has it, else None."""
@@ -564,6 +601,8 @@ class FlareArt:
         art has none."""
         if path in BACKDROPS:
             return self.backdrop(path)
+        if path in TREE_STAGES:
+            return self.tree_stage(path)
         pick = zlib.crc32(path.encode("utf-8"))
         if isinstance(name, str):
             creature = self.creature_for(name)
