@@ -191,10 +191,14 @@ TEST_F(DemoIconsTest, TheFightsBuffHasAPicture) {
 }
 
 // A resource code's picture that no reply named is still a whole cell of
-// the sheet, of its folder's family, never a generated square.
+// the sheet, of its folder's family, never a generated square; so is a
+// gem or crystal of the enhancing windows.
 TEST_F(DemoIconsTest, AnUnnamedCodesPictureIsACellOfTheSheet) {
     for (const char* path : {"/icon/item/ITEM_NORMAL_123456.png", "/icon/equip/EQUIP_NORMAL_123456.png",
-                             "/icon/ui/UI_GLOBAL_000123.png", "/icon/state/ST_NORMAL_000042.png"})
+                             "/icon/ui/UI_GLOBAL_000123.png", "/icon/state/ST_NORMAL_000042.png",
+                             // and the enhancing windows' crystals, hearts and obsidian gems
+                             "/flash-hud/magic-crystal/crystal_2.png", "/flash-hud/monster-heart/hearts/7.png",
+                             "/flash-hud/obsidian/gem.png", "/flash-hud/obsidian/thumb/lobo.png"})
         EXPECT_GE(cellAt(path), 0) << path;
 }
 

@@ -199,6 +199,15 @@ BACKDROP_LIGHT = 0.6
 SCENE_OBJECTS = {"/scene-object/2020040000005.png": 224, "/scene-object/2020020000000.png": 219,
                  "/scene-object/2020010000007.png": 252}
 
+# Pictures of the enhancing windows that stand for a gem, a stone or a
+# crystal: path pattern -> the icon sheet's cells, one picked by the path.
+FLASH_ICONS = [(r"^/flash-hud/magic-crystal/crystal_\d+\.png$", [71, 68, 69, 70]),
+               (r"^/flash-hud/monster-heart/hearts/\d+\.png$", [70, 25]),
+               (r"^/flash-hud/obsidian/gem\.png$", [68]),
+               (r"^/flash-hud/obsidian/point_red\.png$", [70]),
+               (r"^/flash-hud/obsidian/point_blue\.png$", [68]),
+               (r"^/flash-hud/obsidian/thumb/[^/]+\.png$", [68, 69, 70, 71])]
+
 # Portraits of the classes: client picture name -> the source's portrait.
 PORTRAITS = {
     "class-m1": "male01", "class-m2": "male08", "class-m3": "male06", "class-m4": "male19",

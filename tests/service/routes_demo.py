@@ -14,6 +14,7 @@ can read, this module answers, ahead of the generated test art:
     GET <a systems window tile's path>        a cell of the icon sheet (demo_art.SYSTEM_ICONS)
     GET <a mount's picture path>              a creature of the demo (demo_art.MOUNT_ICONS)
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
+    GET <an enhancing window's gem or crystal> a cell of the icon sheet (demo_art.FLASH_ICONS)
     GET /scene-object/<code>.png              the map's placed objects (demo_art.SCENE_OBJECTS): tiles
     GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
     GET /flash-hud/battle-logo.png            the emblem on it: crossed swords, two shields
@@ -50,6 +51,7 @@ import re
 import sys
 import threading
 import time
+import zlib
 
 import demo_art
 import routes_art
@@ -112,6 +114,7 @@ ICON = re.compile(r"^(?:/demo/icone/|/icon/skill/SKILL_NORMAL_)(\d+)\.png$")
 SKILL_ICON_CODE = 4140200000000
 PET_ICON = re.compile(r"^/icon/CRE_(\d{6})\.wav$")
 EGG = "/assets/ui/loading/loading_egg.png"
+FLASH_ICONS = [(re.compile(pattern), cells) for pattern, cells in demo_art.FLASH_ICONS]
 BATTLE_GROUND, BATTLE_LOGO = "/flash-hud/battle-ground.png", "/flash-hud/battle-logo.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
 # bag documents, the shops, the character's equipment, and the remote calls
@@ -206,6 +209,9 @@ def register(router, state):
         m = ICON.match(path)
         if m:
             return art.icon(int(m.group(1)))
+        for pattern, cells in FLASH_ICONS:
+            if pattern.match(path):
+                return art.icon(cells[zlib.crc32(path.encode("utf-8")) % len(cells)])
         if path in demo_art.SCENE_OBJECTS:
             return art.tile(demo_art.SCENE_OBJECTS[path])
         if path == BATTLE_GROUND:
