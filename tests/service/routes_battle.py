@@ -22,6 +22,11 @@ Remote calls (POST /api/rpc):
         is played and its events pushed; {"ok": true}. Refused: logged with
         the reason and nothing played; {"ok": true, "result": {"ok": false,
         "error": reason}} (the client sees a call that was taken but not acted on).
+        An automatic command (the settings object, "autoBattle" true and no
+        "action") as the last element has the service pick the actions: for
+        the player and the pet alone, for the pet beside a held player
+        command. A defence (-20) plays no strike and halves what its fighter
+        takes; a flight (-30) ends the fight in that round with result 3.
     "battlePlayEnd" [null]  counted; pushes "onSetCharState" state 1 once the
         battle is over.
 
@@ -231,8 +236,9 @@ def register(router, state):
             player = cmds[0] if len(cmds) == 2 else chosen(b, PLAYER_POS, auto)
             cmds = [player, chosen(b, PET_POS, auto)] if _alive(f.get(PET_POS)) else [player]
         actors = [PLAYER_POS] if len(cmds) == 1 else [PLAYER_POS, PET_POS]
-        if isinstance(cmds[0], dict) and cmds[0].get("action") == -30:
-            # The player runs: the fight ends at once, no one else acts.
+        if any(isinstance(c, dict) and c.get("action") == -30 for c in cmds):
+            # The player runs (or, the player down, the pet for both): the
+            # fight ends at once, no one else acts.
             b["over"] = True
             b["turn"] += 1
             return [{"name": "onBattlePlayList", "args": [[[{"end": 1, "result": FLED}]]]}]
