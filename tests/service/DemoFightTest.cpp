@@ -257,6 +257,12 @@ TEST_F(DemoFightTest, APetSkinIsTheCreatureOfItsName) {
     EXPECT_GT(shareOf("/npc-motions/" + code + "/idle/1/0.png", kRedWyvern, w, h), 0.0) << "skin figure " << code;
 }
 
+// The awakening's stage picture is a creature (its sixth stage the wyvern).
+TEST_F(DemoFightTest, AnAwakeningStageIsACreature) {
+    int w = 0, h = 0;
+    EXPECT_GT(shareOf("/flash-hud/awaken/sense6_3.png", kWyvern, w, h), 0.0);
+}
+
 TEST_F(DemoFightTest, NoOtherPlayerStandsOnThePlayersName) {
     const json reply = post("/api/presence", json::object());
     ASSERT_TRUE(reply["players"].is_array()) << reply.dump();

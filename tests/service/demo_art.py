@@ -208,6 +208,11 @@ FLASH_ICONS = [(r"^/flash-hud/magic-crystal/crystal_\d+\.png$", [71, 68, 69, 70]
                (r"^/flash-hud/obsidian/point_blue\.png$", [68]),
                (r"^/flash-hud/obsidian/thumb/[^/]+\.png$", [68, 69, 70, 71])]
 
+# The awakening's stage pictures (stages 1 to 7): a creature standing,
+# mightier at each stage.
+AWAKEN_STAGES = ["2050010000003", "2050010000004", "2050010000001", "2050010000010", "2050010000008",
+                 "2050010000005", "2050010000012"]
+
 # Portraits of the classes: client picture name -> the source's portrait.
 PORTRAITS = {
     "class-m1": "male01", "class-m2": "male08", "class-m3": "male06", "class-m4": "male19",

@@ -15,6 +15,7 @@ can read, this module answers, ahead of the generated test art:
     GET <a mount's picture path>              a creature of the demo (demo_art.MOUNT_ICONS)
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
     GET <an enhancing window's gem or crystal> a cell of the icon sheet (demo_art.FLASH_ICONS)
+    GET /flash-hud/awaken/sense<stage>_<step>.png  the awakening's stage: a creature (AWAKEN_STAGES)
     GET /scene-object/<code>.png              the map's placed objects (demo_art.SCENE_OBJECTS): tiles
     GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
     GET /flash-hud/battle-logo.png            the emblem on it: crossed swords, two shields
@@ -114,6 +115,7 @@ ICON = re.compile(r"^(?:/demo/icone/|/icon/skill/SKILL_NORMAL_)(\d+)\.png$")
 SKILL_ICON_CODE = 4140200000000
 PET_ICON = re.compile(r"^/icon/CRE_(\d{6})\.wav$")
 EGG = "/assets/ui/loading/loading_egg.png"
+AWAKEN = re.compile(r"^/flash-hud/awaken/sense(\d+)_\d+\.png$")
 FLASH_ICONS = [(re.compile(pattern), cells) for pattern, cells in demo_art.FLASH_ICONS]
 BATTLE_GROUND, BATTLE_LOGO = "/flash-hud/battle-ground.png", "/flash-hud/battle-logo.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
@@ -209,6 +211,15 @@ def register(router, state):
         m = ICON.match(path)
         if m:
             return art.icon(int(m.group(1)))
+        m = AWAKEN.match(path)
+        if m:
+            stages = demo_art.AWAKEN_STAGES
+            try:
+                figure = art.creature_frame(stages[min(max(int(m.group(1)), 1), len(stages)) - 1], "idle", 0, 0)
+            except (OSError, ValueError):
+                figure = None  # the art lacks that creature: the generated picture stays
+            if figure is not None:
+                return figure
         for pattern, cells in FLASH_ICONS:
             if pattern.match(path):
                 return art.icon(cells[zlib.crc32(path.encode("utf-8")) % len(cells)])
