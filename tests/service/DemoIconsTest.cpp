@@ -198,6 +198,7 @@ TEST_F(DemoIconsTest, AnUnnamedCodesPictureIsACellOfTheSheet) {
                              "/icon/ui/UI_GLOBAL_000123.png", "/icon/state/ST_NORMAL_000042.png",
                              // and the enhancing windows' crystals, hearts and obsidian gems
                              "/flash-hud/magic-crystal/crystal_2.png", "/flash-hud/monster-heart/hearts/7.png",
+                             "/flash-hud/monster-heart/badge_box1_lv2.png",
                              "/flash-hud/obsidian/gem.png", "/flash-hud/obsidian/thumb/lobo.png"})
         EXPECT_GE(cellAt(path), 0) << path;
 }

@@ -203,6 +203,7 @@ SCENE_OBJECTS = {"/scene-object/2020040000005.png": 224, "/scene-object/20200200
 # crystal: path pattern -> the icon sheet's cells, one picked by the path.
 FLASH_ICONS = [(r"^/flash-hud/magic-crystal/crystal_\d+\.png$", [71, 68, 69, 70]),
                (r"^/flash-hud/monster-heart/hearts/\d+\.png$", [70, 25]),
+               (r"^/flash-hud/monster-heart/badge_box\d+_lv\d+\.png$", [84, 85, 86, 87]),  # the vessel
                (r"^/flash-hud/obsidian/gem\.png$", [68]),
                (r"^/flash-hud/obsidian/point_red\.png$", [70]),
                (r"^/flash-hud/obsidian/point_blue\.png$", [68]),
