@@ -12,13 +12,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 #include <string>
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 #include "assets/ContentHelpers.h"
+#include "battle/AutoBattle.h"
 #include "game/GameHelpers.h"
 #include "net/HttpClient.h"
 #include "support/DemoService.h"
@@ -32,6 +36,7 @@ class DemoFightTest : public DemoServiceTest {
 protected:
     static constexpr std::uint8_t kAnt[3] = {200, 40, 160};
     static constexpr std::uint8_t kWyvern[3] = {30, 170, 90};
+    static constexpr std::uint8_t kRedWyvern[3] = {190, 60, 30};
 
     void writeArt(const std::filesystem::path& art) override {
         // The first pet's creature: one standing frame, an 8 x 8 square of one colour.
@@ -45,6 +50,13 @@ protected:
             << "image=images/enemies/wyvern.png\n[stance]\nframes=1\nframe=0,6,0,0,8,8,4,7\n";
         std::ofstream(art / "images" / "enemies" / "wyvern.png", std::ios::binary)
             << solidPng(8, 8, kWyvern[0], kWyvern[1], kWyvern[2], 255);
+        // The dragons' creature, standing in every direction.
+        std::ofstream dragon(art / "animations" / "enemies" / "wyvern_fire.txt");
+        dragon << "image=images/enemies/wyvern_fire.png\n[stance]\nframes=1\n";
+        for (int direction = 0; direction < 8; ++direction) dragon << "frame=0," << direction << ",0,0,8,8,4,7\n";
+        dragon.close();
+        std::ofstream(art / "images" / "enemies" / "wyvern_fire.png", std::ios::binary)
+            << solidPng(8, 8, kRedWyvern[0], kRedWyvern[1], kRedWyvern[2], 255);
     }
 
     // The share of the picture at `path` drawn opaque in `colour`, from 0 to
@@ -61,6 +73,52 @@ protected:
             same += px[i * 4] == colour[0] && px[i * 4 + 1] == colour[1] && px[i * 4 + 2] == colour[2] && px[i * 4 + 3] == 255;
         stbi_image_free(px);
         return w * h > 0 ? static_cast<double>(same) / (w * h) : -1;
+    }
+
+    // Starts the fight as a click on the first monster does.
+    void startFight() {
+        const json click = rpc("clickNpc", json::array({nullptr, 5301}));
+        bool started = false;
+        for (const json& e : click["envelope"]["events"]) started |= e.value("name", "") == "onBattleStart";
+        ASSERT_TRUE(started) << click.dump();
+    }
+    // Sends one round's commands; the reply's result says whether the service took them.
+    bool send(const json& commands) {
+        const json reply = rpc("battleUpdateCmd", json::array({nullptr, commands}));
+        return reply["ok"] == true && reply["result"].value("ok", false);
+    }
+    // The play lists pushed since the last poll.
+    std::vector<json> playLists() {
+        std::vector<json> out;
+        const json polled = post("/api/poll", json::object());
+        for (const json& e : polled["envelope"]["events"])
+            if (e.value("name", "") == "onBattlePlayList") out.push_back(e["args"][0]);
+        return out;
+    }
+    // The automatic command as the client sends it with the default settings.
+    static json automatic(int turn) {
+        json c = defaultAutoBattleSettings();
+        c.erase("pets");
+        c.erase("petId");
+        c.update({{"enabled", true}, {"autoBattle", true}, {"hpThreshold", 50}, {"mpThreshold", 35},
+                  {"hpItemInstanceId", 0}, {"mpItemInstanceId", 0}, {"autoDefence", false}, {"turn", turn}});
+        return c;
+    }
+    // The "result" of the round's end entry; 0 while the fight goes on.
+    static int endOf(const json& groups) {
+        int result = 0;
+        for (const json& group : groups)
+            for (const json& step : group)
+                if (step.is_object() && step.value("end", 0) != 0) result = step.value("result", 0);
+        return result;
+    }
+    // The positions struck in the round's hits.
+    static std::set<int> struck(const json& groups) {
+        std::set<int> out;
+        for (const json& group : groups)
+            for (const json& step : group)
+                if (step.is_object() && step.value("bid", 0) == 5) out.insert(step.value("sid", -1));
+        return out;
     }
 };
 
@@ -91,6 +149,58 @@ TEST_F(DemoFightTest, EveryFighterBesideThePlayerHasAFigure) {
     EXPECT_FALSE(switched.value("psInRes", "").empty()) << switched.dump();
 }
 
+// On "Auto" the client answers each prompt with one settings object and no
+// action: the service picks the player's and the pet's strikes and plays
+// every round, the opponents falling, to the fight's end.
+TEST_F(DemoFightTest, AutomaticTurnsPlayTheFightToItsEnd) {
+    startFight();
+    std::set<int> hit;
+    int result = 0, turn = 1;
+    for (; turn <= 12 && result == 0; ++turn) {
+        ASSERT_TRUE(send(json::array({automatic(turn)}))) << "turn " << turn;
+        const std::vector<json> lists = playLists();
+        ASSERT_EQ(lists.size(), 1u) << "turn " << turn;
+        for (int p : struck(lists[0])) hit.insert(p);
+        result = endOf(lists[0]);
+    }
+    EXPECT_EQ(result, 1) << "no end after " << turn - 1 << " turns";
+    EXPECT_TRUE(hit.count(0) && hit.count(1)) << "both opponents were struck";
+    // Over: the last word ends the fight on the map, and no command is taken now.
+    EXPECT_FALSE(send(json::array({automatic(turn)})));
+}
+
+// A turn the player leaves to its deadline is defended (the client sends the
+// defence itself), "Fugir" ends the fight at once as a flight, and a pet's
+// automatic command beside the player's held one is played as the pet's.
+TEST_F(DemoFightTest, ADefenceAFlightAndAHeldCommandEndAsTheyShould) {
+    startFight();
+    const json defence = {{"action", -20}, {"tid", 0}, {"id", 0}, {"level", 0}, {"turn", 1}};
+    ASSERT_TRUE(send(json::array({defence, defence})));
+    std::vector<json> lists = playLists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(endOf(lists[0]), 0);
+    EXPECT_EQ(struck(lists[0]), std::set<int>{10}) << lists[0].dump();  // only the opponents struck
+
+    const json attack = {{"action", -10}, {"tid", 0}, {"id", 0}, {"level", 0}, {"turn", 2}};
+    ASSERT_TRUE(send(json::array({attack, automatic(2)})));
+    lists = playLists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_TRUE(struck(lists[0]).count(0)) << lists[0].dump();
+
+    const json flight = {{"action", -30}, {"tid", 0}, {"id", 0}, {"level", 0}, {"turn", 3}};
+    ASSERT_TRUE(send(json::array({flight})));
+    lists = playLists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(endOf(lists[0]), 3) << lists[0].dump();
+    EXPECT_TRUE(struck(lists[0]).empty()) << lists[0].dump();
+    ASSERT_EQ(rpc("battlePlayEnd", json::array({nullptr}))["ok"], true);
+    bool onMap = false;
+    const json polled = post("/api/poll", json::object());
+    for (const json& e : polled["envelope"]["events"])
+        onMap |= e.value("name", "") == "onSetCharState" && e["args"][0].value("state", 0) == 1;
+    EXPECT_TRUE(onMap);
+}
+
 // The pet list's first pet ("iconCode" 5010100000039, the client's
 // "/icon/CRE_000039.wav") has the stand-in creature as its icon, whole.
 TEST_F(DemoFightTest, APetsIconIsItsCreature) {
@@ -115,6 +225,42 @@ TEST_F(DemoFightTest, TheWornMountsPictureIsACreature) {
     const double creature = shareOf(iconPath(code), kWyvern, w, h);
     ASSERT_GE(creature, 0.0) << "no picture at " << iconPath(code);
     EXPECT_EQ(creature, 1.0) << "the mount's picture is not the creature's: " << iconPath(code);
+}
+
+// A boss of the bestiary is the creature its name says, never a townsman:
+// "Dragão Ancião" stands as the dragons' creature in the window's figure
+// and shows it as its picture.
+TEST_F(DemoFightTest, ABossIsTheCreatureOfItsName) {
+    const json reply = rpc("bossDailyGetData", json::array({nullptr}));
+    std::string code;
+    for (const json& boss : reply["result"]["bossConfig"]["bosses"])
+        if (boss.value("name", "") == "Dragão Ancião") code = boss.value("panelResCode", "");
+    ASSERT_FALSE(code.empty()) << reply.dump();
+    int w = 0, h = 0;
+    EXPECT_GT(shareOf("/npc-motions/" + code + "/idle/1/0.png", kRedWyvern, w, h), 0.0) << "the figure is no dragon";
+    EXPECT_EQ(shareOf(iconPath(code), kRedWyvern, w, h), 1.0) << "the picture is no dragon: " << iconPath(code);
+}
+
+// A pet's skin of the wardrobe stands as the creature its name says.
+TEST_F(DemoFightTest, APetSkinIsTheCreatureOfItsName) {
+    const json reply = rpc("getVestiarioData", json::array({nullptr}));
+    std::string code;
+    std::function<void(const json&)> find = [&](const json& v) {
+        if (v.is_object() && v.value("name", "") == "Dragão de Jade" && v.contains("resCode"))
+            code = v["resCode"].is_string() ? v["resCode"].get<std::string>() : v["resCode"].dump();
+        if (v.is_structured())
+            for (const json& child : v) find(child);
+    };
+    find(reply);
+    ASSERT_FALSE(code.empty()) << reply.dump();
+    int w = 0, h = 0;
+    EXPECT_GT(shareOf("/npc-motions/" + code + "/idle/1/0.png", kRedWyvern, w, h), 0.0) << "skin figure " << code;
+}
+
+// The awakening's stage picture is a creature (its sixth stage the wyvern).
+TEST_F(DemoFightTest, AnAwakeningStageIsACreature) {
+    int w = 0, h = 0;
+    EXPECT_GT(shareOf("/flash-hud/awaken/sense6_3.png", kWyvern, w, h), 0.0);
 }
 
 TEST_F(DemoFightTest, NoOtherPlayerStandsOnThePlayersName) {

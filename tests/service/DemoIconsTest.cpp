@@ -56,6 +56,20 @@ protected:
     void writeArt(const std::filesystem::path& art) override {
         std::filesystem::create_directories(art / "images" / "icons");
         std::ofstream(art / "images" / "icons" / "icons.png", std::ios::binary) << sheet();
+        // A page backdrop's source: its left half red, its right half blue.
+        std::filesystem::create_directories(art / "images" / "menus" / "backgrounds");
+        std::vector<std::uint8_t> px;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) px.insert(px.end(), {x < 50 ? std::uint8_t{200} : std::uint8_t{0}, 0,
+                                                               x < 50 ? std::uint8_t{0} : std::uint8_t{200}, 255});
+        std::ofstream(art / "images" / "menus" / "backgrounds" / "badlands.png", std::ios::binary)
+            << encodePng(px, 100, 50);
+        // A grassland tileset whose tiles 224, 219 and 252 are squares of the
+        // icon sheet's cells 1, 2 and 3 (it lends its picture).
+        std::filesystem::create_directories(art / "tilesetdefs");
+        std::ofstream(art / "tilesetdefs" / "tileset_grassland.txt")
+            << "img=images/icons/icons.png\ntile=224,32,0,32,32,16,16\ntile=219,64,0,32,32,16,16\n"
+               "tile=252,96,0,32,32,16,16\n";
     }
 
     virtual std::string sheet() const { return standInSheet(); }
@@ -174,6 +188,88 @@ TEST_F(DemoIconsTest, TheFightsBuffHasAPicture) {
                 EXPECT_GE(cellOfCode(buff), 0) << position << ": " << buff.dump();
             }
     EXPECT_GT(buffs, 0u) << "the fight's first round casts no buff";
+}
+
+// A resource code's picture that no reply named is still a whole cell of
+// the sheet, of its folder's family, never a generated square; so is a
+// gem or crystal of the enhancing windows.
+TEST_F(DemoIconsTest, AnUnnamedCodesPictureIsACellOfTheSheet) {
+    for (const char* path : {"/icon/item/ITEM_NORMAL_123456.png", "/icon/equip/EQUIP_NORMAL_123456.png",
+                             "/icon/ui/UI_GLOBAL_000123.png", "/icon/state/ST_NORMAL_000042.png",
+                             // and the enhancing windows' crystals, hearts and obsidian gems
+                             "/flash-hud/magic-crystal/crystal_2.png", "/flash-hud/monster-heart/hearts/7.png",
+                             "/flash-hud/monster-heart/badge_box1_lv2.png",
+                             "/flash-hud/obsidian/gem.png", "/flash-hud/obsidian/thumb/lobo.png"})
+        EXPECT_GE(cellAt(path), 0) << path;
+}
+
+// The pet talent board's page ground is a background of the art at the
+// size the window draws it, whole (its two halves both there), never an
+// icon stretched over the board.
+// So are the soul tree window's pages, each at its own size; its tree's
+// stages are a picture of the window's stage size too.
+TEST_F(DemoIconsTest, ATalentPageGroundIsABackgroundOfTheArt) {
+    struct Case {
+        const char* code;
+        int width, height;
+        bool halves;  // the backdrop's two halves show
+    };
+    for (const Case& c : {Case{"4130220000334", 596, 352, true}, Case{"4130220000616", 612, 400, true},
+                          Case{"4130220000611", 425, 385, false}}) {
+        SCOPED_TRACE(c.code);
+        const HttpResponse r = http->get(iconPath(c.code), 10000);
+        ASSERT_EQ(r.status, 200) << iconPath(c.code);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        auto at = [&](int x, int y) { return px + (y * w + x) * 4; };
+        if (c.halves) {
+            EXPECT_GT(at(10, h / 2)[0], 60);  // red on the left
+            EXPECT_LT(at(10, h / 2)[2], 20);
+            EXPECT_GT(at(w - 10, h / 2)[2], 60);  // blue on the right
+            EXPECT_LT(at(w - 10, h / 2)[0], 20);
+        }
+        EXPECT_EQ(at(w / 2, h / 2)[3], 255);
+        stbi_image_free(px);
+    }
+}
+
+// The map's placed objects (the portal, the well, the tree) are tiles of
+// the art, never generated squares.
+TEST_F(DemoIconsTest, TheMapsObjectsAreTilesOfTheArt) {
+    EXPECT_EQ(cellAt("/scene-object/2020040000005.png"), 1);
+    EXPECT_EQ(cellAt("/scene-object/2020020000000.png"), 2);
+    EXPECT_EQ(cellAt("/scene-object/2020010000007.png"), 3);
+}
+
+// The fight's ground and the emblem on it are the demo's pictures, never a
+// missing one: the ground five wide to three high, solid in its middle and
+// clear at its corners, so that it lies round under the fighters; the emblem
+// of the 440 x 180 the client draws it at, clear where it has no glyph.
+TEST_F(DemoIconsTest, TheFightsGroundAndEmblemArePictures) {
+    struct Case {
+        const char* path;
+        int width, height;
+    };
+    for (const Case& c : {Case{"/flash-hud/battle-ground.png", 600, 360}, Case{"/flash-hud/battle-logo.png", 440, 180}}) {
+        SCOPED_TRACE(c.path);
+        const HttpResponse r = http->get(c.path, 10000);
+        ASSERT_EQ(r.status, 200);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        auto alpha = [&](int x, int y) { return px[(y * w + x) * 4 + 3]; };
+        EXPECT_EQ(alpha(0, 0), 0);
+        EXPECT_EQ(alpha(w - 1, h - 1), 0);
+        if (std::string(c.path).find("ground") != std::string::npos) EXPECT_EQ(alpha(w / 2, h / 2), 255);
+        stbi_image_free(px);
+    }
 }
 
 // A sheet of opaque gradients and noise, so that its encoder uses every kind

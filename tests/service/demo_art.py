@@ -22,6 +22,8 @@ import threading
 import time
 import zlib
 
+import demo_sound
+
 SCALE = 2                 # source pixels are small: every one becomes SCALE x SCALE
 FRAME_W, FRAME_H = 200, 200
 FOOT_X, FOOT_Y = 100, 150  # where the feet stand inside a client frame
@@ -63,7 +65,48 @@ CREATURES = {"2050010000001": ("animations/enemies/goblin.txt", 3),
              "2050010000002": ("animations/enemies/skeleton_mage.txt", 2),
              "2050010000003": ("animations/enemies/fire_ant.txt", 2),
              "2050010000004": ("animations/enemies/ice_ant.txt", 2),
-             "2050010000005": ("animations/enemies/wyvern.txt", 1)}
+             "2050010000005": ("animations/enemies/wyvern.txt", 1),
+             # Beyond the fight: the bosses, the monster log's creatures and
+             # the pets' skins (creature_icon), by the words of their names.
+             "2050010000006": ("animations/enemies/wyvern_fire.txt", 1),
+             "2050010000007": ("animations/enemies/wyvern_water.txt", 1),
+             "2050010000008": ("animations/enemies/minotaur.txt", 2),
+             "2050010000009": ("animations/enemies/zombie.txt", 2),
+             "2050010000010": ("animations/enemies/skeleton.txt", 2),
+             "2050010000011": ("animations/enemies/antlion.txt", 2),
+             "2050010000012": ("animations/enemies/wyvern_adult.txt", 1),
+             "2050010000013": ("animations/enemies/goblin_elite.txt", 3)}
+# The creatures of the fight, painted ahead of its first requests.
+FIGHTERS = ("2050010000001", "2050010000002", "2050010000003", "2050010000004", "2050010000005")
+
+# A creature's picture by a word of its name (first match wins), for the
+# pictures the service gives under a resource code: bosses, the monster log,
+# the pets and their skins.
+CREATURE_WORDS = [("Dragão", "2050010000006"), ("Drag", "2050010000006"), ("Hidra", "2050010000007"),
+                  ("Wyvern", "2050010000005"), ("Serpe", "2050010000012"), ("Fênix", "2050010000006"),
+                  ("Raposa", "2050010000004"), ("Formiga", "2050010000003"), ("Touro", "2050010000008"),
+                  ("Minotauro", "2050010000008"), ("Zumbi", "2050010000009"), ("Morto", "2050010000009"),
+                  ("Cavaleiro", "2050010000010"), ("Esqueleto", "2050010000010"), ("Escorpi", "2050010000011"),
+                  ("Goblin", "2050010000013"), ("Mago", "2050010000002"), ("Lobo", "2050010000013"),
+                  ("Aranha", "2050010000011"), ("Golem", "2050010000008"), ("Titã", "2050010000008")]
+
+# Icon sheet cells by family, for the pictures of resource codes the demo
+# knows no name for, and by a word of the name for those it does.
+ITEM_CELLS = [64, 65, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 224, 225]
+EQUIP_CELLS = [96, 97, 98, 99, 100, 101, 102, 103, 112, 113, 114, 115, 117, 118, 120, 121, 129, 130, 131, 132,
+               136, 137, 138, 139, 140, 144, 145, 146, 147, 148, 152, 153, 154, 155, 156]
+GLYPH_CELLS = list(range(0, 38))
+ICON_WORDS = [("Gema", [68, 69, 70]), ("Joia", [68, 69, 70]), ("Rubi", [70]), ("Safira", [68]),
+              ("Esmeralda", [69]), ("Cristal", [71, 68]), ("Obsidiana", [71]), ("Pedra", [69, 71]),
+              ("Runa", [72, 73, 74, 75, 76, 77, 78, 79]), ("Selo", [72, 74]), ("Pergaminho", [72, 75]),
+              ("Brasão", [120, 121]), ("Emblema", [120, 121]), ("Escudo", [120, 121]),
+              ("Baú", [30]), ("Caixa", [30]), ("Pacote", [88]), ("Ouro", [88]), ("Prata", [88]), ("Moeda", [88]),
+              ("Recompensa", [30, 88]), ("Prêmio", [30, 88]), ("Poção", [64, 65, 80, 81]), ("Elixir", [82, 83]),
+              ("Essência", [84, 85, 86, 87]), ("Minério", [71, 69]), ("Areia", [71]), ("Fragmento", [71, 70]),
+              ("Livro", [225]), ("Carta", [224]), ("Espada", [97, 98, 99]), ("Machado", [117, 118]),
+              ("Arco", [112, 113]), ("Elmo", [144, 152, 160]), ("Veste", [129, 130]), ("Roupa", [129, 130]),
+              ("Armadura", [145, 153, 161]), ("Colar", [212, 213, 214, 215]), ("Amuleto", [212, 213, 214, 215]),
+              ("Chave", [226])]
 
 # The pets' icons (their "iconCode" serial in the client's "/icon/CRE_"
 # path) show the creature the pet is.
@@ -120,6 +163,57 @@ SYSTEM_ICONS = {
     "/icon/item/ITEM_NORMAL_250.png": 20,
 }
 
+# The fight's ground and the emblem on it, in pixels (the client draws the
+# ground five wide to three high, the emblem 440 to 180), and the icon
+# sheet's cells the emblem is made of: crossed swords between two shields.
+BATTLE_GROUND_SIZE = (600, 360)
+BATTLE_LOGO_SIZE = (440, 180)
+LOGO_CENTRE, LOGO_SIDE = 1, 4
+
+# Pictures the client draws large (a board's or a page's ground), by the
+# icon path of their resource code: one of the source's backgrounds, at the
+# size the window draws it, dimmed so that what stands on it reads.
+BACKDROPS = {"/icon/ui/UI_GLOBAL_000334.png": ("badlands", 596, 352),
+             "/icon/ui/UI_GLOBAL_000335.png": ("fire_temple", 596, 352),
+             "/icon/ui/UI_GLOBAL_000336.png": ("ice_palace", 596, 352),
+             "/icon/ui/UI_GLOBAL_000337.png": ("badlands", 596, 352),
+             # The soul tree window: its two pages, its three collection
+             # cards and its bonus card.
+             "/icon/ui/UI_GLOBAL_000616.png": ("badlands", 612, 400),
+             "/icon/ui/UI_GLOBAL_000617.png": ("ice_palace", 612, 400),
+             "/icon/ui/UI_GLOBAL_000613.png": ("fire_temple", 197, 257),
+             "/icon/ui/UI_GLOBAL_000614.png": ("ice_palace", 197, 257),
+             "/icon/ui/UI_GLOBAL_000615.png": ("badlands", 197, 257),
+             "/icon/ui/UI_GLOBAL_000618.png": ("fire_temple", 165, 382)}
+# The soul tree's five stages (425 x 385): a grass ground with one of the
+# grassland's trees standing on it, doubled, taller at each stage.
+TREE_STAGES = {"/icon/ui/UI_GLOBAL_000608.png": 244, "/icon/ui/UI_GLOBAL_000609.png": 240,
+               "/icon/ui/UI_GLOBAL_000610.png": 248, "/icon/ui/UI_GLOBAL_000611.png": 252,
+               "/icon/ui/UI_GLOBAL_000612.png": 253}
+TREE_STAGE_SIZE = (425, 385)
+BACKDROP_LIGHT = 0.6
+
+# The map's placed objects (their picture paths) as tiles of the source's
+# grassland: the portal a glowing cave mouth, the well a stone well, the
+# green one a leafy tree.
+SCENE_OBJECTS = {"/scene-object/2020040000005.png": 224, "/scene-object/2020020000000.png": 219,
+                 "/scene-object/2020010000007.png": 252}
+
+# Pictures of the enhancing windows that stand for a gem, a stone or a
+# crystal: path pattern -> the icon sheet's cells, one picked by the path.
+FLASH_ICONS = [(r"^/flash-hud/magic-crystal/crystal_\d+\.png$", [71, 68, 69, 70]),
+               (r"^/flash-hud/monster-heart/hearts/\d+\.png$", [70, 25]),
+               (r"^/flash-hud/monster-heart/badge_box\d+_lv\d+\.png$", [84, 85, 86, 87]),  # the vessel
+               (r"^/flash-hud/obsidian/gem\.png$", [68]),
+               (r"^/flash-hud/obsidian/point_red\.png$", [70]),
+               (r"^/flash-hud/obsidian/point_blue\.png$", [68]),
+               (r"^/flash-hud/obsidian/thumb/[^/]+\.png$", [68, 69, 70, 71])]
+
+# The awakening's stage pictures (stages 1 to 7): a creature standing,
+# mightier at each stage.
+AWAKEN_STAGES = ["2050010000003", "2050010000004", "2050010000001", "2050010000010", "2050010000008",
+                 "2050010000005", "2050010000012"]
+
 # Portraits of the classes: client picture name -> the source's portrait.
 PORTRAITS = {
     "class-m1": "male01", "class-m2": "male08", "class-m3": "male06", "class-m4": "male19",
@@ -131,6 +225,31 @@ PORTRAIT_SIZE = 128
 
 NPC_SHEETS = ["guild_man1", "guild_man2", "peasant_man1", "peasant_man2", "peasant_woman1", "peasant_woman2",
               "wandering_trader1", "wandering_trader2"]
+
+
+# The client's icon path of a resource code ("/icon/<folder><prefix><sub><serial><ext>").
+_FOLDERS = {10: "", 15: "scene/SCENE_", 20: "item/SITEM_", 30: "item/ITEM_", 40: "tile/TILE_", 50: "creature/PC_",
+            60: "creature/NPC_", 70: "equip/EQUIP_", 80: "effect/EFF_", 90: "sound/WAV_", 100: "bullet/BLT_",
+            110: "emotion/EM_", 120: "state/ST_", 130: "ui/UI_", 140: "skill/SKILL_"}
+_SUBS = {10: "", 15: "FOLDER_", 16: "FLOWER_", 20: "TREE_", 30: "HOUSE_", 40: "SPAWN_", 50: "DESERT_",
+         60: "FOREST_", 70: "MALE_", 80: "FEMALE_", 90: "FUNC_", 100: "CRE_", 110: "WEAPON_", 120: "SCENE_",
+         130: "PLAYER_", 140: "SIDE_", 150: "SCREEN_", 160: "NPC_", 170: "UI_", 180: "EFF_", 190: "FIRE_",
+         200: "NORMAL_", 210: "LOCAL_", 220: "GLOBAL_", 230: "STAGE_", 240: "BATTLE_", 250: "LOADING_",
+         260: "FC1_", 270: "FC2_", 280: "FC3_", 290: "FC4_", 300: "FC5_", 310: "FC6_", 320: "MC1_", 330: "MC2_",
+         340: "MC3_", 350: "MC4_", 360: "MC5_", 370: "MC6_", 380: "FLY_", 390: "WING_"}
+_EXTENSIONS = ["", "", ".swf", ".jpg", ".png", ".wav", ".mp3", ".ogg"]
+
+
+def code_path(code):
+    """The icon path the client makes of resource code `code`, or None."""
+    text = str(code)
+    if not text.isdigit():
+        return None
+    v = int(text)
+    kind, folder, sub, serial = v // 10 ** 12, v // 10 ** 9 % 1000, v // 10 ** 6 % 1000, v % 10 ** 6
+    if not 1 <= kind <= 7 or folder not in _FOLDERS or sub not in _SUBS:
+        return None
+    return "/icon/%s%s%06d%s" % (_FOLDERS[folder], _SUBS[sub], serial, _EXTENSIONS[kind])
 
 
 class Picture:
@@ -397,7 +516,7 @@ class FlareArt:
         requests, which would otherwise wait behind the characters' bodies."""
         # Motion by motion, in the order given, so that every fighter's
         # standing frames, which the first round shows, come first.
-        present = [code for code, (rel, _) in CREATURES.items() if os.path.isfile(os.path.join(self.root, rel))]
+        present = [code for code in FIGHTERS if os.path.isfile(os.path.join(self.root, CREATURES[code][0]))]
         for motion, frames in motions.items():
             for code in present:
                 for facing in range(8):
@@ -429,6 +548,95 @@ class FlareArt:
                 self.cache[key] = shrink(cut, PET_ICON_SIZE).png()
             return self.cache[key]
 
+    def backdrop(self, path):
+        """PNG bytes of BACKDROPS' picture for `path`: the background cut to
+        the window's proportions around its middle, scaled to its size."""
+        name, w, h = BACKDROPS[path]
+        key = ("backdrop", path)
+        with self.lock:
+            if key not in self.cache:
+                src = self._picture("images/menus/backgrounds/%s.png" % name)
+                # The largest middle cut of the window's proportions.
+                cw = min(src.width, src.height * w // h)
+                ch = cw * h // w
+                x0, y0 = (src.width - cw) // 2, (src.height - ch) // 2
+                out = Picture(w, h)
+                sp, op = src.pixels, out.pixels
+                for y in range(h):
+                    for x in range(w):
+                        r = g = b = 0
+                        for sy, sx in ((0.25, 0.25), (0.25, 0.75), (0.75, 0.25), (0.75, 0.75)):
+                            i = ((y0 + int((y + sy) * ch / h)) * src.width + x0 + int((x + sx) * cw / w)) * 4
+                            r, g, b = r + sp[i], g + sp[i + 1], b + sp[i + 2]
+                        j = (y * w + x) * 4
+                        op[j:j + 4] = bytes((int(r * BACKDROP_LIGHT / 4), int(g * BACKDROP_LIGHT / 4),
+                                             int(b * BACKDROP_LIGHT / 4), 255))
+                self.cache[key] = out.png()
+            return self.cache[key]
+
+    def tree_stage(self, path):
+        """PNG bytes of a TREE_STAGES picture: its tree, doubled, standing
+        in the middle of a grass ground darkened at the edges."""
+        key = ("tree-stage", path)
+        w, h = TREE_STAGE_SIZE
+        with self.lock:
+            if key not in self.cache:
+                tiles = self._grassland()
+                sheet = self._picture(tiles["image"])
+                ground = self._grass(w, h)
+                x, y, tw, th, ox, oy = tiles["tiles"][TREE_STAGES[path]]
+                scale = 2 if th * 2 <= h else 1
+                ground.blit(sheet, x, y, tw, th, (w - tw * scale) // 2, h - 20 - th * scale, scale)
+                px = ground.pixels
+                for yy in range(h):
+                    for xx in range(w):
+                        dx, dy = (xx - w / 2) / (w / 2), (yy - h / 2) / (h / 2)
+                        light = max(0.35, 1.0 - 0.5 * (dx * dx + dy * dy))
+                        i = (yy * w + xx) * 4
+                        px[i], px[i + 1], px[i + 2] = int(px[i] * light), int(px[i + 1] * light), int(px[i + 2] * light)
+                self.cache[key] = ground.png()
+            return self.cache[key]
+
+    def creature_for(self, name):
+        """The code of the creature a name's word stands for (CREATURE_WORDS)
+        when the art has it, else None."""
+        if not isinstance(name, str):
+            return None
+        for word, code in CREATURE_WORDS:
+            if word in name and os.path.isfile(os.path.join(self.root, CREATURES[code][0])):
+                return code
+        return None
+
+    def code_picture(self, path, name=None):
+        """PNG bytes for the icon path of a resource code: a backdrop of
+        BACKDROPS; for a name with a word of CREATURE_WORDS that creature, with one of ICON_WORDS a cell
+        of its list; otherwise, by the path's folder, a creature
+        ("creature/", "CRE_"), an item ("item/"), a piece of equipment
+        ("equip/") or a glyph, the same for the same path. None when the
+        art has none."""
+        if path in BACKDROPS:
+            return self.backdrop(path)
+        if path in TREE_STAGES:
+            return self.tree_stage(path)
+        pick = zlib.crc32(path.encode("utf-8"))
+        if isinstance(name, str):
+            creature = self.creature_for(name)
+            data = self.creature_icon(creature) if creature else None
+            if data is not None:
+                return data
+            for word, cells in ICON_WORDS:
+                if word in name:
+                    return self.icon(cells[pick % len(cells)])
+        if "/creature/" in path or "CRE_" in path:
+            present = sorted(code for code, (rel, _) in CREATURES.items()
+                             if os.path.isfile(os.path.join(self.root, rel)))
+            if present:
+                data = self.creature_icon(present[pick % len(present)])
+                if data is not None:
+                    return data
+        cells = ITEM_CELLS if "/item/" in path else EQUIP_CELLS if "/equip/" in path else GLYPH_CELLS
+        return self.icon(cells[pick % len(cells)])
+
     def icon(self, index):
         """The icon sheet's cell `index`, doubled, as PNG bytes; None past the sheet."""
         key = ("icon", index)
@@ -445,10 +653,94 @@ class FlareArt:
                 self.cache[key] = picture.png()
             return self.cache[key]
 
+    def tile(self, index):
+        """Tile `index` of the grassland tileset, cut out whole, as PNG bytes;
+        None when the art has no such tile."""
+        key = ("tile", index)
+        with self.lock:
+            if key not in self.cache:
+                try:
+                    tiles = self._grassland()
+                    sheet = self._picture(tiles["image"])
+                except (OSError, TypeError, ValueError):
+                    return None
+                if index not in tiles["tiles"]:
+                    return None
+                x, y, w, h = tiles["tiles"][index][:4]
+                picture = Picture(w, h)
+                picture.blit(sheet, x, y, w, h, 0, 0)
+                self.cache[key] = picture.png()
+            return self.cache[key]
+
+    def battle_ground(self):
+        """The fight's ground (BATTLE_GROUND_SIZE): a round of grass tiles,
+        its edge fading out, as PNG bytes."""
+        key = ("battle-ground",)
+        with self.lock:
+            if key not in self.cache:
+                w, h = BATTLE_GROUND_SIZE
+                ground = self._grass(w, h)
+                for y in range(h):
+                    for x in range(w):
+                        dx, dy = (x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2)
+                        d = dx * dx + dy * dy
+                        i = (y * w + x) * 4 + 3
+                        ground.pixels[i] = 0 if d >= 1.0 else min(255, int(255 * (1.0 - d) * 3.0))
+                self.cache[key] = ground.png()
+            return self.cache[key]
+
+    def battle_logo(self):
+        """The emblem on the fight's ground (BATTLE_LOGO_SIZE): the icon
+        sheet's white crossed swords between two shields, on nothing, as PNG
+        bytes."""
+        key = ("battle-logo",)
+        with self.lock:
+            if key not in self.cache:
+                sheet = self._picture("images/icons/icons.png")
+                per_row = sheet.width // ICON_CELL
+                w, h = BATTLE_LOGO_SIZE
+                logo = Picture(w, h)
+                for index, scale, cx in ((LOGO_SIDE, 3, w // 2 - 130), (LOGO_SIDE, 3, w // 2 + 130),
+                                         (LOGO_CENTRE, 5, w // 2)):
+                    size = ICON_CELL * scale
+                    logo.blit(sheet, index % per_row * ICON_CELL, index // per_row * ICON_CELL, ICON_CELL, ICON_CELL,
+                              cx - size // 2, (h - size) // 2, scale)
+                # Only the white glyphs: the cells' stone ground goes.
+                px = logo.pixels
+                for i in range(0, len(px), 4):
+                    light = min(px[i], px[i + 1], px[i + 2])
+                    px[i + 3] = 0 if light < 150 else min(px[i + 3], (light - 150) * 4)
+                self.cache[key] = logo.png()
+            return self.cache[key]
+
     def portrait(self, name):
         """A class portrait (PORTRAITS) made PORTRAIT_SIZE square, as PNG bytes."""
         source = self._picture("images/portraits/%s.png" % PORTRAITS[name])
         return shrink(source, PORTRAIT_SIZE).png()
+
+    def _grassland(self):
+        return read_tileset(os.path.join(self.root, "tilesetdefs", "tileset_grassland.txt"))
+
+    def _grass(self, width, height):
+        """A Picture of width x height pixels laid with the grassland's plain
+        grass tiles (when the art has them) over grass green, so that no
+        pixel stays transparent."""
+        try:
+            tiles = self._grassland()
+            sheet = self._picture(tiles["image"])
+        except (OSError, TypeError, ValueError):
+            tiles, sheet = {"tiles": {}}, None
+        flat = [t for t in tiles["tiles"].values() if t[3] == 32 and _greenish(sheet, t)]
+        picture = Picture(width, height, bytearray(b"\x4a\x5a\x2a\xff" * (width * height)))
+        seed = 12345
+        for row in range(-1, height // 16 + 2) if flat else ():
+            for col in range(-1, width // 64 + 2):
+                seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+                x, y, w, h, ox, oy = flat[seed % len(flat)]
+                cx = col * 64 + (32 if row % 2 else 0)
+                cy = row * 16
+                picture.blit(sheet, x, y, w, h, cx - ox, cy - oy)
+        return picture
 
     def background(self, width, height, open_points=()):
         """A grassland picture of width x height pixels: isometric grass
@@ -458,21 +750,10 @@ class FlareArt:
         with self.lock:
             if key in self.cache:
                 return self.cache[key]
-            tiles = read_tileset(os.path.join(self.root, "tilesetdefs", "tileset_grassland.txt"))
+            tiles = self._grassland()
             sheet = self._picture(tiles["image"])
-            flat = [t for t in tiles["tiles"].values() if t[3] == 32 and _greenish(sheet, t)]
             tall = [t for t in tiles["tiles"].values() if t[3] > 96 and t[2] >= 64]
-            # Grass green under everything, so no pixel stays transparent.
-            picture = Picture(width, height, bytearray(b"\x4a\x5a\x2a\xff" * (width * height)))
-            if flat:
-                seed = 12345
-                for row in range(-1, height // 16 + 2):
-                    for col in range(-1, width // 64 + 2):
-                        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
-                        x, y, w, h, ox, oy = flat[seed % len(flat)]
-                        cx = col * 64 + (32 if row % 2 else 0)
-                        cy = row * 16
-                        picture.blit(sheet, x, y, w, h, cx - ox, cy - oy)
+            picture = self._grass(width, height)
             if tall:
                 seed = 777
                 spots = []
@@ -545,7 +826,8 @@ def _greenish(sheet, tile):
 
 def write_ui(art, ui_dir, out_dir):
     """Makes `out_dir` the interface folder `ui_dir` with the class portraits
-    of PORTRAITS in place of its own: every other entry is a link to the
+    of PORTRAITS in place of its own and the playlist's music of
+    demo_sound.PLAYLIST under "audio": every other entry is a link to the
     original, so document edits show at once. The portraits are converted
     once; a later run with the same table and source keeps them."""
     img_in, img_out = os.path.join(ui_dir, "img"), os.path.join(out_dir, "img")
@@ -572,6 +854,8 @@ def write_ui(art, ui_dir, out_dir):
             done = f.read() == stamp
     except OSError:
         done = False
+    # The playlist's music too (converted once, kept beside the pictures).
+    demo_sound.write_music(art.root, out_dir)
     if done and all(os.path.isfile(os.path.join(img_out, p)) for p in pictures):
         return
     # The client reads pictures by their content, so PNG data keeps the

@@ -22,6 +22,11 @@ Remote calls (POST /api/rpc):
         is played and its events pushed; {"ok": true}. Refused: logged with
         the reason and nothing played; {"ok": true, "result": {"ok": false,
         "error": reason}} (the client sees a call that was taken but not acted on).
+        An automatic command (the settings object, "autoBattle" true and no
+        "action") as the last element has the service pick the actions: for
+        the player and the pet alone, for the pet beside a held player
+        command. A defence (-20) plays no strike and halves what its fighter
+        takes; a flight (-30) ends the fight in that round with result 3.
     "battlePlayEnd" [null]  counted; pushes "onSetCharState" state 1 once the
         battle is over.
 
@@ -64,6 +69,7 @@ KNOWN_ACTIONS = {-10, -20, -30, -50, -60, -70, -80, -100}
 TARGETED = {-10, -50, -70}
 ATTACK, SKILL_DAMAGE, PET_ATTACK = 35, 60, 15
 SKILL_SP = 20
+FLED = 3  # the "result" of a fight the player ran from
 BUFF = {"buffId": 7, "iconCode": "7", "name": "Pele de Pedra", "rounds": 2}
 
 # Creatures standing on map 1001, away from the start point and the NPCs, as
@@ -99,6 +105,12 @@ def _fighters(name, cid, pet_hp, looks=None):
 
 RESERVE_PET = {"id": 7002, "type": 39, "name": "Raposa", "hpMax": 90, "hp": 90, "mpMax": 80, "mp": 80,
                "level": 7, "quality": 2, "petSkillList": [3002]}
+
+
+def _automatic(c):
+    """An automatic command: the settings object the client sends in place of
+    a chosen action, the service choosing the turn's actions from it."""
+    return isinstance(c, dict) and c.get("autoBattle") is True and "action" not in c
 
 
 def _alive(f):
@@ -145,9 +157,13 @@ def register(router, state):
         cmds = args[1]
         if not 1 <= len(cmds) <= 2:
             return "quantidade de comandos"
-        for c in cmds:
+        for i, c in enumerate(cmds):
             if c is None and len(cmds) == 2:
                 continue  # a held player command may be null
+            if _automatic(c) and i == len(cmds) - 1:
+                if c.get("turn") != b["turn"]:
+                    return "turno errado"
+                continue
             if not isinstance(c, dict) or not isinstance(c.get("action"), int) or c["action"] not in KNOWN_ACTIONS:
                 return "comando invalido"
             if c.get("turn") != b["turn"]:
@@ -192,15 +208,48 @@ def register(router, state):
             values["psInRes"] = pet["resCode"]
         return [{"bid": 10110, "sid": PET_POS, "tid": PET_POS, "sSObj": values}]
 
+    def chosen(b, actor, auto):
+        """The command the service picks for `actor` from an automatic one:
+        a defence when the settings ask for it, the set skill while the
+        player's SP pays for it, else an attack on the first standing opponent."""
+        f = b["fighters"]
+        target = next((p for p in range(10) if _alive(f.get(p))), 0)
+        if actor == PLAYER_POS:
+            defend, skill = auto.get("autoDefence") is True, auto.get("playerSkillId")
+            if isinstance(skill, int) and skill > 0 and f[PLAYER_POS]["sp"] < SKILL_SP:
+                skill = 0
+        else:
+            defend, skill = auto.get("petAutoDefence") is True, auto.get("petSkillId")
+        if defend:
+            return {"action": -20, "tid": 0}
+        if isinstance(skill, int) and skill > 0:
+            return {"action": -50, "tid": target, "id": skill}
+        return {"action": -10, "tid": target}
+
     def play_round(b, cmds):
         f = b["fighters"]
         groups = []
         extra_events = []
+        if _automatic(cmds[-1]):
+            # The player's own choice held, or the service's for both.
+            auto = cmds[-1]
+            player = cmds[0] if len(cmds) == 2 else chosen(b, PLAYER_POS, auto)
+            cmds = [player, chosen(b, PET_POS, auto)] if _alive(f.get(PET_POS)) else [player]
         actors = [PLAYER_POS] if len(cmds) == 1 else [PLAYER_POS, PET_POS]
+        if any(isinstance(c, dict) and c.get("action") == -30 for c in cmds):
+            # The player runs (or, the player down, the pet for both): the
+            # fight ends at once, no one else acts.
+            b["over"] = True
+            b["turn"] += 1
+            return [{"name": "onBattlePlayList", "args": [[[{"end": 1, "result": FLED}]]]}]
+        defending = set()
         for actor, c in zip(actors, cmds):
             if not isinstance(c, dict) or not _alive(f.get(actor)):
                 continue
             action = c["action"]
+            if action == -20:
+                defending.add(actor)
+                continue
             if action == -10:
                 groups += hit(b, actor, c.get("tid", 0), ATTACK if actor == PLAYER_POS else PET_ATTACK, -10) or []
             elif action == -50:
@@ -228,11 +277,11 @@ def register(router, state):
             enemy.append([{"bid": 6, "sid": 0, "tid": 1, "sSObj": {"rHp": 30, "skillId": 8002}}])
         if _alive(wolf):
             pet = f.get(PET_POS)
-            if b["turn"] == 2 and _alive(pet):
+            if b["turn"] == 2 and _alive(pet) and PET_POS not in defending:
                 enemy += hit(b, 0, PET_POS, pet["hp"], -10) or []
             else:
                 me = f[PLAYER_POS]
-                damage = me["hp"] - max(1, me["hp"] - 20)
+                damage = me["hp"] - max(1, me["hp"] - (10 if PLAYER_POS in defending else 20))
                 enemy += hit(b, 0, PLAYER_POS, damage, -10) or []
         groups += enemy
         pet = f.get(PET_POS)

@@ -14,9 +14,18 @@ can read, this module answers, ahead of the generated test art:
     GET <a systems window tile's path>        a cell of the icon sheet (demo_art.SYSTEM_ICONS)
     GET <a mount's picture path>              a creature of the demo (demo_art.MOUNT_ICONS)
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
+    GET <an enhancing window's gem or crystal> a cell of the icon sheet (demo_art.FLASH_ICONS)
+    GET /flash-hud/awaken/sense<stage>_<step>.png  the awakening's stage: a creature (AWAKEN_STAGES)
+    GET /scene-object/<code>.png              the map's placed objects (demo_art.SCENE_OBJECTS): tiles
+    GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
+    GET /flash-hud/battle-logo.png            the emblem on it: crossed swords, two shields
 
-Every item of the bag, the bank, the shops, the market and the trade whose
-name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
+Every "/icon/" path of a resource code gets a picture of the art
+(demo_art.FlareArt.code_picture, served through routes_icon.py): for a
+code that came in a reply beside a name, one matching a word of the name
+(a creature for a boss or a pet, a gem, a rune, a crest, a chest); else
+one of its folder's family. Every item of the bag, the bank, the shops,
+the market and the trade whose name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
 in the replies that carry it; every skill and buff whose name
 demo_art.SKILL_ICONS knows gets its picture's resource code as its
 "iconCode". The hotbar of
@@ -43,6 +52,7 @@ import re
 import sys
 import threading
 import time
+import zlib
 
 import demo_art
 import routes_art
@@ -105,6 +115,9 @@ ICON = re.compile(r"^(?:/demo/icone/|/icon/skill/SKILL_NORMAL_)(\d+)\.png$")
 SKILL_ICON_CODE = 4140200000000
 PET_ICON = re.compile(r"^/icon/CRE_(\d{6})\.wav$")
 EGG = "/assets/ui/loading/loading_egg.png"
+AWAKEN = re.compile(r"^/flash-hud/awaken/sense(\d+)_\d+\.png$")
+FLASH_ICONS = [(re.compile(pattern), cells) for pattern, cells in demo_art.FLASH_ICONS]
+BATTLE_GROUND, BATTLE_LOGO = "/flash-hud/battle-ground.png", "/flash-hud/battle-logo.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
 # bag documents, the shops, the character's equipment, and the remote calls
 # and pushes that carry items (market, trade).
@@ -113,6 +126,13 @@ ITEM_REPLIES = ("/api/bootstrap/inventory", "/api/bootstrap/shop", "/api/rpc", "
 # The hotbar of the demo: the learned fire strike and the bag's life potion
 # (whose picture the hotbar takes from the bag once the bag has arrived).
 DEMO_HOTBAR = [{"i": 1, "t": "skill", "id": 4101}, {"i": 2, "t": "item", "id": 21001}]
+# The name a resource code's icon path came with in a reply (CODE_KEYS of
+# an object with a "name"), so that its picture may match the name.
+CODE_KEYS = ("iconCode", "resCode", "panelResCode", "icon")
+NAMED = {}
+ART = []  # the art of the service, once registered
+CODE_NAMES = {}  # the same by the code itself, for the figures of NPC motions
+NAMED_MAX = 20000
 
 
 def loading_egg():
@@ -167,6 +187,7 @@ def register(router, state):
         print("demo: no art under %r; the generated test art stays" % root, file=sys.stderr)
         return
     art = demo_art.FlareArt(root)
+    ART[:] = [art]
     # The fight's motions and the frames the client asks of each.
     threading.Thread(target=art.warm_creatures, daemon=True,
                      args=({"idle": 26, "run": 7, "attack": 9, "hurt": 6, "defend": 6, "death": 1, "skill": 11},)).start()
@@ -176,6 +197,9 @@ def register(router, state):
         state.battle_looks = {pos: dict(look) for pos, look in LOOKS.items()}
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
     egg = loading_egg()
+    # The pictures of resource codes (routes_icon.py asks): by the name the
+    # code came with in a reply, else by its folder.
+    state.demo_icon = lambda path: art.code_picture(path, NAMED.get(path))
 
     def frame(path):
         """PNG bytes of a body or NPC frame path, or None."""
@@ -187,6 +211,24 @@ def register(router, state):
         m = ICON.match(path)
         if m:
             return art.icon(int(m.group(1)))
+        m = AWAKEN.match(path)
+        if m:
+            stages = demo_art.AWAKEN_STAGES
+            try:
+                figure = art.creature_frame(stages[min(max(int(m.group(1)), 1), len(stages)) - 1], "idle", 0, 0)
+            except (OSError, ValueError):
+                figure = None  # the art lacks that creature: the generated picture stays
+            if figure is not None:
+                return figure
+        for pattern, cells in FLASH_ICONS:
+            if pattern.match(path):
+                return art.icon(cells[zlib.crc32(path.encode("utf-8")) % len(cells)])
+        if path in demo_art.SCENE_OBJECTS:
+            return art.tile(demo_art.SCENE_OBJECTS[path])
+        if path == BATTLE_GROUND:
+            return art.battle_ground()
+        if path == BATTLE_LOGO:
+            return art.battle_logo()
         if path in demo_art.SYSTEM_ICONS:
             return art.icon(demo_art.SYSTEM_ICONS[path])
         if path in demo_art.MOUNT_ICONS:
@@ -197,6 +239,11 @@ def register(router, state):
         m = NPC.match(path)
         if m:
             creature = art.creature_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))
+            if creature is None:
+                # A boss or a monster of the log: the creature its name says.
+                alias = art.creature_for(CODE_NAMES.get(m.group(1)))
+                if alias:
+                    creature = art.creature_frame(alias, m.group(2), int(m.group(3)), int(m.group(4)))
             if creature is not None:
                 return creature
             return art.npc_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))
@@ -307,6 +354,23 @@ def picture_items(value, depth=0):
     changed = False
     if isinstance(value, dict):
         name = value.get("name", value.get("itemName"))
+        if isinstance(name, str):
+            # A creature (a pet's skin, a boss) whose figure code the art
+            # does not know stands as the creature its name says.
+            code = value.get("resCode")
+            item = any(key in value for key in ("templateId", "instanceId", "itemType"))
+            if isinstance(code, (str, int)) and not item and str(code) not in demo_art.CREATURES:
+                creature = ART[0].creature_for(name) if ART else None
+                if creature:
+                    CODE_NAMES[str(code)] = name
+                    value["resCode"] = creature if isinstance(code, str) else int(creature)
+                    changed = True
+            for key in CODE_KEYS:
+                code = value.get(key, "")
+                path = demo_art.code_path(code)
+                if path and len(NAMED) < NAMED_MAX:
+                    NAMED[path] = name
+                    CODE_NAMES[str(code)] = name
         if isinstance(name, str) and name in demo_art.SKILL_ICONS and \
                 any(key in value for key in ("iconCode", "skillId", "buffId")):
             code = str(SKILL_ICON_CODE + demo_art.SKILL_ICONS[name])

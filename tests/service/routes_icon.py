@@ -7,7 +7,8 @@ client makes of a resource code ("/icon/<folder>/<prefix><digits><ext>").
 
 Off in tests unless asked for, so that a missing icon still answers 404
 there: value "iconArt" (op "set") switches it on; the local demo (QZ_DEMO_ART
-set) has it on. Exact paths and longer prefixes of other modules (the world
+set) has it on, with the demo's own pictures (routes_demo.py) where its
+art has them. Exact paths and longer prefixes of other modules (the world
 map's "/icon/monstro-") answer first.
 
 The content server's batch ("POST /api/assets/batch") answers an "/icon/"
@@ -58,6 +59,15 @@ def register(router, state):
     def serve(req):
         if not (demo or state.get("iconArt")):
             return Response(404, b"not found", content_type="text/plain")
+        # The demo's own picture of the code when its art holds one.
+        picture = getattr(state, "demo_icon", None) if demo else None
+        if picture is not None:
+            try:
+                data = picture(req.path)
+            except (OSError, ValueError):
+                data = None
+            if data is not None:
+                return Response(200, data, content_type="image/png")
         return Response(200, icon_png(req.path), content_type="image/png")
 
     router.add_prefix("GET", "/icon/", serve)

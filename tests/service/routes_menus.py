@@ -4,7 +4,8 @@
     GET /api/rankings       {"level": [{"nick", "cls", "value"}...], "money": [...]}
     GET /api/events         {"events": [...]}   (empty list unless set)
     GET /api/updates        {"updates": [...]}  (empty list unless set)
-    GET /song/<name>.mp3    a track body of "songBytes" bytes (default 12000)
+    GET /song/<name>.mp3    a track body of "songBytes" bytes (default 12000); the
+                            demo's real track when demo_sound.py has one
 
 Values read through state.values (POST /__control {"op": "set", ...}):
     "serverStats", "rankings", "events", "updates": replace a reply body (any JSON)
@@ -13,6 +14,8 @@ Scripted rules ({"op": "script"}) still come first, for statuses and raw bodies.
 """
 
 import sys
+
+import demo_sound
 
 _service = sys.modules.get("__main__")
 if not hasattr(_service, "Response"):
@@ -56,6 +59,9 @@ def register(router, state):
         name = req.path[len("/song/"):]
         if not name.endswith(".mp3") or "/" in name or ".." in name:
             return Response(404, b"not found")
+        real = demo_sound.song(name)
+        if real is not None:
+            return Response(200, real, content_type="audio/mpeg")
         size = int(value("songBytes", 12000))
         return Response(200, bytes((i * 7) & 0xFF for i in range(size)), content_type="audio/mpeg")
 
