@@ -137,6 +137,7 @@ void Ui::update() {
     context_->SetDimensions({windowPixelWidth(), windowPixelHeight()});
     context_->SetDensityIndependentPixelRatio(ratio_);
     context_->Update();
+    ++layoutPasses_;
     updateCursor();
 }
 
