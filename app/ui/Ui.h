@@ -42,8 +42,8 @@ public:
     // Once per frame: window size and ratio into the context, style and
     // layout of changed documents, the cursor.
     void update();
-    // How many times update() has laid the documents out: a picture a
-    // document names is asked for by the layout that first places it.
+    // How many times update() has run, laying the documents out: a picture
+    // a document names is asked for by the layout that first places it.
     std::uint64_t layoutPasses() const { return layoutPasses_; }
     // The renderer's hook: draws the visible documents.
     void render();
