@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct BudgetRun {
     std::vector<std::string> expected;  // lines the report must hold
     std::vector<std::string> absent;    // texts it must not hold
 };
+
+void PrintTo(const BudgetRun& run, std::ostream* os) { *os << run.label; }
 
 class CiBudgetRetries : public ::testing::TestWithParam<BudgetRun> {
 protected:
