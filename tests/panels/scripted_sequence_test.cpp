@@ -7,9 +7,11 @@
 #include "panels/SystemsState.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -432,6 +434,8 @@ TEST_F(ScriptedSequenceTest, AWaitOnAPanelHoldsForThePicturesItsReplyBrings) {
     framePanelsAt(102.55);  // the reply's frame: its markup and the icon's request come after the script
     EXPECT_FALSE(log.hasLine("OPEN wait:icone")) << "the reply's picture is not even asked for yet";
     for (double t = 102.6; t < 104.0; t += 0.05) framePanelsAt(t);
+    // The layout queued it; the interface-file pool asks for it in its own time.
+    for (int i = 0; i < 5000 && !asked.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(asked.load()) << "the layout asked for the icon";
     EXPECT_FALSE(log.hasLine("OPEN wait:icone")) << "the icon is still on its way";
     held.unlock();
