@@ -10,7 +10,9 @@
 // mouse; "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
 // has a button to click, and "wait:KEY[:ACT[:ID]]" until the system panel
 // KEY is open with its replies in and shows that button (and a poll report
-// is handled since its last reply: the pushes it announced), "wait:battle"
+// is handled since its last reply: the pushes it announced), or with "!ACT"
+// no longer shows it; every wait ends only once what it waits for has held
+// through a layout of the documents; "wait:battle"
 // until the battle screen is up; "panels" stands for one step per
 // registered panel key and "mem" logs where the memory goes
 // (bench/memory_rounds.py reads it); QZ_SYS_OPEN
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,6 +75,7 @@ struct ScriptState {
     bool shotTaken = false;  // the due step's screenshot is taken; the step runs the frame after
     bool waitLogged = false;  // the due "wait:" step has said what it waits for
     Uint64 waitDueTicks = 0;  // wall ticks when the due "wait:" step came due; 0 none
+    HeldThroughLayout waitHeld;  // the due "wait:" step's condition, through a layout
     double settledSince = -1.0;  // game time from which scriptedStepsMayBegin's state has held; -1 not now
 };
 
@@ -331,10 +335,14 @@ bool scriptTargetShown(Game& game, const std::string& what, bool inFlightHolds) 
     if (colon == std::string::npos || !document->IsVisible(true)) return false;
     std::string act, id;
     splitActionId(what.substr(colon + 1), act, id);
+    // "!ACT": until the document no longer shows that button (a scene
+    // that has played to its end takes its play button away).
+    const bool gone = !act.empty() && act[0] == '!';
+    if (gone) act.erase(0, 1);
     std::string selector = "[data-act=\"" + act + "\"]";
     if (!id.empty()) selector += "[data-id=\"" + id + "\"]";
     Rml::Element* target = document->QuerySelector(selector);
-    return target && target->IsVisible(true);
+    return (target && target->IsVisible(true)) != gone;
 }
 
 }  // namespace
@@ -378,7 +386,12 @@ void Game::runScriptedSequence() {
         // would hold the wait for ever: they hold it for a few seconds of
         // wall time at most.
         const bool inFlightHolds = SDL_GetTicks64() - script.waitDueTicks < 5000;
-        if (waits && !scriptTargetShown(*this, awaited, inFlightHolds)) {
+        // A reply read this frame reaches its panel's markup later in the
+        // frame, and the pictures the markup names are asked for by the
+        // layout after that: the wait ends once its condition has held
+        // through a layout, never in the frame the last reply came.
+        const std::uint64_t layouts = ui ? ui->layoutPasses() : 0;
+        if (waits && !script.waitHeld.met(scriptTargetShown(*this, awaited, inFlightHolds), layouts)) {
             // Held, past its time, until the button shows; its picture is
             // taken once, when the step came due.
             if (!script.waitLogged) SDL_Log("OPEN %s: esperando", step.c_str());
@@ -387,6 +400,7 @@ void Game::runScriptedSequence() {
         }
         script.waitLogged = false;
         script.waitDueTicks = 0;
+        script.waitHeld.reset();
         script.shotTaken = false;
         ++script.next;
         script.pace.ran(gameTime, kScriptStepSeconds, waits);

@@ -82,6 +82,7 @@ struct HookState {
     bool stepArmed = false;     // the "before" shot was asked for; run the step next frame
     double afterShotAt = -1.0;  // from when the "after" shot may be asked for
     Uint64 afterShotDeadline = 0;  // wall ticks: the shot is taken then even if never settled
+    HeldThroughLayout afterShotReady;  // settled with no picture loading, through a layout
     bool waitLogged = false;    // the running "wait:KEY" step has said what it waits for
     bool dragRead = false;
     std::vector<std::string> dragSegments;
@@ -233,7 +234,11 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
     if (hooks.afterShotAt >= 0.0 && game.gameTime >= hooks.afterShotAt) {
         const bool settled = openPanelsSettled(game);
         const int pictures = uiImagesLoading();
-        if ((settled && pictures == 0) || SDL_GetTicks64() >= hooks.afterShotDeadline) {
+        // A reply read in this frame is built into its markup, and the
+        // markup's pictures asked for, only later in the frame.
+        const bool ready =
+            hooks.afterShotReady.met(settled && pictures == 0, game.ui ? game.ui->layoutPasses() : 0);
+        if (ready || SDL_GetTicks64() >= hooks.afterShotDeadline) {
             if (requestShot(game, hooks, "/do")) {
                 if (!settled)
                     SDL_Log("PAINEL foto do passo %d sem as respostas: %s", hooks.shotNumber,
@@ -241,6 +246,7 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
                 if (pictures > 0)
                     SDL_Log("PAINEL foto do passo %d com %d imagens ainda carregando", hooks.shotNumber, pictures);
                 hooks.afterShotAt = -1.0;
+                hooks.afterShotReady.reset();
             }
         }
     }

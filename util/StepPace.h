@@ -32,4 +32,34 @@ private:
     double frame_ = 0.0;        // the length of the last frame in game time; 0 none yet
 };
 
+// A script's condition on what the interface shows (replies in, no picture
+// loading) is read in the game's update, before the documents take what that
+// frame brought and are laid out, and the pictures a document names are
+// asked for by the layout that first places them. Read alone, such a
+// condition holds in the frame a reply arrives, before the pictures it names
+// are even asked for. It counts as met once it has held since before a layout
+// of the documents: that layout has asked for every picture they name, and
+// any still loading would have broken it.
+class HeldThroughLayout {
+public:
+    // Once a frame: whether the condition holds now, and how many layouts
+    // the interface has made so far.
+    bool met(bool holdsNow, std::uint64_t layoutPasses) {
+        if (!holdsNow) {
+            held_ = false;
+            return false;
+        }
+        if (!held_) {
+            held_ = true;
+            since_ = layoutPasses;
+        }
+        return layoutPasses != since_;
+    }
+    void reset() { held_ = false; }
+
+private:
+    bool held_ = false;
+    std::uint64_t since_ = 0;  // the layout count when the condition began to hold
+};
+
 }  // namespace qz

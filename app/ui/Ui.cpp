@@ -132,6 +132,7 @@ int Ui::windowPixelHeight() const {
 }
 
 void Ui::update() {
+    ++layoutPasses_;  // counted without a context too: a wait on it must still end
     if (!context_) return;
     updateScale();
     context_->SetDimensions({windowPixelWidth(), windowPixelHeight()});

@@ -5,6 +5,7 @@
 // drawing of the documents through the sprite renderer. Main thread only.
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -41,6 +42,9 @@ public:
     // Once per frame: window size and ratio into the context, style and
     // layout of changed documents, the cursor.
     void update();
+    // How many times update() has run, laying the documents out: a picture
+    // a document names is asked for by the layout that first places it.
+    std::uint64_t layoutPasses() const { return layoutPasses_; }
     // The renderer's hook: draws the visible documents.
     void render();
     // Mouse, wheel, keys and text input (positions in window pixels). True
@@ -123,6 +127,7 @@ private:
     float stageFit_ = 1.0f;
     float ratio_ = 1.0f;
     bool mobile_ = false;
+    std::uint64_t layoutPasses_ = 0;
 };
 
 // The cursor that the interface shows for every cursor name but "text";

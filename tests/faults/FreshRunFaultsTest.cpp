@@ -202,8 +202,11 @@ const FreshFault kMapEntry[] = {
      .entersMap = false,
      .status = kNoAnswer,
      .logs = {"[net] /api/bootstrap/enter falhou (conexão encerrada pelo servidor sem resposta)"}},
+    // The reply would come long after the client's 15 s have run out: half
+    // a second past them, a network thread that a loaded machine woke late
+    // found the reply in before its timeout and entered the map.
     {.name = "EnterStalledPastTheTimeout",
-     .before = enterRule(R"("delayMs": 15500, "json": {"ok": true})"),
+     .before = enterRule(R"("delayMs": 45000, "json": {"ok": true})"),
      .entersMap = false,
      .status = kNoAnswer,
      .logs = {"[net] /api/bootstrap/enter falhou (tempo esgotado"}},

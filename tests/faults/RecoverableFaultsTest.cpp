@@ -107,8 +107,10 @@ TEST(RecoverableFaults, TransportFaultsOnThePoll) {
 // the longest test.
 TEST(RecoverableFaults, StallsOversizedBodiesAndTheSceneCall) {
     const std::vector<Recoverable> table = {
+        // Far past the poll's 10 s, so that no late wake of the network
+        // thread finds the reply in first.
         {"a stall past the poll timeout",
-         R"([{"path": "/api/poll", "times": 1, "delayMs": 10500, "json": {"ok": true}}])",
+         R"([{"path": "/api/poll", "times": 1, "delayMs": 30000, "json": {"ok": true}}])",
          {"[net] /api/poll falhou (tempo esgotado"}},
         {"a body over the size cap, announced",
          R"([{"path": "/api/poll", "times": 1,

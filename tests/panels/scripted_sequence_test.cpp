@@ -6,7 +6,12 @@
 #include "inventory/InventoryState.h"
 #include "panels/SystemsState.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +19,7 @@
 
 #include "../game/GameFixture.h"
 #include "app/ui/UiHelpers.h"
+#include "app/ui/UiImages.h"
 #include "panels/SystemsCatalogue.h"
 #include "util/TestHooks.h"
 #include "world/World.h"
@@ -42,10 +48,20 @@ protected:
         HubFixture::TearDown();
     }
 
-    // Runs the per-frame view at game time t.
+    // Runs the per-frame view at game time t, then lays the documents out
+    // as the frame does after the game's update.
     void frameAt(double t) {
         game_->gameTime = t;
         syncSystemsMenu(*game_);
+        ui_->update();
+    }
+    // A frame with the panels' own views between the script and the layout,
+    // in the program's order: what a reply brought reaches the markup there.
+    void framePanelsAt(double t) {
+        game_->gameTime = t;
+        syncSystemsMenu(*game_);
+        game_->syncSysPanels();
+        ui_->update();
     }
     // Runs the view the settling margin before t: from t on the map has been
     // ready long enough for the first step.
@@ -294,6 +310,8 @@ TEST_F(ScriptedSequenceTest, AWaitStepHoldsTheLaterStepsUntilItsButtonShows) {
     game_->modalShow("t", "m", "", "<button data-act=\"sim\">sim</button>", [](const std::string&, const std::string&) {},
                      300.0f, 11.0f, false, "close");
     frameAt(32.0);
+    EXPECT_FALSE(log.hasLine("OPEN wait:modal:sim")) << "not before a layout has placed the button";
+    frameAt(32.05);
     EXPECT_TRUE(log.hasLine("OPEN wait:modal:sim"));
     EXPECT_FALSE(isOpen("mail")) << "the next step keeps its interval after the wait";
     frameAt(34.4);
@@ -353,12 +371,79 @@ TEST_F(ScriptedSequenceTest, AWaitOnAPanelKeyHoldsUntilThePanelIsOpenWithItsRepl
         if (c.open && c.answered && !c.polled) EXPECT_FALSE(log.hasLine(std::string("OPEN ") + c.wait)) << "no poll yet";
         if (c.polled) game_->handleEvent({"qz:state", {{"pingMs", 20}}});
         frameAt(102.6);
+        EXPECT_FALSE(log.hasLine(std::string("OPEN ") + c.wait)) << "not in the frame its condition came to hold";
+        frameAt(102.65);
         EXPECT_EQ(log.hasLine(std::string("OPEN ") + c.wait), c.passes) << "the wait ended";
-        frameAt(105.1);
+        frameAt(105.2);
         EXPECT_EQ(log.hasLine("OPEN clan"), c.passes) << "the step after it ran";
         if (c.open && !c.answered) game_->sysPanelsRpcResult("getMailList", true, nlohmann::json::object());
         if (!c.polled) game_->handleEvent({"qz:state", {{"pingMs", 20}}});
     }
+}
+
+// A panel whose reply brings a picture: its view writes the picture into
+// the markup once the reply has come, as the feature panels do.
+class PictureReplyPanel : public qz::SysPanel {
+public:
+    const char* documentFile() override { return "testpanel.rml"; }
+    float width() override { return 400.0f; }
+    float height() override { return 300.0f; }
+    void rpc(const std::string&, bool, const nlohmann::json&) override {
+        answered = true;
+        dirty = true;
+    }
+    void render() override {
+        if (!dirty || !document) return;
+        dirty = false;
+        if (answered)
+            qz::setRmlById(document, "out", "<img src=\"remote/icone.png\" style=\"width:32px;height:32px;\"/>");
+    }
+    bool answered = false;
+};
+
+// The reply is read in the game's update, its markup is written by the
+// panel's view later in that frame and the picture it names is asked for by
+// the layout after it: a wait that ended in the frame of the reply would
+// let the next step's picture come before the icon does. Here the icon's
+// download is held open, so the wait must still hold while it is on its way.
+TEST_F(ScriptedSequenceTest, AWaitOnAPanelHoldsForThePicturesItsReplyBrings) {
+    if (!qz::SysPanel::registry().count("icone")) saved_["icone"] = std::nullopt;
+    qz::SysPanel::registerFactory("icone", [] { return std::make_shared<PictureReplyPanel>(); });
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
+    std::atomic<bool> asked{false};
+    qz::UiImageStore* store = qz::activeUiImageStore();
+    ASSERT_NE(store, nullptr);
+    store->setFetcher([&](const std::string&, std::vector<std::uint8_t>&) {
+        asked = true;
+        std::lock_guard<std::mutex> wait(gate);  // until the test lets it go
+        return false;
+    });
+    registerPanel("clan");
+    setenv("QZ_OPEN_SEQ", "nada,wait:icone,clan", 1);
+    qz::reloadTestHooksForTest();
+    ASSERT_TRUE(game_->openSysPanel("icone"));
+    LogCapture log;
+    readyBefore(100.0);
+    framePanelsAt(100.0);
+    ASSERT_TRUE(log.hasLine("OPEN nada"));
+    game_->sysPanels["icone"]->sendRpc("getIcon", nlohmann::json::array());
+    framePanelsAt(102.5);  // the wait comes due
+    game_->sysPanelsRpcResult("getIcon", true, nlohmann::json::object());
+    game_->handleEvent({"qz:state", {{"pingMs", 20}}});
+    framePanelsAt(102.55);  // the reply's frame: its markup and the icon's request come after the script
+    EXPECT_FALSE(log.hasLine("OPEN wait:icone")) << "the reply's picture is not even asked for yet";
+    for (double t = 102.6; t < 104.0; t += 0.05) framePanelsAt(t);
+    // The layout queued it; the interface-file pool asks for it in its own time.
+    for (int i = 0; i < 5000 && !asked.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(asked.load()) << "the layout asked for the icon";
+    EXPECT_FALSE(log.hasLine("OPEN wait:icone")) << "the icon is still on its way";
+    held.unlock();
+    store->waitIdle();
+    framePanelsAt(104.0);
+    framePanelsAt(104.05);
+    EXPECT_TRUE(log.hasLine("OPEN wait:icone")) << "the icon is in: the wait ends";
+    store->setFetcher(nullptr);
 }
 
 // With a picture before each step, a step comes due, its picture is taken

@@ -77,7 +77,9 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
     // "Ver rankings", "Semana passada", the corner twice, "Ajuda", the corner;
     // in the history the won fight's "Ver replay" and, once its scene is up,
     // "Reproduzir". The picture before the challenge waits for the home
-    // view's replies and its pictures, read and decoded at the machine's pace.
+    // view's replies and its pictures, read and decoded at the machine's pace;
+    // the replay's last picture waits for its last round (the play button
+    // goes) and then for the banner's picture, named once the round has ended.
     const std::string steps =
         "systems,sysact:sys:pet-arena,wait:pet-arena,pact:pet-arena:fight:9101:0,espera,"
         "ptap:pet-arena:240:186,ptap:pet-arena:117:160,ptap:pet-arena:663:390,"            // 5-7
@@ -86,7 +88,8 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
         "ptap:pet-arena:240:58,espera,ptap:pet-arena:129:351,espera,"                      // 15-18
         "ptap:pet-arena:462:16,ptap:pet-arena:632:16,ptap:pet-arena:465:67,espera,"        // 19-22
         "ptap:pet-arena:462:16,pact:pet-arena:history,espera,"                             // 23-25
-        "ptap:pet-arena:635:84,wait:pet-arena:rplay,ptap:pet-arena:94:383,espera,espera,nada"; // 26-31
+        "ptap:pet-arena:635:84,wait:pet-arena:rplay,ptap:pet-arena:94:383,wait:pet-arena:!rplay,"  // 26-29
+        "wait:pet-arena,nada";                                                                       // 30-31
     // Its many scripted steps each wait whole frames: below the lean
     // settings' 20 frames a second (QZ_E2E_FPS_CAP) this run comes near
     // half a minute on two cores, so it keeps that cap.
@@ -144,7 +147,7 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
     {
         std::vector<unsigned char> ready, done;
         int wr = 0, hr = 0, wd = 0, hd = 0;
-        ASSERT_TRUE(shot(28, ready, wr, hr) && shot(30, done, wd, hd)) << log();
+        ASSERT_TRUE(shot(28, ready, wr, hr) && shot(31, done, wd, hd)) << log();
         ASSERT_EQ(wr, wd);
         // The 700 x 410 dp scene is drawn at 11/9, centred, moved off the
         // HUD's side column it would cover.

@@ -814,6 +814,20 @@ protected:
         if (n > 0) out.r /= n, out.g /= n, out.b /= n;
         return out;
     }
+    // Frames of the stopped clock until two in a row end with no picture
+    // read, decoded or downloading. A picture the markup names first (the
+    // red bar's fill, the banner) is asked for by that frame's layout and
+    // comes at the machine's pace; a download that lands in one frame has
+    // its interface picture asked for by the next one's view.
+    void awaitPictures() {
+        int quiet = 0;
+        for (int i = 0; i < 2000 && quiet < 2; ++i) {  // hang guard only
+            frame(0);
+            const bool idle = uiImagesLoading() == 0 && (!game->assets || game->assets->inFlight.load() == 0);
+            quiet = idle ? quiet + 1 : 0;
+            if (!idle) SDL_Delay(5);
+        }
+    }
 };
 
 TEST_F(PetArenaScenePixelTest, ARoundPlaysOutInTheFramesPixels) {
@@ -824,15 +838,12 @@ TEST_F(PetArenaScenePixelTest, ARoundPlaysOutInTheFramesPixels) {
     // replaces the avatar. The markup may name a frame before its picture is
     // downloaded, read and decoded, which a loaded machine takes frames
     // longer to do.
-    const auto frameShown = [&] {
-        return has("/npc-motions/p1/idle/6/") && uiImagesLoading() == 0 &&
-               (!game->assets || game->assets->inFlight.load() == 0);
-    };
-    for (int i = 0; i < 2000 && !frameShown(); ++i) {
+    for (int i = 0; i < 2000 && !has("/npc-motions/p1/idle/6/"); ++i) {  // hang guard only
         frame(0);
         SDL_Delay(5);
     }
     ASSERT_TRUE(has("/npc-motions/p1/idle/6/"));
+    awaitPictures();  // the rest of the loop, named once its downloads are in
     // The generated idle frames are red-brown with a green part that grows
     // with the frame: the loop shows in the body's middle (slot 14.3, 124.1).
     const Rgb body1 = at(42, 141);
@@ -851,12 +862,14 @@ TEST_F(PetArenaScenePixelTest, ARoundPlaysOutInTheFramesPixels) {
     act("rstep");
     for (int i = 0; i < 40; ++i) frame(1.0 / 30);
     ASSERT_TRUE(panel()->finished);
+    awaitPictures();
     // 15 of 100 left: a red stub at the left, the dark back beyond it.
     const Rgb hurtLeft = at(84, 154), hurtRight = at(135, 154);
     EXPECT_GT(hurtLeft.r, hurtLeft.g + 60) << hurtLeft.r << "," << hurtLeft.g << "," << hurtLeft.b;
     EXPECT_LT(hurtRight.g, 60) << hurtRight.r << "," << hurtRight.g << "," << hurtRight.b;
     // The victory banner, gold, settles over the middle of the field.
     for (int i = 0; i < 20; ++i) frame(1.0 / 30);
+    awaitPictures();
     const Rgb banner = at(349.8f, 165);
     EXPECT_GT(banner.r, banner.b + 60) << banner.r << "," << banner.g << "," << banner.b;
 }

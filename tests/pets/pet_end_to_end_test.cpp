@@ -84,6 +84,12 @@ TEST_F(PetEndToEndTest, ScriptedSkillDragFillsAHotbarSlot) {
                        "QZ_PET_DEBUG=1", "QZ_PET_FRAME=3"}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return log().find("PETSK soltou:") != std::string::npos; }, 180)) << log();
+    // The preview shows the frozen frame once the service has said which
+    // way Rex faces and that frame has been downloaded and decoded, at the
+    // machine's pace: the drag, timed by the game clock, may come first.
+    const std::string frameLine =
+        "pet quadro: image(/npc-motions/2060100000777/idle/6/3.png?v=npc-hd-v42 contain center)";
+    EXPECT_TRUE(client.waitUntil([&] { return log().find(frameLine) != std::string::npos; }, 180)) << log();
     const std::string text = log();
     EXPECT_NE(text.find("PETSK encostou: id=4101"), std::string::npos) << text;
     EXPECT_NE(text.find("PETSK moveu: arrastando=1 id=4101"), std::string::npos) << text;
@@ -91,9 +97,6 @@ TEST_F(PetEndToEndTest, ScriptedSkillDragFillsAHotbarSlot) {
     const int slot = std::atoi(text.c_str() + at + 19);
     EXPECT_NE(text.find("PETSK soltou: slot " + std::to_string(slot) + " = petskill 4101"), std::string::npos) << text;
     EXPECT_NE(text.find("PETSK slot " + std::to_string(slot) + " visivel=1"), std::string::npos) << text;
-    EXPECT_NE(text.find("pet quadro: image(/npc-motions/2060100000777/idle/6/3.png?v=npc-hd-v42 contain center)"),
-              std::string::npos)
-        << text;
     EXPECT_EQ(client.stop().code, 0);
     EXPECT_EQ(log().find("excecao ignorada"), std::string::npos);
 }

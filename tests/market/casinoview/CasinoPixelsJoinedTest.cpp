@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/UiImages.h"
 #include "hud/HudState.h"
 #include "market/casino/CasinoState.h"
 #include "tests/market/casino/CasinoFixture.h"
@@ -141,11 +142,18 @@ TEST_P(CasinoPixelsJoinedTest, RoomsReelsAndBanner) {
         // The calls this game sends have no service to answer them: their
         // failure, which comes in wall time, puts a toast over every window,
         // and on a loaded machine it can come between the two pictures. A
-        // pair that a toast or a picture landed between is taken again.
+        // pair that a toast landed between is taken again. The pair is taken
+        // with no download in flight and no interface picture still read or
+        // decoded: one that lands between the two would be drawn in the
+        // second alone.
         std::size_t differ = 0;
         for (int attempt = 0; attempt < 5; ++attempt) {
             for (int i = 0; i < 300 && game->gameTime < game->hud->toastUntil; ++i) stepUndrawn();  // hang guard only
             awaitDownloads();
+            for (int i = 0; i < 3000 && uiImagesLoading() != 0; ++i) {  // hang guard only
+                stepUndrawn();
+                SDL_Delay(2);
+            }
             const double toast = game->hud->toastUntil;
             const std::vector<std::uint8_t> cut = stillPicture();
             for (const char* id : {"rays-cut", "halo-cut"}) {
@@ -158,7 +166,7 @@ TEST_P(CasinoPixelsJoinedTest, RoomsReelsAndBanner) {
             differ = 0;
             for (std::size_t i = 0; i < cut.size(); ++i)
                 if (std::abs(int(cut[i]) - int(whole[i])) > 1) ++differ;
-            if (game->hud->toastUntil == toast && game->assets->inFlight.load() == 0) break;
+            if (game->hud->toastUntil == toast && game->assets->inFlight.load() == 0 && uiImagesLoading() == 0) break;
         }
         EXPECT_EQ(differ, 0u) << "pixel channels the cut changed, at " << game->gameTime << " s";
     }
