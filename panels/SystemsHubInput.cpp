@@ -163,8 +163,7 @@ void Game::drawPanelOverlays() {
         if (panel && panel->open && panel->document) panels.push_back(panel.get());
     }
     for (SysPanel* panel : panels) {
-        if (!ui->isDocumentVisible(panel->document) || !panel->hasDrawOver() || ui->isCovered(panel->document))
-            continue;
+        if (!ui->isDocumentVisible(panel->document) || !panel->hasDrawOver()) continue;
         const float ratio = ui->dpRatio();
         const WindowOffset offset = windowDragOffset(panel->document);
         const float s = panel->panelScale();
@@ -172,11 +171,30 @@ void Game::drawPanelOverlays() {
         const float windowH = static_cast<float>(renderer->windowHeight);
         const float x0 = windowW / 2.0f + offset.x * ratio - panel->width() * s * ratio / 2.0f;
         const float y0 = windowH / 2.0f + offset.y * ratio - panel->height() * s * ratio / 2.0f;
+        const float x1 = x0 + panel->width() * s * ratio, y1 = y0 + panel->height() * s * ratio;
+        // The overlay is drawn above every document: where another window
+        // or a toast lies over the panel, the overlay keeps to the panel's
+        // rows above or below it (the taller part), so that a toast over a
+        // strip of the panel does not take the whole figure away.
+        float coverTop = 0, coverBottom = 0;
+        const bool covered = ui->coveredRows(panel->document, x0, y0, x1, y1, coverTop, coverBottom);
+        float clipTop = y0, clipBottom = y1;
+        if (covered) {
+            const float over = std::max(0.0f, coverTop - y0), under = std::max(0.0f, y1 - coverBottom);
+            if (std::max(over, under) < (y1 - y0) / 4.0f) continue;
+            if (over >= under) clipBottom = std::min(y1, coverTop);
+            else clipTop = std::max(y0, coverBottom);
+        }
         // Everything drawn so far in the frame goes below the documents, the
         // overlay above them (the renderer marks the split only once).
         renderer->markUiSplit();
         renderer->setScreenView();
+        if (covered) {
+            const int top = static_cast<int>(std::ceil(clipTop)), bottom = static_cast<int>(std::floor(clipBottom));
+            renderer->setClipRect(0, top, renderer->windowWidth, std::max(0, bottom - top));
+        }
         panel->drawOver(x0, y0, s * ratio);
+        if (covered) renderer->clearClipRect();
         renderer->setScreenView();
     }
 }

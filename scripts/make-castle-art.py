@@ -195,7 +195,7 @@ def draw_frame(name, w_dp, h_dp, s=1.5):
     top, bottom = hexc("#2a2038"), hexc("#120c1c")
     for y in range(h):
         t = y / h
-        base = tuple(int(top[k] + (bottom[k] - top[k]) * t) for k in range(3)) + (245,)
+        base = tuple(int(top[k] + (bottom[k] - top[k]) * t) for k in range(3)) + (255,)
         row = bytes(base) * w
         px[y * w * 4:(y + 1) * w * 4] = row
     gold, inner = hexc("#d8b060"), hexc("#6a4a2a")
@@ -210,7 +210,7 @@ def draw_frame(name, w_dp, h_dp, s=1.5):
             elif y < int(32 * s) and d >= bw:
                 # the title strip
                 i = (y * w + x) * 4
-                px[i:i + 4] = bytes((58, 40, 70, 250))
+                px[i:i + 4] = bytes((58, 40, 70, 255))
     write_png(os.path.join(UI, "web", name), w, h, px)
 
 

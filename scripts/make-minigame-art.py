@@ -419,6 +419,11 @@ def card_board():
     art.fill_round_rect(cv, 196, 156, 614, 272, 10, lambda x, y: art.hexc("#0c3a24"))
     art.stroke_round_rect(cv, 196.5, 156.5, 613.5, 271.5, 10, 1.5, art.hexc("#d8b352"))
     art.stroke_round_rect(cv, 1, 1, w - 1, h - 1, 10, 2, art.hexc("#d8b352"))
+    # the close button, under the page's close area (666, 1, 30 x 30)
+    art.disc(cv, 681, 16, 12, art.hexc("#6b2a22"))
+    art.stroke_round_rect(cv, 669, 4, 693, 28, 12, 1, art.hexc("#e0bd6e"))
+    art.line(cv, 676, 11, 686, 21, 2.2, art.hexc("#fff6e0"))
+    art.line(cv, 686, 11, 676, 21, 2.2, art.hexc("#fff6e0"))
     return cv
 
 

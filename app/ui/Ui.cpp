@@ -200,6 +200,51 @@ bool Ui::isCovered(Rml::ElementDocument* document) {
     return false;
 }
 
+namespace {
+
+// The rows of the shown boxes below `e` that reach over `b` (each box taken
+// whole as the first of its line that reaches it).
+void rowsShownOver(Rml::Element* e, const Box& b, float& top, float& bottom, bool& any) {
+    for (int i = 0; i < e->GetNumChildren(); ++i) {
+        Rml::Element* child = e->GetChild(i);
+        if (!child || !child->IsVisible()) continue;
+        Rml::Rectanglef r;
+        if (Rml::Paint::elementScreenBox(child, r) && overlaps({r.x, r.y, r.x + r.width, r.y + r.height}, b)) {
+            top = any ? std::min(top, r.y) : r.y;
+            bottom = any ? std::max(bottom, r.y + r.height) : r.y + r.height;
+            any = true;
+            continue;
+        }
+        rowsShownOver(child, b, top, bottom, any);
+    }
+}
+
+}  // namespace
+
+bool Ui::coveredRows(Rml::ElementDocument* document, float left, float top, float right, float bottom, float& coverTop,
+                     float& coverBottom) {
+    if (!context_ || !document) return false;
+    const Box area{left, top, right, bottom};
+    bool above = false, any = false;
+    for (Rml::ElementDocument* d : context_->documentsInStackingOrder()) {
+        if (d == document) {
+            above = true;
+            continue;
+        }
+        if (!above || !d->IsVisible()) continue;
+        const Box box = boxOf(d);
+        if (!overlaps(box, area)) continue;
+        if (d->computed().backgroundColor.alpha > 0) {
+            coverTop = any ? std::min(coverTop, box.y0) : box.y0;
+            coverBottom = any ? std::max(coverBottom, box.y1) : box.y1;
+            any = true;
+            continue;
+        }
+        rowsShownOver(d, area, coverTop, coverBottom, any);
+    }
+    return any;
+}
+
 bool Ui::isCoveredAt(Rml::ElementDocument* document, float x, float y) {
     if (!context_ || !document) return false;
     bool above = false;

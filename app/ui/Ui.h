@@ -75,6 +75,12 @@ public:
     // the box does not cover it.
     bool isCovered(Rml::ElementDocument* document);
     bool isCoveredAt(Rml::ElementDocument* document, float x, float y);
+    // The rows, in window pixels, within top..bottom that what the visible
+    // documents above this one show over the columns left..right reaches:
+    // the smallest top and largest bottom of those boxes. False when nothing
+    // above reaches the area.
+    bool coveredRows(Rml::ElementDocument* document, float left, float top, float right, float bottom, float& coverTop,
+                     float& coverBottom);
 
     Rml::Context* context() const { return context_.get(); }
     Rml::Element* hoverElement() const;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/render/Renderer.h"
+#include "app/ui/TextFloor.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
@@ -61,6 +62,7 @@ namespace {
 using json = nlohmann::json;
 
 constexpr float kWidth = 472.0f, kHeight = 438.0f, kBand = 31.0f;
+constexpr float kSmallestFontDp = 8.5f;  // the column titles' font, the smallest of the markup
 constexpr float kColumnX[2] = {10.0f, 240.0f};
 constexpr float kRowY[2][5] = {{40, 118, 188, 257, 341}, {40, 116, 186, 254, 339}};
 constexpr float kBarY[2][5] = {{0, 132, 202, 272, 356}, {0, 131, 201, 271, 355}};
@@ -297,7 +299,15 @@ void Game::combatWindowPlacement(float& left, float& top, float& scale) {
     const float d = densityOf(*this);
     const float wd = renderer ? static_cast<float>(renderer->windowWidth) / d : kWidth;
     const float hd = renderer ? static_cast<float>(renderer->windowHeight) / d : kHeight;
-    scale = std::min({1.0f, (wd - 8.0f) / kWidth, (hd - 8.0f) / kHeight});
+    // At its design size the column titles (8.5 dp) and the bars' marks
+    // (9.5 dp) read below the floor on any window up to 1.3 pixels a dp:
+    // the window grows until its smallest text reads, as far as it fits.
+    const float fit = std::min((wd - 8.0f) / kWidth, (hd - 8.0f) / kHeight);
+    const float legible = renderer ? textFloorPx(static_cast<float>(renderer->windowWidth),
+                                                 static_cast<float>(renderer->windowHeight)) /
+                                         (kSmallestFontDp * d)
+                                   : 1.0f;
+    scale = std::min(fit, std::max(1.0f, legible));
     const WindowOffset offset = windowDragOffset(battle->combatWindows.combatDoc);
     left = wd / 2.0f - 236.0f * scale + offset.x;
     top = hd / 2.0f - 219.0f * scale + offset.y;

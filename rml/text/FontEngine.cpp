@@ -82,6 +82,14 @@ float quantiseSize(float px) {
     return std::round(px * 4.0f) / 4.0f;
 }
 
+// The ASCII character a full-width form stands for (U+FF01-U+FF5E, and the
+// ideographic space U+3000); 0 for any other code point.
+char32_t narrowForm(char32_t cp) {
+    if (cp >= 0xFF01 && cp <= 0xFF5E) return cp - 0xFF01 + 0x21;
+    if (cp == 0x3000) return U' ';
+    return 0;
+}
+
 } // namespace
 
 FontEngine::FontEngine() {
@@ -315,6 +323,13 @@ const FontEngine::GlyphMetrics& FontEngine::glyphMetrics(SizedFace& f, char32_t 
                     GlyphMetrics other = glyphMetrics(*fb, cp);
                     return f.glyphs.emplace(cp, other).first->second;
                 }
+            }
+            // The full-width forms of the ASCII marks and letters (texts
+            // typed with an East Asian keyboard) that neither face has are
+            // drawn as the ASCII characters they stand for, not as boxes.
+            if (const char32_t narrow = narrowForm(cp)) {
+                GlyphMetrics other = glyphMetrics(f, narrow);
+                return f.glyphs.emplace(cp, other).first->second;
             }
         }
         FT_Activate_Size(f.size);

@@ -71,6 +71,8 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"npc shop", "npcshop.rml", [](Game& g) { g.openNpcShop(3001, "Armas e Escudos"); }},
         {"character", "character.rml", [](Game& g) { g.openCharacter(); }},
         {"skills", "skills.rml", [](Game& g) { g.openSkills(); }},
+        {"auto-combat settings", "combat.rml", [](Game& g) { g.openCombat(); }},
+        {"pet", "pet.rml", [](Game& g) { g.openPet(); }},
         {"quests", "quests.rml", [](Game& g) { g.openSysPanel("quests"); }},
         {"mail", "mail.rml", [](Game& g) { g.openSysPanel("mail"); }},
         {"social", "social.rml", [](Game& g) { g.openSysPanel("social"); }},

@@ -303,6 +303,9 @@ protected:
                 for (std::size_t m = k + 1; m < byTop.size() && texts[byTop[m]].box.top < texts[byTop[k]].box.bottom;
                      ++m) {
                     const std::size_t a = std::min(byTop[k], byTop[m]), b = std::max(byTop[k], byTop[m]);
+                    // A caption drawn a second time a fraction of a pixel
+                    // aside, to thicken it, reads as one text.
+                    if (thickenedCopy(texts[a], texts[b])) continue;
                     if (textsCollide(texts[a], texts[b]))
                         problems.insert(name + ": \"" + texts[a].text + "\" (" + texts[a].where + ") runs over \"" +
                                         texts[b].text + "\" (" + texts[b].where + ")");
@@ -315,6 +318,11 @@ protected:
                 }
         }
         return own;
+    }
+
+    static bool thickenedCopy(const ReadText& a, const ReadText& b) {
+        return a.text == b.text && std::fabs(a.px - b.px) < 0.05f && std::fabs(a.box.left - b.box.left) < 1.0f &&
+               std::fabs(a.box.top - b.box.top) < 1.0f && std::fabs(a.box.right - b.box.right) < 1.0f;
     }
 
     // Notes each text of the document that a box clipping it cuts at its

@@ -267,4 +267,33 @@ TEST_F(DocumentPixelTest, TailsBelowTheBaselineAreDrawnWhole) {
     }
 }
 
+// A full-width punctuation mark that no interface font draws (the question
+// and exclamation marks of text written with an East Asian keyboard) is drawn
+// as its ASCII form, never as a missing-glyph box: the same pixels as the
+// text written with the ASCII mark.
+TEST_F(DocumentPixelTest, FullWidthMarksNoFontHasAreDrawnAsTheirAsciiForms) {
+    const std::string style = "#t{position:absolute;left:6dp;top:6dp;font-size:16dp;}";
+    struct Pair {
+        const char* wide;
+        const char* ascii;
+    };
+    const Pair pairs[] = {
+        {"É isso\xEF\xBC\x9F", "É isso?"},                  // U+FF1F
+        {"ligue primeiro\xEF\xBC\x81", "ligue primeiro!"},  // U+FF01
+        {"\xEF\xBC\x88" "a\xEF\xBC\x89", "(a)"},            // U+FF08, U+FF09
+    };
+    int n = 0;
+    for (const Pair& p : pairs) {
+        const std::string id = std::to_string(n++);
+        const std::vector<std::uint8_t> wide =
+            renderDocument("wide" + id + ".rml", std::string("<div id=\"t\">") + p.wide + "</div>", style);
+        const std::vector<std::uint8_t> ascii =
+            renderDocument("ascii" + id + ".rml", std::string("<div id=\"t\">") + p.ascii + "</div>", style);
+        ASSERT_EQ(wide.size(), ascii.size());
+        int differ = 0;
+        for (std::size_t i = 0; i < wide.size(); ++i) differ += wide[i] != ascii[i] ? 1 : 0;
+        EXPECT_EQ(differ, 0) << p.ascii << ": " << differ << " channel values differ";
+    }
+}
+
 } // namespace

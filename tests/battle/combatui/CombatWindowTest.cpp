@@ -3,6 +3,7 @@
 // the character's file and the service.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ namespace {
 
 using json = nlohmann::json;
 
-// Design places (dp) of the window's parts, as laid out at scale 1.
+// Design places (dp) of the window's parts, as laid out at scale 1; the
+// window draws them at its scale.
 constexpr float kColumnX[2] = {10.0f, 240.0f};
 constexpr float kRowY[2][5] = {{40, 118, 188, 257, 341}, {40, 116, 186, 254, 339}};
 constexpr float kBarY[2][5] = {{0, 132, 202, 272, 356}, {0, 131, 201, 271, 355}};
@@ -30,7 +32,7 @@ protected:
         game->openCombat();
         frames(2);
         game->combatWindowPlacement(left, top, scale);
-        ASSERT_FLOAT_EQ(scale, 1.0f);
+        ASSERT_GT(scale, 0.0f);
         game->hud->toastText.clear();
         callsOf("saveAutoBattleConfig");
     }
@@ -38,13 +40,19 @@ protected:
     json savedFile() { return jsonParse(readFile(cache / "auto_battle_101.json")); }
     // The middle of a slot, in pixels (one pixel per dp here).
     void slotPoint(int code, float& x, float& y) const {
-        x = left + kColumnX[code / 10] + 10.0f + 16.0f;
-        y = top + kRowY[code / 10][code % 10] + 31.0f + 16.0f;
+        x = left + (kColumnX[code / 10] + 10.0f + 16.0f) * scale;
+        y = top + (kRowY[code / 10][code % 10] + 31.0f + 16.0f) * scale;
+    }
+    // A design length as the markup writes it at the window's scale.
+    std::string len(float v) const {
+        char out[32];
+        std::snprintf(out, sizeof out, "%.1fdp", static_cast<double>(v * scale));
+        return out;
     }
     // The point of a threshold bar that stands for `percent`.
     void barPoint(int column, int row, float percent, float& x, float& y) const {
-        x = left + kColumnX[column] + 55.0f + 1.4f * percent;
-        y = top + kBarY[column][row] + 31.0f + 11.0f;
+        x = left + (kColumnX[column] + 55.0f + 1.4f * percent) * scale;
+        y = top + (kBarY[column][row] + 31.0f + 11.0f) * scale;
     }
     void click(float x, float y) {
         press(x, y);
@@ -69,8 +77,8 @@ protected:
 
 TEST_F(CombatWindow, OpensCentredAndHidesWhenClosed) {
     openWith();
-    EXPECT_FLOAT_EQ(left, 640.0f - 236.0f);
-    EXPECT_FLOAT_EQ(top, 360.0f - 219.0f);
+    EXPECT_FLOAT_EQ(left, 640.0f - 236.0f * scale);
+    EXPECT_FLOAT_EQ(top, 360.0f - 219.0f * scale);
     ASSERT_NE(windows().combatDoc, nullptr);
     EXPECT_TRUE(windows().combatDoc->IsVisible());
     EXPECT_NE(grid().find("Configuração do Combate Automático"), std::string::npos);
@@ -85,13 +93,12 @@ TEST_F(CombatWindow, ThresholdsOutsideTheRangeDrawAtItsEnds) {
     openWith(json{{"playerHpThreshold", 150}, {"playerMpThreshold", -5}});
     const std::string g = grid();
     // The value cell of each bar (left K + 55, 11 dp above the bar).
-    EXPECT_NE(g.find("left:115.0dp; top:152.0dp; width:40.0dp; height:12.0dp; font-size:9.5dp; line-height:12.0dp; "
-                     "text-align:center;\">100%"),
-              std::string::npos)
-        << g;
-    EXPECT_NE(g.find("left:115.0dp; top:222.0dp; width:40.0dp; height:12.0dp; font-size:9.5dp; line-height:12.0dp; "
-                     "text-align:center;\">0%"),
-              std::string::npos);
+    auto valueCell = [&](float cellTop) {
+        return "left:" + len(115) + "; top:" + len(cellTop) + "; width:" + len(40) + "; height:" + len(12) +
+               "; font-size:" + len(9.5f) + "; line-height:" + len(12) + "; text-align:center;\">";
+    };
+    EXPECT_NE(g.find(valueCell(152) + "100%"), std::string::npos) << g;
+    EXPECT_NE(g.find(valueCell(222) + "0%"), std::string::npos);
 }
 
 TEST_F(CombatWindow, DraggingABarStoresWholePercentsAndSavesOnRelease) {
@@ -101,14 +108,14 @@ TEST_F(CombatWindow, DraggingABarStoresWholePercentsAndSavesOnRelease) {
     press(x, y);
     EXPECT_EQ(settings()["playerHpThreshold"], 30);
     EXPECT_TRUE(callsOf("saveAutoBattleConfig").empty());
-    move(x + 1.4f * 12.3f, y + 40.0f);  // the drag keeps the bar when the pointer leaves it
+    move(x + 1.4f * 12.3f * scale, y + 40.0f);  // the drag keeps the bar when the pointer leaves it
     EXPECT_EQ(settings()["playerHpThreshold"], 42);
     move(x + 1000.0f, y);
     EXPECT_EQ(settings()["playerHpThreshold"], 100);
     move(x - 1000.0f, y);
     EXPECT_EQ(settings()["playerHpThreshold"], 0);
-    move(x + 1.4f * 47.0f, y);
-    release(x + 1.4f * 47.0f, y);
+    move(x + 1.4f * 47.0f * scale, y);
+    release(x + 1.4f * 47.0f * scale, y);
     EXPECT_EQ(settings()["playerHpThreshold"], 77);
     EXPECT_EQ(savedFile()["playerHpThreshold"], 77);
     const auto saved = callsOf("saveAutoBattleConfig");
@@ -121,7 +128,7 @@ TEST_F(CombatWindow, TheCheckboxTogglesDefenceEvenJustAboveIt) {
     struct Case {
         const char* what;
         int column;
-        float dy;  // from the checkbox's top
+        float dy;  // pixels from the checkbox's top
         bool toggles;
     };
     for (const Case& c : std::vector<Case>{{"on the box", 0, 7.0f, true},
@@ -131,7 +138,7 @@ TEST_F(CombatWindow, TheCheckboxTogglesDefenceEvenJustAboveIt) {
         SCOPED_TRACE(c.what);
         const char* key = c.column == 0 ? "playerAutoDefence" : "petAutoDefence";
         const bool before = jsonBool(settings(), key, false);
-        click(left + kColumnX[c.column] + 65.0f, top + 111.0f + c.dy);
+        click(left + (kColumnX[c.column] + 65.0f) * scale, top + 111.0f * scale + c.dy);
         EXPECT_EQ(jsonBool(settings(), key, false), c.toggles ? !before : before);
         EXPECT_EQ(jsonBool(savedFile(), key, false), jsonBool(settings(), key, false));
     }
@@ -140,10 +147,10 @@ TEST_F(CombatWindow, TheCheckboxTogglesDefenceEvenJustAboveIt) {
 TEST_F(CombatWindow, TheTitleBandIsNotPartOfTheWindow) {
     openWith(json{{"playerSkillId", 7}});
     // A slot and the checkbox moved up into the band: neither reacts.
-    press(left + 30.0f, top + 20.0f);
+    press(left + 30.0f * scale, top + 20.0f * scale);
     EXPECT_EQ(windows().combatDragFrom, -1);
     EXPECT_EQ(windows().combatThresholdDrag, -1);
-    release(left + 30.0f, top + 20.0f);
+    release(left + 30.0f * scale, top + 20.0f * scale);
     EXPECT_FALSE(jsonBool(settings(), "playerAutoDefence", false));
     EXPECT_TRUE(callsOf("saveAutoBattleConfig").empty());
 }
@@ -284,7 +291,7 @@ TEST_F(CombatWindow, AnItemGoneFromTheBagIsDrawnOffWithAQuestionMark) {
         {"qz:inventory", {{"inventory", {{"items", json::array({json{{"templateId", 999}, {"instanceId", 1}}})}}}}});
     frames(1);
     const std::string g = grid();
-    EXPECT_NE(g.find("class=\"slot off\" style=\"left:20.0dp; top:219.0dp;"), std::string::npos) << g;
+    EXPECT_NE(g.find("class=\"slot off\" style=\"left:" + len(20) + "; top:" + len(219) + ";"), std::string::npos) << g;
     EXPECT_NE(g.find(">?</div>"), std::string::npos);
     EXPECT_NE(g.find("text-align:right;\">0</div>"), std::string::npos);
 }

@@ -49,11 +49,12 @@ TEST_F(CombatuiEndToEndTest, AHotbarDragIsMirroredOnTheService) {
 }
 
 TEST_F(CombatuiEndToEndTest, TheDefenceCheckboxIsKeptInTheFileAndOnTheService) {
-    // 1280 x 720 is one pixel per dp: the window's corner is (404, 141) and
-    // the character's checkbox spans 472..612 x 250..270.
-    run({"QZ_COMBAT_OPEN=1", "QZ_COMBAT_TAP=480,258"});
-    ASSERT_TRUE(client.waitUntil([&] { return logHas("COMBATE toque 480,258 -> "); }, 180)) << log();
-    EXPECT_TRUE(logHas("COMBATE toque 480,258 -> HP 50 MP ")) << log();
+    // 1280 x 720 is one pixel per dp, and the window grows by 11 / 8.5 so
+    // that its 8.5 dp titles read at 11 px: its corner is (334.6, 76.6) and
+    // the character's checkbox spans 422.6..603.8 x 218.2..243.5.
+    run({"QZ_COMBAT_OPEN=1", "QZ_COMBAT_TAP=480,230"});
+    ASSERT_TRUE(client.waitUntil([&] { return logHas("COMBATE toque 480,230 -> "); }, 180)) << log();
+    EXPECT_TRUE(logHas("COMBATE toque 480,230 -> HP 50 MP ")) << log();
     EXPECT_TRUE(logHas(" defesa 1")) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("bcmd-log", "saveAutoBattleConfig").empty(); }, 60)) << log();
     const std::vector<json> saved = calls("bcmd-log", "saveAutoBattleConfig");

@@ -163,6 +163,22 @@ TEST_F(PreviewFrame, AVitalityCoreIsGreenAndTheMenuShowsNoCore) {
     EXPECT_LT(menu.green, vitality.green / 10) << "the menu draws the core";
 }
 
+// A toast over a strip of the window leaves the rest of the preview drawn:
+// the core above the toast's rows stays on screen while the toast shows.
+TEST_F(PreviewFrame, AToastOverTheWindowLeavesTheCoreAboveItDrawn) {
+    openWith("strength", "loja");
+    const Ink alone = coreBoxInk();
+    ASSERT_GT(alone.red, 150);
+    result("nucleusFortGrow", false, json::object());
+    ASSERT_FALSE(toast().empty()) << "the failed call shows no toast";
+    game->refreshHud();  // the frame's HUD step puts the toast on screen
+    Rml::ElementDocument* toastDoc = game->hud->toastDoc;
+    ASSERT_TRUE(toastDoc && ui.isDocumentVisible(toastDoc));
+    const Ink withToast = coreBoxInk();
+    EXPECT_GT(withToast.red, alone.red / 4) << "the core went with the toast over the window";
+    EXPECT_LT(withToast.red, alone.red) << "the core is drawn over the toast";
+}
+
 }  // namespace
 }  // namespace nucleus_preview
 }  // namespace qz::test

@@ -3,7 +3,9 @@
 // the castle, fight and boss views and the three lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "app/ui/WindowDrag.h"
 #include "panels/SystemsWindow.h"
 #include "support/ModalClicks.h"
+#include "support/ScreenText.h"
 #include "tests/panels/guild/CastleWarFixture.h"
 
 namespace qz::test {
@@ -106,6 +109,59 @@ TEST_F(CastleWarTest, WorldPicksTheAreaReleasedOnWhereThePressStillHolds) {
     // With the map over it the world view takes no press.
     w->pointer(0, kArea5.x, kArea5.y);
     EXPECT_EQ(w->selectedArea, 0);
+}
+
+// The area map opens over the world view, which stays open beside it: the
+// map's window must hide what lies under it. Closing the world view under
+// it changes none of the map window's pixels.
+class CastleWarDrawnTest : public CastleWarTest {
+protected:
+    SDL_Point windowSize() const override { return {1280, 720}; }
+    std::vector<std::uint8_t> drawn() {
+        frame();
+        awaitDownloads();
+        for (int i = 0; i < 4; ++i) frame();
+        int w = 0, h = 0;
+        return renderer.readPixels(w, h);
+    }
+};
+
+TEST_F(CastleWarDrawnTest, TheAreaMapHidesTheWorldViewUnderIt) {
+    ASSERT_TRUE(mapDrawn());
+    CastleWorld* w = open<CastleWorld>("castle-war-world");
+    result("getCrossContentionTotalState", true, world());
+    w->pointer(0, kArea5.x, kArea5.y);
+    w->pointer(2, kArea5.x, kArea5.y);
+    view();
+    SysPanel* map = find<SysPanel>("castle-war");
+    ASSERT_NE(map, nullptr);
+    result("getCrossContentionSingleState", true, area(5, "12345"));
+    ASSERT_TRUE(w->open && map->open);
+    Rml::Element* win = map->document->GetElementById("win");
+    ASSERT_NE(win, nullptr);
+    const std::vector<std::uint8_t> over = drawn();
+    w->action("close", "");
+    view();
+    ASSERT_FALSE(w->open);
+    ASSERT_TRUE(map->open);
+    const std::vector<std::uint8_t> alone = drawn();
+    ASSERT_EQ(over.size(), alone.size());
+    const ScreenBox box = screenBox(win);
+    const int x0 = std::max(0, static_cast<int>(std::ceil(box.left))) + 4, x1 = std::min(1280, static_cast<int>(box.right)) - 4;
+    const int y0 = std::max(0, static_cast<int>(std::ceil(box.top))) + 4, y1 = std::min(720, static_cast<int>(box.bottom)) - 4;
+    ASSERT_GT(x1 - x0, 400);
+    ASSERT_GT(y1 - y0, 300);
+    int differ = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4;
+            for (int k = 0; k < 3; ++k)
+                if (over[i + k] != alone[i + k]) {
+                    ++differ;
+                    break;
+                }
+        }
+    EXPECT_EQ(differ, 0) << "pixels of the area map that show the world view under it";
 }
 
 // ---- the castle map ----
