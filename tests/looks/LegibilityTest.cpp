@@ -46,6 +46,19 @@ struct Screen {
 class LegibilityTest : public ReadingTest, public ::testing::WithParamInterface<Size> {
 protected:
     Size size() const override { return GetParam(); }
+
+    // Notes each text of a shown document that a box cuts at its top or
+    // bottom where the player can move nothing to read it whole.
+    void noteRowsCut(const std::string& screen) {
+        Rml::Context* context = ui.context();
+        for (int i = 0; i < context->GetNumDocuments(); ++i)
+            if (Rml::ElementDocument* doc = context->GetDocument(i); doc && ui.isDocumentVisible(doc))
+                for (const CutText& c : rowsCutForGood(doc))
+                    problems.insert(screen + ", " + documentName(doc) + ": \"" + c.text + "\" (" +
+                                    elementPath(c.element) + ") is cut at its top or bottom by a box that neither "
+                                    "scrolls nor pans (" + oneDecimal(c.shown.height()) + " of " +
+                                    oneDecimal(c.whole.height()) + " px shown)");
+    }
 };
 
 TEST_P(LegibilityTest, EveryDocumentIsReadable) {
@@ -107,6 +120,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         awaitDocument(s.document);
         keepShot(s.name);
         EXPECT_GT(record(s.name, s.document), 3) << s.name << ": " << s.document << " shows no text";
+        noteRowsCut(s.name);
         closeWindows();
     }
 
@@ -123,6 +137,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         // the checks read only its layout.
         for (int i = 0; i < 2; ++i) ui.update();
         record("alone", name);
+        noteRowsCut("alone");
         ui.hideDocument(doc);
     }
 
@@ -171,6 +186,14 @@ struct KnownCutPanel {
 };
 
 const std::vector<KnownCutPanel> kKnownCutPanels = {};
+
+// Panels whose texts a fixed box still cuts at its top or bottom; listed so
+// that the check passes meanwhile. Their cut rows are reported, and a
+// listed panel that shows none is reported too, so that the list shrinks.
+const std::vector<KnownCutPanel> kKnownRowsCut = {
+    {"forge", "a help box picks its font size from an estimate of the text's lines that falls short of the lines "
+              "drawn: the last line or two of several tabs' help texts stand below the box"},
+};
 
 // Views a panel reaches from its first one, measured after it: the clicks
 // (data-act, data-id; an empty id takes the first such control) in order.
@@ -263,6 +286,7 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
 
     signIn();
     std::map<std::string, std::vector<std::pair<float, std::string>>> small;  // key -> its texts below the floor
+    std::set<std::string> rowsCutSeen;  // listed panels that showed a row cut at its top or bottom
     std::set<std::string> measured;
     // Opens the panel of `key`, reads it and then each of its views in
     // turn; `stage` names a reading other than the first one.
@@ -282,6 +306,21 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
             keepShot("panel " + key + stage + view);
             if (!panel.open || !panel.document || !ui.isDocumentVisible(panel.document)) return;
             noteCuts(panel.document, key + stage + view, knownCut(key));
+            const char* rowsKnown = nullptr;
+            for (const KnownCutPanel& k : kKnownRowsCut)
+                if (key == k.key) rowsKnown = k.why;
+            for (const CutText& c : rowsCutForGood(panel.document)) {
+                const std::string line = key + stage + view + ": \"" + c.text + "\" (" + elementPath(c.element) +
+                                         ") is cut at its top or bottom by a box that neither scrolls nor pans (" +
+                                         oneDecimal(c.shown.height()) + " of " + oneDecimal(c.whole.height()) +
+                                         " px shown)";
+                if (rowsKnown) {
+                    held.insert(line + " (known: " + rowsKnown + ")");
+                    rowsCutSeen.insert(key);
+                } else {
+                    problems.insert(line);
+                }
+            }
             for (const ReadText& t : readableTexts(panel.document))
                 if (t.px + 0.05f < size().floorPx)
                     small[key].push_back(
@@ -349,6 +388,10 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
             std::printf("  %s shows no cut text at %s now: take it off the known cut panels\n", k.key,
                         sizeName(size()).c_str());
     }
+    for (const KnownCutPanel& k : kKnownRowsCut)
+        if (measured.count(k.key) && !rowsCutSeen.count(k.key))
+            std::printf("  %s shows no row cut at its top or bottom at %s now: take it off the known rows cut\n",
+                        k.key, sizeName(size()).c_str());
     for (const std::string& h : held) std::printf("  held: %s\n", h.c_str());
     for (const std::string& p : problems) ADD_FAILURE() << sizeName(size()) << ": " << p;
 }
