@@ -113,6 +113,10 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"mount", "mount.rml", [](Game& g) { g.openSysPanel("mount"); }},
         {"call board", "callboard.rml", [](Game& g) { g.openSysPanel("callboard"); }},
         {"skin wardrobe", "vestiario.rml", [](Game& g) { g.openSysPanel("vestiario"); }},
+        // Windows the game opens itself, outside the panel registry: laid
+        // out alone they show none of the markup they build.
+        {"recharge", "recharge_v2.rml", [](Game& g) { g.openRecharge(); }},
+        {"star qualification", "starqual.rml", [](Game& g) { g.openStarAdd(); }},
     };
     signIn();
     for (const Screen& s : screens) {
