@@ -116,6 +116,10 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         // Windows the game opens itself, outside the panel registry: laid
         // out alone they show none of the markup they build.
         {"recharge", "recharge_v2.rml", [](Game& g) { g.openRecharge(); }},
+        {"titles", "titles.rml", [](Game& g) {
+             g.openCharacter();  // the picker stands over the character sheet
+             g.openTitlePicker();
+         }},
         {"star qualification", "starqual.rml", [](Game& g) { g.openStarAdd(); }},
     };
     signIn();
