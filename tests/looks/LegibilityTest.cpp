@@ -121,6 +121,8 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
              g.openTitlePicker();
          }},
         {"star qualification", "starqual.rml", [](Game& g) { g.openStarAdd(); }},
+        {"private chat", "messenger.rml", [](Game& g) { g.openPrivateChat(77, "Bia"); }},
+        {"heal choice", "heal.rml", [](Game& g) { g.healChoice(); }},
     };
     signIn();
     for (const Screen& s : screens) {
