@@ -33,10 +33,11 @@ inline std::vector<CutText> cutTextsAcross(Rml::ElementDocument* doc) {
 }
 
 // Every text run that a clipping box cuts at its top or bottom where the
-// player can bring none of it into sight: the box shows no scroll bar over
-// a taller content, and nothing between it and the text (the text's own
-// element included) is taller than the box, as the layer a program pans
-// through a view by drag or wheel is. Such a row is never read whole.
+// player can bring none of it into sight: the box is no "overflow: auto" or
+// "scroll" box over a taller content (which the wheel scrolls), and nothing
+// between it and the text (the text's own element included) is taller than
+// the box, as the layer a program pans through a view by drag or wheel is.
+// Such a row is never read whole.
 inline std::vector<CutText> rowsCutForGood(Rml::ElementDocument* doc) {
     std::vector<CutText> out;
     if (!doc || doc->forcedHidden()) return out;
