@@ -41,11 +41,32 @@ struct Screen {
     const char* name;
     const char* document;
     std::function<void(Game&)> open;
+    // A control of the document ("data-act") pressed once it shows, for a
+    // state only a press reaches; the screen is read after it.
+    const char* press = nullptr;
 };
 
 class LegibilityTest : public ReadingTest, public ::testing::WithParamInterface<Size> {
 protected:
     Size size() const override { return GetParam(); }
+
+    // Clicks the first shown control of `act` in the shown `document`, then
+    // lets the frames that answer it run.
+    void pressIn(const std::string& document, const char* act) {
+        Rml::Context* context = ui.context();
+        Rml::Element* control = nullptr;
+        for (int i = 0; i < context->GetNumDocuments() && !control; ++i) {
+            Rml::ElementDocument* doc = context->GetDocument(i);
+            if (!doc || !ui.isDocumentVisible(doc) || documentName(doc) != document) continue;
+            std::vector<Rml::Element*> found;
+            doc->QuerySelectorAll(found, std::string("[data-act=") + act + "]");
+            for (Rml::Element* e : found)
+                if (!control && e->IsVisible(true)) control = e;
+        }
+        ASSERT_NE(control, nullptr) << document << " shows no control " << act;
+        control->Click();
+        settle(10);
+    }
 
     // Notes each text of a shown document that a box cuts at its top or
     // bottom where the player can move nothing to read it whole.
@@ -80,6 +101,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
     const Screen screens[] = {
         {"map", "hud.rml", [](Game&) {}},
         {"bag", "bag.rml", [](Game& g) { g.openBag(); }},
+        {"bag in use mode", "bag.rml", [](Game& g) { g.openBag(); }, "use"},
         {"market", "market.rml", [](Game& g) { g.openMarket(); }},
         {"npc shop", "npcshop.rml", [](Game& g) { g.openNpcShop(3001, "Armas e Escudos"); }},
         {"character", "character.rml", [](Game& g) { g.openCharacter(); }},
@@ -128,6 +150,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
     for (const Screen& s : screens) {
         s.open(*game);
         awaitDocument(s.document);
+        if (s.press) pressIn(s.document, s.press);
         keepShot(s.name);
         EXPECT_GT(record(s.name, s.document), 3) << s.name << ": " << s.document << " shows no text";
         noteRowsCut(s.name);
