@@ -1,6 +1,7 @@
 #include "app/ui/UiHelpers.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "rml/Rml.h"
@@ -11,16 +12,28 @@ namespace qz {
 
 namespace {
 
+// An element as an entry remembers it: its address and its life token, so
+// that a new element that took the address of one that ended (a document
+// loaded again, markup written again) is not taken for it.
+struct HeldElement {
+    const Rml::Element* at = nullptr;
+    std::shared_ptr<bool> life;
+
+    explicit HeldElement(const Rml::Element* e = nullptr) : at(e), life(e ? e->lifeToken() : nullptr) {}
+    bool is(const Rml::Element* e) const { return at == e && (!at || *life); }
+};
+
 // What was last set on an element and the shape it had right after, so a
 // later call can tell that nothing else replaced the content meanwhile.
 struct InnerRmlEntry {
+    HeldElement self;
     std::uint64_t hash = 0;
     std::size_t length = 0;
     const Rml::ElementDocument* document = nullptr;
     const Rml::Element* parent = nullptr;
     int children = 0;
-    const Rml::Element* first = nullptr;
-    const Rml::Element* last = nullptr;
+    HeldElement first;
+    HeldElement last;
 };
 
 std::unordered_map<const Rml::Element*, InnerRmlEntry>& innerRmlCache() {
@@ -75,9 +88,10 @@ void setInnerRmlCached(Rml::Element* element, const std::string& rml) {
     auto it = cache.find(element);
     if (it != cache.end()) {
         const InnerRmlEntry& e = it->second;
-        if (e.hash == hash && e.length == rml.size() && e.document == element->GetOwnerDocument() &&
-            e.parent == element->GetParentNode() && e.children == element->GetNumChildren() &&
-            e.first == element->GetFirstChild() && e.last == element->GetLastChild())
+        if (e.self.is(element) && e.hash == hash && e.length == rml.size() &&
+            e.document == element->GetOwnerDocument() && e.parent == element->GetParentNode() &&
+            e.children == element->GetNumChildren() && e.first.is(element->GetFirstChild()) &&
+            e.last.is(element->GetLastChild()))
             return;
     }
     element->SetInnerRML(rml);
@@ -85,13 +99,14 @@ void setInnerRmlCached(Rml::Element* element, const std::string& rml) {
         cache.clear();
     }
     InnerRmlEntry& e = cache[element];
+    e.self = HeldElement(element);
     e.hash = hash;
     e.length = rml.size();
     e.document = element->GetOwnerDocument();
     e.parent = element->GetParentNode();
     e.children = element->GetNumChildren();
-    e.first = element->GetFirstChild();
-    e.last = element->GetLastChild();
+    e.first = HeldElement(element->GetFirstChild());
+    e.last = HeldElement(element->GetLastChild());
 }
 
 void setRmlById(Rml::Element* document, const std::string& id, const std::string& rml) {

@@ -43,16 +43,10 @@ Concurso::~Concurso() = default;
 double Concurso::clock() const { return game ? game->gameTime : 0.0; }
 
 void Concurso::sendAct(json args) {
-    // Every request shares one call name, so an answer or a help would be
-    // dropped behind the panel's own pending state poll: it waits for that
-    // reply instead and goes out then. A state request behind any request
-    // adds nothing and is dropped.
-    const std::string act = jsonStr(args, "act");
-    if (rpcPending(kConcursoMethod)) {
-        if (inFlight == "state" && act != "state") queued = std::move(args);
-        return;
-    }
-    inFlight = act;
+    // Every request shares one call name: one asked for while another is
+    // unanswered is dropped by the repeat rule rather than held, so that a
+    // help is never spent, nor an answer given to a later question, on a
+    // click the player made before the state they now see arrived.
     sendRpc(kConcursoMethod, json::array({std::move(args)}));
 }
 
@@ -104,11 +98,6 @@ void Concurso::rpc(const std::string& method, bool ok, const json& result) {
     } else if (const json& reply = unwrapResult(result); reply.is_object()) {
         if (jsonBool(reply, "ok", true) && reply.contains("phase")) applyState(reply);
         showNotice(jsonStr(reply, "msg"));
-    }
-    if (!queued.is_null() && !rpcPending(kConcursoMethod)) {
-        json request = std::move(queued);
-        queued = nullptr;
-        sendAct(std::move(request));
     }
 }
 

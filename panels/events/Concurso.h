@@ -60,9 +60,6 @@ public:
     bool star = false;
     std::string answer;
 
-    // The player's request held back behind the panel's own pending poll.
-    nlohmann::json queued;
-
     // "M:SS" under an hour, "HhMMmin" from there; seconds rounded up, below 0 as 0.
     static std::string countdownText(double seconds);
 
@@ -75,8 +72,6 @@ private:
     std::string registrationScreen(double now) const;
     std::string idleScreen(double now) const;
     std::string rankingAndHelps() const;
-
-    std::string inFlight;  // the act of the last request sent
 };
 
 }  // namespace qz

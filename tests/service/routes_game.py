@@ -30,6 +30,12 @@ Control ops (POST /__control):
                                             "status" (HTTP), "delayMs", "action": "close"
                                             (drop the connection), "raw" (body text),
                                             "times" (uses before it expires)
+    {"op": "game-rpc-hold", "method": M, "hold": bool}
+                                            while held, every call of M is answered as
+                                            usual (its effects take place at once) but
+                                            its reply waits until the hold is let go (at
+                                            most 20 s); the request worker's later
+                                            requests (polls too) queue behind it
     {"op": "game-offline", "value": bool}   "offline" of the state report
     {"op": "game-log"}                      {"log": [{"path", "auth", "body"}, ...]}
     {"op": "game-tokens"}                   {"tokens": {token: username}} (issued device tokens)
@@ -41,6 +47,7 @@ import routes_art  # noqa: E402  (generated frames; a sibling module)
 import json
 import secrets
 import sys
+import threading
 
 _service = sys.modules.get("__main__")
 if not hasattr(_service, "Response"):
@@ -109,6 +116,7 @@ def fresh_game():
         "offline": False,
         "log": [],
         "levels": {},          # user -> level laid over the character's own
+        "holds": {},           # method -> threading.Event its replies wait on
     }
 
 
@@ -313,6 +321,14 @@ def register(router, state):
                                          "posMapId": map_id}]}
 
     def rpc(req, body, sess):
+        reply = answer_rpc(req, body, sess)
+        with state.lock:
+            hold = state.game["holds"].get(body.get("method"))
+        if hold is not None:
+            hold.wait(20)  # hang guard: a test that never lets go
+        return reply
+
+    def answer_rpc(req, body, sess):
         method = body.get("method")
         args = body.get("args")
         if not isinstance(method, str):
@@ -402,6 +418,8 @@ def register(router, state):
 
     def c_reset(st, cmd):
         with st.lock:
+            for hold in st.game["holds"].values():
+                hold.set()
             st.game = fresh_game()
         return {"ok": True}
 
@@ -447,6 +465,16 @@ def register(router, state):
             st.game["rpc"][cmd.get("method")] = reply
         return {"ok": True}
 
+    def c_hold(st, cmd):
+        with st.lock:
+            method = cmd.get("method")
+            hold = st.game["holds"].pop(method, None)
+            if hold is not None:
+                hold.set()
+            if cmd.get("hold", True):
+                st.game["holds"][method] = threading.Event()
+        return {"ok": True}
+
     def c_offline(st, cmd):
         with st.lock:
             st.game["offline"] = bool(cmd.get("value"))
@@ -471,6 +499,7 @@ def register(router, state):
     router.add_control("game-pending", c_pending)
     router.add_control("game-map", c_map)
     router.add_control("game-rpc", c_rpc)
+    router.add_control("game-rpc-hold", c_hold)
     router.add_control("game-offline", c_offline)
     router.add_control("game-log", c_log)
     router.add_control("game-tokens", c_tokens)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,48 @@ TEST_F(HelpersTest, InnerRmlCacheSkipsOnlyAnUnchangedRepeat) {
         EXPECT_FALSE(marked(dyn)) << control;
     }
     qz::setInnerRmlCached(nullptr, text);  // no element: nothing happens
+}
+
+// An element that ends leaves its entry behind under its address, and the
+// element allocator hands that address to the next element of the same kind
+// (a document loaded again, markup written again). Here a new element is
+// made in the very block of the one that ended, with the shape the entry
+// remembers: the markup must still be written into it.
+TEST_F(HelpersTest, InnerRmlCacheWritesIntoANewElementAtAnEndedOnesAddress) {
+    const std::string text = "<b>um</b>";
+    // An element made anew in place: the same address, nothing inside.
+    auto remake = [](Rml::Element* e, const char* tag) {
+        e->~Element();
+        return ::new (static_cast<void*>(e)) Rml::Element(tag);
+    };
+    {
+        SCOPED_TRACE("the element itself ended");
+        std::optional<Rml::Element> slot;
+        Rml::Element* before = &slot.emplace("div");
+        qz::setInnerRmlCached(before, text);
+        // Its child carried over keeps the shape the entry remembers.
+        Rml::ElementPtr child = before->RemoveChild(before->GetFirstChild());
+        ASSERT_NE(child, nullptr);
+        child->SetInnerRML("velho");
+        slot.reset();
+        Rml::Element* after = &slot.emplace("div");
+        ASSERT_EQ(after, before);
+        after->AppendChild(std::move(child));
+        qz::setInnerRmlCached(after, text);
+        EXPECT_EQ(after->GetInnerRML(), text);
+    }
+    {
+        SCOPED_TRACE("its child ended");
+        Rml::Element* dyn = doc->GetElementById("dyn");
+        qz::setInnerRmlCached(dyn, text);
+        Rml::ElementPtr child = dyn->RemoveChild(dyn->GetFirstChild());
+        ASSERT_NE(child, nullptr);
+        Rml::Element* again = remake(child.release(), "b");
+        dyn->AppendChild(Rml::ElementPtr(again));
+        ASSERT_EQ(dyn->GetInnerRML(), "<b/>");
+        qz::setInnerRmlCached(dyn, text);
+        EXPECT_EQ(dyn->GetInnerRML(), text);
+    }
 }
 
 TEST_F(HelpersTest, InnerRmlCacheEmptiesPastItsLimit) {

@@ -306,27 +306,51 @@ TEST_F(ConcursoTest, RegistrationAndWithdrawalGoOutOnlyOnYes) {
     EXPECT_EQ(p.notice, "Você desistiu do concurso.");
 }
 
-TEST_F(ConcursoTest, APlayersRequestWaitsBehindThePollAndARepeatIsDropped) {
-    // No frame before the click: a frame could take the opening's reply.
+TEST_F(ConcursoTest, ARequestClickedWhileAnotherIsUnansweredIsDroppedNotSentLater) {
+    // No frame before the clicks: a frame could take the opening's reply.
     game->openSysPanel("questioning");
     ASSERT_NE(panel(), nullptr);
     Concurso& p = *panel();
     ASSERT_TRUE(p.rpcPending(kMethod)) << "the opening's state request is under way";
-    act("lupa");
+    p.action("lupa", "");
+    p.action("close", "");
     answered();
-    EXPECT_EQ(sent().size(), 2u) << "the help went out with the poll's reply";
-    EXPECT_EQ(sent().back(), request(R"({"act": "lupa"})"));
+    EXPECT_EQ(sent(), std::vector<json>{request(R"({"act": "state"})")})
+        << "a help clicked behind the poll is not spent once the panel is gone";
+    open();
+    ASSERT_EQ(sent().size(), 2u);
     // No frame between the two clicks, so the first one's reply cannot come between them.
     p.action("lupa", "");
     p.action("estrela", "");
     answered();
-    EXPECT_EQ(sent().size(), 3u) << "a request behind the player's own is dropped";
+    ASSERT_EQ(sent().size(), 3u) << "a request behind the player's own is dropped";
+    EXPECT_EQ(sent().back(), request(R"({"act": "lupa"})"));
     act("estrela");
     run(31.0);  // the poll falls due while the help is under way
     answered();
     const std::vector<json> got = sent();
     ASSERT_GE(got.size(), 4u);
     EXPECT_EQ(got[3], request(R"({"act": "estrela"})"));
+}
+
+TEST_F(ConcursoTest, AnAnswerClickedBehindThePollNeverAnswersTheNextQuestion) {
+    Concurso& p = open();
+    serviceState({{"phase", "run"}, {"joined", true}});
+    push("onConcurso", json{{"ev", "closed"}, {"joined", true}});
+    run(14.0);
+    push("onConcurso", json{{"ev", "q"}, {"q", question()}});
+    // The poll falls due in the answering stage; no frame runs after it.
+    ASSERT_TRUE(pumpUntil([&] { return p.rpcPending(kMethod); }, 0.25));
+    ASSERT_EQ(p.stage, "write");
+    ASSERT_EQ(sent().size(), 2u);
+    p.action("ans", "a");
+    json next = question();
+    next["n"] = 5;
+    game->handleEvent({"onConcurso", json{{"ev", "q"}, {"q", next}}});
+    answered();
+    for (const json& call : sent()) EXPECT_EQ(call, request(R"({"act": "state"})"));
+    EXPECT_EQ(p.answer, "") << "the fifth question is still unanswered";
+    EXPECT_EQ(p.question, next);
 }
 
 TEST_F(ConcursoTest, AQuestionPushedWhileClosedOpensThePanel) {

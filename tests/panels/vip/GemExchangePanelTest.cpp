@@ -2,8 +2,11 @@
 // same grade, the silver check and the question, the exchange call and its
 // result, the selection kept in step with the bag, and the busy state.
 #include <gtest/gtest.h>
+#include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,12 +54,60 @@ protected:
         Rml::Element* e = panel()->document->GetElementById("dyn");
         return e ? e->GetInnerRML() : std::string();
     }
-    // Lets the selection check of the view run again.
+    // Game time passing through the game's own frames, the view run after
+    // each, long enough for the view's selection check to run again. Only
+    // while no exchange is unanswered: this game holds no session at the
+    // service, whose refusal would otherwise cross the test's results.
     void later() {
-        for (int i = 0; i < 2; ++i) {
-            game->gameTime += 0.31;
+        const double until = game->gameTime + 0.62;
+        while (game->gameTime < until) {
+            stepUndrawn(0.1);
             view();
         }
+    }
+};
+
+// Signed in at the service, whose bag holds the stones and whose exchange
+// trades them: its answers and the open bag's reloads come in with the
+// game's frames.
+class GemExchangeServiceTest : public PanelFixture<GemExchangePanel> {
+protected:
+    GemExchangeServiceTest() : PanelFixture("gem-exchange") {}
+    void SetUp() override {
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        service.control(R"({"op": "vip-stones", "stones": [[57, 3]]})");
+        game->net->login("ana", "segredo1", false);
+        ASSERT_TRUE(settle([&] { return game->screenState == kScreenWorlds; }));
+        game->net->chooseWorld(1);
+        ASSERT_TRUE(settle([&] { return game->screenState == kScreenCharacters; }));
+        game->net->playCharacter(101);
+        ASSERT_TRUE(settle([&] { return game->screenState == kScreenMap && stackOf(57) > 0; }));
+    }
+    void TearDown() override {
+        service.control(R"({"op": "game-rpc-hold", "method": "pmJewelExchage", "hold": false})");
+        PanelFixture::TearDown();
+    }
+    // Frames of the game, each followed by the view, until `done` holds (a
+    // hang guard bounds the wait).
+    bool settle(const std::function<bool()>& done) {
+        for (int i = 0; i < 1500; ++i) {
+            stepUndrawn(0.1);
+            view();
+            if (done()) return true;
+            SDL_Delay(2);
+        }
+        return false;
+    }
+    // The count of the bag's stack of a template, 0 when there is none.
+    std::int64_t stackOf(int templateId) {
+        const json& items = game->inventory.is_object() ? game->inventory.value("items", json::array()) : json::array();
+        for (const json& item : items)
+            if (item.is_object() && item.value("templateId", 0) == templateId) return item.value("stackNum", 0);
+        return 0;
+    }
+    void holdExchangeReplies(bool hold) {
+        service.control(json{{"op", "game-rpc-hold"}, {"method", "pmJewelExchage"}, {"hold", hold}}.dump());
     }
 };
 
@@ -126,9 +177,6 @@ TEST_F(GemExchangePanelTest, StacksTargetsSilverAndTheExchange) {
     act("target", "58");
     act("put", "60");
     EXPECT_EQ(p.targetTemplateId, 56);
-    bag(json::array());
-    later();
-    EXPECT_EQ(p.selInstanceId, 802);
     result("pmJewelExchage", true, {{"flag", true}, {"finalNum", 3}, {"finalNme", "Pedra de Inteligência - Pura"}});
     EXPECT_FALSE(p.busy);
     EXPECT_EQ(toast(), "Troca feita: 3 Pedra de Inteligência - Pura");
@@ -164,6 +212,38 @@ TEST_F(GemExchangePanelTest, RefusalsPerfectStonesAndTheBagInStep) {
         result("gemExchangeInfo", true, bad);
     }
     EXPECT_EQ(p.silverCost, 100000);
+}
+
+// The exchange takes the stack at the service at once, and the open bag's
+// next reload can come in before the exchange's answer: while that answer is
+// awaited the stack stays selected, and the answer clears it.
+TEST_F(GemExchangeServiceTest, AStackGoneFromTheBagStaysSelectedUntilTheAnswer) {
+    game->openBag();
+    EXPECT_TRUE(game->openSysPanel("gem-exchange"));
+    view();
+    GemExchangePanel& p = *panel();
+    ASSERT_TRUE(settle([&] { return p.silverCost == 20000; })) << "the service's cost came in";
+    act("put", "57");
+    const std::int64_t stack = p.selInstanceId;
+    ASSERT_NE(stack, 0);
+    EXPECT_EQ(p.selCount, 3);
+    act("target", "56");
+    holdExchangeReplies(true);
+    act("go");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    ASSERT_TRUE(p.busy);
+    ASSERT_TRUE(settle([&] { return stackOf(57) == 0; })) << "the open bag reloads without the stack";
+    EXPECT_EQ(stackOf(56), 3);
+    // Long enough for the view's selection check to run on the new bag.
+    const double reloaded = game->gameTime;
+    ASSERT_TRUE(settle([&] { return game->gameTime > reloaded + 0.6; }));
+    EXPECT_TRUE(p.busy);
+    EXPECT_EQ(p.selInstanceId, stack) << "the stack stays selected while its exchange is unanswered";
+    EXPECT_EQ(p.selCount, 3);
+    holdExchangeReplies(false);
+    ASSERT_TRUE(settle([&] { return !p.busy; }));
+    EXPECT_EQ(toast(), "Troca feita: 3 Pedra de Inteligência - Pura");
+    EXPECT_EQ(p.selInstanceId, 0);
 }
 
 }  // namespace
