@@ -5,7 +5,8 @@
 // "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" and
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
 // dialog like a mouse, "press:pack:ACT[:ID]" that of the package choice,
-// "press:quiz:ACT[:ID]" that of the quick quiz popup, "press:KEY:ACT[:ID]"
+// "press:quiz:ACT[:ID]" that of the quick quiz popup, "press:battle:ACT[:ID]"
+// that of the battle screen, "press:KEY:ACT[:ID]"
 // that of the open system panel KEY);
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
 // mouse; "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
@@ -278,6 +279,7 @@ Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
     if (name == "modal") return game.characterState->modalDoc;
     if (name == "quiz") return game.eventsState->quizDoc;
     if (name == "pack") return game.inventoryState->packageChoice.packageChoiceDocument;
+    if (name == "battle") return game.battle ? game.battle->battleDoc : nullptr;
     return nullptr;
 }
 
@@ -430,6 +432,9 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (startsWith(step, "press:pack:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.inventoryState->packageChoice.packageChoiceDocument, act, id);
+    } else if (startsWith(step, "press:battle:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.battle ? game.battle->battleDoc : nullptr, act, id);
     } else if (tradeScriptStep(game, step)) {
     } else if (startsWith(step, "press:", rest) && rest.find(':') != std::string::npos &&
                shownSysPanel(game, rest.substr(0, rest.find(':')))) {

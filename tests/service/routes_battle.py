@@ -22,6 +22,10 @@ Remote calls (POST /api/rpc):
         is played and its events pushed; {"ok": true}. Refused: logged with
         the reason and nothing played; {"ok": true, "result": {"ok": false,
         "error": reason}} (the client sees a call that was taken but not acted on).
+        A flight (action -30) of the character, or of the pet while the
+        character is down, ends the fight at once: the round plays only the
+        one who flees walking off (10080) and the end entry {"end": 1,
+        "result": 2}.
     "battlePlayEnd" [null]  counted; pushes "onSetCharState" state 1 once the
         battle is over.
 
@@ -61,6 +65,8 @@ if not hasattr(_service, "JsonText"):
 
 PLAYER_POS, PET_POS = 10, 15
 KNOWN_ACTIONS = {-10, -20, -30, -50, -60, -70, -80, -100}
+FLEE = -30
+FLED = 2  # the end entry's "result" of a fight left by flight: neither won nor lost
 TARGETED = {-10, -50, -70}
 ATTACK, SKILL_DAMAGE, PET_ATTACK = 35, 60, 15
 SKILL_SP = 20
@@ -192,8 +198,25 @@ def register(router, state):
             values["psInRes"] = pet["resCode"]
         return [{"bid": 10110, "sid": PET_POS, "tid": PET_POS, "sSObj": values}]
 
+    def fled(b, cmds):
+        """The position that flees this round: the character, or the pet fighting alone; None when none does."""
+        actors = [PLAYER_POS] if len(cmds) == 1 else [PLAYER_POS, PET_POS]
+        for actor, c in zip(actors, cmds):
+            if isinstance(c, dict) and c["action"] == FLEE and _alive(b["fighters"].get(actor)):
+                if actor == PLAYER_POS or not _alive(b["fighters"].get(PLAYER_POS)):
+                    return actor
+        return None
+
     def play_round(b, cmds):
         f = b["fighters"]
+        runner = fled(b, cmds)
+        if runner is not None:
+            # The flight ends the fight at once: the one who flees walks off,
+            # nobody strikes, and the battle ends without a winner.
+            b["over"] = True
+            b["turn"] += 1
+            return [{"name": "onBattlePlayList", "args": [[[{"bid": 10080, "sid": runner, "tid": -1, "sSObj": {}}],
+                                                           [{"end": 1, "result": FLED}]]]}]
         groups = []
         extra_events = []
         actors = [PLAYER_POS] if len(cmds) == 1 else [PLAYER_POS, PET_POS]
