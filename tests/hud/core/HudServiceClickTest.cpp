@@ -1,5 +1,6 @@
-// The side menu's "Voar" clicked with the mouse against the fake service:
-// the character takes off, and a second click lands it.
+// HUD buttons whose effect is the service's, clicked with the mouse against
+// the fake service: "Voar" takes off and lands, "PK" switches the PK mode,
+// the "+" beside HP and MP fills them from the bag.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,12 +13,14 @@
 #include "support/FakeService.h"
 #include "support/ShellMouse.h"
 #include "tests/game/GameFixture.h"
+#include "battle/BattleState.h"
+#include "util/Json.h"
 #include "world/WorldState.h"
 
 namespace qz::test {
 namespace {
 
-class FlightClickTest : public GameTest {
+class HudServiceClickTest : public GameTest {
 protected:
     SDL_Point windowSize() const override { return {1280, 720}; }
     void SetUp() override {
@@ -37,8 +40,9 @@ protected:
         }
         return done();
     }
-    // The side menu opened if folded, then its button with that action clicked.
-    bool clickSide(const char* act) {
+    // The HUD's button with that action clicked (the side menu opened first
+    // when it is folded away).
+    bool clickHud(const char* act) {
         Rml::Element* button = game->hudDoc->QuerySelector(std::string("[data-act=\"") + act + "\"]");
         if (button && !button->IsVisible(true)) shellClickElement(ui, *game, game->hudDoc->QuerySelector("[data-act=\"side-toggle\"]"));
         stepUndrawn();
@@ -47,12 +51,29 @@ protected:
     FakeService service;
 };
 
-TEST_F(FlightClickTest, VoarTakesOffAndLandsTheCharacter) {
+TEST_F(HudServiceClickTest, VoarTakesOffAndLandsTheCharacter) {
     ASSERT_FALSE(game->player.isFlying);
-    ASSERT_TRUE(clickSide("Voar"));
+    ASSERT_TRUE(clickHud("Voar"));
     EXPECT_TRUE(pumpUntil([&] { return game->player.isFlying; }));
-    ASSERT_TRUE(clickSide("Voar"));
+    ASSERT_TRUE(clickHud("Voar"));
     EXPECT_TRUE(pumpUntil([&] { return !game->player.isFlying; }));
+}
+
+TEST_F(HudServiceClickTest, PkSwitchesThePkModeBothWays) {
+    ASSERT_FALSE(game->battle->pkOpen);
+    ASSERT_TRUE(clickHud("PK"));
+    EXPECT_TRUE(pumpUntil([&] { return game->battle->pkOpen; }));
+    ASSERT_TRUE(clickHud("PK"));
+    EXPECT_TRUE(pumpUntil([&] { return !game->battle->pkOpen; }));
+}
+
+TEST_F(HudServiceClickTest, ThePlusBesideHpAndMpFillsThem) {
+    // The bag the recovery names its items from.
+    ASSERT_TRUE(pumpUntil([&] { return game->inventory.contains("items"); }));
+    ASSERT_TRUE(clickHud("rec-hp"));
+    EXPECT_TRUE(pumpUntil([&] { return jsonInt(game->playerProps, "hp", 0) == 900; }));
+    ASSERT_TRUE(clickHud("rec-mp"));
+    EXPECT_TRUE(pumpUntil([&] { return jsonInt(game->playerProps, "mp", 0) == 450; }));
 }
 
 }  // namespace
