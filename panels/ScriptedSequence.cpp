@@ -5,7 +5,9 @@
 // "%XX" in TEXT standing for that byte; "press:npcshop:ACT[:ID]" and
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
 // dialog like a mouse, "press:pack:ACT[:ID]" that of the package choice,
-// "press:quiz:ACT[:ID]" that of the quick quiz popup);
+// "press:quiz:ACT[:ID]" that of the quick quiz popup, "press:battle:ACT[:ID]"
+// that of the battle screen, "press:KEY:ACT[:ID]"
+// that of the open system panel KEY);
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
 // mouse; "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
 // has a button to click, and "wait:KEY[:ACT[:ID]]" until the system panel
@@ -55,6 +57,7 @@
 #include "util/StepPace.h"
 #include "panels/SystemsCatalogue.h"
 #include "rml/Rml.h"
+#include "rml/paint/HitTest.h"
 #include "util/Json.h"
 #include "util/TestHooks.h"
 #include "game/MemoryReport.h"
@@ -298,6 +301,7 @@ Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
     if (name == "modal") return game.characterState->modalDoc;
     if (name == "quiz") return game.eventsState->quizDoc;
     if (name == "pack") return game.inventoryState->packageChoice.packageChoiceDocument;
+    if (name == "battle") return game.battle ? game.battle->battleDoc : nullptr;
     return nullptr;
 }
 
@@ -462,7 +466,15 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (startsWith(step, "press:pack:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.inventoryState->packageChoice.packageChoiceDocument, act, id);
+    } else if (startsWith(step, "press:battle:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.battle ? game.battle->battleDoc : nullptr, act, id);
     } else if (tradeScriptStep(game, step)) {
+    } else if (startsWith(step, "press:", rest) && rest.find(':') != std::string::npos &&
+               shownSysPanel(game, rest.substr(0, rest.find(':')))) {
+        // "press:KEY:ACT[:ID]": that button of the open system panel KEY, like a mouse.
+        splitActionId(rest.substr(rest.find(':') + 1), act, id);
+        scriptedPress(game, shownSysPanel(game, rest.substr(0, rest.find(':')))->document, act, id);
     } else if (startsWith(step, "press:", rest)) {
         pushScriptedKey(game, SDL_GetKeyFromName(rest.c_str()));
     } else if (startsWith(step, "type:", rest)) {
@@ -562,8 +574,12 @@ void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string
         SDL_Log("OPEN %s: nada para apertar", selector.c_str());
         return;
     }
+    // The middle of the button as drawn: a scaled window draws its buttons
+    // away from their layout boxes.
     const Rml::Vector2f at = target->GetAbsoluteOffset();
-    const Rml::Vector2f centre{at.x + target->GetOffsetWidth() / 2.0f, at.y + target->GetOffsetHeight() / 2.0f};
+    Rml::Vector2f centre{at.x + target->GetOffsetWidth() / 2.0f, at.y + target->GetOffsetHeight() / 2.0f};
+    Rml::Rectanglef drawn;
+    if (Rml::Paint::elementScreenBox(target, drawn)) centre = {drawn.x + drawn.width / 2.0f, drawn.y + drawn.height / 2.0f};
     // A click that another element would take is still sent, with a line that says which one.
     if (Rml::Context* context = game.ui ? game.ui->context() : nullptr) {
         Rml::Element* over = context->GetElementAtPoint(centre);

@@ -68,6 +68,24 @@ struct CategoryRow {
     std::size_t count;
 };
 
+// The window takes the pointer (the map beneath must not walk), which keeps
+// its presses, moves and releases from the game's pointer chain: the window
+// hands them to the grid's drag itself. Its press is what ends the last drag
+// (the wheel's among them), so that the next tile click opens its system.
+class HubGridPointerListener final : public Rml::EventListener {
+public:
+    HubGridPointerListener(Game& game, int phase) : game_(game), phase_(phase) {}
+    void ProcessEvent(Rml::Event& event) override {
+        if (phase_ != 1 && event.GetParameter("button", 0) != 0) return;
+        systemsListDrag(game_, phase_, event.GetParameter("mouse_x", 0.0f), event.GetParameter("mouse_y", 0.0f));
+    }
+    void OnDetach(Rml::Element*) override { delete this; }
+
+private:
+    Game& game_;
+    int phase_;
+};
+
 }  // namespace
 
 bool systemsFetchPending() { return currentFetch != nullptr; }
@@ -84,6 +102,10 @@ void Game::openSystems() {
                 systemsState->systemsScroll = 0.0f;
                 systemsState->systemsDirty = true;
             });
+            Rml::ElementDocument* doc = systemsState->systemsDoc;
+            doc->AddEventListener("mousedown", new HubGridPointerListener(*this, 0));
+            doc->AddEventListener("mousemove", new HubGridPointerListener(*this, 1));
+            doc->AddEventListener("mouseup", new HubGridPointerListener(*this, 2));
         }
     }
     if (!systemsState->systemsDoc) return;

@@ -240,6 +240,69 @@ void pressHotbar(Game& game, float x, float y) {
     }
 }
 
+// The window takes the pointer so that the map beneath never sees a press on
+// it, which keeps those events from the game's pointer chain: the document
+// hands them to the window's pointer handler itself. While a press that began
+// on it is held the whole document takes the pointer, so that a bar or slot
+// dragged past the window's edge still gets its moves and its release.
+void holdCombatPointer(Game& game) {
+    CombatWindowsState& w = game.battle->combatWindows;
+    if (w.combatDoc) w.combatDoc->SetProperty("pointer-events", w.combatPressed && w.combatOpen ? "auto" : "none");
+}
+
+class CombatPointerListener final : public Rml::EventListener {
+public:
+    CombatPointerListener(Game& game, int phase) : game_(game), phase_(phase) {}
+    void ProcessEvent(Rml::Event& event) override {
+        if (phase_ != 1 && event.GetParameter("button", 0) != 0) return;
+        const float x = event.GetParameter("mouse_x", 0.0f), y = event.GetParameter("mouse_y", 0.0f);
+        game_.combatPointer(phase_, x, y);
+        CombatWindowsState& w = game_.battle->combatWindows;
+        if (phase_ != 1) w.combatPressFromWindow = phase_ == 0 && w.combatPressed;
+        holdCombatPointer(game_);
+    }
+    void OnDetach(Rml::Element*) override { delete this; }
+
+private:
+    Game& game_;
+    int phase_;
+};
+
+// A press that began on the window (or on the hotbar) and whose release the
+// interface handed to nobody (let go past the screen's edge) ends where the
+// pointer was let go.
+void endKeptCombatPress(Game& game) {
+    CombatWindowsState& w = game.battle->combatWindows;
+    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    if (!w.combatPressFromWindow || !context || context->GetActiveElement()) return;
+    w.combatPressFromWindow = false;
+    if (w.combatPressed) {
+        const Rml::Vector2i at = context->GetMousePosition();
+        game.combatPointer(2, static_cast<float>(at.x), static_cast<float>(at.y));
+    }
+    holdCombatPointer(game);
+}
+
+void routeCombatPointer(Game& game, Rml::ElementDocument* document) {
+    document->AddEventListener("mousedown", new CombatPointerListener(game, 0));
+    document->AddEventListener("mousemove", new CombatPointerListener(game, 1));
+    document->AddEventListener("mouseup", new CombatPointerListener(game, 2));
+}
+
+// A shortcut is dragged into the window from the hotbar, whose slots take
+// the pointer (a click uses them): the bar hands its presses, moves and
+// releases to the window as well.
+void routeHotbarToCombat(Game& game) {
+    CombatWindowsState& w = game.battle->combatWindows;
+    if (!game.hudDoc || w.combatBarRouted == game.hudDoc) return;
+    Rml::Element* bar = game.hudDoc->GetElementById("b-hotbar");
+    if (!bar) return;
+    w.combatBarRouted = game.hudDoc;
+    bar->AddEventListener("mousedown", new CombatPointerListener(game, 0));
+    bar->AddEventListener("mousemove", new CombatPointerListener(game, 1));
+    bar->AddEventListener("mouseup", new CombatPointerListener(game, 2));
+}
+
 void runOpenHook(Game& game) {
     CombatWindowsState& w = game.battle->combatWindows;
     static const char* const openHook = std::getenv("QZ_COMBAT_OPEN");
@@ -321,9 +384,12 @@ void Game::syncCombat() {
             bindActions(w.combatDoc, "", [this](const std::string& act, const std::string&) {
                 if (act == "cb-close") battle->combatWindows.combatOpen = false;
             });
+            routeCombatPointer(*this, w.combatDoc);
         }
     }
     runOpenHook(*this);
+    routeHotbarToCombat(*this);
+    endKeptCombatPress(*this);
     const bool visible = w.combatOpen && screenState == kScreenMap;
     if (w.combatDoc && visible != w.combatDoc->IsVisible()) {
         if (visible) ui->showWindow(w.combatDoc);

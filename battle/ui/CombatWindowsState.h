@@ -23,6 +23,8 @@ struct CombatWindowsState {
     int combatThresholdDrag = -1;                    // slot code of the bar being dragged
     int combatDragFrom = -1;                         // slot code 0-14, 100 + hotbar slot, -1 otherwise
     nlohmann::json combatDragPayload;                // {"t": kind, "id": id} or null
+    bool combatPressFromWindow = false;              // the press came through a document (the window's, the HUD's bar)
+    Rml::ElementDocument* combatBarRouted = nullptr;  // the HUD whose hotbar hands its presses to the window
     // Test hooks (QZ_COMBAT_OPEN, QZ_COMBAT_TAP): done once per run.
     bool combatOpenHookDone = false;
     bool combatTapHookDone = false;

@@ -109,6 +109,10 @@ void Game::requestSkillLearn(const json& family) {
     const std::string message = "Tem certeza que deseja aprender:" + escapeRml(jsonText(family, "name")) + "?";
     confirmModal("", message, "Sim", "Não",
                  [this, id](const std::string& act, const std::string&) {
+                     // The shared dialog stays until its answer closes it:
+                     // every answer (Sim, Não, the close mark, a click
+                     // beside it) ends the question.
+                     modalClose();
                      SkillsState& s = battle->skills;
                      if (act != "go" || s.learnPending) return;
                      s.learnPending = true;

@@ -17,6 +17,7 @@
 #include "../game/GameFixture.h"
 #include "../support/FakeService.h"
 #include "../support/ScreenText.h"
+#include "app/ui/EventScaling.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
 #include "panels/SystemsCatalogue.h"
@@ -604,6 +605,94 @@ TEST_F(SystemsFetchTest, OpeningAgainAbandonsTheOutstandingFetch) {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     for (int i = 0; i < 5; ++i) syncSystemsMenu(*game_);
     EXPECT_EQ(game_->systemsState->enabledSystems, nlohmann::json::parse(R"(["combine"])"));
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse and the wheel as the shell hands them on: the wheel to the
+// panels' wheel and then the interface; a button or a move to the interface
+// first, and only what it leaves to the game's pointer chain.
+class SystemsWindowMouseTest : public SystemsWindowTest {
+protected:
+    void mouse(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(x);
+            e.motion.y = static_cast<Sint32>(y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(x);
+            e.button.y = static_cast<Sint32>(y);
+        }
+        if (type == SDL_MOUSEBUTTONDOWN) game_->mouseButtonPressed(SDL_BUTTON_LEFT, 1, false);
+        if (!ui_->processEvent(e))
+            game_->handlePointer(type == SDL_MOUSEBUTTONDOWN ? 0 : type == SDL_MOUSEMOTION ? 1 : 2, x, y);
+        settle();
+    }
+    void wheel(float x, float y, int clicks) {
+        mouse(SDL_MOUSEMOTION, x, y);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = clicks;
+        e.wheel.mouseX = static_cast<Sint32>(x);
+        e.wheel.mouseY = static_cast<Sint32>(y);
+        game_->sysPanelsWheel(x, y, qz::wheelScrollAmount(e.wheel));
+        ui_->processEvent(e);
+        settle();
+    }
+    void settle() {
+        syncSystemsMenu(*game_);
+        ui_->update();
+    }
+    // Window pixels of the middle of the tile of `key`; false when not shown.
+    bool tileCentre(const std::string& key, float& x, float& y) {
+        for (Rml::Element* e : elements("grid", ".tl"))
+            if (e->GetAttribute("data-id", std::string()) == key) {
+                x = e->GetAbsoluteLeft() + e->GetOffsetWidth() / 2.0f;
+                y = e->GetAbsoluteTop() + e->GetOffsetHeight() / 2.0f;
+                return e->GetOffsetWidth() > 0.0f;
+            }
+        return false;
+    }
+    void click(float x, float y) {
+        mouse(SDL_MOUSEMOTION, x, y);
+        mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        mouse(SDL_MOUSEBUTTONUP, x, y);
+    }
+};
+
+TEST_F(SystemsWindowMouseTest, ATileClickedAfterAWheelScrollOpensItsSystem) {
+    registerPanel("mail");
+    ASSERT_NE(openWindow(), nullptr);
+    settle();
+    auto [gx, gy] = pixelsOf(250.0f, 160.0f);
+    wheel(gx, gy, -2);  // towards the player: the grid scrolls down
+    ASSERT_GT(game_->systemsState->systemsScroll, 0.0f);
+    wheel(gx, gy, 4);  // and back up to the top, where the mail tile is
+    ASSERT_FLOAT_EQ(game_->systemsState->systemsScroll, 0.0f);
+    float x = 0, y = 0;
+    ASSERT_TRUE(tileCentre("mail", x, y));
+    click(x, y);
+    EXPECT_TRUE(isOpen("mail"));
+    EXPECT_FALSE(game_->systemsState->systemsOpen);
+}
+
+TEST_F(SystemsWindowMouseTest, DraggingTheGridWithTheMouseScrollsIt) {
+    ASSERT_NE(openWindow(), nullptr);
+    settle();
+    auto [x, y] = pixelsOf(250.0f, 200.0f);
+    mouse(SDL_MOUSEMOTION, x, y);
+    mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    mouse(SDL_MOUSEMOTION, x, y - 20.0f * ui_->dpRatio());
+    mouse(SDL_MOUSEMOTION, x, y - 40.0f * ui_->dpRatio());
+    EXPECT_NEAR(game_->systemsState->systemsScroll, 40.0f, 1.0f);
+    mouse(SDL_MOUSEBUTTONUP, x, y - 40.0f * ui_->dpRatio());
+    EXPECT_NEAR(game_->systemsState->systemsScroll, 40.0f, 1.0f);
 }
 
 }  // namespace

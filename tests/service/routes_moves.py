@@ -7,6 +7,11 @@ wall in map 1001's walkability mask that a straight walk from the spawn point
         its replies, failures included); every call is recorded here, and the
         session's position follows the reported end point
 
+    POST /api/rpc {"method": "beginFlying" | "stopFlying", "args": [null]}
+        the character takes off (or lands): the pushes "onFixFlyState"
+        {"cid", "flag": "true" | "false"} and "onBeginFlying" | "onStopFlying"
+        {"id"} follow; {"ok": true}
+
 Control ops (POST /__control):
     {"op": "moves"}         {"moves": [move, ...]} every "udcr" move object in
                             arrival order ({"id", "x", "y", "dir", "route": [[x, y], ...],
@@ -68,6 +73,19 @@ def register(router, state):
     def c_wall(st, cmd):
         with state.lock:
             return {"mapId": WALL_MAP, "rects": [list(r) for r in state.map_blocked.get(WALL_MAP, [])]}
+
+    def flight(sess, on):
+        cid = sess.get("char") or 101
+        with state.lock:
+            sess["events"].append({"name": "onFixFlyState", "args": [{"cid": cid, "flag": "true" if on else "false"}]})
+            sess["events"].append({"name": "onBeginFlying" if on else "onStopFlying", "args": [{"id": cid}]})
+        return {"ok": True, "result": {"ok": True}}
+
+    with state.lock:
+        if not hasattr(state, "rpc_methods"):
+            state.rpc_methods = {}
+    state.rpc_methods.update({"beginFlying": lambda sess, args: flight(sess, True),
+                              "stopFlying": lambda sess, args: flight(sess, False)})
 
     router.add_control("moves", c_moves)
     router.add_control("moves-reset", c_reset)

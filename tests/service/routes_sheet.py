@@ -26,6 +26,15 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                                   "onPlayerLevelUp", "onUPP" and an
                                                   "onSystemSay"
 
+    "fullHpRecoverByItem", "fullMpRecoverByItem" [who, current, [{"sid"}...]]
+                                               -> true; for the character (who 1) the HP
+                                                  (or MP) fills up to its maximum: pushes
+                                                  "onUPP" {"hp"} (or {"mp"}) and an
+                                                  "onSystemSay"; already full, or for the
+                                                  pet (who 2), only an "onSystemSay"
+    "setPkMode"       [null, on]               -> true, and pushes "onPkState" {"pkOpen": on,
+                                                  "pkRed": false, "pkPoints": 0}
+
 Control ops (POST /__control):
     {"op": "sheet-set", "cid": N, "props": {...}, "haveMount"?: bool}
                                                merges into the stats of character N
@@ -186,7 +195,36 @@ def register(router, state):
         return reply({"ok": True}, ("onSystemSay", ["Nivel %d alcancado." % changed["level"]]),
                      ("onPlayerLevelUp", [changed]), ("onUPP", [changed]))
 
+    def recover(stat, method):
+        def answer(sess, args):
+            cid = logged(sess, method, args)
+            who = args[0] if isinstance(args, list) and len(args) == 3 else None
+            items = args[2] if isinstance(args, list) and len(args) == 3 else None
+            if who not in (1, 2) or not isinstance(items, list):
+                return {"ok": False, "error": "argumentos invalidos"}
+            if who == 2:
+                return reply(True, ("onSystemSay", ["O mascote já está recuperado."]))
+            with state.lock:
+                props = props_of(cid)
+                if props.get(stat, 0) >= props.get(stat + "Max", 0):
+                    return reply(True, ("onSystemSay", ["Já está cheio."]))
+                props[stat] = props.get(stat + "Max", 0)
+                changed = {stat: props[stat]}
+            return reply(True, ("onUPP", [changed]),
+                         ("onSystemSay", ["Vida recuperada." if stat == "hp" else "Mana recuperada."]))
+        return answer
+
+    def pk_mode(sess, args):
+        logged(sess, "setPkMode", args)
+        on = args[1] if isinstance(args, list) and len(args) == 2 else None
+        if not isinstance(on, bool):
+            return {"ok": False, "error": "argumentos invalidos"}
+        return reply(True, ("onPkState", [{"pkOpen": on, "pkRed": False, "pkPoints": 0}]))
+
     state.rpc_methods.update({
+        "fullHpRecoverByItem": recover("hp", "fullHpRecoverByItem"),
+        "fullMpRecoverByItem": recover("mp", "fullMpRecoverByItem"),
+        "setPkMode": pk_mode,
         "getCharCurrencies": currencies, "getAppearanceVisibility": visibility,
         "changeProperty": change_property, "equipOff": equip_off, "checkHaveMount": have_mount,
         "getMountList": mount_list, "setBattlePosition": plain("setBattlePosition"),

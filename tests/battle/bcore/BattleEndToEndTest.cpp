@@ -191,3 +191,26 @@ TEST_F(BattleEndToEndTest, AMalformedStartIsRepairedAndNeverLeavesTheClientStuck
 
 }  // namespace battle_e2e
 }  // namespace qz::test
+
+namespace qz::test {
+namespace battle_e2e {
+
+// "Fugir" clicked on the battle screen, then the pet's command the flight
+// waits for: the service ends the fight as a flight and the client
+// closes the battle.
+TEST_F(BattleEndToEndTest, FleeingEndsTheFightAndTheMapReturns) {
+    ASSERT_TRUE(EndToEndTest::start({"QZ_BATTLE_LOG=1",
+                                     "QZ_OPEN_SEQ=wait:battle,wait:battle:b-flee,press:battle:b-flee,"
+                                     "wait:battle:p-defend,press:battle:p-defend"}))
+        << client.error();
+    startFight();
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("BATALHA fechada (resultado 3)") != std::string::npos; }, 180))
+        << log() << battleLog().dump(1);
+    const std::vector<json> rounds = accepted();
+    ASSERT_EQ(rounds.size(), 1u) << battleLog().dump(1);
+    EXPECT_EQ(rounds[0]["list"][0]["action"], -30);
+    EXPECT_EQ(log().find("coberto por"), std::string::npos) << log();
+}
+
+}  // namespace battle_e2e
+}  // namespace qz::test

@@ -29,6 +29,8 @@ protected:
     void openWith(const json& settings = json::object(), const json& hotbar = json::array()) {
         if (!settings.empty()) writeCacheFile("auto_battle_101.json", settings.dump());
         enterWith(hotbar);
+        // The map's loading screen takes the pointer until it has gone.
+        ASSERT_TRUE(passLoadingScreen(0.25));
         game->openCombat();
         frames(2);
         game->combatWindowPlacement(left, top, scale);
@@ -54,6 +56,32 @@ protected:
         x = left + (kColumnX[column] + 55.0f + 1.4f * percent) * scale;
         y = top + (kBarY[column][row] + 31.0f + 11.0f) * scale;
     }
+    // The mouse as the shell hands it on: the interface first, and only what
+    // it leaves to the game's pointer chain.
+    void mouse(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(x);
+            e.motion.y = static_cast<Sint32>(y);
+            e.motion.state = windows().combatPressed ? SDL_BUTTON_LMASK : 0;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(x);
+            e.button.y = static_cast<Sint32>(y);
+        }
+        if (type == SDL_MOUSEBUTTONDOWN) game->mouseButtonPressed(SDL_BUTTON_LEFT, 1, false);
+        const bool took = ui.processEvent(e);
+        if (!took) game->handlePointer(type == SDL_MOUSEBUTTONDOWN ? 0 : type == SDL_MOUSEMOTION ? 1 : 2, x, y);
+    }
+    void press(float x, float y) {
+        mouse(SDL_MOUSEMOTION, x, y);
+        mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    }
+    void move(float x, float y) { mouse(SDL_MOUSEMOTION, x, y); }
+    void release(float x, float y) { mouse(SDL_MOUSEBUTTONUP, x, y); }
     void click(float x, float y) {
         press(x, y);
         release(x, y);
@@ -110,17 +138,38 @@ TEST_F(CombatWindow, DraggingABarStoresWholePercentsAndSavesOnRelease) {
     EXPECT_TRUE(callsOf("saveAutoBattleConfig").empty());
     move(x + 1.4f * 12.3f * scale, y + 40.0f);  // the drag keeps the bar when the pointer leaves it
     EXPECT_EQ(settings()["playerHpThreshold"], 42);
-    move(x + 1000.0f, y);
+    // Past the window's edges, as far as the screen's.
+    move(1275.0f, y);
     EXPECT_EQ(settings()["playerHpThreshold"], 100);
-    move(x - 1000.0f, y);
+    move(4.0f, y);
     EXPECT_EQ(settings()["playerHpThreshold"], 0);
-    move(x + 1.4f * 47.0f * scale, y);
-    release(x + 1.4f * 47.0f * scale, y);
-    EXPECT_EQ(settings()["playerHpThreshold"], 77);
-    EXPECT_EQ(savedFile()["playerHpThreshold"], 77);
+    move(x + 1.4f * 50.0f * scale, y);
+    release(x + 1.4f * 50.0f * scale, y);
+    EXPECT_EQ(settings()["playerHpThreshold"], 80);
+    EXPECT_EQ(savedFile()["playerHpThreshold"], 80);
     const auto saved = callsOf("saveAutoBattleConfig");
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0][1]["playerHpThreshold"], 77);
+    EXPECT_EQ(saved[0][1]["playerHpThreshold"], 80);
+}
+
+TEST_F(CombatWindow, ABarLetGoPastTheScreenEdgeEndsItsDragAndSaves) {
+    openWith();
+    float x = 0, y = 0;
+    barPoint(0, 2, 20.0f, x, y);
+    press(x, y);
+    move(x + 1.4f * 40.0f * scale, y);
+    // The pointer held past the screen's edge: nothing of the interface lies
+    // under the release, which no window's handler is handed.
+    move(1400.0f, y);
+    release(1400.0f, y);
+    frames(1);
+    EXPECT_FALSE(windows().combatPressed);
+    EXPECT_EQ(windows().combatThresholdDrag, -1);
+    EXPECT_EQ(savedFile()["playerMpThreshold"], 60);
+    ASSERT_EQ(callsOf("saveAutoBattleConfig").size(), 1u);
+    // The window answers the next press as a new one.
+    click(left + (kColumnX[0] + 65.0f) * scale, top + 118.0f * scale);
+    EXPECT_TRUE(jsonBool(settings(), "playerAutoDefence", false));
 }
 
 TEST_F(CombatWindow, TheCheckboxTogglesDefenceEvenJustAboveIt) {

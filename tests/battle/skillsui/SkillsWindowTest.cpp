@@ -322,3 +322,85 @@ TEST_F(SkillsWindow, TapOnTheLearnButtonAsksForConfirmation) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// The mouse as the shell hands it on: the interface first, and only what it
+// leaves to the game's pointer chain.
+class SkillsWindowMouse : public SkillsWindow {
+protected:
+    void mouse(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(x);
+            e.motion.y = static_cast<Sint32>(y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(x);
+            e.button.y = static_cast<Sint32>(y);
+        }
+        if (type == SDL_MOUSEBUTTONDOWN) g().mouseButtonPressed(SDL_BUTTON_LEFT, 1, false);
+        if (!ui.processEvent(e)) g().handlePointer(type == SDL_MOUSEBUTTONDOWN ? 0 : type == SDL_MOUSEMOTION ? 1 : 2, x, y);
+        frame();
+    }
+    void click(float x, float y) {
+        mouse(SDL_MOUSEMOTION, x, y);
+        mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        mouse(SDL_MOUSEBUTTONUP, x, y);
+    }
+    // A click on the middle of an element of the shared dialog.
+    bool clickModalPart(const std::string& selector) {
+        Rml::ElementDocument* doc = g().characterState->modalDoc;
+        Rml::Element* e = doc ? doc->QuerySelector(selector) : nullptr;
+        if (!e) return false;
+        click(e->GetAbsoluteLeft() + e->GetOffsetWidth() / 2.0f, e->GetAbsoluteTop() + e->GetOffsetHeight() / 2.0f);
+        return true;
+    }
+    // A click on a point of the skills window (dp from its corner).
+    void clickWindow(float lx, float ly) {
+        const float d = std::max(ui.dpRatio(), 0.5f);
+        const float left = (static_cast<float>(renderer.pixelWidth()) / d - 404.0f) / 2.0f;
+        const float top = std::max(4.0f, (static_cast<float>(renderer.pixelHeight()) / d - 400.0f) / 2.0f);
+        click((left + lx) * d, (top + ly) * d);
+    }
+};
+
+TEST_F(SkillsWindowMouse, EveryAnswerToTheLearnQuestionClosesIt) {
+    json family = fam(0, 4101, "Golpe", {{"maxLevel", 3},
+                                          {"nextSkillId", 4102},
+                                          {"levelTrack", json::array({{{"skillId", 4101}, {"level", 1}, {"learned", true}},
+                                                                      {{"skillId", 4102}, {"level", 2}},
+                                                                      {{"skillId", 4103}, {"level", 3}}})}});
+    showSkill({{"level", 12}, {"families", json::array({family})}});
+    openInMap();
+    ASSERT_TRUE(passLoadingScreen(0.25));
+    struct Answer {
+        const char* what;
+        const char* selector;  // empty: the veil beside the dialog
+        bool learns;
+    };
+    // The confirmation last: while its request is pending no other is asked.
+    for (const Answer& a : std::vector<Answer>{{"Não", "[data-act=\"cancel\"]", false},
+                                               {"the close mark", "#sysx", false},
+                                               {"beside the dialog", "", false},
+                                               {"Sim", "[data-act=\"go\"]", true}}) {
+        SCOPED_TRACE(a.what);
+        clickWindow(233.0f, 66.0f);
+        ASSERT_TRUE(g().isModalOpen());
+        EXPECT_NE(modalMessage(g()).find("aprender:Golpe?"), std::string::npos) << modalMessage(g());
+        if (*a.selector) {
+            ASSERT_TRUE(clickModalPart(a.selector));
+        } else {
+            click(6.0f, 6.0f);
+        }
+        EXPECT_FALSE(g().isModalOpen());
+        EXPECT_EQ(b().skills.learnPending, a.learns);
+    }
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -313,3 +313,38 @@ TEST_F(CollectionPanelTest, PushesReplaceTheAlbumOnlyWithAnObject) {
 
 }  // namespace
 }  // namespace qz::test::collection_test
+
+#include "support/ShellMouse.h"
+#include "world/WorldState.h"
+
+namespace qz::test::collection_test {
+namespace {
+
+// A page of the album and the purchase clicked with the mouse, through the
+// interface as the shell hands it on.
+TEST_F(CollectionPanelTest, TheMouseChoosesAPageAndAsksForThePurchase) {
+    Collection& p = open();
+    ASSERT_TRUE(pumpUntil([&] {
+        ui.update();
+        return !game->world->panels.loading.active;
+    }, 0.25));
+    const auto clickAct = [&](const std::string& act, const std::string& id) {
+        frame(0);
+        ui.update();
+        std::string selector = "[data-act=\"" + act + "\"]";
+        if (!id.empty()) selector += "[data-id=\"" + id + "\"]";
+        Rml::Element* e = p.document->QuerySelector(selector);
+        const bool ok = shellClickElement(ui, *game, e);
+        frame(0);
+        ui.update();
+        return ok;
+    };
+    ASSERT_TRUE(clickAct("page", "3"));
+    EXPECT_EQ(p.page, 3);
+    EXPECT_TRUE(shows("atualizar")) << "the chosen page's level-up";
+    ASSERT_TRUE(clickAct("buy", ""));
+    EXPECT_TRUE(asking());
+}
+
+}  // namespace
+}  // namespace qz::test::collection_test

@@ -311,3 +311,39 @@ TEST_F(ElfPanelTest, BagCountsAndMarkupPieces) {
 
 }  // namespace
 }  // namespace qz::test
+
+#include "support/ShellMouse.h"
+
+namespace qz::test {
+namespace {
+
+// The panel's controls clicked with the mouse, through the interface as the
+// shell hands it on.
+TEST_F(ElfPanelTest, TheMouseReachesTheListAndItsButtons) {
+    ASSERT_TRUE(passLoadingScreen(0.25));
+    json list = json::array({fairy(1, 9, 0, "Guarda", 1), fairy(2, 8, 0, "Ligada", 0, 1), fairy(3, 7, 0, "Livre")});
+    ElfPanel& p = openWith(list, 1);
+    ASSERT_EQ(p.currentFairy()["id"], 1);
+    const auto clickAct = [&](const char* act, const char* id) {
+        std::string selector = std::string("[data-act=\"") + act + "\"]";
+        if (*id) selector += std::string("[data-id=\"") + id + "\"]";
+        Rml::Element* e = find(selector);
+        const bool ok = shellClickElement(ui, *game, e);
+        view();
+        return ok;
+    };
+    ASSERT_TRUE(clickAct("pick", "2"));
+    EXPECT_EQ(p.currentFairy()["id"], 2);
+    // Each side page from its button ("Alimentar", "Detalhes", "Habilidades",
+    // the sequences), and shut by the side window's own close mark.
+    for (const char* page : {"feed", "detail", "skills", "config"}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(clickAct("sub", page));
+        EXPECT_EQ(p.subPage, page);
+        ASSERT_TRUE(clickAct("subclose", ""));
+        EXPECT_EQ(p.subPage, "");
+    }
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -917,3 +917,42 @@ TEST_F(FazendaTest, MalformedDocumentsKeepTheLastFarm) {
 
 }  // namespace
 }  // namespace qz::test
+
+#include "support/ShellMouse.h"
+#include "support/ScreenText.h"
+
+namespace qz::test {
+namespace {
+
+// The window's buttons and a ripe plot clicked with the mouse, through the
+// interface as the shell hands it on.
+TEST_F(FazendaTest, TheMouseReachesTheButtonsAndTheRipePlot) {
+    ASSERT_TRUE(passLoadingScreen(0.25));
+    Fazenda& f = open();
+    const auto clickAct = [&](const std::string& act, const std::string& id) {
+        std::string selector = "[data-act=\"" + act + "\"]";
+        if (!id.empty()) selector += "[data-id=\"" + id + "\"]";
+        const bool ok = shellClickElement(ui, *game, panel()->document->QuerySelector(selector));
+        view();
+        return ok;
+    };
+    ASSERT_TRUE(clickAct("harvestAll", ""));  // "Colher"
+    ASSERT_EQ(acts().size(), 1u);
+    EXPECT_EQ(acts().back(), (json{{"act", "harvestAll"}}));
+    result("fazendaAct", true, farmDoc({{"now", 100001}}));
+    // Plot 2 is ripe: a click on it, where the window draws it, harvests it.
+    Rml::Element* win = panel()->document->GetElementById("win");
+    ASSERT_NE(win, nullptr);
+    const ScreenBox box = screenBox(win);
+    const float zoom = box.width() / win->GetOffsetWidth();
+    shellClick(ui, *game, box.left + zoom * farmPlotSlots[2].cx / 2, box.top + zoom * farmPlotSlots[2].cy / 2);
+    view();
+    ASSERT_EQ(acts().size(), 2u);
+    EXPECT_EQ(acts().back(), (json{{"act", "harvest"}, {"i", 2}}));
+    result("fazendaAct", true, farmDoc({{"now", 100002}}));
+    ASSERT_TRUE(clickAct("tab", "plant"));  // "Sementes"
+    EXPECT_EQ(f.tab, "plant");
+}
+
+}  // namespace
+}  // namespace qz::test

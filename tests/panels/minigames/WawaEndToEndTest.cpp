@@ -172,3 +172,37 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WawaEndToEndTest, ::testing::ValuesIn(sizes()),
 
 }  // namespace
 }  // namespace qz::test::wawa_e2e
+
+namespace qz::test::wawa_e2e {
+namespace {
+
+class WawaButtonsEndToEndTest : public EndToEndTest<> {
+protected:
+    std::vector<json> callsOf(const std::string& method) {
+        std::vector<json> out;
+        const json log = json::parse(service.control(R"({"op": "minigames-log"})"), nullptr, false);
+        if (!log.is_object() || !log["calls"].is_array()) return out;
+        for (const json& c : log["calls"])
+            if (c.value("method", "") == method) out.push_back(c["args"]);
+        return out;
+    }
+};
+
+// The page's buttons clicked like a mouse where the scaled window draws
+// them: the one-key draw takes a soul onto the board, and taking all puts it
+// into the bag.
+TEST_F(WawaButtonsEndToEndTest, OneKeyDrawAndTakeAllReachTheService) {
+    writeLeanSettings();
+    service.control(R"({"op": "fortune-set", "data": {"soulPnt": 9000}})");
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720",
+                       "QZ_OPEN_SEQ=guess,wait:guess:draw:1k,press:guess:draw:1k,wait:guess:tget:1,press:guess:collect",
+                       "QZ_SAY_LOG=1"}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("putSoulToBag").empty(); }, 120)) << log();
+    EXPECT_EQ(callsOf("preySoul"), std::vector<json>{json::array({nullptr, 1, true, false})});
+    EXPECT_EQ(callsOf("putSoulToBag"), std::vector<json>{json::array({nullptr, -1, true})});
+    EXPECT_EQ(log().find("coberto por"), std::string::npos) << log();
+}
+
+}  // namespace
+}  // namespace qz::test::wawa_e2e
