@@ -197,13 +197,14 @@ TEST_F(HubInputTest, OverlayDrawnAtThePanelCornerOnlyWhenVisibleAndUncovered) {
     p->overlays.clear();
     game_->drawPanelOverlays();
     EXPECT_EQ(p->overlays.size(), 1u) << "an empty full-window layer hid the panel's figures";
-    // ...until a box of it shows over the panel.
+    // A strip of it over the panel (a toast) leaves the figures drawn in the
+    // rows it does not cross.
     layer->GetElementById("t")->SetInnerRML("aviso");
     layer->GetElementById("t")->SetProperty("top", "20%");  // over the panel
     ui_->update();
     p->overlays.clear();
     game_->drawPanelOverlays();
-    EXPECT_TRUE(p->overlays.empty());
+    EXPECT_EQ(p->overlays.size(), 1u) << "a toast's strip hid the whole panel's figures";
     ui_->hideDocument(layer);
 
     // A dialog document above the panel covers it.
@@ -215,6 +216,7 @@ TEST_F(HubInputTest, OverlayDrawnAtThePanelCornerOnlyWhenVisibleAndUncovered) {
     ui_->showDocument(cover);
     ui_->raiseDocument(cover);
     ui_->update();
+    p->overlays.clear();
     game_->drawPanelOverlays();
     EXPECT_TRUE(p->overlays.empty());
     ui_->hideDocument(cover);

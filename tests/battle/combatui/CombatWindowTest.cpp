@@ -181,8 +181,10 @@ TEST_F(CombatWindow, TheCheckboxTogglesDefenceEvenJustAboveIt) {
         bool toggles;
     };
     for (const Case& c : std::vector<Case>{{"on the box", 0, 7.0f, true},
-                                           {"2 dp above", 0, -2.0f, true},
-                                           {"3 dp above", 0, -3.0f, false},
+                                           // The band reaches 2 px above the box; the
+                                           // mouse lands on whole pixels.
+                                           {"1 px above", 0, -1.0f, true},
+                                           {"4 px above", 0, -4.0f, false},
                                            {"the pet's", 1, 7.0f, true}}) {
         SCOPED_TRACE(c.what);
         const char* key = c.column == 0 ? "playerAutoDefence" : "petAutoDefence";
