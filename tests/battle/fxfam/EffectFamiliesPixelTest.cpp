@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/Ui.h"
+#include "app/ui/UiImages.h"
 #include "assets/AssetLoader.h"
 #include "battle/BattleState.h"
 #include "battle/playback/SkillFxState.h"
@@ -140,13 +141,22 @@ protected:
                 fx.battleGlows.empty() && fx.battleShake == 0.0f)
                 break;
         }
-        // The scene's pictures are asked of a server that is not there: the
-        // first answers change what is drawn in their place, so the frames
-        // compared come after them, whatever the machine's pace.
+        // The scene's pictures are asked of a server that is not there, and
+        // the battle window's own pictures decode on the interface's pools:
+        // the first answers change what is drawn in their place, so the
+        // frames compared come after them, whatever the machine's pace. A
+        // picture the frame asks for starts loading in that frame: the wait
+        // ends only after a frame that asked for none.
         const Uint64 giveUpAt = SDL_GetTicks64() + 20000;
-        while (game->assets && game->assets->inFlight.load() != 0 && SDL_GetTicks64() < giveUpAt) {
-            SDL_Delay(2);
-            game->update(0.0);
+        for (;;) {
+            while (((game->assets && game->assets->inFlight.load() != 0) || qz::uiImagesLoading() != 0) &&
+                   SDL_GetTicks64() < giveUpAt) {
+                SDL_Delay(2);
+                game->update(0.0);
+            }
+            drawUnshown();
+            if ((!game->assets || game->assets->inFlight.load() == 0) && qz::uiImagesLoading() == 0) break;
+            if (SDL_GetTicks64() >= giveUpAt) break;
         }
         game->update(0.0);
         drawUnshown();
