@@ -6,10 +6,13 @@
 // resolve at once (the skill's record comes with the entry), the skills
 // window's families and levels each show a cell, two different skills two
 // different cells, the items the character wears and the systems window's
-// tiles each show one, and so does the buff the fight's shaman casts.
+// tiles each show one, and so does the buff the fight's shaman casts. The
+// enhancing and heraldry windows' own pictures are cut from the sheet too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +206,77 @@ TEST_F(DemoIconsTest, AnUnnamedCodesPictureIsACellOfTheSheet) {
         EXPECT_GE(cellAt(path), 0) << path;
 }
 
+// The heraldry window's crests are the sheet's shields, each its own, never
+// a glyph picked by the code's folder: their names say nothing of a crest.
+TEST_F(DemoIconsTest, EveryCrestOfTheHeraldryWindowIsAShield) {
+    const json reply = rpc("getMedalInfo", json::array({nullptr}));
+    const json& bag = reply["result"]["bag"];
+    ASSERT_TRUE(bag.is_array() && bag.size() >= 2) << reply.dump();
+    const std::set<int> shields = {4, 120, 121, 122};
+    std::set<int> cells;
+    for (const json& crest : bag) {
+        const int cell = cellOfCode(crest);
+        EXPECT_TRUE(shields.count(cell)) << crest.value("name", "") << " shows cell " << cell;
+        cells.insert(cell);
+    }
+    EXPECT_EQ(cells.size(), std::min<std::size_t>(bag.size(), shields.size())) << "two crests look alike";
+}
+
+// Pictures a window draws at a size and in a shape of its own (the
+// hard-stone seal's figure, holes and pairs, the obsidian figure's lines,
+// areas, gems and button, the monster heart's locked hole) are cut from one
+// cell of the sheet, lightened or darkened as a whole, never a generated
+// flat square; a line or a triangle is clear around its shape.
+TEST_F(DemoIconsTest, PicturesOfTheirOwnShapeAreCutFromTheSheet) {
+    struct Point {
+        float u, v;
+    };
+    struct Case {
+        const char* path;
+        int cell;
+        std::vector<Point> clear, solid;
+    };
+    const std::vector<Case> cases = {
+        {"/flash-hud/pedra-dura/piece-3.png", 40, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/pedra-dura/lv-2.png", 42, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/pedra-dura/ui-381.png", 15, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/pedra-dura/combo-4.png", 72, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/obsidian/104003.png", 68, {{0.02f, 0.02f}, {0.98f, 0.02f}}, {{0.5f, 0.9f}}},
+        {"/flash-hud/obsidian/106004.png", 68, {{0.02f, 0.98f}, {0.98f, 0.98f}}, {{0.5f, 0.1f}}},
+        {"/flash-hud/obsidian/103001.png", 71, {{0.95f, 0.05f}, {0.05f, 0.95f}}, {{0.5f, 0.5f}}},
+        {"/flash-hud/obsidian/103002.png", 71, {{0.05f, 0.05f}, {0.95f, 0.95f}}, {{0.5f, 0.5f}}},
+        {"/flash-hud/obsidian/allbtn_off.png", 20, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/obsidian/point_red.png", 70, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/monster-heart/cadeado.png", 226, {}, {{0.5f, 0.5f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const HttpResponse r = http->get(c.path, 10000);
+        ASSERT_EQ(r.status, 200);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        const auto colour = cellColour(c.cell);
+        int strays = 0, shown = 0;
+        for (int i = 0; i < w * h; ++i) {
+            const unsigned char* p = px + i * 4;
+            if (p[3] == 0) continue;
+            ++shown;
+            const float light = p[2] / 90.0f;  // the cell's blue, lightened or darkened
+            strays += std::abs(p[0] - colour[0] * light) > 2.5f || std::abs(p[1] - colour[1] * light) > 2.5f;
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(strays, 0) << "pixels of another colour than cell " << c.cell;
+        auto alpha = [&](Point q) {
+            return px[(std::min(h - 1, static_cast<int>(q.v * h)) * w + std::min(w - 1, static_cast<int>(q.u * w))) * 4 + 3];
+        };
+        for (const Point& q : c.clear) EXPECT_EQ(alpha(q), 0) << q.u << "," << q.v;
+        for (const Point& q : c.solid) EXPECT_EQ(alpha(q), 255) << q.u << "," << q.v;
+        stbi_image_free(px);
+    }
+}
+
 // The pet talent board's page ground is a background of the art at the
 // size the window draws it, whole (its two halves both there), never an
 // icon stretched over the board.
@@ -215,7 +289,9 @@ TEST_F(DemoIconsTest, ATalentPageGroundIsABackgroundOfTheArt) {
         bool halves;  // the backdrop's two halves show
     };
     for (const Case& c : {Case{"4130220000334", 596, 352, true}, Case{"4130220000616", 612, 400, true},
-                          Case{"4130220000611", 425, 385, false}}) {
+                          Case{"4130220000611", 425, 385, false},
+                          // the trial land's ground behind its levels
+                          Case{"4130220000388", 593, 343, true}}) {
         SCOPED_TRACE(c.code);
         const HttpResponse r = http->get(iconPath(c.code), 10000);
         ASSERT_EQ(r.status, 200) << iconPath(c.code);

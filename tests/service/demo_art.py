@@ -17,6 +17,7 @@ Standard library only: PNG in and out through zlib.
 """
 
 import os
+import re
 import struct
 import threading
 import time
@@ -184,7 +185,9 @@ BACKDROPS = {"/icon/ui/UI_GLOBAL_000334.png": ("badlands", 596, 352),
              "/icon/ui/UI_GLOBAL_000613.png": ("fire_temple", 197, 257),
              "/icon/ui/UI_GLOBAL_000614.png": ("ice_palace", 197, 257),
              "/icon/ui/UI_GLOBAL_000615.png": ("badlands", 197, 257),
-             "/icon/ui/UI_GLOBAL_000618.png": ("fire_temple", 165, 382)}
+             "/icon/ui/UI_GLOBAL_000618.png": ("fire_temple", 165, 382),
+             # The trial land's ground behind its levels.
+             "/icon/ui/UI_GLOBAL_000388.png": ("badlands", 593, 343)}
 # The soul tree's five stages (425 x 385): a grass ground with one of the
 # grassland's trees standing on it, doubled, taller at each stage.
 TREE_STAGES = {"/icon/ui/UI_GLOBAL_000608.png": 244, "/icon/ui/UI_GLOBAL_000609.png": 240,
@@ -204,10 +207,50 @@ SCENE_OBJECTS = {"/scene-object/2020040000005.png": 224, "/scene-object/20200200
 FLASH_ICONS = [(r"^/flash-hud/magic-crystal/crystal_\d+\.png$", [71, 68, 69, 70]),
                (r"^/flash-hud/monster-heart/hearts/\d+\.png$", [70, 25]),
                (r"^/flash-hud/monster-heart/badge_box\d+_lv\d+\.png$", [84, 85, 86, 87]),  # the vessel
-               (r"^/flash-hud/obsidian/gem\.png$", [68]),
-               (r"^/flash-hud/obsidian/point_red\.png$", [70]),
-               (r"^/flash-hud/obsidian/point_blue\.png$", [68]),
                (r"^/flash-hud/obsidian/thumb/[^/]+\.png$", [68, 69, 70, 71])]
+
+# The heraldry window's crests (every resource code in a reply of these
+# calls is a crest): the icon sheet's shield glyph and its three shields, one
+# picked by the code's serial so that neighbouring codes differ.
+CREST_CELLS = [4, 120, 121, 122]
+CODE_FAMILIES = {"getMedalInfo": CREST_CELLS, "moveMedal": CREST_CELLS, "upMedal": CREST_CELLS,
+                 "arrangeMedalBag": CREST_CELLS, "breakMedal": CREST_CELLS}
+
+# Pictures the enhancing windows draw at a size of their own, made of a
+# part of an icon sheet cell stretched over that size: path pattern ->
+# (cell, light, the cell's square part taken (x, y, side), the shape cut out
+# of it). The hard-stone seal window's figure, name tags, level badge,
+# columns and buttons are the sheet's blank stone, its bored holes a ring
+# glyph and its lit pairs a rune scroll; the obsidian figure's lit lines a
+# silver vein and its lit areas blue crystal, each in the shape the figure
+# draws, its points loose gems. The monster heart's locked hole shows a key, the obsidian board's
+# "light all" sparkles.
+STONE = (40, 1.0, (2, 2, 28))
+SHAPED_PICTURES = [
+    (r"^/flash-hud/pedra-dura/piece-\d+\.png$", (40, 0.9, (2, 2, 28), "box"), (40, 40)),
+    (r"^/flash-hud/pedra-dura/(?:name-\d+|btn-[a-z]+)\.png$", (41, 0.45, (2, 2, 28), "box"), (80, 40)),
+    (r"^/flash-hud/pedra-dura/lv-\d+\.png$", (42, 0.55, (2, 2, 28), "box"), (80, 80)),
+    (r"^/flash-hud/pedra-dura/ui-37[58]\.png$", (43, 0.45, (2, 2, 28), "box"), (35, 51)),
+    (r"^/flash-hud/pedra-dura/ui-3(?:7[69]|80|77)\.png$", (43, 0.8, (2, 2, 28), "box"), (35, 51)),
+    (r"^/flash-hud/pedra-dura/ui-381\.png$", (15, 1.0, (0, 0, 32), "box"), (32, 32)),
+    (r"^/flash-hud/pedra-dura/combo-69\.png$", (44, 0.4, (2, 2, 28), "box"), (32, 32)),
+    (r"^/flash-hud/pedra-dura/combo-\d+\.png$", (72, 1.0, (0, 0, 32), "box"), (32, 32)),
+    (r"^/flash-hud/obsidian/103000\d*\.png$", (71, 1.0, (10, 10, 12), "bar"), (93, 6)),
+    (r"^/flash-hud/obsidian/103001\d*\.png$", (71, 1.0, (10, 10, 12), "falling"), (51, 83)),
+    (r"^/flash-hud/obsidian/103002\d*\.png$", (71, 1.0, (10, 10, 12), "rising"), (51, 83)),
+    (r"^/flash-hud/obsidian/104\d*\.png$", (68, 0.9, (10, 10, 12), "up"), (65, 57)),
+    (r"^/flash-hud/obsidian/106\d*\.png$", (68, 0.9, (10, 10, 12), "down"), (65, 57)),
+    # The board's lit points and centres: the blue and red gems, their black
+    # ground clear, so that they lie on the board with no square around them.
+    (r"^/flash-hud/obsidian/(?:gem|point_blue)\.png$", (68, 1.0, (0, 0, 32), "loose"), (64, 64)),
+    (r"^/flash-hud/obsidian/point_red\.png$", (70, 1.0, (0, 0, 32), "loose"), (64, 64)),
+    (r"^/flash-hud/obsidian/allbtn_(?:on|off)\.png$", (20, 1.0, (0, 0, 32), "box"), (64, 64)),
+    (r"^/flash-hud/monster-heart/cadeado\.png$", (226, 1.0, (0, 0, 32), "box"), (32, 32)),
+]
+
+# Below this brightness a "loose" picture's pixel is its cell's black
+# ground, and fades out.
+LOOSE_GROUND = 48.0
 
 # The awakening's stage pictures (stages 1 to 7): a creature standing,
 # mightier at each stage.
@@ -426,6 +469,10 @@ class FlareArt:
         self.pictures = {}
         self.animations = {}
         self.cache = {}
+        # Icon path -> the cells of its family (CODE_FAMILIES), as the
+        # replies that carried the code said.
+        self.families = {}
+        self.shaped_patterns = [(re.compile(pattern), spec, size) for pattern, spec, size in SHAPED_PICTURES]
 
     @staticmethod
     def usable(root):
@@ -618,6 +665,10 @@ class FlareArt:
             return self.backdrop(path)
         if path in TREE_STAGES:
             return self.tree_stage(path)
+        family = self.families.get(path)
+        if family:
+            digits = "".join(ch for ch in path if ch.isdigit())
+            return self.icon(family[int(digits or 0) % len(family)])
         pick = zlib.crc32(path.encode("utf-8"))
         if isinstance(name, str):
             creature = self.creature_for(name)
@@ -651,6 +702,40 @@ class FlareArt:
                 picture.blit(sheet, index % per_row * ICON_CELL, index // per_row * ICON_CELL, ICON_CELL, ICON_CELL,
                              0, 0, ICON_SCALE)
                 self.cache[key] = picture.png()
+            return self.cache[key]
+
+    def shaped(self, path):
+        """PNG bytes of a SHAPED_PICTURES picture for `path`: the square part
+        of its cell stretched over the picture's size, lightened or darkened
+        by its factor, clear outside its shape; None for any other path or
+        past the sheet."""
+        for pattern, (index, light, (cx, cy, side), shape), (w, h) in self.shaped_patterns:
+            if pattern.match(path):
+                break
+        else:
+            return None
+        key = ("shaped", index, light, cx, cy, side, shape, w, h)
+        with self.lock:
+            if key not in self.cache:
+                sheet = self._picture("images/icons/icons.png")
+                per_row = sheet.width // ICON_CELL
+                if index >= per_row * (sheet.height // ICON_CELL):
+                    return None
+                x0, y0 = index % per_row * ICON_CELL + cx, index // per_row * ICON_CELL + cy
+                out = Picture(w, h)
+                sp, op = sheet.pixels, out.pixels
+                for y in range(h):
+                    for x in range(w):
+                        cover = _shape_cover(shape, (x + 0.5) / w, (y + 0.5) / h, w, h)
+                        if cover <= 0.0:
+                            continue
+                        i = ((y0 + y * side // h) * sheet.width + x0 + x * side // w) * 4
+                        if shape == "loose":
+                            cover = min(1.0, max(sp[i], sp[i + 1], sp[i + 2]) / LOOSE_GROUND)
+                        j = (y * w + x) * 4
+                        op[j:j + 4] = bytes((min(255, int(sp[i] * light)), min(255, int(sp[i + 1] * light)),
+                                             min(255, int(sp[i + 2] * light)), int(sp[i + 3] * cover)))
+                self.cache[key] = out.png()
             return self.cache[key]
 
     def tile(self, index):
@@ -791,6 +876,25 @@ def shrink(src, size):
             if a:
                 out.pixels[j:j + 4] = bytes((r // a, g // a, b // a, a // n))
     return out
+
+
+def _shape_cover(shape, u, v, w, h):
+    """How much of the pixel at (u, v) of a w x h picture (0..1 across) a
+    SHAPED_PICTURES shape covers: 1 inside, 0 outside, a pixel's width of
+    soft edge between (so that a drawn line or triangle has no stair
+    steps)."""
+    if shape in ("box", "bar", "loose"):
+        return 1.0
+    if shape in ("falling", "rising"):
+        # A band along the diagonal, a tenth of the width wide.
+        along = 1.0 - u if shape == "rising" else u
+        off = abs(along - v) * min(w, h)
+        half = 0.08 * min(w, h)
+        return max(0.0, min(1.0, half - off + 0.5))
+    # A triangle with its tip at the top ("up") or the bottom ("down").
+    depth = v if shape == "up" else 1.0 - v
+    off = (abs(u - 0.5) - depth / 2) * w
+    return max(0.0, min(1.0, 0.5 - off))
 
 
 def read_tileset(path):

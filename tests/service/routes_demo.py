@@ -15,6 +15,9 @@ can read, this module answers, ahead of the generated test art:
     GET <a mount's picture path>              a creature of the demo (demo_art.MOUNT_ICONS)
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
     GET <an enhancing window's gem or crystal> a cell of the icon sheet (demo_art.FLASH_ICONS)
+    GET <a hard-stone seal, obsidian or monster heart picture drawn at its own size>
+                                              part of a cell, stretched and cut to its shape
+                                              (demo_art.SHAPED_PICTURES)
     GET /flash-hud/awaken/sense<stage>_<step>.png  the awakening's stage: a creature (AWAKEN_STAGES)
     GET /scene-object/<code>.png              the map's placed objects (demo_art.SCENE_OBJECTS): tiles
     GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
@@ -24,7 +27,9 @@ Every "/icon/" path of a resource code gets a picture of the art
 (demo_art.FlareArt.code_picture, served through routes_icon.py): for a
 code that came in a reply beside a name, one matching a word of the name
 (a creature for a boss or a pet, a gem, a rune, a crest, a chest); else
-one of its folder's family. Every item of the bag, the bank, the shops,
+one of its folder's family; a code in the reply of a call of
+demo_art.CODE_FAMILIES (the heraldry window's) one of that family (a
+crest). Every item of the bag, the bank, the shops,
 the market and the trade whose name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
 in the replies that carry it; every skill and buff whose name
 demo_art.SKILL_ICONS knows gets its picture's resource code as its
@@ -220,6 +225,9 @@ def register(router, state):
                 figure = None  # the art lacks that creature: the generated picture stays
             if figure is not None:
                 return figure
+        shaped = art.shaped(path)
+        if shaped is not None:
+            return shaped
         for pattern, cells in FLASH_ICONS:
             if pattern.match(path):
                 return art.icon(cells[zlib.crc32(path.encode("utf-8")) % len(cells)])
@@ -326,11 +334,39 @@ def register(router, state):
             return
         if req.path == "/api/bootstrap/enter":
             dress_entry(reply)
+        if req.path == "/api/rpc":
+            try:
+                method = json.loads(req.body).get("method")
+            except (ValueError, AttributeError):
+                method = None
+            family = demo_art.CODE_FAMILIES.get(method) if isinstance(method, str) else None
+            if family:
+                for path in code_paths(reply):
+                    if len(art.families) < NAMED_MAX:
+                        art.families[path] = family
         if picture_items(reply) or req.path == "/api/bootstrap/enter":
             resp.body = json.dumps(reply).encode()
             resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
 
     router.add_after(dress_items)
+
+
+def code_paths(value, depth=0):
+    """The icon paths of every resource code (CODE_KEYS) under `value`."""
+    if depth > 40:
+        return
+    if isinstance(value, dict):
+        for key in CODE_KEYS:
+            path = demo_art.code_path(value.get(key, ""))
+            if path:
+                yield path
+        children = value.values()
+    elif isinstance(value, list):
+        children = value
+    else:
+        return
+    for child in children:
+        yield from code_paths(child, depth + 1)
 
 
 def dress_entry(reply):
