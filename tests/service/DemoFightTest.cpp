@@ -8,6 +8,7 @@
 // so near the start point that its name covers the player's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -210,6 +211,19 @@ TEST_F(DemoFightTest, APetsIconIsItsCreature) {
     EXPECT_EQ(w, h);
     // The creature's square fills the icon.
     EXPECT_EQ(creature, 1.0) << w << " x " << h;
+}
+
+// A soul of the divination window ("almas/<code>.png") is one of the demo's
+// creatures, whole, never a generated disc.
+TEST_F(DemoFightTest, ADivinationSoulIsACreature) {
+    for (const char* code : {"1001", "1002", "1003"}) {
+        SCOPED_TRACE(code);
+        const std::string path = std::string("/assets/ui/adivinhacao/almas/") + code + ".png";
+        int w = 0, h = 0;
+        double share = 0.0;
+        for (const auto* colour : {&kAnt, &kWyvern, &kRedWyvern}) share = std::max(share, shareOf(path, *colour, w, h));
+        EXPECT_EQ(share, 1.0) << w << " x " << h;
+    }
 }
 
 // The character sheet's mount tab shows the worn skin's picture.

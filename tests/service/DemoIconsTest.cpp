@@ -224,7 +224,8 @@ TEST_F(DemoIconsTest, EveryCrestOfTheHeraldryWindowIsAShield) {
 
 // Pictures a window draws at a size and in a shape of its own (the
 // hard-stone seal's figure, holes and pairs, the obsidian figure's lines,
-// areas, gems and button, the monster heart's locked hole) are cut from one
+// areas, gems and button, the monster heart's locked hole, the adventure
+// medal's ranks, the divination's orbs and bag) are cut from one
 // cell of the sheet, lightened or darkened as a whole, never a generated
 // flat square; a line or a triangle is clear around its shape.
 TEST_F(DemoIconsTest, PicturesOfTheirOwnShapeAreCutFromTheSheet) {
@@ -240,7 +241,7 @@ TEST_F(DemoIconsTest, PicturesOfTheirOwnShapeAreCutFromTheSheet) {
         {"/flash-hud/pedra-dura/piece-3.png", 40, {}, {{0.5f, 0.5f}}},
         {"/flash-hud/pedra-dura/lv-2.png", 42, {}, {{0.5f, 0.5f}}},
         {"/flash-hud/pedra-dura/ui-381.png", 15, {}, {{0.5f, 0.5f}}},
-        {"/flash-hud/pedra-dura/combo-4.png", 72, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/pedra-dura/combo-4.png", 75, {}, {{0.5f, 0.5f}}},
         {"/flash-hud/obsidian/104003.png", 68, {{0.02f, 0.02f}, {0.98f, 0.02f}}, {{0.5f, 0.9f}}},
         {"/flash-hud/obsidian/106004.png", 68, {{0.02f, 0.98f}, {0.98f, 0.98f}}, {{0.5f, 0.1f}}},
         {"/flash-hud/obsidian/103001.png", 71, {{0.95f, 0.05f}, {0.05f, 0.95f}}, {{0.5f, 0.5f}}},
@@ -248,6 +249,12 @@ TEST_F(DemoIconsTest, PicturesOfTheirOwnShapeAreCutFromTheSheet) {
         {"/flash-hud/obsidian/allbtn_off.png", 20, {}, {{0.5f, 0.5f}}},
         {"/flash-hud/obsidian/point_red.png", 70, {}, {{0.5f, 0.5f}}},
         {"/flash-hud/monster-heart/cadeado.png", 226, {}, {{0.5f, 0.5f}}},
+        // the adventure medal's ranks, reached or not, and the divination's orbs and bag
+        {"/flash-hud/adventure-medal/medal_2_light.png", 198, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/adventure-medal/medal_7_dark.png", 212, {}, {{0.5f, 0.5f}}},
+        {"/assets/ui/adivinhacao/orb1.png", 68, {}, {{0.5f, 0.5f}}},
+        {"/assets/ui/adivinhacao/orb3_off.png", 70, {}, {{0.5f, 0.5f}}},
+        {"/assets/ui/adivinhacao/btn_mochila.png", 30, {}, {{0.5f, 0.5f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -89,7 +89,8 @@ CREATURE_WORDS = [("Dragão", "2050010000006"), ("Drag", "2050010000006"), ("Hid
                   ("Minotauro", "2050010000008"), ("Zumbi", "2050010000009"), ("Morto", "2050010000009"),
                   ("Cavaleiro", "2050010000010"), ("Esqueleto", "2050010000010"), ("Escorpi", "2050010000011"),
                   ("Goblin", "2050010000013"), ("Mago", "2050010000002"), ("Lobo", "2050010000013"),
-                  ("Aranha", "2050010000011"), ("Golem", "2050010000008"), ("Titã", "2050010000008")]
+                  ("Aranha", "2050010000011"), ("Golem", "2050010000008"), ("Titã", "2050010000008"),
+                  ("Sombra", "2050010000009")]
 
 # Icon sheet cells by family, for the pictures of resource codes the demo
 # knows no name for, and by a word of the name for those it does.
@@ -216,16 +217,20 @@ CREST_CELLS = [4, 120, 121, 122]
 CODE_FAMILIES = {"getMedalInfo": CREST_CELLS, "moveMedal": CREST_CELLS, "upMedal": CREST_CELLS,
                  "arrangeMedalBag": CREST_CELLS, "breakMedal": CREST_CELLS}
 
-# Pictures the enhancing windows draw at a size of their own, made of a
-# part of an icon sheet cell stretched over that size: path pattern ->
-# (cell, light, the cell's square part taken (x, y, side), the shape cut out
-# of it). The hard-stone seal window's figure, name tags, level badge,
-# columns and buttons are the sheet's blank stone, its bored holes a ring
-# glyph and its lit pairs a rune scroll; the obsidian figure's lit lines a
-# silver vein and its lit areas blue crystal, each in the shape the figure
-# draws, its points loose gems. The monster heart's locked hole shows a key, the obsidian board's
-# "light all" sparkles.
-STONE = (40, 1.0, (2, 2, 28))
+SCROLL_CELLS = [72, 73, 74, 75, 76, 77, 78, 79]
+MEDAL_CELLS = [199, 198, 200, 201, 202, 203, 212, 213, 214, 215]
+ORB_CELLS = [68, 69, 70, 71, 68]
+# Pictures the windows draw at a size of their own, made of a part of an
+# icon sheet cell stretched over that size: path pattern -> (the cell, or a
+# list of cells of which the first number of the file's name picks one; the
+# light; the cell's square part taken (x, y, side); the shape cut out of it)
+# and the picture's size. The hard-stone seal window's figure, name tags,
+# level badge, columns and buttons are the sheet's blank stone, its bored
+# holes a ring glyph and its lit pairs rune scrolls; the obsidian figure's
+# lit lines a silver vein and its lit areas blue crystal, each in the shape
+# the figure draws, its points loose gems; the monster heart's locked hole
+# shows a key, the obsidian board's "light all" sparkles. A "loose" picture
+# has its cell's black ground clear.
 SHAPED_PICTURES = [
     (r"^/flash-hud/pedra-dura/piece-\d+\.png$", (40, 0.9, (2, 2, 28), "box"), (40, 40)),
     (r"^/flash-hud/pedra-dura/(?:name-\d+|btn-[a-z]+)\.png$", (41, 0.45, (2, 2, 28), "box"), (80, 40)),
@@ -234,7 +239,7 @@ SHAPED_PICTURES = [
     (r"^/flash-hud/pedra-dura/ui-3(?:7[69]|80|77)\.png$", (43, 0.8, (2, 2, 28), "box"), (35, 51)),
     (r"^/flash-hud/pedra-dura/ui-381\.png$", (15, 1.0, (0, 0, 32), "box"), (32, 32)),
     (r"^/flash-hud/pedra-dura/combo-69\.png$", (44, 0.4, (2, 2, 28), "box"), (32, 32)),
-    (r"^/flash-hud/pedra-dura/combo-\d+\.png$", (72, 1.0, (0, 0, 32), "box"), (32, 32)),
+    (r"^/flash-hud/pedra-dura/combo-\d+\.png$", (SCROLL_CELLS, 1.0, (0, 0, 32), "box"), (32, 32)),
     (r"^/flash-hud/obsidian/103000\d*\.png$", (71, 1.0, (10, 10, 12), "bar"), (93, 6)),
     (r"^/flash-hud/obsidian/103001\d*\.png$", (71, 1.0, (10, 10, 12), "falling"), (51, 83)),
     (r"^/flash-hud/obsidian/103002\d*\.png$", (71, 1.0, (10, 10, 12), "rising"), (51, 83)),
@@ -246,7 +251,20 @@ SHAPED_PICTURES = [
     (r"^/flash-hud/obsidian/point_red\.png$", (70, 1.0, (0, 0, 32), "loose"), (64, 64)),
     (r"^/flash-hud/obsidian/allbtn_(?:on|off)\.png$", (20, 1.0, (0, 0, 32), "box"), (64, 64)),
     (r"^/flash-hud/monster-heart/cadeado\.png$", (226, 1.0, (0, 0, 32), "box"), (32, 32)),
+    # The adventure medal's ranks: rings and amulets of the sheet, a rank's
+    # own, dim while not reached.
+    (r"^/flash-hud/adventure-medal/medal_\d+_light\.png$", (MEDAL_CELLS, 1.0, (0, 0, 32), "loose"), (64, 64)),
+    (r"^/flash-hud/adventure-medal/medal_\d+_dark\.png$", (MEDAL_CELLS, 0.45, (0, 0, 32), "loose"), (64, 64)),
+    # The divination's orbs (gems, dim when spent), its bag button (a chest)
+    # and the lock of a kept soul (a key).
+    (r"^/assets/ui/adivinhacao/orb\d+\.png$", (ORB_CELLS, 1.0, (0, 0, 32), "loose"), (64, 64)),
+    (r"^/assets/ui/adivinhacao/orb\d+_off\.png$", (ORB_CELLS, 0.35, (0, 0, 32), "loose"), (64, 64)),
+    (r"^/assets/ui/adivinhacao/btn_mochila\.png$", (30, 1.0, (0, 0, 32), "box"), (64, 64)),
+    (r"^/assets/ui/adivinhacao/slot_lock\.png$", (226, 1.0, (0, 0, 32), "loose"), (32, 32)),
 ]
+# A soul of the divination (its picture path "almas/<code>.png") is one of
+# the demo's creatures, picked by the code.
+SOUL_PICTURE = r"^/assets/ui/adivinhacao/almas/(\d+)\.png$"
 
 # Below this brightness a "loose" picture's pixel is its cell's black
 # ground, and fades out.
@@ -654,6 +672,13 @@ class FlareArt:
                 return code
         return None
 
+    def creature_by_number(self, number):
+        """The icon (creature_icon) of one of the creatures the art holds,
+        picked by `number`; None when it holds none."""
+        present = sorted(code for code, (rel, _) in CREATURES.items()
+                         if os.path.isfile(os.path.join(self.root, rel)))
+        return self.creature_icon(present[number % len(present)]) if present else None
+
     def code_picture(self, path, name=None):
         """PNG bytes for the icon path of a resource code: a backdrop of
         BACKDROPS; for a name with a word of CREATURE_WORDS that creature, with one of ICON_WORDS a cell
@@ -714,6 +739,11 @@ class FlareArt:
                 break
         else:
             return None
+        if isinstance(index, list):
+            # A family of cells: the first number of the file's name picks
+            # one (ranks and orbs count from 1).
+            number = re.search(r"\d+", path.rsplit("/", 1)[-1])
+            index = index[(int(number.group()) - 1 if number else 0) % len(index)]
         key = ("shaped", index, light, cx, cy, side, shape, w, h)
         with self.lock:
             if key not in self.cache:

@@ -18,6 +18,7 @@ can read, this module answers, ahead of the generated test art:
     GET <a hard-stone seal, obsidian or monster heart picture drawn at its own size>
                                               part of a cell, stretched and cut to its shape
                                               (demo_art.SHAPED_PICTURES)
+    GET /assets/ui/adivinhacao/almas/<code>.png  a soul of the divination: a creature of the demo
     GET /flash-hud/awaken/sense<stage>_<step>.png  the awakening's stage: a creature (AWAKEN_STAGES)
     GET /scene-object/<code>.png              the map's placed objects (demo_art.SCENE_OBJECTS): tiles
     GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
@@ -122,6 +123,7 @@ PET_ICON = re.compile(r"^/icon/CRE_(\d{6})\.wav$")
 EGG = "/assets/ui/loading/loading_egg.png"
 AWAKEN = re.compile(r"^/flash-hud/awaken/sense(\d+)_\d+\.png$")
 FLASH_ICONS = [(re.compile(pattern), cells) for pattern, cells in demo_art.FLASH_ICONS]
+SOUL = re.compile(demo_art.SOUL_PICTURE)
 BATTLE_GROUND, BATTLE_LOGO = "/flash-hud/battle-ground.png", "/flash-hud/battle-logo.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
 # bag documents, the shops, the character's equipment, and the remote calls
@@ -228,6 +230,11 @@ def register(router, state):
         shaped = art.shaped(path)
         if shaped is not None:
             return shaped
+        m = SOUL.match(path)
+        if m:
+            soul = art.creature_by_number(int(m.group(1)))
+            if soul is not None:
+                return soul
         for pattern, cells in FLASH_ICONS:
             if pattern.match(path):
                 return art.icon(cells[zlib.crc32(path.encode("utf-8")) % len(cells)])
