@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 #include <string>
 
@@ -38,6 +39,8 @@ protected:
     static constexpr std::uint8_t kAnt[3] = {200, 40, 160};
     static constexpr std::uint8_t kWyvern[3] = {30, 170, 90};
     static constexpr std::uint8_t kRedWyvern[3] = {190, 60, 30};
+    static constexpr std::uint8_t kMinotaur[3] = {120, 90, 200};
+    static constexpr std::uint8_t kZombie[3] = {60, 200, 220};
 
     void writeArt(const std::filesystem::path& art) override {
         // The first pet's creature: one standing frame, an 8 x 8 square of one colour.
@@ -58,6 +61,14 @@ protected:
         dragon.close();
         std::ofstream(art / "images" / "enemies" / "wyvern_fire.png", std::ios::binary)
             << solidPng(8, 8, kRedWyvern[0], kRedWyvern[1], kRedWyvern[2], 255);
+        // The titans' and the shadows' creatures, standing in every direction.
+        for (const auto& [name, colour] : {std::pair{"minotaur", kMinotaur}, std::pair{"zombie", kZombie}}) {
+            std::ofstream anim(art / "animations" / "enemies" / (std::string(name) + ".txt"));
+            anim << "image=images/enemies/" << name << ".png\n[stance]\nframes=1\n";
+            for (int direction = 0; direction < 8; ++direction) anim << "frame=0," << direction << ",0,0,8,8,4,7\n";
+            std::ofstream(art / "images" / "enemies" / (std::string(name) + ".png"), std::ios::binary)
+                << solidPng(8, 8, colour[0], colour[1], colour[2], 255);
+        }
     }
 
     // The share of the picture at `path` drawn opaque in `colour`, from 0 to
@@ -221,7 +232,8 @@ TEST_F(DemoFightTest, ADivinationSoulIsACreature) {
         const std::string path = std::string("/assets/ui/adivinhacao/almas/") + code + ".png";
         int w = 0, h = 0;
         double share = 0.0;
-        for (const auto* colour : {&kAnt, &kWyvern, &kRedWyvern}) share = std::max(share, shareOf(path, *colour, w, h));
+        for (const auto* colour : {&kAnt, &kWyvern, &kRedWyvern, &kMinotaur, &kZombie})
+            share = std::max(share, shareOf(path, *colour, w, h));
         EXPECT_EQ(share, 1.0) << w << " x " << h;
     }
 }
@@ -253,6 +265,29 @@ TEST_F(DemoFightTest, ABossIsTheCreatureOfItsName) {
     int w = 0, h = 0;
     EXPECT_GT(shareOf("/npc-motions/" + code + "/idle/1/0.png", kRedWyvern, w, h), 0.0) << "the figure is no dragon";
     EXPECT_EQ(shareOf(iconPath(code), kRedWyvern, w, h), 1.0) << "the picture is no dragon: " << iconPath(code);
+}
+
+// So do a boss the service gives a raw figure of its own ("Titã de Gelo")
+// and one it gives no figure at all ("Sombra Errante"): each has the
+// creature's figure, drawn as the bestiary draws its other bosses.
+TEST_F(DemoFightTest, EveryBossOfTheBestiaryWhoseNameSaysACreatureStandsAsIt) {
+    const json reply = rpc("bossDailyGetData", json::array({nullptr}));
+    struct Case {
+        const char* name;
+        const std::uint8_t (&colour)[3];
+    };
+    for (const Case& c : {Case{"Titã de Gelo", kMinotaur}, Case{"Sombra Errante", kZombie}}) {
+        SCOPED_TRACE(c.name);
+        const json* found = nullptr;
+        for (const json& boss : reply["result"]["bossConfig"]["bosses"])
+            if (boss.value("name", "") == c.name) found = &boss;
+        ASSERT_NE(found, nullptr) << reply.dump();
+        EXPECT_FALSE(found->contains("panelRaw")) << found->dump();
+        const std::string code = found->value("panelResCode", "");
+        ASSERT_FALSE(code.empty()) << found->dump();
+        int w = 0, h = 0;
+        EXPECT_GT(shareOf("/npc-motions/" + code + "/idle/1/0.png", c.colour, w, h), 0.0) << code;
+    }
 }
 
 // A pet's skin of the wardrobe stands as the creature its name says.

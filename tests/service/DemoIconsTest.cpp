@@ -276,7 +276,8 @@ TEST_F(DemoIconsTest, PicturesOfTheirOwnShapeAreCutFromTheSheet) {
         EXPECT_GT(shown, 0);
         EXPECT_EQ(strays, 0) << "pixels of another colour than cell " << c.cell;
         auto alpha = [&](Point q) {
-            return px[(std::min(h - 1, static_cast<int>(q.v * h)) * w + std::min(w - 1, static_cast<int>(q.u * w))) * 4 + 3];
+            const int x = std::min(w - 1, static_cast<int>(q.u * w)), y = std::min(h - 1, static_cast<int>(q.v * h));
+            return px[(y * w + x) * 4 + 3];
         };
         for (const Point& q : c.clear) EXPECT_EQ(alpha(q), 0) << q.u << "," << q.v;
         for (const Point& q : c.solid) EXPECT_EQ(alpha(q), 255) << q.u << "," << q.v;

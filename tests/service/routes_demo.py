@@ -136,6 +136,8 @@ DEMO_HOTBAR = [{"i": 1, "t": "skill", "id": 4101}, {"i": 2, "t": "item", "id": 2
 # The name a resource code's icon path came with in a reply (CODE_KEYS of
 # an object with a "name"), so that its picture may match the name.
 CODE_KEYS = ("iconCode", "resCode", "panelResCode", "icon")
+# The keys a boss's figure code may come under (the client takes the first).
+FIGURE_KEYS = ("panelResCode", "resCode", "resourceCode", "bodyCode", "skinResCode")
 NAMED = {}
 ART = []  # the art of the service, once registered
 CODE_NAMES = {}  # the same by the code itself, for the figures of NPC motions
@@ -407,6 +409,15 @@ def picture_items(value, depth=0):
                 if creature:
                     CODE_NAMES[str(code)] = name
                     value["resCode"] = creature if isinstance(code, str) else int(creature)
+                    changed = True
+            # A boss of the bestiary whose name says a creature stands as it:
+            # one given a raw figure of its own, or none, gets the creature's.
+            boss = ART[0].creature_for(name) if ART and "originalLevel" in value and not item else None
+            if boss:
+                if value.pop("panelRaw", None) is not None:
+                    changed = True
+                if not any(value.get(key) not in (None, "", 0, "0") for key in FIGURE_KEYS):
+                    value["panelResCode"] = boss
                     changed = True
             for key in CODE_KEYS:
                 code = value.get(key, "")
