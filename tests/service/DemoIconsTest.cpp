@@ -54,6 +54,8 @@ std::string standInSheet() {
     return encodePng(px, w, h);
 }
 
+std::array<std::uint8_t, 3> effectColour(int k) { return {static_cast<std::uint8_t>(20 + 50 * k), 100, 210}; }
+
 class DemoIconsTest : public DemoServiceTest {
 protected:
     void writeArt(const std::filesystem::path& art) override {
@@ -67,6 +69,16 @@ protected:
                                                                x < 50 ? std::uint8_t{0} : std::uint8_t{200}, 255});
         std::ofstream(art / "images" / "menus" / "backgrounds" / "badlands.png", std::ios::binary)
             << encodePng(px, 100, 50);
+        // A magic shield's sheet of four 128 x 128 frames, frame k of colour
+        // effectColour(k).
+        std::filesystem::create_directories(art / "images" / "powers");
+        std::vector<std::uint8_t> shield;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const auto c = effectColour(x / 128);
+                shield.insert(shield.end(), {c[0], c[1], c[2], 255});
+            }
+        std::ofstream(art / "images" / "powers" / "shield.png", std::ios::binary) << encodePng(shield, 512, 128);
         // A grassland tileset whose tiles 224, 219 and 252 are squares of the
         // icon sheet's cells 1, 2 and 3 (it lends its picture).
         std::filesystem::create_directories(art / "tilesetdefs");
@@ -281,6 +293,28 @@ TEST_F(DemoIconsTest, PicturesOfTheirOwnShapeAreCutFromTheSheet) {
         };
         for (const Point& q : c.clear) EXPECT_EQ(alpha(q), 0) << q.u << "," << q.v;
         for (const Point& q : c.solid) EXPECT_EQ(alpha(q), 255) << q.u << "," << q.v;
+        stbi_image_free(px);
+    }
+}
+
+// A decoration's aura (the horcrux window's crown, light and mark) is a
+// frame of the art's magic shield, frame by frame, never a generated ring.
+TEST_F(DemoIconsTest, ADecorationsEffectIsAFrameOfTheMagicShield) {
+    for (const int frame : {0, 1, 5}) {
+        SCOPED_TRACE(frame);
+        const HttpResponse r = http->get("/deco-effects/7100003/" + std::to_string(frame) + ".png", 10000);
+        ASSERT_EQ(r.status, 200);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        EXPECT_EQ(w, 120);
+        EXPECT_EQ(h, 120);
+        const auto c = effectColour(frame % 4);
+        int wrong = 0;
+        for (int i = 0; i < w * h; ++i)
+            wrong += px[i * 4] != c[0] || px[i * 4 + 1] != c[1] || px[i * 4 + 2] != c[2] || px[i * 4 + 3] != 255;
+        EXPECT_EQ(wrong, 0);
         stbi_image_free(px);
     }
 }

@@ -270,6 +270,12 @@ SOUL_PICTURE = r"^/assets/ui/adivinhacao/almas/(\d+)\.png$"
 # ground, and fades out.
 LOOSE_GROUND = 48.0
 
+# The decorations' effects (a crown's, a light's, a mark's aura around the
+# figure) as the source's magic shields: sheets of square frames side by
+# side, one sheet picked by the effect's code, drawn EFFECT_SIZE square.
+EFFECT_SHEETS = ["images/powers/shield.png", "images/powers/shield_orange.png"]
+EFFECT_FRAME, EFFECT_SIZE = 128, 120
+
 # The awakening's stage pictures (stages 1 to 7): a creature standing,
 # mightier at each stage.
 AWAKEN_STAGES = ["2050010000003", "2050010000004", "2050010000001", "2050010000010", "2050010000008",
@@ -765,6 +771,25 @@ class FlareArt:
                         j = (y * w + x) * 4
                         op[j:j + 4] = bytes((min(255, int(sp[i] * light)), min(255, int(sp[i + 1] * light)),
                                              min(255, int(sp[i + 2] * light)), int(sp[i + 3] * cover)))
+                self.cache[key] = out.png()
+            return self.cache[key]
+
+    def effect_frame(self, code, index):
+        """PNG bytes of frame `index` of decoration effect `code`: a frame of
+        one of EFFECT_SHEETS that the art holds (picked by the code), its
+        middle EFFECT_SIZE square; None when it holds none."""
+        present = [rel for rel in EFFECT_SHEETS if os.path.isfile(os.path.join(self.root, rel))]
+        if not present:
+            return None
+        rel = present[code % len(present)]
+        key = ("effect", rel, index)
+        with self.lock:
+            if key not in self.cache:
+                sheet = self._picture(rel)
+                frames = max(1, sheet.width // EFFECT_FRAME)
+                margin = (EFFECT_FRAME - EFFECT_SIZE) // 2
+                out = Picture(EFFECT_SIZE, EFFECT_SIZE)
+                out.blit(sheet, index % frames * EFFECT_FRAME + margin, margin, EFFECT_SIZE, EFFECT_SIZE, 0, 0)
                 self.cache[key] = out.png()
             return self.cache[key]
 

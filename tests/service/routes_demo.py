@@ -19,6 +19,8 @@ can read, this module answers, ahead of the generated test art:
                                               part of a cell, stretched and cut to its shape
                                               (demo_art.SHAPED_PICTURES)
     GET /assets/ui/adivinhacao/almas/<code>.png  a soul of the divination: a creature of the demo
+    GET /deco-effects/<code>/<i>.png          a decoration's aura: a frame of a magic shield
+                                              (demo_art.EFFECT_SHEETS)
     GET /flash-hud/awaken/sense<stage>_<step>.png  the awakening's stage: a creature (AWAKEN_STAGES)
     GET /scene-object/<code>.png              the map's placed objects (demo_art.SCENE_OBJECTS): tiles
     GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
@@ -124,6 +126,7 @@ EGG = "/assets/ui/loading/loading_egg.png"
 AWAKEN = re.compile(r"^/flash-hud/awaken/sense(\d+)_\d+\.png$")
 FLASH_ICONS = [(re.compile(pattern), cells) for pattern, cells in demo_art.FLASH_ICONS]
 SOUL = re.compile(demo_art.SOUL_PICTURE)
+EFFECT = re.compile(r"^/deco-effects/(\d+)/(\d+)\.png$")
 BATTLE_GROUND, BATTLE_LOGO = "/flash-hud/battle-ground.png", "/flash-hud/battle-logo.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
 # bag documents, the shops, the character's equipment, and the remote calls
@@ -232,6 +235,11 @@ def register(router, state):
         shaped = art.shaped(path)
         if shaped is not None:
             return shaped
+        m = EFFECT.match(path)
+        if m:
+            effect = art.effect_frame(int(m.group(1)), int(m.group(2)))
+            if effect is not None:
+                return effect
         m = SOUL.match(path)
         if m:
             soul = art.creature_by_number(int(m.group(1)))
