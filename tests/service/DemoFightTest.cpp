@@ -41,6 +41,7 @@ protected:
     static constexpr std::uint8_t kRedWyvern[3] = {190, 60, 30};
     static constexpr std::uint8_t kMinotaur[3] = {120, 90, 200};
     static constexpr std::uint8_t kZombie[3] = {60, 200, 220};
+    static constexpr std::uint8_t kHead[3] = {230, 210, 40};
 
     void writeArt(const std::filesystem::path& art) override {
         // The first pet's creature: one standing frame, an 8 x 8 square of one colour.
@@ -61,6 +62,19 @@ protected:
         dragon.close();
         std::ofstream(art / "images" / "enemies" / "wyvern_fire.png", std::ios::binary)
             << solidPng(8, 8, kRedWyvern[0], kRedWyvern[1], kRedWyvern[2], 255);
+        // Every head the classes' looks wear, for both folders: one colour.
+        for (const char* folder : {"male", "female"}) {
+            std::filesystem::create_directories(art / "animations" / "avatar" / folder);
+            std::filesystem::create_directories(art / "images" / "avatar" / folder);
+            for (const char* head : {"head_short", "mage_hood", "chain_coif"}) {
+                const std::string stem = std::string(folder) + "/" + head;
+                std::ofstream anim(art / "animations" / "avatar" / (stem + ".txt"));
+                anim << "image=images/avatar/" << stem << ".png\n[stance]\nframes=1\n";
+                for (int direction = 0; direction < 8; ++direction) anim << "frame=0," << direction << ",0,0,8,8,4,7\n";
+                std::ofstream(art / "images" / "avatar" / (stem + ".png"), std::ios::binary)
+                    << solidPng(8, 8, kHead[0], kHead[1], kHead[2], 255);
+            }
+        }
         // The titans' and the shadows' creatures, standing in every direction.
         for (const auto& [name, colour] : {std::pair{"minotaur", kMinotaur}, std::pair{"zombie", kZombie}}) {
             std::ofstream anim(art / "animations" / "enemies" / (std::string(name) + ".txt"));
@@ -287,6 +301,16 @@ TEST_F(DemoFightTest, EveryBossOfTheBestiaryWhoseNameSaysACreatureStandsAsIt) {
         ASSERT_FALSE(code.empty()) << found->dump();
         int w = 0, h = 0;
         EXPECT_GT(shareOf("/npc-motions/" + code + "/idle/1/0.png", c.colour, w, h), 0.0) << code;
+    }
+}
+
+// An outfit (the ranking's podium wears two) is one of the demo's
+// characters, in its frames and its still picture, never a flat rectangle.
+TEST_F(DemoFightTest, AnOutfitIsACharacterOfTheDemo) {
+    for (const char* path : {"/fashion-motions/2060100002/idle/0/0.png", "/fashion-motions/2060100005/walk/3/4.png",
+                             "/fashion-skins/2060100002.png"}) {
+        int w = 0, h = 0;
+        EXPECT_GT(shareOf(path, kHead, w, h), 0.0) << path;
     }
 }
 

@@ -276,6 +276,14 @@ LOOSE_GROUND = 48.0
 EFFECT_SHEETS = ["images/powers/shield.png", "images/powers/shield_orange.png"]
 EFFECT_FRAME, EFFECT_SIZE = 128, 120
 
+# An outfit (its dress code, the client's "/fashion-motions/<code>/..."
+# frames and "/fashion-skins/<code>.png" still) is one of the classes' looks
+# of the demo, worn by a man or a woman: the code picks both.
+def dress_look(code):
+    """(class id of LOOKS, female) for dress code `code`."""
+    return 1 + code % len(LOOKS), code // len(LOOKS) % 2 == 1
+
+
 # The awakening's stage pictures (stages 1 to 7): a creature standing,
 # mightier at each stage.
 AWAKEN_STAGES = ["2050010000003", "2050010000004", "2050010000001", "2050010000010", "2050010000008",

@@ -19,6 +19,8 @@ can read, this module answers, ahead of the generated test art:
                                               part of a cell, stretched and cut to its shape
                                               (demo_art.SHAPED_PICTURES)
     GET /assets/ui/adivinhacao/almas/<code>.png  a soul of the divination: a creature of the demo
+    GET /fashion-motions/<dress>/<state>/<facing>/<frame>.png, /fashion-skins/<dress>.png
+                                              an outfit: a class's look of the demo (demo_art.dress_look)
     GET /deco-effects/<code>/<i>.png          a decoration's aura: a frame of a magic shield
                                               (demo_art.EFFECT_SHEETS)
     GET /flash-hud/awaken/sense<stage>_<step>.png  the awakening's stage: a creature (AWAKEN_STAGES)
@@ -126,6 +128,8 @@ EGG = "/assets/ui/loading/loading_egg.png"
 AWAKEN = re.compile(r"^/flash-hud/awaken/sense(\d+)_\d+\.png$")
 FLASH_ICONS = [(re.compile(pattern), cells) for pattern, cells in demo_art.FLASH_ICONS]
 SOUL = re.compile(demo_art.SOUL_PICTURE)
+DRESS = re.compile(r"^/fashion-motions/(\d+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
+DRESS_STILL = re.compile(r"^/fashion-skins/(\d+)\.png$")
 EFFECT = re.compile(r"^/deco-effects/(\d+)/(\d+)\.png$")
 BATTLE_GROUND, BATTLE_LOGO = "/flash-hud/battle-ground.png", "/flash-hud/battle-logo.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
@@ -235,6 +239,11 @@ def register(router, state):
         shaped = art.shaped(path)
         if shaped is not None:
             return shaped
+        m = DRESS.match(path) or DRESS_STILL.match(path)
+        if m:
+            class_id, female = demo_art.dress_look(int(m.group(1)))
+            state, facing, index = (m.group(2), int(m.group(3)), int(m.group(4))) if m.re is DRESS else ("idle", 0, 0)
+            return art.body_frame(class_id, female, state, facing, index)
         m = EFFECT.match(path)
         if m:
             effect = art.effect_frame(int(m.group(1)), int(m.group(2)))
