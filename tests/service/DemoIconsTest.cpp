@@ -84,7 +84,7 @@ protected:
         std::filesystem::create_directories(art / "tilesetdefs");
         std::ofstream(art / "tilesetdefs" / "tileset_grassland.txt")
             << "img=images/icons/icons.png\ntile=224,32,0,32,32,16,16\ntile=219,64,0,32,32,16,16\n"
-               "tile=252,96,0,32,32,16,16\n";
+               "tile=252,96,0,32,32,16,16\ntile=296,128,0,32,64,16,60\n";
     }
 
     virtual std::string sheet() const { return standInSheet(); }
@@ -361,6 +361,44 @@ TEST_F(DemoIconsTest, TheMapsObjectsAreTilesOfTheArt) {
     EXPECT_EQ(cellAt("/scene-object/2020040000005.png"), 1);
     EXPECT_EQ(cellAt("/scene-object/2020020000000.png"), 2);
     EXPECT_EQ(cellAt("/scene-object/2020010000007.png"), 3);
+}
+
+// The castle war's world is a grassland, its castles the art's stone keep
+// (a tile twice as high as wide: cells 4 over 12 of the sheet), whole and
+// upright in a clear square, never generated squares on a flat green.
+TEST_F(DemoIconsTest, TheCastleWarsWorldIsOfTheArt) {
+    {
+        const HttpResponse r = http->get(iconPath("4130220000300"), 10000);
+        ASSERT_EQ(r.status, 200);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        EXPECT_EQ(w * 2, 1500);
+        EXPECT_EQ(h * 2, 1000);
+        int clear = 0;
+        for (int i = 0; i < w * h; ++i) clear += px[i * 4 + 3] != 255;
+        EXPECT_EQ(clear, 0);
+        stbi_image_free(px);
+    }
+    for (const char* code : {"4130220000303", "4130220000306"}) {
+        SCOPED_TRACE(code);
+        const HttpResponse r = http->get(iconPath(code), 10000);
+        ASSERT_EQ(r.status, 200);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        ASSERT_EQ(w, h);
+        auto at = [&](int x, int y) { return px + (y * w + x) * 4; };
+        const auto top = cellColour(4), bottom = cellColour(12);
+        EXPECT_EQ(at(w / 2, h / 4)[0], top[0]);
+        EXPECT_EQ(at(w / 2, h * 3 / 4)[0], bottom[0]);
+        EXPECT_EQ(at(w / 2, h / 2)[3], 255);
+        EXPECT_EQ(at(w / 8, h / 2)[3], 0);  // the keep's sides stay clear
+        EXPECT_EQ(at(w - 1 - w / 8, h / 2)[3], 0);
+        stbi_image_free(px);
+    }
 }
 
 // The fight's ground and the emblem on it are the demo's pictures, never a

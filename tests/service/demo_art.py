@@ -284,6 +284,13 @@ def dress_look(code):
     return 1 + code % len(LOOKS), code // len(LOOKS) % 2 == 1
 
 
+# The castle war's world: its ground a grassland (drawn half the size the
+# window stretches it to) and its castles, of every grade, the grassland's
+# stone keep, whole, standing in a square.
+CASTLE_GROUND, CASTLE_GROUND_SIZE = "/icon/ui/UI_GLOBAL_000300.png", (750, 500)
+CASTLES = {"/icon/ui/UI_GLOBAL_%06d.png" % n for n in range(303, 309)}
+CASTLE_TILE, CASTLE_SIZE = 296, 128
+
 # The awakening's stage pictures (stages 1 to 7): a creature standing,
 # mightier at each stage.
 AWAKEN_STAGES = ["2050010000003", "2050010000004", "2050010000001", "2050010000010", "2050010000008",
@@ -704,6 +711,12 @@ class FlareArt:
             return self.backdrop(path)
         if path in TREE_STAGES:
             return self.tree_stage(path)
+        if path == CASTLE_GROUND:
+            return self.background(*CASTLE_GROUND_SIZE)
+        if path in CASTLES:
+            data = self.tile_square(CASTLE_TILE, CASTLE_SIZE)
+            if data is not None:
+                return data
         family = self.families.get(path)
         if family:
             digits = "".join(ch for ch in path if ch.isdigit())
@@ -818,6 +831,27 @@ class FlareArt:
                 picture = Picture(w, h)
                 picture.blit(sheet, x, y, w, h, 0, 0)
                 self.cache[key] = picture.png()
+            return self.cache[key]
+
+    def tile_square(self, index, size):
+        """Tile `index` of the grassland, whole, in the middle of a clear
+        square (its longer side the square's), brought to size x size, as
+        PNG bytes; None when the art has no such tile."""
+        key = ("tile-square", index, size)
+        with self.lock:
+            if key not in self.cache:
+                try:
+                    tiles = self._grassland()
+                    sheet = self._picture(tiles["image"])
+                except (OSError, TypeError, ValueError):
+                    return None
+                if index not in tiles["tiles"]:
+                    return None
+                x, y, w, h = tiles["tiles"][index][:4]
+                side = max(w, h)
+                square = Picture(side, side)
+                square.blit(sheet, x, y, w, h, (side - w) // 2, side - h)
+                self.cache[key] = shrink(square, size).png() if side > size else _grow(square, size).png()
             return self.cache[key]
 
     def battle_ground(self):
@@ -958,6 +992,16 @@ def _shape_cover(shape, u, v, w, h):
     depth = v if shape == "up" else 1.0 - v
     off = (abs(u - 0.5) - depth / 2) * w
     return max(0.0, min(1.0, 0.5 - off))
+
+
+def _grow(src, size):
+    """A square `src` brought up to size x size, nearest pixel."""
+    out = Picture(size, size)
+    for y in range(size):
+        for x in range(size):
+            i = (y * src.height // size * src.width + x * src.width // size) * 4
+            out.pixels[(y * size + x) * 4:(y * size + x) * 4 + 4] = src.pixels[i:i + 4]
+    return out
 
 
 def read_tileset(path):
