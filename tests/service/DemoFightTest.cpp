@@ -314,6 +314,29 @@ TEST_F(DemoFightTest, AnOutfitIsACharacterOfTheDemo) {
     }
 }
 
+// A weapon's frames over a body of the demo are clear (its bodies hold their
+// class's weapon themselves), never a flat rectangle over the figure; wings
+// and flying mounts keep theirs.
+TEST_F(DemoFightTest, AWeaponOverADemoBodyIsClear) {
+    const HttpResponse r = http->get(
+        "/weapon-bundles/2070470/idle/2/3.png?weaponRenderer=4&weaponFrame=3&frameWidth=200&frameHeight=200&midX=100",
+        10000);
+    ASSERT_EQ(r.status, 200);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                              static_cast<int>(r.body.size()), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 200);
+    int shown = 0;
+    for (int i = 0; i < w * h; ++i) shown += px[i * 4 + 3] != 0;
+    EXPECT_EQ(shown, 0);
+    stbi_image_free(px);
+    const HttpResponse wings = http->get("/weapon-bundles/2070470/idle/2/3.png?wingRenderer=legacy", 10000);
+    EXPECT_EQ(wings.status, 200);
+    EXPECT_NE(wings.body, r.body);
+}
+
 // A pet's skin of the wardrobe stands as the creature its name says.
 TEST_F(DemoFightTest, APetSkinIsTheCreatureOfItsName) {
     const json reply = rpc("getVestiarioData", json::array({nullptr}));

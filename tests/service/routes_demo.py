@@ -21,6 +21,8 @@ can read, this module answers, ahead of the generated test art:
     GET /assets/ui/adivinhacao/almas/<code>.png  a soul of the divination: a creature of the demo
     GET /fashion-motions/<dress>/<state>/<facing>/<frame>.png, /fashion-skins/<dress>.png
                                               an outfit: a class's look of the demo (demo_art.dress_look)
+    GET /weapon-bundles/<code>/<state>/<facing>/<frame>.png   (a weapon, not wings) a clear
+                                              frame: the demo's bodies hold their weapon themselves
     GET /deco-effects/<code>/<i>.png          a decoration's aura: a frame of a magic shield
                                               (demo_art.EFFECT_SHEETS)
     GET /flash-hud/awaken/sense<stage>_<step>.png  the awakening's stage: a creature (AWAKEN_STAGES)
@@ -128,6 +130,7 @@ EGG = "/assets/ui/loading/loading_egg.png"
 AWAKEN = re.compile(r"^/flash-hud/awaken/sense(\d+)_\d+\.png$")
 FLASH_ICONS = [(re.compile(pattern), cells) for pattern, cells in demo_art.FLASH_ICONS]
 SOUL = re.compile(demo_art.SOUL_PICTURE)
+WEAPON = re.compile(r"^/weapon-bundles/\d+/[a-zA-Z]+/[0-7]/\d+\.png$")
 DRESS = re.compile(r"^/fashion-motions/(\d+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
 DRESS_STILL = re.compile(r"^/fashion-skins/(\d+)\.png$")
 EFFECT = re.compile(r"^/deco-effects/(\d+)/(\d+)\.png$")
@@ -213,14 +216,20 @@ def register(router, state):
         state.battle_looks = {pos: dict(look) for pos, look in LOOKS.items()}
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
     egg = loading_egg()
+    clear_frame = demo_art.Picture(demo_art.FRAME_W, demo_art.FRAME_H).png()
     # The pictures of resource codes (routes_icon.py asks): by the name the
     # code came with in a reply, else by its folder.
     state.demo_icon = lambda path: art.code_picture(path, NAMED.get(path))
 
-    def frame(path):
-        """PNG bytes of a body or NPC frame path, or None."""
+    def frame(path, query=""):
+        """PNG bytes of a body or NPC frame path (`query` the part of its
+        target after "?"), or None."""
         if path == EGG:
             return egg
+        if WEAPON.match(path) and not any(word in query for word in ("wingRenderer", "flyer")):
+            # The demo's bodies hold their class's weapon in their own
+            # frames: a weapon drawn over them would be a second one.
+            return clear_frame
         m = BODY.match(path)
         if m:
             return art.body_frame(int(m.group(1)), m.group(2) == "f", m.group(3), int(m.group(4)), int(m.group(5)))
@@ -295,7 +304,7 @@ def register(router, state):
             return Response(200, json.dumps(catalog(art)).encode(), content_type="application/json")
         if req.method != "GET":
             return None
-        data = frame(path)
+        data = frame(path, req.target.partition("?")[2])
         if data is not None:
             return png(data)
         m = MAP.match(path)
@@ -319,7 +328,8 @@ def register(router, state):
             return
         changed = False
         for i, (status, target, _) in enumerate(entries):
-            data = frame(target.partition("?")[0])
+            path, _, query = target.partition("?")
+            data = frame(path, query)
             if data is not None:
                 entries[i] = (200, target, data)
                 changed = True
