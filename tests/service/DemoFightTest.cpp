@@ -8,6 +8,7 @@
 // so near the start point that its name covers the player's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 #include <string>
 
@@ -37,6 +39,9 @@ protected:
     static constexpr std::uint8_t kAnt[3] = {200, 40, 160};
     static constexpr std::uint8_t kWyvern[3] = {30, 170, 90};
     static constexpr std::uint8_t kRedWyvern[3] = {190, 60, 30};
+    static constexpr std::uint8_t kMinotaur[3] = {120, 90, 200};
+    static constexpr std::uint8_t kZombie[3] = {60, 200, 220};
+    static constexpr std::uint8_t kHead[3] = {230, 210, 40};
 
     void writeArt(const std::filesystem::path& art) override {
         // The first pet's creature: one standing frame, an 8 x 8 square of one colour.
@@ -57,6 +62,27 @@ protected:
         dragon.close();
         std::ofstream(art / "images" / "enemies" / "wyvern_fire.png", std::ios::binary)
             << solidPng(8, 8, kRedWyvern[0], kRedWyvern[1], kRedWyvern[2], 255);
+        // Every head the classes' looks wear, for both folders: one colour.
+        for (const char* folder : {"male", "female"}) {
+            std::filesystem::create_directories(art / "animations" / "avatar" / folder);
+            std::filesystem::create_directories(art / "images" / "avatar" / folder);
+            for (const char* head : {"head_short", "mage_hood", "chain_coif"}) {
+                const std::string stem = std::string(folder) + "/" + head;
+                std::ofstream anim(art / "animations" / "avatar" / (stem + ".txt"));
+                anim << "image=images/avatar/" << stem << ".png\n[stance]\nframes=1\n";
+                for (int direction = 0; direction < 8; ++direction) anim << "frame=0," << direction << ",0,0,8,8,4,7\n";
+                std::ofstream(art / "images" / "avatar" / (stem + ".png"), std::ios::binary)
+                    << solidPng(8, 8, kHead[0], kHead[1], kHead[2], 255);
+            }
+        }
+        // The titans' and the shadows' creatures, standing in every direction.
+        for (const auto& [name, colour] : {std::pair{"minotaur", kMinotaur}, std::pair{"zombie", kZombie}}) {
+            std::ofstream anim(art / "animations" / "enemies" / (std::string(name) + ".txt"));
+            anim << "image=images/enemies/" << name << ".png\n[stance]\nframes=1\n";
+            for (int direction = 0; direction < 8; ++direction) anim << "frame=0," << direction << ",0,0,8,8,4,7\n";
+            std::ofstream(art / "images" / "enemies" / (std::string(name) + ".png"), std::ios::binary)
+                << solidPng(8, 8, colour[0], colour[1], colour[2], 255);
+        }
     }
 
     // The share of the picture at `path` drawn opaque in `colour`, from 0 to
@@ -212,6 +238,20 @@ TEST_F(DemoFightTest, APetsIconIsItsCreature) {
     EXPECT_EQ(creature, 1.0) << w << " x " << h;
 }
 
+// A soul of the divination window ("almas/<code>.png") is one of the demo's
+// creatures, whole, never a generated disc.
+TEST_F(DemoFightTest, ADivinationSoulIsACreature) {
+    for (const char* code : {"1001", "1002", "1003"}) {
+        SCOPED_TRACE(code);
+        const std::string path = std::string("/assets/ui/adivinhacao/almas/") + code + ".png";
+        int w = 0, h = 0;
+        double share = 0.0;
+        for (const auto* colour : {&kAnt, &kWyvern, &kRedWyvern, &kMinotaur, &kZombie})
+            share = std::max(share, shareOf(path, *colour, w, h));
+        EXPECT_EQ(share, 1.0) << w << " x " << h;
+    }
+}
+
 // The character sheet's mount tab shows the worn skin's picture.
 TEST_F(DemoFightTest, TheWornMountsPictureIsACreature) {
     const json reply = rpc("getMountList", json::array({nullptr}));
@@ -239,6 +279,62 @@ TEST_F(DemoFightTest, ABossIsTheCreatureOfItsName) {
     int w = 0, h = 0;
     EXPECT_GT(shareOf("/npc-motions/" + code + "/idle/1/0.png", kRedWyvern, w, h), 0.0) << "the figure is no dragon";
     EXPECT_EQ(shareOf(iconPath(code), kRedWyvern, w, h), 1.0) << "the picture is no dragon: " << iconPath(code);
+}
+
+// So do a boss the service gives a raw figure of its own ("Titã de Gelo")
+// and one it gives no figure at all ("Sombra Errante"): each has the
+// creature's figure, drawn as the bestiary draws its other bosses.
+TEST_F(DemoFightTest, EveryBossOfTheBestiaryWhoseNameSaysACreatureStandsAsIt) {
+    const json reply = rpc("bossDailyGetData", json::array({nullptr}));
+    struct Case {
+        const char* name;
+        const std::uint8_t (&colour)[3];
+    };
+    for (const Case& c : {Case{"Titã de Gelo", kMinotaur}, Case{"Sombra Errante", kZombie}}) {
+        SCOPED_TRACE(c.name);
+        const json* found = nullptr;
+        for (const json& boss : reply["result"]["bossConfig"]["bosses"])
+            if (boss.value("name", "") == c.name) found = &boss;
+        ASSERT_NE(found, nullptr) << reply.dump();
+        EXPECT_FALSE(found->contains("panelRaw")) << found->dump();
+        const std::string code = found->value("panelResCode", "");
+        ASSERT_FALSE(code.empty()) << found->dump();
+        int w = 0, h = 0;
+        EXPECT_GT(shareOf("/npc-motions/" + code + "/idle/1/0.png", c.colour, w, h), 0.0) << code;
+    }
+}
+
+// An outfit (the ranking's podium wears two) is one of the demo's
+// characters, in its frames and its still picture, never a flat rectangle.
+TEST_F(DemoFightTest, AnOutfitIsACharacterOfTheDemo) {
+    for (const char* path : {"/fashion-motions/2060100002/idle/0/0.png", "/fashion-motions/2060100005/walk/3/4.png",
+                             "/fashion-skins/2060100002.png"}) {
+        int w = 0, h = 0;
+        EXPECT_GT(shareOf(path, kHead, w, h), 0.0) << path;
+    }
+}
+
+// A weapon's frames over a body of the demo are clear (its bodies hold their
+// class's weapon themselves), never a flat rectangle over the figure; wings
+// and flying mounts keep theirs.
+TEST_F(DemoFightTest, AWeaponOverADemoBodyIsClear) {
+    const HttpResponse r = http->get(
+        "/weapon-bundles/2070470/idle/2/3.png?weaponRenderer=4&weaponFrame=3&frameWidth=200&frameHeight=200&midX=100",
+        10000);
+    ASSERT_EQ(r.status, 200);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                              static_cast<int>(r.body.size()), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 200);
+    int shown = 0;
+    for (int i = 0; i < w * h; ++i) shown += px[i * 4 + 3] != 0;
+    EXPECT_EQ(shown, 0);
+    stbi_image_free(px);
+    const HttpResponse wings = http->get("/weapon-bundles/2070470/idle/2/3.png?wingRenderer=legacy", 10000);
+    EXPECT_EQ(wings.status, 200);
+    EXPECT_NE(wings.body, r.body);
 }
 
 // A pet's skin of the wardrobe stands as the creature its name says.

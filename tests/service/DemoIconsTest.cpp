@@ -6,10 +6,13 @@
 // resolve at once (the skill's record comes with the entry), the skills
 // window's families and levels each show a cell, two different skills two
 // different cells, the items the character wears and the systems window's
-// tiles each show one, and so does the buff the fight's shaman casts.
+// tiles each show one, and so does the buff the fight's shaman casts. The
+// enhancing and heraldry windows' own pictures are cut from the sheet too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +54,8 @@ std::string standInSheet() {
     return encodePng(px, w, h);
 }
 
+std::array<std::uint8_t, 3> effectColour(int k) { return {static_cast<std::uint8_t>(20 + 50 * k), 100, 210}; }
+
 class DemoIconsTest : public DemoServiceTest {
 protected:
     void writeArt(const std::filesystem::path& art) override {
@@ -64,12 +69,22 @@ protected:
                                                                x < 50 ? std::uint8_t{0} : std::uint8_t{200}, 255});
         std::ofstream(art / "images" / "menus" / "backgrounds" / "badlands.png", std::ios::binary)
             << encodePng(px, 100, 50);
+        // A magic shield's sheet of four 128 x 128 frames, frame k of colour
+        // effectColour(k).
+        std::filesystem::create_directories(art / "images" / "powers");
+        std::vector<std::uint8_t> shield;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const auto c = effectColour(x / 128);
+                shield.insert(shield.end(), {c[0], c[1], c[2], 255});
+            }
+        std::ofstream(art / "images" / "powers" / "shield.png", std::ios::binary) << encodePng(shield, 512, 128);
         // A grassland tileset whose tiles 224, 219 and 252 are squares of the
         // icon sheet's cells 1, 2 and 3 (it lends its picture).
         std::filesystem::create_directories(art / "tilesetdefs");
         std::ofstream(art / "tilesetdefs" / "tileset_grassland.txt")
             << "img=images/icons/icons.png\ntile=224,32,0,32,32,16,16\ntile=219,64,0,32,32,16,16\n"
-               "tile=252,96,0,32,32,16,16\n";
+               "tile=252,96,0,32,32,16,16\ntile=296,128,0,32,64,16,60\n";
     }
 
     virtual std::string sheet() const { return standInSheet(); }
@@ -203,6 +218,107 @@ TEST_F(DemoIconsTest, AnUnnamedCodesPictureIsACellOfTheSheet) {
         EXPECT_GE(cellAt(path), 0) << path;
 }
 
+// The heraldry window's crests are the sheet's shields, each its own, never
+// a glyph picked by the code's folder: their names say nothing of a crest.
+TEST_F(DemoIconsTest, EveryCrestOfTheHeraldryWindowIsAShield) {
+    const json reply = rpc("getMedalInfo", json::array({nullptr}));
+    const json& bag = reply["result"]["bag"];
+    ASSERT_TRUE(bag.is_array() && bag.size() >= 2) << reply.dump();
+    const std::set<int> shields = {4, 120, 121, 122};
+    std::set<int> cells;
+    for (const json& crest : bag) {
+        const int cell = cellOfCode(crest);
+        EXPECT_TRUE(shields.count(cell)) << crest.value("name", "") << " shows cell " << cell;
+        cells.insert(cell);
+    }
+    EXPECT_EQ(cells.size(), std::min<std::size_t>(bag.size(), shields.size())) << "two crests look alike";
+}
+
+// Pictures a window draws at a size and in a shape of its own (the
+// hard-stone seal's figure, holes and pairs, the obsidian figure's lines,
+// areas, gems and button, the monster heart's locked hole, the adventure
+// medal's ranks, the divination's orbs and bag) are cut from one
+// cell of the sheet, lightened or darkened as a whole, never a generated
+// flat square; a line or a triangle is clear around its shape.
+TEST_F(DemoIconsTest, PicturesOfTheirOwnShapeAreCutFromTheSheet) {
+    struct Point {
+        float u, v;
+    };
+    struct Case {
+        const char* path;
+        int cell;
+        std::vector<Point> clear, solid;
+    };
+    const std::vector<Case> cases = {
+        {"/flash-hud/pedra-dura/piece-3.png", 40, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/pedra-dura/lv-2.png", 42, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/pedra-dura/ui-381.png", 15, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/pedra-dura/combo-4.png", 75, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/obsidian/104003.png", 68, {{0.02f, 0.02f}, {0.98f, 0.02f}}, {{0.5f, 0.9f}}},
+        {"/flash-hud/obsidian/106004.png", 68, {{0.02f, 0.98f}, {0.98f, 0.98f}}, {{0.5f, 0.1f}}},
+        {"/flash-hud/obsidian/103001.png", 71, {{0.95f, 0.05f}, {0.05f, 0.95f}}, {{0.5f, 0.5f}}},
+        {"/flash-hud/obsidian/103002.png", 71, {{0.05f, 0.05f}, {0.95f, 0.95f}}, {{0.5f, 0.5f}}},
+        {"/flash-hud/obsidian/allbtn_off.png", 20, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/obsidian/point_red.png", 70, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/monster-heart/cadeado.png", 226, {}, {{0.5f, 0.5f}}},
+        // the adventure medal's ranks, reached or not, and the divination's orbs and bag
+        {"/flash-hud/adventure-medal/medal_2_light.png", 198, {}, {{0.5f, 0.5f}}},
+        {"/flash-hud/adventure-medal/medal_7_dark.png", 212, {}, {{0.5f, 0.5f}}},
+        {"/assets/ui/adivinhacao/orb1.png", 68, {}, {{0.5f, 0.5f}}},
+        {"/assets/ui/adivinhacao/orb3_off.png", 70, {}, {{0.5f, 0.5f}}},
+        {"/assets/ui/adivinhacao/btn_mochila.png", 30, {}, {{0.5f, 0.5f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const HttpResponse r = http->get(c.path, 10000);
+        ASSERT_EQ(r.status, 200);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        const auto colour = cellColour(c.cell);
+        int strays = 0, shown = 0;
+        for (int i = 0; i < w * h; ++i) {
+            const unsigned char* p = px + i * 4;
+            if (p[3] == 0) continue;
+            ++shown;
+            const float light = p[2] / 90.0f;  // the cell's blue, lightened or darkened
+            strays += std::abs(p[0] - colour[0] * light) > 2.5f || std::abs(p[1] - colour[1] * light) > 2.5f;
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(strays, 0) << "pixels of another colour than cell " << c.cell;
+        auto alpha = [&](Point q) {
+            const int x = std::min(w - 1, static_cast<int>(q.u * w)), y = std::min(h - 1, static_cast<int>(q.v * h));
+            return px[(y * w + x) * 4 + 3];
+        };
+        for (const Point& q : c.clear) EXPECT_EQ(alpha(q), 0) << q.u << "," << q.v;
+        for (const Point& q : c.solid) EXPECT_EQ(alpha(q), 255) << q.u << "," << q.v;
+        stbi_image_free(px);
+    }
+}
+
+// A decoration's aura (the horcrux window's crown, light and mark) is a
+// frame of the art's magic shield, frame by frame, never a generated ring.
+TEST_F(DemoIconsTest, ADecorationsEffectIsAFrameOfTheMagicShield) {
+    for (const int frame : {0, 1, 5}) {
+        SCOPED_TRACE(frame);
+        const HttpResponse r = http->get("/deco-effects/7100003/" + std::to_string(frame) + ".png", 10000);
+        ASSERT_EQ(r.status, 200);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        EXPECT_EQ(w, 120);
+        EXPECT_EQ(h, 120);
+        const auto c = effectColour(frame % 4);
+        int wrong = 0;
+        for (int i = 0; i < w * h; ++i)
+            wrong += px[i * 4] != c[0] || px[i * 4 + 1] != c[1] || px[i * 4 + 2] != c[2] || px[i * 4 + 3] != 255;
+        EXPECT_EQ(wrong, 0);
+        stbi_image_free(px);
+    }
+}
+
 // The pet talent board's page ground is a background of the art at the
 // size the window draws it, whole (its two halves both there), never an
 // icon stretched over the board.
@@ -215,7 +331,9 @@ TEST_F(DemoIconsTest, ATalentPageGroundIsABackgroundOfTheArt) {
         bool halves;  // the backdrop's two halves show
     };
     for (const Case& c : {Case{"4130220000334", 596, 352, true}, Case{"4130220000616", 612, 400, true},
-                          Case{"4130220000611", 425, 385, false}}) {
+                          Case{"4130220000611", 425, 385, false},
+                          // the trial land's ground behind its levels
+                          Case{"4130220000388", 593, 343, true}}) {
         SCOPED_TRACE(c.code);
         const HttpResponse r = http->get(iconPath(c.code), 10000);
         ASSERT_EQ(r.status, 200) << iconPath(c.code);
@@ -243,6 +361,44 @@ TEST_F(DemoIconsTest, TheMapsObjectsAreTilesOfTheArt) {
     EXPECT_EQ(cellAt("/scene-object/2020040000005.png"), 1);
     EXPECT_EQ(cellAt("/scene-object/2020020000000.png"), 2);
     EXPECT_EQ(cellAt("/scene-object/2020010000007.png"), 3);
+}
+
+// The castle war's world is a grassland, its castles the art's stone keep
+// (a tile twice as high as wide: cells 4 over 12 of the sheet), whole and
+// upright in a clear square, never generated squares on a flat green.
+TEST_F(DemoIconsTest, TheCastleWarsWorldIsOfTheArt) {
+    {
+        const HttpResponse r = http->get(iconPath("4130220000300"), 10000);
+        ASSERT_EQ(r.status, 200);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        EXPECT_EQ(w * 2, 1500);
+        EXPECT_EQ(h * 2, 1000);
+        int clear = 0;
+        for (int i = 0; i < w * h; ++i) clear += px[i * 4 + 3] != 255;
+        EXPECT_EQ(clear, 0);
+        stbi_image_free(px);
+    }
+    for (const char* code : {"4130220000303", "4130220000306"}) {
+        SCOPED_TRACE(code);
+        const HttpResponse r = http->get(iconPath(code), 10000);
+        ASSERT_EQ(r.status, 200);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr);
+        ASSERT_EQ(w, h);
+        auto at = [&](int x, int y) { return px + (y * w + x) * 4; };
+        const auto top = cellColour(4), bottom = cellColour(12);
+        EXPECT_EQ(at(w / 2, h / 4)[0], top[0]);
+        EXPECT_EQ(at(w / 2, h * 3 / 4)[0], bottom[0]);
+        EXPECT_EQ(at(w / 2, h / 2)[3], 255);
+        EXPECT_EQ(at(w / 8, h / 2)[3], 0);  // the keep's sides stay clear
+        EXPECT_EQ(at(w - 1 - w / 8, h / 2)[3], 0);
+        stbi_image_free(px);
+    }
 }
 
 // The fight's ground and the emblem on it are the demo's pictures, never a

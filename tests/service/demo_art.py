@@ -17,6 +17,7 @@ Standard library only: PNG in and out through zlib.
 """
 
 import os
+import re
 import struct
 import threading
 import time
@@ -88,7 +89,8 @@ CREATURE_WORDS = [("Dragão", "2050010000006"), ("Drag", "2050010000006"), ("Hid
                   ("Minotauro", "2050010000008"), ("Zumbi", "2050010000009"), ("Morto", "2050010000009"),
                   ("Cavaleiro", "2050010000010"), ("Esqueleto", "2050010000010"), ("Escorpi", "2050010000011"),
                   ("Goblin", "2050010000013"), ("Mago", "2050010000002"), ("Lobo", "2050010000013"),
-                  ("Aranha", "2050010000011"), ("Golem", "2050010000008"), ("Titã", "2050010000008")]
+                  ("Aranha", "2050010000011"), ("Golem", "2050010000008"), ("Titã", "2050010000008"),
+                  ("Sombra", "2050010000009")]
 
 # Icon sheet cells by family, for the pictures of resource codes the demo
 # knows no name for, and by a word of the name for those it does.
@@ -184,7 +186,9 @@ BACKDROPS = {"/icon/ui/UI_GLOBAL_000334.png": ("badlands", 596, 352),
              "/icon/ui/UI_GLOBAL_000613.png": ("fire_temple", 197, 257),
              "/icon/ui/UI_GLOBAL_000614.png": ("ice_palace", 197, 257),
              "/icon/ui/UI_GLOBAL_000615.png": ("badlands", 197, 257),
-             "/icon/ui/UI_GLOBAL_000618.png": ("fire_temple", 165, 382)}
+             "/icon/ui/UI_GLOBAL_000618.png": ("fire_temple", 165, 382),
+             # The trial land's ground behind its levels.
+             "/icon/ui/UI_GLOBAL_000388.png": ("badlands", 593, 343)}
 # The soul tree's five stages (425 x 385): a grass ground with one of the
 # grassland's trees standing on it, doubled, taller at each stage.
 TREE_STAGES = {"/icon/ui/UI_GLOBAL_000608.png": 244, "/icon/ui/UI_GLOBAL_000609.png": 240,
@@ -204,10 +208,88 @@ SCENE_OBJECTS = {"/scene-object/2020040000005.png": 224, "/scene-object/20200200
 FLASH_ICONS = [(r"^/flash-hud/magic-crystal/crystal_\d+\.png$", [71, 68, 69, 70]),
                (r"^/flash-hud/monster-heart/hearts/\d+\.png$", [70, 25]),
                (r"^/flash-hud/monster-heart/badge_box\d+_lv\d+\.png$", [84, 85, 86, 87]),  # the vessel
-               (r"^/flash-hud/obsidian/gem\.png$", [68]),
-               (r"^/flash-hud/obsidian/point_red\.png$", [70]),
-               (r"^/flash-hud/obsidian/point_blue\.png$", [68]),
                (r"^/flash-hud/obsidian/thumb/[^/]+\.png$", [68, 69, 70, 71])]
+
+# The heraldry window's crests (every resource code in a reply of these
+# calls is a crest): the icon sheet's shield glyph and its three shields, one
+# picked by the code's serial so that neighbouring codes differ.
+CREST_CELLS = [4, 120, 121, 122]
+CODE_FAMILIES = {"getMedalInfo": CREST_CELLS, "moveMedal": CREST_CELLS, "upMedal": CREST_CELLS,
+                 "arrangeMedalBag": CREST_CELLS, "breakMedal": CREST_CELLS}
+
+SCROLL_CELLS = [72, 73, 74, 75, 76, 77, 78, 79]
+MEDAL_CELLS = [199, 198, 200, 201, 202, 203, 212, 213, 214, 215]
+ORB_CELLS = [68, 69, 70, 71, 68]
+# Pictures the windows draw at a size of their own, made of a part of an
+# icon sheet cell stretched over that size: path pattern -> (the cell, or a
+# list of cells of which the first number of the file's name picks one; the
+# light; the cell's square part taken (x, y, side); the shape cut out of it)
+# and the picture's size. The hard-stone seal window's figure, name tags,
+# level badge, columns and buttons are the sheet's blank stone, its bored
+# holes a ring glyph and its lit pairs rune scrolls; the obsidian figure's
+# lit lines a silver vein and its lit areas blue crystal, each in the shape
+# the figure draws, its points loose gems; the monster heart's locked hole
+# shows a key, the obsidian board's "light all" sparkles. A "loose" picture
+# has its cell's black ground clear.
+SHAPED_PICTURES = [
+    (r"^/flash-hud/pedra-dura/piece-\d+\.png$", (40, 0.9, (2, 2, 28), "box"), (40, 40)),
+    (r"^/flash-hud/pedra-dura/(?:name-\d+|btn-[a-z]+)\.png$", (41, 0.45, (2, 2, 28), "box"), (80, 40)),
+    (r"^/flash-hud/pedra-dura/lv-\d+\.png$", (42, 0.55, (2, 2, 28), "box"), (80, 80)),
+    (r"^/flash-hud/pedra-dura/ui-37[58]\.png$", (43, 0.45, (2, 2, 28), "box"), (35, 51)),
+    (r"^/flash-hud/pedra-dura/ui-3(?:7[69]|80|77)\.png$", (43, 0.8, (2, 2, 28), "box"), (35, 51)),
+    (r"^/flash-hud/pedra-dura/ui-381\.png$", (15, 1.0, (0, 0, 32), "box"), (32, 32)),
+    (r"^/flash-hud/pedra-dura/combo-69\.png$", (44, 0.4, (2, 2, 28), "box"), (32, 32)),
+    (r"^/flash-hud/pedra-dura/combo-\d+\.png$", (SCROLL_CELLS, 1.0, (0, 0, 32), "box"), (32, 32)),
+    (r"^/flash-hud/obsidian/103000\d*\.png$", (71, 1.0, (10, 10, 12), "bar"), (93, 6)),
+    (r"^/flash-hud/obsidian/103001\d*\.png$", (71, 1.0, (10, 10, 12), "falling"), (51, 83)),
+    (r"^/flash-hud/obsidian/103002\d*\.png$", (71, 1.0, (10, 10, 12), "rising"), (51, 83)),
+    (r"^/flash-hud/obsidian/104\d*\.png$", (68, 0.9, (10, 10, 12), "up"), (65, 57)),
+    (r"^/flash-hud/obsidian/106\d*\.png$", (68, 0.9, (10, 10, 12), "down"), (65, 57)),
+    # The board's lit points and centres: the blue and red gems, their black
+    # ground clear, so that they lie on the board with no square around them.
+    (r"^/flash-hud/obsidian/(?:gem|point_blue)\.png$", (68, 1.0, (0, 0, 32), "loose"), (64, 64)),
+    (r"^/flash-hud/obsidian/point_red\.png$", (70, 1.0, (0, 0, 32), "loose"), (64, 64)),
+    (r"^/flash-hud/obsidian/allbtn_(?:on|off)\.png$", (20, 1.0, (0, 0, 32), "box"), (64, 64)),
+    (r"^/flash-hud/monster-heart/cadeado\.png$", (226, 1.0, (0, 0, 32), "box"), (32, 32)),
+    # The adventure medal's ranks: rings and amulets of the sheet, a rank's
+    # own, dim while not reached.
+    (r"^/flash-hud/adventure-medal/medal_\d+_light\.png$", (MEDAL_CELLS, 1.0, (0, 0, 32), "loose"), (64, 64)),
+    (r"^/flash-hud/adventure-medal/medal_\d+_dark\.png$", (MEDAL_CELLS, 0.45, (0, 0, 32), "loose"), (64, 64)),
+    # The divination's orbs (gems, dim when spent), its bag button (a chest)
+    # and the lock of a kept soul (a key).
+    (r"^/assets/ui/adivinhacao/orb\d+\.png$", (ORB_CELLS, 1.0, (0, 0, 32), "loose"), (64, 64)),
+    (r"^/assets/ui/adivinhacao/orb\d+_off\.png$", (ORB_CELLS, 0.35, (0, 0, 32), "loose"), (64, 64)),
+    (r"^/assets/ui/adivinhacao/btn_mochila\.png$", (30, 1.0, (0, 0, 32), "box"), (64, 64)),
+    (r"^/assets/ui/adivinhacao/slot_lock\.png$", (226, 1.0, (0, 0, 32), "loose"), (32, 32)),
+]
+# A soul of the divination (its picture path "almas/<code>.png") is one of
+# the demo's creatures, picked by the code.
+SOUL_PICTURE = r"^/assets/ui/adivinhacao/almas/(\d+)\.png$"
+
+# Below this brightness a "loose" picture's pixel is its cell's black
+# ground, and fades out.
+LOOSE_GROUND = 48.0
+
+# The decorations' effects (a crown's, a light's, a mark's aura around the
+# figure) as the source's magic shields: sheets of square frames side by
+# side, one sheet picked by the effect's code, drawn EFFECT_SIZE square.
+EFFECT_SHEETS = ["images/powers/shield.png", "images/powers/shield_orange.png"]
+EFFECT_FRAME, EFFECT_SIZE = 128, 120
+
+# An outfit (its dress code, the client's "/fashion-motions/<code>/..."
+# frames and "/fashion-skins/<code>.png" still) is one of the classes' looks
+# of the demo, worn by a man or a woman: the code picks both.
+def dress_look(code):
+    """(class id of LOOKS, female) for dress code `code`."""
+    return 1 + code % len(LOOKS), code // len(LOOKS) % 2 == 1
+
+
+# The castle war's world: its ground a grassland (drawn half the size the
+# window stretches it to) and its castles, of every grade, the grassland's
+# stone keep, whole, standing in a square.
+CASTLE_GROUND, CASTLE_GROUND_SIZE = "/icon/ui/UI_GLOBAL_000300.png", (750, 500)
+CASTLES = {"/icon/ui/UI_GLOBAL_%06d.png" % n for n in range(303, 309)}
+CASTLE_TILE, CASTLE_SIZE = 296, 128
 
 # The awakening's stage pictures (stages 1 to 7): a creature standing,
 # mightier at each stage.
@@ -426,6 +508,10 @@ class FlareArt:
         self.pictures = {}
         self.animations = {}
         self.cache = {}
+        # Icon path -> the cells of its family (CODE_FAMILIES), as the
+        # replies that carried the code said.
+        self.families = {}
+        self.shaped_patterns = [(re.compile(pattern), spec, size) for pattern, spec, size in SHAPED_PICTURES]
 
     @staticmethod
     def usable(root):
@@ -607,6 +693,13 @@ class FlareArt:
                 return code
         return None
 
+    def creature_by_number(self, number):
+        """The icon (creature_icon) of one of the creatures the art holds,
+        picked by `number`; None when it holds none."""
+        present = sorted(code for code, (rel, _) in CREATURES.items()
+                         if os.path.isfile(os.path.join(self.root, rel)))
+        return self.creature_icon(present[number % len(present)]) if present else None
+
     def code_picture(self, path, name=None):
         """PNG bytes for the icon path of a resource code: a backdrop of
         BACKDROPS; for a name with a word of CREATURE_WORDS that creature, with one of ICON_WORDS a cell
@@ -618,6 +711,16 @@ class FlareArt:
             return self.backdrop(path)
         if path in TREE_STAGES:
             return self.tree_stage(path)
+        if path == CASTLE_GROUND:
+            return self.background(*CASTLE_GROUND_SIZE)
+        if path in CASTLES:
+            data = self.tile_square(CASTLE_TILE, CASTLE_SIZE)
+            if data is not None:
+                return data
+        family = self.families.get(path)
+        if family:
+            digits = "".join(ch for ch in path if ch.isdigit())
+            return self.icon(family[int(digits or 0) % len(family)])
         pick = zlib.crc32(path.encode("utf-8"))
         if isinstance(name, str):
             creature = self.creature_for(name)
@@ -653,6 +756,64 @@ class FlareArt:
                 self.cache[key] = picture.png()
             return self.cache[key]
 
+    def shaped(self, path):
+        """PNG bytes of a SHAPED_PICTURES picture for `path`: the square part
+        of its cell stretched over the picture's size, lightened or darkened
+        by its factor, clear outside its shape; None for any other path or
+        past the sheet."""
+        for pattern, (index, light, (cx, cy, side), shape), (w, h) in self.shaped_patterns:
+            if pattern.match(path):
+                break
+        else:
+            return None
+        if isinstance(index, list):
+            # A family of cells: the first number of the file's name picks
+            # one (ranks and orbs count from 1).
+            number = re.search(r"\d+", path.rsplit("/", 1)[-1])
+            index = index[(int(number.group()) - 1 if number else 0) % len(index)]
+        key = ("shaped", index, light, cx, cy, side, shape, w, h)
+        with self.lock:
+            if key not in self.cache:
+                sheet = self._picture("images/icons/icons.png")
+                per_row = sheet.width // ICON_CELL
+                if index >= per_row * (sheet.height // ICON_CELL):
+                    return None
+                x0, y0 = index % per_row * ICON_CELL + cx, index // per_row * ICON_CELL + cy
+                out = Picture(w, h)
+                sp, op = sheet.pixels, out.pixels
+                for y in range(h):
+                    for x in range(w):
+                        cover = _shape_cover(shape, (x + 0.5) / w, (y + 0.5) / h, w, h)
+                        if cover <= 0.0:
+                            continue
+                        i = ((y0 + y * side // h) * sheet.width + x0 + x * side // w) * 4
+                        if shape == "loose":
+                            cover = min(1.0, max(sp[i], sp[i + 1], sp[i + 2]) / LOOSE_GROUND)
+                        j = (y * w + x) * 4
+                        op[j:j + 4] = bytes((min(255, int(sp[i] * light)), min(255, int(sp[i + 1] * light)),
+                                             min(255, int(sp[i + 2] * light)), int(sp[i + 3] * cover)))
+                self.cache[key] = out.png()
+            return self.cache[key]
+
+    def effect_frame(self, code, index):
+        """PNG bytes of frame `index` of decoration effect `code`: a frame of
+        one of EFFECT_SHEETS that the art holds (picked by the code), its
+        middle EFFECT_SIZE square; None when it holds none."""
+        present = [rel for rel in EFFECT_SHEETS if os.path.isfile(os.path.join(self.root, rel))]
+        if not present:
+            return None
+        rel = present[code % len(present)]
+        key = ("effect", rel, index)
+        with self.lock:
+            if key not in self.cache:
+                sheet = self._picture(rel)
+                frames = max(1, sheet.width // EFFECT_FRAME)
+                margin = (EFFECT_FRAME - EFFECT_SIZE) // 2
+                out = Picture(EFFECT_SIZE, EFFECT_SIZE)
+                out.blit(sheet, index % frames * EFFECT_FRAME + margin, margin, EFFECT_SIZE, EFFECT_SIZE, 0, 0)
+                self.cache[key] = out.png()
+            return self.cache[key]
+
     def tile(self, index):
         """Tile `index` of the grassland tileset, cut out whole, as PNG bytes;
         None when the art has no such tile."""
@@ -670,6 +831,27 @@ class FlareArt:
                 picture = Picture(w, h)
                 picture.blit(sheet, x, y, w, h, 0, 0)
                 self.cache[key] = picture.png()
+            return self.cache[key]
+
+    def tile_square(self, index, size):
+        """Tile `index` of the grassland, whole, in the middle of a clear
+        square (its longer side the square's), brought to size x size, as
+        PNG bytes; None when the art has no such tile."""
+        key = ("tile-square", index, size)
+        with self.lock:
+            if key not in self.cache:
+                try:
+                    tiles = self._grassland()
+                    sheet = self._picture(tiles["image"])
+                except (OSError, TypeError, ValueError):
+                    return None
+                if index not in tiles["tiles"]:
+                    return None
+                x, y, w, h = tiles["tiles"][index][:4]
+                side = max(w, h)
+                square = Picture(side, side)
+                square.blit(sheet, x, y, w, h, (side - w) // 2, side - h)
+                self.cache[key] = shrink(square, size).png() if side > size else _grow(square, size).png()
             return self.cache[key]
 
     def battle_ground(self):
@@ -790,6 +972,35 @@ def shrink(src, size):
             j = (ty * size + tx) * 4
             if a:
                 out.pixels[j:j + 4] = bytes((r // a, g // a, b // a, a // n))
+    return out
+
+
+def _shape_cover(shape, u, v, w, h):
+    """How much of the pixel at (u, v) of a w x h picture (0..1 across) a
+    SHAPED_PICTURES shape covers: 1 inside, 0 outside, a pixel's width of
+    soft edge between (so that a drawn line or triangle has no stair
+    steps)."""
+    if shape in ("box", "bar", "loose"):
+        return 1.0
+    if shape in ("falling", "rising"):
+        # A band along the diagonal, a tenth of the width wide.
+        along = 1.0 - u if shape == "rising" else u
+        off = abs(along - v) * min(w, h)
+        half = 0.08 * min(w, h)
+        return max(0.0, min(1.0, half - off + 0.5))
+    # A triangle with its tip at the top ("up") or the bottom ("down").
+    depth = v if shape == "up" else 1.0 - v
+    off = (abs(u - 0.5) - depth / 2) * w
+    return max(0.0, min(1.0, 0.5 - off))
+
+
+def _grow(src, size):
+    """A square `src` brought up to size x size, nearest pixel."""
+    out = Picture(size, size)
+    for y in range(size):
+        for x in range(size):
+            i = (y * src.height // size * src.width + x * src.width // size) * 4
+            out.pixels[(y * size + x) * 4:(y * size + x) * 4 + 4] = src.pixels[i:i + 4]
     return out
 
 

@@ -15,6 +15,16 @@ can read, this module answers, ahead of the generated test art:
     GET <a mount's picture path>              a creature of the demo (demo_art.MOUNT_ICONS)
     GET /assets/ui/loading/loading_egg.png    the egg a figure shows while its body loads
     GET <an enhancing window's gem or crystal> a cell of the icon sheet (demo_art.FLASH_ICONS)
+    GET <a hard-stone seal, obsidian or monster heart picture drawn at its own size>
+                                              part of a cell, stretched and cut to its shape
+                                              (demo_art.SHAPED_PICTURES)
+    GET /assets/ui/adivinhacao/almas/<code>.png  a soul of the divination: a creature of the demo
+    GET /fashion-motions/<dress>/<state>/<facing>/<frame>.png, /fashion-skins/<dress>.png
+                                              an outfit: a class's look of the demo (demo_art.dress_look)
+    GET /weapon-bundles/<code>/<state>/<facing>/<frame>.png   (a weapon, not wings) a clear
+                                              frame: the demo's bodies hold their weapon themselves
+    GET /deco-effects/<code>/<i>.png          a decoration's aura: a frame of a magic shield
+                                              (demo_art.EFFECT_SHEETS)
     GET /flash-hud/awaken/sense<stage>_<step>.png  the awakening's stage: a creature (AWAKEN_STAGES)
     GET /scene-object/<code>.png              the map's placed objects (demo_art.SCENE_OBJECTS): tiles
     GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
@@ -24,7 +34,9 @@ Every "/icon/" path of a resource code gets a picture of the art
 (demo_art.FlareArt.code_picture, served through routes_icon.py): for a
 code that came in a reply beside a name, one matching a word of the name
 (a creature for a boss or a pet, a gem, a rune, a crest, a chest); else
-one of its folder's family. Every item of the bag, the bank, the shops,
+one of its folder's family; a code in the reply of a call of
+demo_art.CODE_FAMILIES (the heraldry window's) one of that family (a
+crest). Every item of the bag, the bank, the shops,
 the market and the trade whose name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
 in the replies that carry it; every skill and buff whose name
 demo_art.SKILL_ICONS knows gets its picture's resource code as its
@@ -117,6 +129,11 @@ PET_ICON = re.compile(r"^/icon/CRE_(\d{6})\.wav$")
 EGG = "/assets/ui/loading/loading_egg.png"
 AWAKEN = re.compile(r"^/flash-hud/awaken/sense(\d+)_\d+\.png$")
 FLASH_ICONS = [(re.compile(pattern), cells) for pattern, cells in demo_art.FLASH_ICONS]
+SOUL = re.compile(demo_art.SOUL_PICTURE)
+WEAPON = re.compile(r"^/weapon-bundles/\d+/[a-zA-Z]+/[0-7]/\d+\.png$")
+DRESS = re.compile(r"^/fashion-motions/(\d+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
+DRESS_STILL = re.compile(r"^/fashion-skins/(\d+)\.png$")
+EFFECT = re.compile(r"^/deco-effects/(\d+)/(\d+)\.png$")
 BATTLE_GROUND, BATTLE_LOGO = "/flash-hud/battle-ground.png", "/flash-hud/battle-logo.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
 # bag documents, the shops, the character's equipment, and the remote calls
@@ -129,6 +146,8 @@ DEMO_HOTBAR = [{"i": 1, "t": "skill", "id": 4101}, {"i": 2, "t": "item", "id": 2
 # The name a resource code's icon path came with in a reply (CODE_KEYS of
 # an object with a "name"), so that its picture may match the name.
 CODE_KEYS = ("iconCode", "resCode", "panelResCode", "icon")
+# The keys a boss's figure code may come under (the client takes the first).
+FIGURE_KEYS = ("panelResCode", "resCode", "resourceCode", "bodyCode", "skinResCode")
 NAMED = {}
 ART = []  # the art of the service, once registered
 CODE_NAMES = {}  # the same by the code itself, for the figures of NPC motions
@@ -197,14 +216,20 @@ def register(router, state):
         state.battle_looks = {pos: dict(look) for pos, look in LOOKS.items()}
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
     egg = loading_egg()
+    clear_frame = demo_art.Picture(demo_art.FRAME_W, demo_art.FRAME_H).png()
     # The pictures of resource codes (routes_icon.py asks): by the name the
     # code came with in a reply, else by its folder.
     state.demo_icon = lambda path: art.code_picture(path, NAMED.get(path))
 
-    def frame(path):
-        """PNG bytes of a body or NPC frame path, or None."""
+    def frame(path, query=""):
+        """PNG bytes of a body or NPC frame path (`query` the part of its
+        target after "?"), or None."""
         if path == EGG:
             return egg
+        if WEAPON.match(path) and not any(word in query for word in ("wingRenderer", "flyer")):
+            # The demo's bodies hold their class's weapon in their own
+            # frames: a weapon drawn over them would be a second one.
+            return clear_frame
         m = BODY.match(path)
         if m:
             return art.body_frame(int(m.group(1)), m.group(2) == "f", m.group(3), int(m.group(4)), int(m.group(5)))
@@ -220,6 +245,24 @@ def register(router, state):
                 figure = None  # the art lacks that creature: the generated picture stays
             if figure is not None:
                 return figure
+        shaped = art.shaped(path)
+        if shaped is not None:
+            return shaped
+        m = DRESS.match(path) or DRESS_STILL.match(path)
+        if m:
+            class_id, female = demo_art.dress_look(int(m.group(1)))
+            state, facing, index = (m.group(2), int(m.group(3)), int(m.group(4))) if m.re is DRESS else ("idle", 0, 0)
+            return art.body_frame(class_id, female, state, facing, index)
+        m = EFFECT.match(path)
+        if m:
+            effect = art.effect_frame(int(m.group(1)), int(m.group(2)))
+            if effect is not None:
+                return effect
+        m = SOUL.match(path)
+        if m:
+            soul = art.creature_by_number(int(m.group(1)))
+            if soul is not None:
+                return soul
         for pattern, cells in FLASH_ICONS:
             if pattern.match(path):
                 return art.icon(cells[zlib.crc32(path.encode("utf-8")) % len(cells)])
@@ -261,7 +304,7 @@ def register(router, state):
             return Response(200, json.dumps(catalog(art)).encode(), content_type="application/json")
         if req.method != "GET":
             return None
-        data = frame(path)
+        data = frame(path, req.target.partition("?")[2])
         if data is not None:
             return png(data)
         m = MAP.match(path)
@@ -285,7 +328,8 @@ def register(router, state):
             return
         changed = False
         for i, (status, target, _) in enumerate(entries):
-            data = frame(target.partition("?")[0])
+            path, _, query = target.partition("?")
+            data = frame(path, query)
             if data is not None:
                 entries[i] = (200, target, data)
                 changed = True
@@ -326,11 +370,39 @@ def register(router, state):
             return
         if req.path == "/api/bootstrap/enter":
             dress_entry(reply)
+        if req.path == "/api/rpc":
+            try:
+                method = json.loads(req.body).get("method")
+            except (ValueError, AttributeError):
+                method = None
+            family = demo_art.CODE_FAMILIES.get(method) if isinstance(method, str) else None
+            if family:
+                for path in code_paths(reply):
+                    if len(art.families) < NAMED_MAX:
+                        art.families[path] = family
         if picture_items(reply) or req.path == "/api/bootstrap/enter":
             resp.body = json.dumps(reply).encode()
             resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
 
     router.add_after(dress_items)
+
+
+def code_paths(value, depth=0):
+    """The icon paths of every resource code (CODE_KEYS) under `value`."""
+    if depth > 40:
+        return
+    if isinstance(value, dict):
+        for key in CODE_KEYS:
+            path = demo_art.code_path(value.get(key, ""))
+            if path:
+                yield path
+        children = value.values()
+    elif isinstance(value, list):
+        children = value
+    else:
+        return
+    for child in children:
+        yield from code_paths(child, depth + 1)
 
 
 def dress_entry(reply):
@@ -364,6 +436,15 @@ def picture_items(value, depth=0):
                 if creature:
                     CODE_NAMES[str(code)] = name
                     value["resCode"] = creature if isinstance(code, str) else int(creature)
+                    changed = True
+            # A boss of the bestiary whose name says a creature stands as it:
+            # one given a raw figure of its own, or none, gets the creature's.
+            boss = ART[0].creature_for(name) if ART and "originalLevel" in value and not item else None
+            if boss:
+                if value.pop("panelRaw", None) is not None:
+                    changed = True
+                if not any(value.get(key) not in (None, "", 0, "0") for key in FIGURE_KEYS):
+                    value["panelResCode"] = boss
                     changed = True
             for key in CODE_KEYS:
                 code = value.get(key, "")
