@@ -1,6 +1,8 @@
 """Game-service routes of the fake service (docs/protocol.md, "Game service").
 
-A small, deterministic game: two worlds, one character per account, one map.
+A small, deterministic game: two worlds, one character per account, two maps of
+its own (1001, where a character enters, and 1002) and the plain maps of the world
+map's nodes (worldmaps.py).
 Every session call needs "Authorization: Bearer <token>" of a live session;
 otherwise it answers 401 {"ok": false, "code": "session"}.
 
@@ -56,6 +58,7 @@ Response = _service.Response
 json_response = _service.json_response
 from routes_npcs import SCENE_OBJECTS  # noqa: E402  (the placed objects of each scene)
 import sessions
+import worldmaps
 
 class QueuedEvent(dict):
     """An event of "game-push" with its JSON text, written once when it is
@@ -98,6 +101,8 @@ SCENES = {
            "sceneObjects": SCENE_OBJECTS[1002], "background": {"url": "/mapas/1002.jpg"},
            "collision": {"url": "/mapas/1002.bin", "width": 2400, "height": 1600}},
 }
+# Every node of the world map is a map too: a plain field of its own name.
+SCENES.update({map_id: worldmaps.scene(map_id) for map_id in worldmaps.MAPS})
 
 # Body motion sets by class id: the generated frames of routes_art.py, one
 # per state and facing, so that players are drawn in colours a pixel test

@@ -1,5 +1,6 @@
 """Map files of the fake service: the backgrounds and walkability masks that
-the scenes of routes_game.py name, generated when the service starts.
+the scenes of routes_game.py name (the world map's maps among them, worldmaps.py),
+generated when the service starts or first asked for.
 
     GET /mapas/<id>.jpg     background picture (a PNG; decoders sniff the format)
     GET /mapas/<id>.bin     walkability mask, one bit per world unit (1 walkable, 0 blocked),
@@ -20,6 +21,8 @@ import sys
 import threading
 import zlib
 
+import worldmaps
+
 _service = sys.modules.get("__main__")
 if not hasattr(_service, "Response"):
     import fake_service as _service  # noqa: E402
@@ -28,6 +31,7 @@ Response = _service.Response
 # Map id -> (background size in pixels, mask size in world units); the mask
 # sizes match the "collision" members of the scenes.
 MAPS = {1001: ((400, 300), (2000, 1500)), 1002: ((480, 320), (2400, 1600))}
+MAPS.update({map_id: (worldmaps.BACKGROUND_SIZE, worldmaps.WORLD_SIZE) for map_id in worldmaps.MAPS})
 
 # Colours the tests look for in a screenshot of the map.
 FIELD = (40, 140, 70, 255)

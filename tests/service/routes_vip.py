@@ -85,9 +85,15 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     "gloveTid", "gloveName", "gloveSpeed" 30, "speed",
                                     "maxHours" 12, "pend", "pendList", "last", "materials"
                                     (six, the fifth locked)}
+                                    Every countdown ("left", "nextIn") is what remains, at the
+                                    answer, of an end time the service keeps on its own clock: a
+                                    card whose days ran out is no longer active, a boost that ran
+                                    out is back to x1, and each hour that comes due while a card
+                                    runs adds an hour and 50 to the waiting gold paper
     "timeCardBuy" [null, id]     -> a known card within the gold: the gold falls, the card is
-                                    active and its days are added; the first hour of gold
-                                    paper is counted at once (1 h, 50); the monthly and annual
+                                    active and its days are added; a 20-minute x5 boost starts;
+                                    the first hour of gold paper is counted at once (1 h, 50, the
+                                    next in 50 minutes); the monthly and annual
                                     cards allow mining; the info with "onSystemSay"
                                     ["[Cartão] Cartão ativado!"]. Else false with
                                     ["[Cartão] Compra recusada."]
@@ -125,14 +131,23 @@ Control ops (POST /__control):
                                                     puts stacks of stones and broken stars into the bag
     {"op": "tcard-set", "cid"?: 101, "data": {...}, "mine"?: {...}}
                                                     laid over the character's card state (and
-                                                    its "mine") key by key
+                                                    its "mine") key by key; the countdowns of
+                                                    "xp", "paper" and "owned" ({id: seconds}) are
+                                                    seconds left from now
+    {"op": "tcard-clock", "advance": seconds}       moves the cards' clock on by that many seconds;
+                                                    {"ok", "serverTime"}
     {"op": "vip-log"}                               {"calls": [{"cid", "method", "args"}, ...]}
     {"op": "vip-reset"}                             every character back to the start
 """
 
+import time
+
 import datacopy
 
 import sessions
+
+# Gold paper of each hour a privilege card runs.
+PAPER_PER_HOUR = 50
 
 LEVEL_START = [0, 15000, 45000, 105000, 205000, 355000, 555000, 805000, 1105000]
 
@@ -190,6 +205,7 @@ def _shop():
 def register(router, state):
     with state.lock:
         state.vip = {"chars": {}, "calls": []}
+        state.vip_clock = {"shift": 0.0}
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
@@ -473,18 +489,60 @@ def register(router, state):
     def tcard_state(d):
         return d.setdefault("tcard", {
             "gold": 200000, "owned": {},
-            "xp": {"mult": 1, "perm": False, "left": 0},
-            "paper": {"hours": 0, "amount": 0, "nextIn": 0},
+            "xp": {"mult": 1, "perm": False, "end": 0},
+            "paper": {"hours": 0, "amount": 0, "next": 0},
             "mine": {"allowed": False, "armed": False, "tid": 0, "name": "", "icon": "", "gloveTid": 7001,
                      "gloveName": "Luva de Coleta", "gloveSpeed": 30, "speed": 60, "maxHours": 12, "pend": 0,
                      "pendList": [], "last": {}, "materials": datacopy.deepcopy(tcard_materials)}})
 
+    # The cards, the boost and the next hour of gold paper end at times of
+    # the service's own clock; every answer says what remains of them then.
+    def now():
+        return time.monotonic() + state.vip_clock["shift"]
+
+    def remaining(end, at):
+        return int(end - at) if end > at else 0
+
+    def tcard_settle(t, at):
+        p = t["paper"]
+        while p["next"] and p["next"] <= at:
+            # An hour of gold paper comes due; the next one follows while a
+            # card still runs then.
+            p["hours"] += 1
+            p["amount"] += PAPER_PER_HOUR
+            due = p["next"]
+            p["next"] = due + 3600 if any(end > due for end in t["owned"].values()) else 0
+        t["owned"] = {i: end for i, end in t["owned"].items() if end > at}
+        if t["xp"]["end"] and t["xp"]["end"] <= at:
+            t["xp"] = {"mult": 1, "perm": False, "end": 0}
+
+    def tcard_from_wire(t, data, at):
+        """Countdowns laid over the state (tcard-set) in seconds left become
+        end times; what a laid-over part leaves out takes its start value."""
+        def end_of(left):
+            return at + left if isinstance(left, (int, float)) and not isinstance(left, bool) and left > 0 else 0
+        if "xp" in data:
+            xp = data["xp"] if isinstance(data["xp"], dict) else {}
+            t["xp"] = {"mult": xp.get("mult", 1), "perm": xp.get("perm", False), "end": end_of(xp.get("left"))}
+        if "paper" in data:
+            paper = data["paper"] if isinstance(data["paper"], dict) else {}
+            t["paper"] = {"hours": paper.get("hours", 0), "amount": paper.get("amount", 0),
+                          "next": end_of(paper.get("nextIn"))}
+        if "owned" in data:
+            owned = data["owned"] if isinstance(data["owned"], dict) else {}
+            t["owned"] = {i: end_of(left) for i, left in owned.items() if end_of(left)}
+
     def tcard_info(d):
         t = tcard_state(d)
+        at = now()
+        tcard_settle(t, at)
         tiers = [{"id": i, "name": n, "price": p, "days": days, "active": i in t["owned"],
-                  "left": t["owned"].get(i, 0)} for i, n, p, days in tcard_tiers]
-        return {"tiers": tiers, "gold": t["gold"], "anyActive": bool(t["owned"]), "xp": datacopy.deepcopy(t["xp"]),
-                "paper": datacopy.deepcopy(t["paper"]), "mine": datacopy.deepcopy(t["mine"])}
+                  "left": remaining(t["owned"].get(i, 0), at)} for i, n, p, days in tcard_tiers]
+        xp, paper = t["xp"], t["paper"]
+        return {"tiers": tiers, "gold": t["gold"], "anyActive": bool(t["owned"]),
+                "xp": {"mult": xp["mult"], "perm": xp["perm"], "left": remaining(xp["end"], at)},
+                "paper": {"hours": paper["hours"], "amount": paper["amount"], "nextIn": remaining(paper["next"], at)},
+                "mine": datacopy.deepcopy(t["mine"])}
 
     def card_say(result, text):
         return say(result, "[Cartão] " + text)
@@ -498,17 +556,20 @@ def register(router, state):
         tier = next((x for x in tcard_tiers if x[0] == wanted), None)
         if tier is None or t["gold"] < tier[2]:
             return card_say(False, "Compra recusada.")
+        at = now()
+        tcard_settle(t, at)
         t["gold"] -= tier[2]
-        t["owned"][tier[0]] = t["owned"].get(tier[0], 0) + tier[3] * 86400
-        t["xp"] = {"mult": 5, "perm": tier[0] == "a", "left": 1200}
+        t["owned"][tier[0]] = max(t["owned"].get(tier[0], 0), at) + tier[3] * 86400
+        t["xp"] = {"mult": 5, "perm": tier[0] == "a", "end": at + 1200}
         if t["paper"]["hours"] == 0:
-            t["paper"] = {"hours": 1, "amount": 50, "nextIn": 3000}
+            t["paper"] = {"hours": 1, "amount": PAPER_PER_HOUR, "next": at + 3000}
         if tier[0] in ("m", "a"):
             t["mine"]["allowed"] = True
         return card_say(tcard_info(d), "Cartão ativado!")
 
     def tcard_claim(d, args):
         t = tcard_state(d)
+        tcard_settle(t, now())
         amount = t["paper"]["amount"]
         if t["paper"]["hours"] <= 0:
             return {"ok": True, "result": False}
@@ -548,7 +609,9 @@ def register(router, state):
         with st.lock:
             t = tcard_state(state_of(cmd.get("cid", 101)))
             if isinstance(cmd.get("data"), dict):
-                t.update(datacopy.deepcopy(cmd["data"]))
+                data = datacopy.deepcopy(cmd["data"])
+                t.update({k: v for k, v in data.items() if k not in ("xp", "paper", "owned")})
+                tcard_from_wire(t, data, now())
             if isinstance(cmd.get("mine"), dict):
                 t["mine"].update(datacopy.deepcopy(cmd["mine"]))
         return {"ok": True}
@@ -666,6 +729,16 @@ def register(router, state):
 
     router.add_control("vip-set", c_set)
     router.add_control("vip-push", c_push)
+
+    def c_tcard_clock(st, cmd):
+        seconds = cmd.get("advance", 0)
+        if not isinstance(seconds, (int, float)) or isinstance(seconds, bool) or seconds < 0:
+            return {"ok": False, "error": "advance"}
+        with st.lock:
+            st.vip_clock["shift"] += seconds
+            return {"ok": True, "serverTime": now()}
+
     router.add_control("tcard-set", c_tcard_set)
+    router.add_control("tcard-clock", c_tcard_clock)
     router.add_control("vip-log", c_log)
     router.add_control("vip-reset", c_reset)

@@ -1,7 +1,8 @@
 """World map, transport and announcements of the fake service.
 
     POST /api/world-map/manifest    {"ok": true, "worldMap": {"mapsById": {...}}}: name, suggested
-                                    level and sample monsters (with icons for some) of a few maps;
+                                    level and sample monsters (with icons for some) of every map
+                                    of the world map (worldmaps.py; 300 and 301 without a name);
                                     needs a live session like every game call
     GET /flash-hud/map-markers/<kind>.png
                                     NPC markers of the local map, generated: each kind has its
@@ -9,8 +10,12 @@
     GET /flash-hud/topright_button_map.png, /res/barro-magico.png, /icon/monstro-<n>.png
                                     the world tab's icon, the alchemy icon and monster icons
     RPC "useTransport" [mapId, true, {"teamPrompt", "tollPrompt"}]
-                                    moves the session to the map when it is known (as
-                                    routes_game.py's game-map does) and answers {"mapId"}
+                                    a map the service has (routes_map.py's MAPS): moves the
+                                    session there (as routes_game.py's game-map does; on a map
+                                    of the world map to worldmaps.ARRIVAL) and answers
+                                    {"mapId"}; the next poll reports the map and its scene
+                                    follows. Any other map: {"ok": false, "error": "Mapa
+                                    inexistente."} and the player stays
 
 Control ops (POST /__control):
     {"op": "worldmap-manifest", "reply": VALUE}
@@ -27,6 +32,7 @@ Control ops (POST /__control):
 import json
 import sys
 import sessions
+import worldmaps
 
 _service = sys.modules.get("__main__")
 if not hasattr(_service, "Response"):
@@ -35,7 +41,7 @@ Response = _service.Response
 json_response = _service.json_response
 
 try:
-    from routes_map import png  # noqa: E402
+    from routes_map import MAPS, png  # noqa: E402
 except ImportError:  # loaded by path: the sibling module is found the same way
     import importlib.util
     import os
@@ -44,16 +50,9 @@ except ImportError:  # loaded by path: the sibling module is found the same way
     _mod = importlib.util.module_from_spec(_spec)
     _spec.loader.exec_module(_mod)
     png = _mod.png
+    MAPS = _mod.MAPS
 
-MANIFEST = {"worldMap": {"mapsById": {
-    "1": {"name": "Planície de Orvel", "level": 1, "sampleMonsters": ["Slime", "Coelho"],
-          "sampleMonsterIcons": ["/icon/monstro-1.png", ""], "monsterLevelLabel": "Nv. 1-5"},
-    "2": {"name": "Bosque Sombrio", "level": 8, "sampleMonsters": ["Lobo", "Aranha"],
-          "monsterLevelLabel": "Nv. 8-12"},
-    "3": {"name": "Colinas Douradas", "level": 15},
-    "300": {"level": 30, "sampleMonsters": ["Golem"], "sampleMonsterIcons": ["/icon/monstro-2.png"],
-            "monsterLevelLabel": "Nv. 30"},
-}}}
+MANIFEST = {"worldMap": {"mapsById": {str(map_id): worldmaps.manifest_entry(map_id) for map_id in worldmaps.MAPS}}}
 
 # Marker kind -> colour; quest_cantake is the quest marker.
 MARKERS = {
@@ -133,8 +132,13 @@ def register(router, state):
         target = args[0] if isinstance(args, list) and args and isinstance(args[0], int) else None
         with state.lock:
             state.worldmap["transports"].append(args)
-            if target is not None:
+            known = target is not None and target in MAPS
+            if known:
                 sess["mapId"] = target
+                if target in worldmaps.MAPS:
+                    sess["posX"], sess["posY"] = worldmaps.ARRIVAL
+        if not known:
+            return json_response({"ok": False, "error": "Mapa inexistente."})
         return json_response({"ok": True, "result": {"_result": [{"mapId": target}]}})
 
     router.add_filter(transport_filter)
