@@ -252,6 +252,44 @@ TEST_F(DemoFightTest, ADivinationSoulIsACreature) {
     }
 }
 
+// The pet window's portrait shows a pet's idle frames in a box whose middle
+// is the frames' middle: a pet of the list stands as its icon's creature,
+// whole and about the middle of its frames, not on their foot line.
+TEST_F(DemoFightTest, APetStandsAsItsCreatureInTheMiddleOfItsFrames) {
+    ASSERT_EQ(rpc("initViewPetMngP", json::array({nullptr}))["ok"], true);
+    const json polled = post("/api/poll", json::object());  // the list comes as a push
+    json list;
+    for (const json& e : polled["envelope"]["events"])
+        if (e.value("name", "") == "onInitViewPetMngP") list = e["args"][0]["list"];
+    ASSERT_TRUE(list.is_array() && !list.empty()) << polled.dump();
+    const json& first = list[0];
+    ASSERT_EQ(first.value("iconCode", ""), "5010100000039") << "the fire ant's pet leads the list";
+    const std::string code = first.value("resCode", "");
+    ASSERT_FALSE(code.empty()) << first.dump();
+    for (const char* motion : {"idle/0/0", "idle/3/5"}) {
+        const std::string path = "/npc-motions/" + code + "/" + motion + ".png?v=npc-hd-v42";
+        const HttpResponse r = http->get(path, 10000);
+        ASSERT_EQ(r.status, 200) << path;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr) << path;
+        int top = h, bottom = -1, left = w, right = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p = px + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+                if (p[0] == kAnt[0] && p[1] == kAnt[1] && p[2] == kAnt[2] && p[3] == 255) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+            }
+        stbi_image_free(px);
+        ASSERT_GE(bottom, 0) << path << ": not the creature";
+        EXPECT_LE(std::abs((top + bottom + 1) / 2 - h / 2), 1) << path << ": rows " << top << ".." << bottom;
+        EXPECT_LE(std::abs((left + right + 1) / 2 - w / 2), 1) << path << ": columns " << left << ".." << right;
+    }
+}
+
 // The character sheet's mount tab shows the worn skin's picture.
 TEST_F(DemoFightTest, TheWornMountsPictureIsACreature) {
     const json reply = rpc("getMountList", json::array({nullptr}));

@@ -110,6 +110,13 @@ ICON_WORDS = [("Gema", [68, 69, 70]), ("Joia", [68, 69, 70]), ("Rubi", [70]), ("
               ("Armadura", [145, 153, 161]), ("Colar", [212, 213, 214, 215]), ("Amuleto", [212, 213, 214, 215]),
               ("Chave", [226])]
 
+# The pets' figures, by the resource code the service gives each pet: a
+# creature of CREATURES at a whole factor of its source size, standing in
+# the middle of its frames (raised by the distance from its middle to the
+# frames' middle), the way a pet's portrait holds it whole.
+PET_FIGURES = {"2050010000006": ("2050010000003", 1), "2050010000007": ("2050010000004", 1),
+               "2050010000008": ("2050010000005", 1)}
+
 # The pets' icons (their "iconCode" serial in the client's "/icon/CRE_"
 # path) show the creature the pet is.
 PET_ICONS = {39: "2050010000003", 40: "2050010000004", 61: "2050010000005"}
@@ -531,7 +538,7 @@ class FlareArt:
         hero = self._animation("animations/hero.txt")
         return max(1, hero["sections"].get(STATES.get(state, "stance"), {}).get("frames", 1))
 
-    def _paint(self, frame, anim_rel, section, index, direction, scale=SCALE):
+    def _paint(self, frame, anim_rel, section, index, direction, scale=SCALE, foot_y=FOOT_Y):
         anim = self._animation(anim_rel)
         sec = anim["sections"].get(section) or anim["sections"].get("stance")
         if not sec or not anim["image"]:
@@ -541,7 +548,7 @@ class FlareArt:
         if not cut:
             return
         x, y, w, h, ox, oy = cut
-        frame.blit(self._picture(anim["image"]), x, y, w, h, FOOT_X - ox * scale, FOOT_Y - oy * scale, scale)
+        frame.blit(self._picture(anim["image"]), x, y, w, h, FOOT_X - ox * scale, foot_y - oy * scale, scale)
 
     def body_frame(self, class_id, female, state, facing, index):
         key = ("body", class_id, female, state, facing, index)
@@ -580,6 +587,8 @@ class FlareArt:
         """A frame of the creature of resource code `code` (None when it has
         none): the client's motion names map to the sheet's sections, and a
         fallen creature lies in the last frame of its fall."""
+        if code in PET_FIGURES:
+            return self._pet_figure_frame(code, motion, facing, index)
         if code not in CREATURES:
             return None
         rel, scale = CREATURES[code]
@@ -593,6 +602,29 @@ class FlareArt:
             if key not in self.cache:
                 frame = Picture(FRAME_W, FRAME_H)
                 self._paint(frame, rel, section, index, (6 - facing) % 8, scale)
+                self.cache[key] = frame.png()
+            return self.cache[key]
+
+    def _pet_figure_frame(self, code, motion, facing, index):
+        base, scale = PET_FIGURES[code]
+        rel = CREATURES[base][0]
+        section = STATES.get(motion, "stance")
+        with self.lock:
+            lift = self.cache.get(("pet-lift", code))
+            if lift is None:
+                # From the creature standing and facing the viewer: the
+                # middle of its solid pixels.
+                frame = Picture(FRAME_W, FRAME_H)
+                self._paint(frame, rel, "stance", 0, 6, scale)
+                ys = [i // 4 // FRAME_W for i in range(3, len(frame.pixels), 4) if frame.pixels[i] > 200]
+                lift = (min(ys) + max(ys) + 1) // 2 - FRAME_H // 2 if ys else 0
+                self.cache[("pet-lift", code)] = lift
+            frames = max(1, self._animation(rel)["sections"].get(section, {}).get("frames", 1))
+            index = frames - 1 if section == "die" else index % frames
+            key = ("pet-figure", code, section, facing, index)
+            if key not in self.cache:
+                frame = Picture(FRAME_W, FRAME_H)
+                self._paint(frame, rel, section, index, (6 - facing) % 8, scale, FOOT_Y - lift)
                 self.cache[key] = frame.png()
             return self.cache[key]
 

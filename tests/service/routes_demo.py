@@ -36,7 +36,8 @@ code that came in a reply beside a name, one matching a word of the name
 (a creature for a boss or a pet, a gem, a rune, a crest, a chest); else
 one of its folder's family; a code in the reply of a call of
 demo_art.CODE_FAMILIES (the heraldry window's) one of that family (a
-crest). Every item of the bag, the bank, the shops,
+crest). Every pet whose icon shows a creature gets that creature's figure as
+its "resCode" (PET_FIGURES), which its window's portrait shows. Every item of the bag, the bank, the shops,
 the market and the trade whose name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
 in the replies that carry it; every skill and buff whose name
 demo_art.SKILL_ICONS knows gets its picture's resource code as its
@@ -142,6 +143,9 @@ ITEM_REPLIES = ("/api/bootstrap/inventory", "/api/bootstrap/shop", "/api/rpc", "
                 "/api/bootstrap/enter", "/api/bootstrap/battle-state", "/api/bootstrap/equipment")
 # The hotbar of the demo: the learned fire strike and the bag's life potion
 # (whose picture the hotbar takes from the bag once the bag has arrived).
+# The pets' figures (demo_art.PET_FIGURES) by their icon's serial: each
+# the creature of its icon (demo_art.PET_ICONS).
+PET_FIGURES = {39: "2050010000006", 40: "2050010000007", 61: "2050010000008"}
 DEMO_HOTBAR = [{"i": 1, "t": "skill", "id": 4101}, {"i": 2, "t": "item", "id": 21001}]
 # The name a resource code's icon path came with in a reply (CODE_KEYS of
 # an object with a "name"), so that its picture may match the name.
@@ -425,6 +429,13 @@ def picture_items(value, depth=0):
         return False
     changed = False
     if isinstance(value, dict):
+        # A pet ("petName", its icon "50101000<serial>") stands as the
+        # creature its icon shows in its window's portrait.
+        icon = value.get("iconCode")
+        if "petName" in value and not value.get("resCode") and isinstance(icon, str) and icon[-6:].isdigit() \
+                and int(icon[-6:]) in PET_FIGURES:
+            value["resCode"] = PET_FIGURES[int(icon[-6:])]
+            changed = True
         name = value.get("name", value.get("itemName"))
         if isinstance(name, str):
             # A creature (a pet's skin, a boss) whose figure code the art
