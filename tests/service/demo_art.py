@@ -114,8 +114,8 @@ ICON_WORDS = [("Gema", [68, 69, 70]), ("Joia", [68, 69, 70]), ("Rubi", [70]), ("
 # creature of CREATURES at a whole factor of its source size, standing in
 # the middle of its frames (raised by the distance from its middle to the
 # frames' middle), the way a pet's portrait holds it whole.
-PET_FIGURES = {"2050010000006": ("2050010000003", 1), "2050010000007": ("2050010000004", 1),
-               "2050010000008": ("2050010000005", 1)}
+PET_FIGURES = {"2050010000106": ("2050010000003", 1), "2050010000107": ("2050010000004", 1),
+               "2050010000108": ("2050010000005", 1)}
 
 # The pets' icons (their "iconCode" serial in the client's "/icon/CRE_"
 # path) show the creature the pet is.

@@ -145,7 +145,7 @@ ITEM_REPLIES = ("/api/bootstrap/inventory", "/api/bootstrap/shop", "/api/rpc", "
 # (whose picture the hotbar takes from the bag once the bag has arrived).
 # The pets' figures (demo_art.PET_FIGURES) by their icon's serial: each
 # the creature of its icon (demo_art.PET_ICONS).
-PET_FIGURES = {39: "2050010000006", 40: "2050010000007", 61: "2050010000008"}
+PET_FIGURES = {39: "2050010000106", 40: "2050010000107", 61: "2050010000108"}
 DEMO_HOTBAR = [{"i": 1, "t": "skill", "id": 4101}, {"i": 2, "t": "item", "id": 21001}]
 # The name a resource code's icon path came with in a reply (CODE_KEYS of
 # an object with a "name"), so that its picture may match the name.
