@@ -14,7 +14,10 @@
 // KEY is open with its replies in and shows that button (and a poll report
 // is handled since its last reply: the pushes it announced), or with "!ACT"
 // no longer shows it; every wait ends only once what it waits for has held
-// through a layout of the documents; "wait:battle"
+// through a layout of the documents; "wait:KEY:#ID" until the element ID of
+// that panel or document shows another image than when the step before ran,
+// one a frame has drawn, its own screenshot taken again each frame until
+// that shot shows the other image; "wait:battle"
 // until the battle screen is up; "panels" stands for one step per
 // registered panel key and "mem" logs where the memory goes
 // (bench/memory_rounds.py reads it); QZ_SYS_OPEN
@@ -79,6 +82,7 @@ struct ScriptState {
     bool waitLogged = false;  // the due "wait:" step has said what it waits for
     Uint64 waitDueTicks = 0;  // wall ticks when the due "wait:" step came due; 0 none
     HeldThroughLayout waitHeld;  // the due "wait:" step's condition, through a layout
+    std::string imageBefore;  // a "wait:KEY:#ID" step's element's image when the step before it ran
     double settledSince = -1.0;  // game time from which scriptedStepsMayBegin's state has held; -1 not now
 };
 
@@ -349,6 +353,37 @@ bool scriptTargetShown(Game& game, const std::string& what, bool inFlightHolds) 
     return (target && target->IsVisible(true)) != gone;
 }
 
+// "KEY:#ID" of a "wait:KEY:#ID" step: the element ID of the open system
+// panel KEY (or of the document a "press:" step names) whose image it
+// watches; false for any other wait.
+bool imageWaitTarget(const std::string& what, std::string& key, std::string& id) {
+    const std::size_t colon = what.find(':');
+    if (colon == std::string::npos || what.compare(colon + 1, 1, "#") != 0 || colon + 2 >= what.size()) return false;
+    key = what.substr(0, colon);
+    id = what.substr(colon + 2);
+    return true;
+}
+
+// The image the watched element of a "wait:KEY:#ID" step shows: its source,
+// "" while it has none or the document or element is not there. Read before
+// the panels' own views of the frame, it is what the last frame drew.
+std::string watchedImage(Game& game, const std::string& what) {
+    std::string key, id;
+    if (!imageWaitTarget(what, key, id)) return {};
+    Rml::ElementDocument* document = scriptDocument(game, key);
+    if (!document) {
+        const SysPanel* panel = shownSysPanel(game, key);
+        document = panel ? panel->document : nullptr;
+    }
+    Rml::Element* element = document && document->IsVisible(true) ? document->GetElementById(id) : nullptr;
+    return element && element->IsVisible(true) ? element->GetAttribute("src") : std::string();
+}
+
+// A figure that never moves on (its frames not animated, or not one of them
+// decoded) would hold an image wait for ever: it holds it this long of
+// wall time at most, and the checks that needed the change then fail.
+constexpr Uint64 kImageWaitMs = 10000;
+
 }  // namespace
 
 void resetSystemsScriptState() {
@@ -386,6 +421,26 @@ void Game::runScriptedSequence() {
         std::string awaited;
         const bool waits = startsWith(step, "wait:", awaited);
         if (waits && script.waitDueTicks == 0) script.waitDueTicks = SDL_GetTicks64();
+        std::string imageKey, imageId;
+        if (waits && imageWaitTarget(awaited, imageKey, imageId)) {
+            // The shot asked for in the frame before is taken: what the
+            // element shows now is what that shot holds. Until it shows
+            // another image than the step before left, the shot is taken
+            // again at the end of this frame (or, when another picture is
+            // asked for in it, of the next).
+            const std::string image = watchedImage(*this, awaited);
+            const bool moved = !image.empty() && image != script.imageBefore && isUiImageDrawn(image);
+            if (!moved && SDL_GetTicks64() - script.waitDueTicks < kImageWaitMs) {
+                if (!script.waitLogged) SDL_Log("OPEN %s: esperando", step.c_str());
+                script.waitLogged = true;
+                if (shots && renderer && renderer->pendingScreenshot().empty())
+                    renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
+                else
+                    script.shotTaken = false;
+                return;
+            }
+            if (!moved) SDL_Log("OPEN %s: a imagem continua a mesma (%s)", step.c_str(), image.c_str());
+        }
         // A picture that keeps failing, or polls that stopped answering,
         // would hold the wait for ever: they hold it for a few seconds of
         // wall time at most.
@@ -395,7 +450,8 @@ void Game::runScriptedSequence() {
         // layout after that: the wait ends once its condition has held
         // through a layout, never in the frame the last reply came.
         const std::uint64_t layouts = ui ? ui->layoutPasses() : 0;
-        if (waits && !script.waitHeld.met(scriptTargetShown(*this, awaited, inFlightHolds), layouts)) {
+        if (waits && imageId.empty() &&
+            !script.waitHeld.met(scriptTargetShown(*this, awaited, inFlightHolds), layouts)) {
             // Held, past its time, until the button shows; its picture is
             // taken once, when the step came due.
             if (!script.waitLogged) SDL_Log("OPEN %s: esperando", step.c_str());
@@ -410,6 +466,12 @@ void Game::runScriptedSequence() {
         script.pace.ran(gameTime, kScriptStepSeconds, waits);
         script.ranLastFrame = true;
         SDL_Log("OPEN %s", step.c_str());
+        // An image wait next: what its element shows before this step's
+        // effects, the frame this step's shot holds.
+        std::string nextKey, nextId, nextAwaited;
+        if (script.next < script.steps.size() && startsWith(script.steps[script.next], "wait:", nextAwaited) &&
+            imageWaitTarget(nextAwaited, nextKey, nextId))
+            script.imageBefore = watchedImage(*this, nextAwaited);
         if (!waits) runScriptedStep(*this, step);
     }
     if (testHooks().sysOpen.get() && !script.autoOpened && screenState == kScreenMap && gameTime > 8.0) {

@@ -281,6 +281,13 @@ bool UiImageStore::isReady(const std::string& path) {
            (entry->state == ImageState::Decoded && !entry->evicted() && entry->width * entry->height > 1);
 }
 
+bool UiImageStore::isDrawn(const std::string& path) {
+    auto entry = entryFor(keyOf(path), false);
+    if (!entry) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<bool>(entry->texture);
+}
+
 bool UiImageStore::imageSize(const std::string& path, int& width, int& height) {
     std::string key = keyOf(path);
     if (key.empty()) return false;
@@ -416,6 +423,11 @@ void preloadUiImage(const std::string& path) {
 bool isUiImageReady(const std::string& path) {
     UiImageStore* s = activeUiImageStore();
     return s && s->isReady(path);
+}
+
+bool isUiImageDrawn(const std::string& path) {
+    UiImageStore* s = activeUiImageStore();
+    return s && s->isDrawn(path);
 }
 
 int uiImagesLoading() {

@@ -71,6 +71,9 @@ public:
     void preload(const std::string& path);
     // True when the file is in hand or the image is decoded with more than one pixel.
     bool isReady(const std::string& path);
+    // True once a document has drawn the image: its texture is made, on the
+    // main thread, by the first draw after it was decoded. Queues nothing.
+    bool isDrawn(const std::string& path);
     // Decoded size (false while unknown); queues the image when new.
     bool imageSize(const std::string& path, int& width, int& height);
     // Main thread: the texture (created on first call after decoding).
@@ -133,6 +136,7 @@ UiImageStore* activeUiImageStore();
 
 void preloadUiImage(const std::string& path);
 bool isUiImageReady(const std::string& path);
+bool isUiImageDrawn(const std::string& path);
 // Images of the active store still being read or decoded; 0 without a store.
 int uiImagesLoading();
 // Queues frames dir + k + suffix (k = 0 .. count - 1); answers frame n when

@@ -8,18 +8,24 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <stb_image_write.h>
 
 #include "../game/GameFixture.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
+#include "support/ClientProcess.h"
 #include "panels/SystemsCatalogue.h"
 #include "util/TestHooks.h"
 #include "world/World.h"
@@ -443,6 +449,135 @@ TEST_F(ScriptedSequenceTest, AWaitOnAPanelHoldsForThePicturesItsReplyBrings) {
     framePanelsAt(104.0);
     framePanelsAt(104.05);
     EXPECT_TRUE(log.hasLine("OPEN wait:icone")) << "the icon is in: the wait ends";
+    store->setFetcher(nullptr);
+}
+
+// A panel that shows one figure, whose image its view writes into the markup
+// when the figure is set to another one, as the bestiary's animation does.
+class FigurePanel : public qz::SysPanel {
+public:
+    const char* documentFile() override { return "testpanel.rml"; }
+    float width() override { return 400.0f; }
+    float height() override { return 300.0f; }
+    void render() override {
+        if (!document || shown == written) return;
+        written = shown;
+        qz::setRmlById(document, "out",
+                       "<img id=\"fig\" src=\"" + shown + "\" style=\"position:absolute;left:100px;top:100px;"
+                       "width:64px;height:64px;\"/>");
+    }
+    std::string shown = "fig-a.png";
+    std::string written;
+};
+
+// Pixels of an RGB colour in a saved screenshot; -1 when it cannot be read.
+long shotPixelsOf(const std::filesystem::path& path, int r, int g, int b) {
+    std::vector<unsigned char> px;
+    int w = 0, h = 0;
+    if (!qz::test::readFinishedScreenshot(path, px, w, h)) return -1;
+    long n = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+        n += std::abs(px[i] - r) <= 2 && std::abs(px[i + 1] - g) <= 2 && std::abs(px[i + 2] - b) <= 2 ? 1 : 0;
+    return n;
+}
+
+// At a fast clock a frame spans much of a figure's idle cycle, so that two
+// pictures an interval apart may show one frame of it twice. An image wait
+// takes its own picture again frame after frame until that picture shows
+// another image of the watched element than the step before's did, and only
+// then lets the script go on. An image counts once a frame has drawn it: a
+// file that never loads is no change, nor one whose download is under way,
+// nor one decoded after the frame of the picture had drawn the element
+// without it.
+TEST_F(ScriptedSequenceTest, AnImageWaitRetakesItsPictureUntilTheFigureShowsAnotherImage) {
+    if (!qz::SysPanel::registry().count("figura")) saved_["figura"] = std::nullopt;
+    qz::SysPanel::registerFactory("figura", [] { return std::make_shared<FigurePanel>(); });
+    registerPanel("clan");
+    const int kA[3] = {200, 30, 40}, kB[3] = {30, 200, 40};
+    std::vector<std::uint8_t> pngB;
+    for (const auto& [name, c] : {std::pair{"ui/fig-a.png", kA}, std::pair{"fig-b.png", kB}}) {
+        std::vector<unsigned char> px(16 * 16 * 4, 255);
+        for (std::size_t i = 0; i < px.size(); i += 4) px[i] = c[0], px[i + 1] = c[1], px[i + 2] = c[2];
+        ASSERT_NE(stbi_write_png((dir_ / name).string().c_str(), 16, 16, 4, px.data(), 16 * 4), 0);
+    }
+    {
+        std::ifstream in(dir_ / "fig-b.png", std::ios::binary);
+        pngB.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Image b comes from the content server, its download held open until the test lets it go.
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
+    qz::UiImageStore* store = qz::activeUiImageStore();
+    ASSERT_NE(store, nullptr);
+    store->setFetcher([&](const std::string& key, std::vector<std::uint8_t>& out) {
+        std::lock_guard<std::mutex> wait(gate);
+        if (key != "remote/fig-b.png") return false;
+        out = pngB;
+        return true;
+    });
+    const std::filesystem::path shots = dir_ / "shots", second = shots / "passo1.bmp";
+    std::filesystem::remove_all(shots);
+    std::filesystem::create_directories(shots);
+    setenv("QZ_OPEN_SEQ", "nada,wait:figura:#fig,clan", 1);
+    setenv("QZ_SEQ_SHOT", shots.string().c_str(), 1);
+    qz::reloadTestHooksForTest();
+    ASSERT_TRUE(game_->openSysPanel("figura"));
+    auto* figure = dynamic_cast<FigurePanel*>(game_->sysPanels["figura"].get());
+    ASSERT_NE(figure, nullptr);
+    renderer_->setRenderHook([this] { ui_->render(); });
+    // A frame in the program's order: the script, the panels' views, the
+    // layout, the drawing (which takes the picture asked for in it).
+    auto frame = [&](double t) {
+        game_->gameTime = t;
+        syncSystemsMenu(*game_);
+        game_->syncSysPanels();
+        ASSERT_TRUE(renderer_->beginFrame());
+        ui_->update();
+        renderer_->endFrame();
+    };
+    auto pixelsOf = [&](const std::filesystem::path& shot, const int (&c)[3]) {
+        return shotPixelsOf(shot, c[0], c[1], c[2]);
+    };
+    LogCapture log;
+    readyBefore(100.0);
+    frame(100.0);  // the first step's picture; the layout asks for image a
+    store->waitIdle();
+    frame(100.05);
+    ASSERT_TRUE(log.hasLine("OPEN nada"));
+    frame(101.0);
+    frame(102.6);  // the wait comes due: its picture
+    ASSERT_TRUE(std::filesystem::exists(second));
+    EXPECT_GT(pixelsOf(second, kA), 2000) << "image a, as the step before left it";
+    double t = 102.65;
+    auto retaken = [&](const char* why) {
+        std::filesystem::remove(second);
+        frame(t);
+        t += 0.05;
+        EXPECT_TRUE(std::filesystem::exists(second)) << why << ": its picture is taken again";
+        EXPECT_FALSE(log.hasLine("OPEN wait:figura:#fig")) << why << ": the wait holds";
+    };
+    for (int i = 0; i < 2; ++i) retaken("the same image");
+    figure->shown = "fig-missing.png";
+    for (int i = 0; i < 2; ++i) retaken("a file that never loads");
+    figure->shown = "remote/fig-b.png";
+    for (int i = 0; i < 3; ++i) retaken("its download under way");
+    EXPECT_EQ(pixelsOf(second, kB), 0);
+    held.unlock();
+    store->waitIdle();  // decoded now, but no frame has drawn it yet
+    ASSERT_TRUE(qz::isUiImageReady("remote/fig-b.png"));
+    retaken("decoded after the last picture was drawn");
+    EXPECT_GT(pixelsOf(second, kB), 2000) << "the picture retaken now shows image b";
+    EXPECT_EQ(pixelsOf(second, kA), 0);
+    EXPECT_EQ(log.count("OPEN wait:figura:#fig: esperando"), 1);
+    std::filesystem::remove(second);
+    frame(t);
+    EXPECT_TRUE(log.hasLine("OPEN wait:figura:#fig")) << "its picture shows another image: the wait ends";
+    EXPECT_FALSE(std::filesystem::exists(second)) << "and that picture is kept";
+    for (t += 0.05; t < 104.9; t += 0.05) frame(t);
+    EXPECT_FALSE(isOpen("clan")) << "the step after keeps its interval from the wait's end";
+    for (; t < 106.0; t += 0.05) frame(t);
+    EXPECT_TRUE(isOpen("clan"));
+    renderer_->setRenderHook(nullptr);
     store->setFetcher(nullptr);
 }
 

@@ -42,6 +42,9 @@ bool figureColour(const std::vector<unsigned char>& p, std::size_t i) {
            (step <= 2 || step >= 7);
 }
 
+// The idle frame of a pixel of figure colour.
+int idleFrameOf(const std::vector<unsigned char>& p, std::size_t i) { return (int(p[i + 1]) - 10 + 4) / 9; }
+
 // A pixel of the window's dark wood frame or title strip.
 bool woodColour(const std::vector<unsigned char>& p, std::size_t i) {
     return p[i] >= 30 && p[i] <= 140 && p[i] > p[i + 1] + 15 && p[i + 1] > p[i + 2];
@@ -76,19 +79,19 @@ long pixelsIn(const std::vector<unsigned char>& p, int w, const Box& b, Test tes
 
 TEST_F(BossDailyEndToEndTest, TheBestiaryAnimatesFiltersAndItsChallengeEndsInTheBattle) {
     writeLeanSettings();
-    // Step 5 taps the challenge button of the top-left boss (panel dp).
-    // The shots are read at one dp a pixel. The figures' frames come from
-    // the content server in wall time: the step after the opening holds the
-    // later ones until the bestiary has its replies and no picture is in
-    // flight, and the game clock keeps its pace, so that the next idle frame
-    // a figure steps to between two shots has arrived by the second and is
-    // far enough from the first (at the fourfold clock a frame of the
-    // sanitized client is a good part of the idle cycle, and a loaded
-    // two-core machine once showed the same frame in both). The battle's
-    // shot follows the battle screen, which the service opens at its own pace.
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_CLOCK_RATE=1", shotsEnv(),
+    // Step 6 taps the challenge button of the top-left boss (panel dp).
+    // The shots are read at one dp a pixel. The step after the opening
+    // holds the later ones until the bestiary has its replies and no
+    // picture is in flight. The figures step through their idle frames by
+    // the game clock, whose frames at the fast clock span a good part of the
+    // idle cycle: two shots an interval apart may catch one frame twice.
+    // Step 5 is the second shot of the filtered page, taken again frame
+    // after frame until the figure shows another idle frame than in the
+    // first (step 4's). The battle's shot follows the battle screen, which
+    // the service opens at its own pace.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(),
                        "QZ_OPEN_SEQ=systems,sysact:sys:monster-log,wait:monster-log,pact:monster-log:filter:3,nada,"
-                       "ptap:monster-log:41:249,wait:battle,nada"}))
+                       "wait:monster-log:#bm0,ptap:monster-log:41:249,wait:battle,nada"}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("challengeBossDaily").empty(); }, 300)) << log();
     EXPECT_EQ(callsOf("bossDailyGetData")[0], json::array({nullptr}));
@@ -99,7 +102,7 @@ TEST_F(BossDailyEndToEndTest, TheBestiaryAnimatesFiltersAndItsChallengeEndsInThe
     ASSERT_TRUE(shot(3, all, w, h)) << log();
     ASSERT_TRUE(shot(4, one, w1, h1)) << log();
     ASSERT_TRUE(shot(5, oneLater, w2, h2)) << log();
-    ASSERT_TRUE(shot(7, battle, w3, h3)) << log();
+    ASSERT_TRUE(shot(8, battle, w3, h3)) << log();
     ASSERT_TRUE(w == w1 && w1 == w2 && h == h1 && h1 == h2);
 
     const Box grid = gridBox(w, h), window = panelBox(w, h);
@@ -115,7 +118,11 @@ TEST_F(BossDailyEndToEndTest, TheBestiaryAnimatesFiltersAndItsChallengeEndsInThe
     // Between two shots of the filtered page only the figure changed, and
     // only from one idle frame's colour to another's: nothing outside the
     // top-left cell (with the figure's image box), and inside it mostly
-    // pixels of figure colour in both shots (the rest its blended edge).
+    // pixels of figure colour in both shots, of two idle frames (the rest
+    // its blended edge). Two frames side by side differ by a step of 9 in
+    // green, less than the threshold that keeps out the faint changes of
+    // the map behind the window: on the figure the frames themselves are
+    // compared.
     const Box cell = {static_cast<int>(window.x0 - 1), static_cast<int>(window.y0 + 37 * s),
                       static_cast<int>(window.x0 + 200 * s), static_cast<int>(window.y0 + 270 * s)};
     long changed = 0, changedOnFigure = 0, changedElsewhere = 0;
@@ -124,13 +131,16 @@ TEST_F(BossDailyEndToEndTest, TheBestiaryAnimatesFiltersAndItsChallengeEndsInThe
         const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
         int d = 0;
         for (int k = 0; k < 3; ++k) d += std::abs(int(one[i + k]) - int(oneLater[i + k]));
-        if (d <= 24) continue;
-        if (x < cell.x0 || x >= cell.x1 || y < cell.y0 || y >= cell.y1) {
+        const bool inCell = x >= cell.x0 && x < cell.x1 && y >= cell.y0 && y < cell.y1;
+        const bool otherFrame = inCell && figureColour(one, i) && figureColour(oneLater, i) &&
+                                idleFrameOf(one, i) != idleFrameOf(oneLater, i);
+        if (d <= 24 && !otherFrame) continue;
+        if (!inCell) {
             ++changedElsewhere;
             continue;
         }
         ++changed;
-        if (figureColour(one, i) && figureColour(oneLater, i)) ++changedOnFigure;
+        if (otherFrame) ++changedOnFigure;
         }
     EXPECT_GT(changed, body * 0.6) << "the figure moved on to another idle frame";
     EXPECT_GT(changedOnFigure, changed * 3 / 4) << "the figure changed by its frame colour";
