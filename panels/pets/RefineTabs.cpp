@@ -318,7 +318,9 @@ void Refine::bagPicker(std::string& out) {
             const std::string note =
                 escRml(tab == 1 ? "Sem Elfos alquimia interior na bolsa." : "Nenhum item desta aba na bolsa.") +
                 "<br/>" + refineColourSpan("#8c9aa6", "Compre abaixo ou consiga nas atividades.");
-            out += refineRichText(note, 524.5f, top + 137, 199, 30, 9, "#e8dcb4", "center");
+            // The two sentences wrap to three 12 dp lines in the 199 dp
+            // column: the box holds all three, centred in the area.
+            out += refineRichText(note, 524.5f, top + 134.5f, 199, 36, 9, "#e8dcb4", "center");
         } else {
             for (int j = 0; j < 12; ++j) {
                 const std::size_t n = static_cast<std::size_t>(j + 12 * itemPage);

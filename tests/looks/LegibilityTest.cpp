@@ -41,11 +41,45 @@ struct Screen {
     const char* name;
     const char* document;
     std::function<void(Game&)> open;
+    // A control of the document ("data-act") pressed once it shows, for a
+    // state only a press reaches; the screen is read after it.
+    const char* press = nullptr;
 };
 
 class LegibilityTest : public ReadingTest, public ::testing::WithParamInterface<Size> {
 protected:
     Size size() const override { return GetParam(); }
+
+    // Clicks the first shown control of `act` in the shown `document`, then
+    // lets the frames that answer it run.
+    void pressIn(const std::string& document, const char* act) {
+        Rml::Context* context = ui.context();
+        Rml::Element* control = nullptr;
+        for (int i = 0; i < context->GetNumDocuments() && !control; ++i) {
+            Rml::ElementDocument* doc = context->GetDocument(i);
+            if (!doc || !ui.isDocumentVisible(doc) || documentName(doc) != document) continue;
+            std::vector<Rml::Element*> found;
+            doc->QuerySelectorAll(found, std::string("[data-act=") + act + "]");
+            for (Rml::Element* e : found)
+                if (!control && e->IsVisible(true)) control = e;
+        }
+        ASSERT_NE(control, nullptr) << document << " shows no control " << act;
+        control->Click();
+        settle(10);
+    }
+
+    // Notes each text of a shown document that a box cuts at its top or
+    // bottom where the player can move nothing to read it whole.
+    void noteRowsCut(const std::string& screen) {
+        Rml::Context* context = ui.context();
+        for (int i = 0; i < context->GetNumDocuments(); ++i)
+            if (Rml::ElementDocument* doc = context->GetDocument(i); doc && ui.isDocumentVisible(doc))
+                for (const CutText& c : rowsCutForGood(doc))
+                    problems.insert(screen + ", " + documentName(doc) + ": \"" + c.text + "\" (" +
+                                    elementPath(c.element) + ") is cut at its top or bottom by a box that neither "
+                                    "scrolls nor pans (" + oneDecimal(c.shown.height()) + " of " +
+                                    oneDecimal(c.whole.height()) + " px shown)");
+    }
 };
 
 TEST_P(LegibilityTest, EveryDocumentIsReadable) {
@@ -67,6 +101,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
     const Screen screens[] = {
         {"map", "hud.rml", [](Game&) {}},
         {"bag", "bag.rml", [](Game& g) { g.openBag(); }},
+        {"bag in use mode", "bag.rml", [](Game& g) { g.openBag(); }, "use"},
         {"market", "market.rml", [](Game& g) { g.openMarket(); }},
         {"npc shop", "npcshop.rml", [](Game& g) { g.openNpcShop(3001, "Armas e Escudos"); }},
         {"character", "character.rml", [](Game& g) { g.openCharacter(); }},
@@ -102,13 +137,25 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"mount", "mount.rml", [](Game& g) { g.openSysPanel("mount"); }},
         {"call board", "callboard.rml", [](Game& g) { g.openSysPanel("callboard"); }},
         {"skin wardrobe", "vestiario.rml", [](Game& g) { g.openSysPanel("vestiario"); }},
+        // Windows the game opens itself, outside the panel registry: laid
+        // out alone they show none of the markup they build.
+        {"recharge", "recharge_v2.rml", [](Game& g) { g.openRecharge(); }},
+        {"titles", "titles.rml", [](Game& g) {
+             g.openCharacter();  // the picker stands over the character sheet
+             g.openTitlePicker();
+         }},
+        {"star qualification", "starqual.rml", [](Game& g) { g.openStarAdd(); }},
+        {"private chat", "messenger.rml", [](Game& g) { g.openPrivateChat(77, "Bia"); }},
+        {"heal choice", "heal.rml", [](Game& g) { g.healChoice(); }},
     };
     signIn();
     for (const Screen& s : screens) {
         s.open(*game);
         awaitDocument(s.document);
+        if (s.press) pressIn(s.document, s.press);
         keepShot(s.name);
         EXPECT_GT(record(s.name, s.document), 3) << s.name << ": " << s.document << " shows no text";
+        noteRowsCut(s.name);
         closeWindows();
     }
 
@@ -125,6 +172,7 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         // the checks read only its layout.
         for (int i = 0; i < 2; ++i) ui.update();
         record("alone", name);
+        noteRowsCut("alone");
         ui.hideDocument(doc);
     }
 
@@ -173,6 +221,14 @@ struct KnownCutPanel {
 };
 
 const std::vector<KnownCutPanel> kKnownCutPanels = {};
+
+// Panels whose texts a fixed box still cuts at its top or bottom; listed so
+// that the check passes meanwhile. Their cut rows are reported, and a
+// listed panel that shows none is reported too, so that the list shrinks.
+const std::vector<KnownCutPanel> kKnownRowsCut = {
+    {"forge", "a help box picks its font size from an estimate of the text's lines that falls short of the lines "
+              "drawn: the last line or two of several tabs' help texts stand below the box"},
+};
 
 // Views a panel reaches from its first one, measured after it: the clicks
 // (data-act, data-id; an empty id takes the first such control) in order.
@@ -265,6 +321,7 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
 
     signIn();
     std::map<std::string, std::vector<std::pair<float, std::string>>> small;  // key -> its texts below the floor
+    std::set<std::string> rowsCutSeen;  // listed panels that showed a row cut at its top or bottom
     std::set<std::string> measured;
     // Opens the panel of `key`, reads it and then each of its views in
     // turn; `stage` names a reading other than the first one.
@@ -284,6 +341,21 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
             keepShot("panel " + key + stage + view);
             if (!panel.open || !panel.document || !ui.isDocumentVisible(panel.document)) return;
             noteCuts(panel.document, key + stage + view, knownCut(key));
+            const char* rowsKnown = nullptr;
+            for (const KnownCutPanel& k : kKnownRowsCut)
+                if (key == k.key) rowsKnown = k.why;
+            for (const CutText& c : rowsCutForGood(panel.document)) {
+                const std::string line = key + stage + view + ": \"" + c.text + "\" (" + elementPath(c.element) +
+                                         ") is cut at its top or bottom by a box that neither scrolls nor pans (" +
+                                         oneDecimal(c.shown.height()) + " of " + oneDecimal(c.whole.height()) +
+                                         " px shown)";
+                if (rowsKnown) {
+                    held.insert(line + " (known: " + rowsKnown + ")");
+                    rowsCutSeen.insert(key);
+                } else {
+                    problems.insert(line);
+                }
+            }
             for (const ReadText& t : readableTexts(panel.document))
                 if (t.px + 0.05f < size().floorPx)
                     small[key].push_back(
@@ -351,6 +423,10 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
             std::printf("  %s shows no cut text at %s now: take it off the known cut panels\n", k.key,
                         sizeName(size()).c_str());
     }
+    for (const KnownCutPanel& k : kKnownRowsCut)
+        if (measured.count(k.key) && !rowsCutSeen.count(k.key))
+            std::printf("  %s shows no row cut at its top or bottom at %s now: take it off the known rows cut\n",
+                        k.key, sizeName(size()).c_str());
     for (const std::string& h : held) std::printf("  held: %s\n", h.c_str());
     for (const std::string& p : problems) ADD_FAILURE() << sizeName(size()) << ": " << p;
 }

@@ -32,6 +32,41 @@ inline std::vector<CutText> cutTextsAcross(Rml::ElementDocument* doc) {
     return out;
 }
 
+// Every text run that a clipping box cuts at its top or bottom where the
+// player can bring none of it into sight: the box is no "overflow: auto" or
+// "scroll" box over a taller content (which the wheel scrolls), and nothing
+// between it and the text (the text's own element included) is taller than
+// the box, as the layer a program pans through a view by drag or wheel is.
+// Such a row is never read whole.
+inline std::vector<CutText> rowsCutForGood(Rml::ElementDocument* doc) {
+    std::vector<CutText> out;
+    if (!doc || doc->forcedHidden()) return out;
+    doc->UpdateDocument();
+    auto movable = [](Rml::Element* box, Rml::Element* holder) {
+        const auto& cv = box->computed();
+        if ((cv.overflowY == Rml::Style::Overflow::Auto || cv.overflowY == Rml::Style::Overflow::Scroll) &&
+            box->GetScrollHeight() > box->GetClientHeight() + 1.0f)
+            return true;
+        const float height = screenBox(box).height();
+        for (Rml::Element* layer = holder; layer && layer != box; layer = layer->GetParentNode())
+            if (screenBox(layer).height() > height + 1.0f) return true;
+        return false;
+    };
+    screen_text_detail::eachCut(
+        doc, ScreenBox{-1e9f, -1e9f, 1e9f, 1e9f}, false,
+        [&](const std::string& text, Rml::Element* holder, const ScreenBox& whole, const ScreenBox& shown) {
+            if (shown.height() >= whole.height() - 1.0f) return;  // cut only at its side
+            for (Rml::Element* box = holder; box; box = box->GetParentNode()) {
+                if (box->isText() || !box->computed().clipsChildren()) continue;
+                const ScreenBox b = screenBox(box);
+                if (b.top <= whole.top + 1.0f && b.bottom >= whole.bottom - 1.0f) continue;  // not the one cutting it
+                if (!movable(box, holder)) out.push_back({text, holder, whole, shown});
+                return;
+            }
+        });
+    return out;
+}
+
 inline std::vector<std::string> textsCutAcross(Rml::ElementDocument* doc) {
     std::vector<std::string> out;
     for (const CutText& c : cutTextsAcross(doc)) out.push_back(c.text);
