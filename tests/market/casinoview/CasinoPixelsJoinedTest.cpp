@@ -117,10 +117,11 @@ TEST_P(CasinoPixelsJoinedTest, RoomsReelsAndBanner) {
     ASSERT_NE(doc(), nullptr);
     Rml::Element* win = doc()->GetElementById("win");
     const float zoom = win->GetAttribute("data-zoom", 1.0f);
-    // Centred and inside the window (the mascot rises above the cabinet).
+    // Centred and inside the window, with the mascot that rises 79.2 dp
+    // above the cabinet.
     const double r = ui.dpRatio();
     EXPECT_NEAR(win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2.0, s.width / 2.0, 3.0);
-    EXPECT_LE(408.6 * r * zoom, s.height);
+    EXPECT_LE((408.6 + 79.2) * r * zoom, s.height);
     EXPECT_LE(198 * r * zoom, s.width);
 
     const auto body = at(60, 150), reels = at(21, 236), spin = at(99, 370);
