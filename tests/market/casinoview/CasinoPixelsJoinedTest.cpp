@@ -93,15 +93,16 @@ protected:
     }
 
     // The window pixel of a point of the cabinet, in dp from its corner:
-    // the cabinet is laid out at its size and scaled about its centre.
+    // the cabinet is laid out at its size and scaled about the middle of
+    // what it draws with the mascot over it, 164.7 dp down the cabinet.
     std::array<int, 3> at(double xDp, double yDp) {
         Rml::Element* win = doc()->GetElementById("win");
         const double r = ui.dpRatio();
         const double zoom = win->GetAttribute("data-zoom", 1.0f);
         const double cx = win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2.0;
-        const double cy = win->GetAbsoluteTop() + win->GetOffsetHeight() / 2.0;
+        const double cy = win->GetAbsoluteTop() + 164.7 * r;
         const int x = static_cast<int>(cx + (xDp * r - win->GetOffsetWidth() / 2.0) * zoom);
-        const int y = static_cast<int>(cy + (yDp * r - win->GetOffsetHeight() / 2.0) * zoom);
+        const int y = static_cast<int>(cy + (yDp - 164.7) * r * zoom);
         int w = 0, h = 0;
         const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
         if (x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1};
