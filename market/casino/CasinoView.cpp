@@ -36,9 +36,10 @@ namespace {
 
 using json = nlohmann::json;
 
-// The cabinet "win" as the fit to the screen measures it, in dp.
+// The cabinet "win" as the fit to the screen measures it, in dp: its height
+// takes in the mascot, which stands 79.2 dp over the cabinet's 408.6.
 constexpr double kCasinoWinWidth = 198.0;
-constexpr double kCasinoWinHeight = 408.6;
+constexpr double kCasinoWinHeight = 408.6 + 79.2;
 // A spin whose reply has not come after this long has failed.
 constexpr double kCasinoSpinTimeout = 20.0;
 

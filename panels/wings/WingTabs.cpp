@@ -278,7 +278,9 @@ std::string WingFunc::attrView(bool binding) {
                      false, kTabMinFont);
     if (shows) out += needLabel(272, 280, need);
     const json stack = slotItem(materialKey);
-    out += wingButton(301, 305, 51, "modificar ", binding ? "bindgo" : "prefix", "",
+    // 76 dp wide about the same middle: narrower, the label shrinks to 10 dp,
+    // below what the panel's scale makes readable.
+    out += wingButton(288.5f, 305, 76, "modificar ", binding ? "bindgo" : "prefix", "",
                       shows && !stack.is_null() && stackCount(stack) >= need, "btn", 76);
     return out;
 }

@@ -259,6 +259,9 @@ const PanelView kPanelViews[] = {
     {"forge", "side", "pet-contain"},
     {"refine", "tab", "1"},     {"refine", "tab", "2"},    {"refine", "tab", "3"},
     {"refine", "tab", "4"},    {"refine", "tab", "5"},     {"refine", "tab", "6"},    {"refine", "tab", "7"},
+    // The wing workshop with its side view open, which draws it smaller:
+    // the attribute reset and binding tabs with their buttons.
+    {"wing-func", "bag", ""}, {"wing-func", "tab", "1"}, {"wing-func", "tab", "2"},
 };
 
 // The workshop's stock (material, celestial weapon, gem, star stone and pet

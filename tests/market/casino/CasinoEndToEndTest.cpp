@@ -39,9 +39,11 @@ protected:
     }
 
     // The win bar on an 800x600 screenshot, in pixels: the casino window
-    // (198 x 408.6 dp, its bar at 17.8, 314 and 162.5 x 18 dp with a 1 dp
-    // border) centred at the smallest stage fit and grown about its centre
-    // to fill 90 % of the width or 95 % of the height, at most 1.6 times.
+    // (198 x 408.6 dp with the mascot 79.2 dp over it, its bar at 17.8, 314
+    // and 162.5 x 18 dp with a 1 dp border) centred at the smallest stage
+    // fit, cabinet and mascot together, and grown about their middle (164.7
+    // dp down the cabinet) to fill 90 % of the width or 95 % of the height,
+    // at most 1.6 times.
     // `inside` is the bar within its border, where only the figures are
     // gold; the whole bar adds a pixel beyond its border all round.
     struct Box {
@@ -50,10 +52,10 @@ protected:
     };
     static Box winBar(bool inside) {
         const float k = Ui::kMinStageFit, W = 800.0f / k, H = 600.0f / k;
-        const float s = std::clamp(std::min(W * 0.9f / 198.0f, H * 0.95f / 408.6f), 0.5f, 1.6f);
-        const float cx = W / 2.0f, cy = H / 2.0f - 184.0f + 408.6f / 2.0f;
+        const float s = std::clamp(std::min(W * 0.9f / 198.0f, H * 0.95f / 487.8f), 0.5f, 1.6f);
+        const float cx = W / 2.0f, cy = H / 2.0f;
         const auto x = [&](float dp) { return static_cast<int>((cx + (dp - 99.0f) * s) * k); };
-        const auto y = [&](float dp) { return static_cast<int>((cy + (dp - 204.3f) * s) * k); };
+        const auto y = [&](float dp) { return static_cast<int>((cy + (dp - 164.7f) * s) * k); };
         if (inside) return {x(18.8f), y(317.0f), x(179.3f), y(329.0f)};
         return {x(17.8f) - 1, y(314.0f) - 1, x(180.3f) + 2, y(332.0f) + 2};
     }

@@ -94,15 +94,16 @@ protected:
     }
 
     // The window pixel of a point of the cabinet, in dp from its corner:
-    // the cabinet is laid out at its size and scaled about its centre.
+    // the cabinet is laid out at its size and scaled about the middle of
+    // what it draws with the mascot over it, 164.7 dp down the cabinet.
     std::array<int, 3> at(double xDp, double yDp) {
         Rml::Element* win = doc()->GetElementById("win");
         const double r = ui.dpRatio();
         const double zoom = win->GetAttribute("data-zoom", 1.0f);
         const double cx = win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2.0;
-        const double cy = win->GetAbsoluteTop() + win->GetOffsetHeight() / 2.0;
+        const double cy = win->GetAbsoluteTop() + 164.7 * r;
         const int x = static_cast<int>(cx + (xDp * r - win->GetOffsetWidth() / 2.0) * zoom);
-        const int y = static_cast<int>(cy + (yDp * r - win->GetOffsetHeight() / 2.0) * zoom);
+        const int y = static_cast<int>(cy + (yDp - 164.7) * r * zoom);
         int w = 0, h = 0;
         const std::vector<std::uint8_t> px = renderer.readPixels(w, h);
         if (x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1};
@@ -118,10 +119,11 @@ TEST_P(CasinoPixelsJoinedTest, RoomsReelsAndBanner) {
     ASSERT_NE(doc(), nullptr);
     Rml::Element* win = doc()->GetElementById("win");
     const float zoom = win->GetAttribute("data-zoom", 1.0f);
-    // Centred and inside the window (the mascot rises above the cabinet).
+    // Centred and inside the window, with the mascot that rises 79.2 dp
+    // above the cabinet.
     const double r = ui.dpRatio();
     EXPECT_NEAR(win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2.0, s.width / 2.0, 3.0);
-    EXPECT_LE(408.6 * r * zoom, s.height);
+    EXPECT_LE((408.6 + 79.2) * r * zoom, s.height);
     EXPECT_LE(198 * r * zoom, s.width);
 
     const auto body = at(60, 150), reels = at(21, 236), spin = at(99, 370);

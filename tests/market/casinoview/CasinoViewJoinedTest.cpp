@@ -270,7 +270,7 @@ TEST_F(CasinoFitJoinedTest, CabinetScalesToTheWindow) {
     frame();
     ASSERT_TRUE(shown());
     const double r = ui.dpRatio();
-    const double scale = std::clamp(std::min(1280 / r * 0.9 / 198, 720 / r * 0.95 / 408.6), 0.5, 1.6);
+    const double scale = std::clamp(std::min(1280 / r * 0.9 / 198, 720 / r * 0.95 / 487.8), 0.5, 1.6);
     if (std::fabs(scale - 1.0) < 0.03) {
         EXPECT_TRUE(el("win")->GetLocalProperty("transform").empty());
         EXPECT_EQ(el("win")->GetAttribute("data-zoom", std::string()), "1");
@@ -278,19 +278,21 @@ TEST_F(CasinoFitJoinedTest, CabinetScalesToTheWindow) {
         EXPECT_TRUE(propIs("win", "transform", "scale(" + formatFixed2(scale) + ")"));
         EXPECT_EQ(el("win")->GetAttribute("data-zoom", std::string()), formatFixed2(scale));
     }
+    // The cabinet with the mascot over it (487.8 dp) fills 95 % of 720 px.
     if (r == 1.0) {
-        EXPECT_EQ(el("win")->GetAttribute("data-zoom", std::string()), "1.60");
+        EXPECT_EQ(el("win")->GetAttribute("data-zoom", std::string()), "1.40");
     }
 
-    // A window whose height fits the cabinet at about its own size.
+    // A window whose height fits the cabinet and its mascot at about their
+    // own size.
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);
-    SDL_SetWindowSize(window, 1280, static_cast<int>(std::lround(408.6 * 1.02 / 0.95 * ui.dpRatio())));
+    SDL_SetWindowSize(window, 1280, static_cast<int>(std::lround(487.8 * 1.02 / 0.95 * ui.dpRatio())));
     for (int i = 0; i < 3; ++i) frame();
     const double r2 = ui.dpRatio();
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    const double s2 = std::clamp(std::min(w / r2 * 0.9 / 198, h / r2 * 0.95 / 408.6), 0.5, 1.6);
+    const double s2 = std::clamp(std::min(w / r2 * 0.9 / 198, h / r2 * 0.95 / 487.8), 0.5, 1.6);
     if (std::fabs(s2 - 1.0) < 0.03) {
         EXPECT_TRUE(el("win")->GetLocalProperty("transform").empty()) << s2;
         EXPECT_EQ(el("win")->GetAttribute("data-zoom", std::string()), "1");
