@@ -23,6 +23,7 @@
 #include "game/Game.h"
 #include "tests/battle/bcore/BattleFixture.h"
 #include "support/WindowSizeName.h"
+#include "util/Random.h"
 
 namespace qz::test {
 namespace {
@@ -270,6 +271,10 @@ protected:
 class EffectFamilyPixelTest : public EffectFamiliesPixelTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EffectFamilyPixelTest, EachShowsItsColoursAtItsTarget) {
+    // The particles draw from the process-wide effect source: whatever the
+    // tests before this one in the same process drew from it, each third
+    // plays the same particles.
+    qz::fxRandSeed(1);
     constexpr std::size_t kCount = std::size(kFamilies);
     const std::size_t from = kCount * static_cast<std::size_t>(GetParam()) / 3;
     const std::size_t to = kCount * static_cast<std::size_t>(GetParam() + 1) / 3;
