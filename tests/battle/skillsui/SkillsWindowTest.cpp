@@ -16,6 +16,7 @@
 #include "tests/battle/bcore/BattleFixture.h"
 #include "tests/support/ModalClicks.h"
 #include "support/ScreenText.h"
+#include "support/ShellMouse.h"
 #include "support/TextFit.h"
 #include "support/WindowSizeName.h"
 
@@ -331,20 +332,7 @@ namespace {
 class SkillsWindowMouse : public SkillsWindow {
 protected:
     void mouse(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(x);
-            e.motion.y = static_cast<Sint32>(y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(x);
-            e.button.y = static_cast<Sint32>(y);
-        }
-        if (type == SDL_MOUSEBUTTONDOWN) g().mouseButtonPressed(SDL_BUTTON_LEFT, 1, false);
-        if (!ui.processEvent(e)) g().handlePointer(type == SDL_MOUSEBUTTONDOWN ? 0 : type == SDL_MOUSEMOTION ? 1 : 2, x, y);
+        shellMouse(ui, g(), type, x, y, MouseReach::PointerChain);
         frame();
     }
     void click(float x, float y) {
