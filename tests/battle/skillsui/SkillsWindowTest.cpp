@@ -42,6 +42,16 @@ protected:
         if (!extra.contains("skills")) extra["skills"] = json::array({{{"skillId", id}, {"name", name}, {"level", 1}}});
         return extra;
     }
+    // The map with the window open on a family whose level 2 can be learned.
+    void showLearnable() {
+        json family = fam(0, 4101, "Golpe", {{"maxLevel", 3},
+                                              {"nextSkillId", 4102},
+                                              {"levelTrack", json::array({{{"skillId", 4101}, {"level", 1}, {"learned", true}},
+                                                                          {{"skillId", 4102}, {"level", 2}},
+                                                                          {{"skillId", 4103}, {"level", 3}}})}});
+        showSkill({{"level", 12}, {"families", json::array({family})}});
+        openInMap();
+    }
     // One frame of the window (the map screen; the interface laid out).
     void frame() {
         g().syncSkills();
@@ -310,13 +320,7 @@ namespace qz::test {
 namespace {
 
 TEST_F(SkillsWindow, TapOnTheLearnButtonAsksForConfirmation) {
-    json family = fam(0, 4101, "Golpe", {{"maxLevel", 3},
-                                          {"nextSkillId", 4102},
-                                          {"levelTrack", json::array({{{"skillId", 4101}, {"level", 1}, {"learned", true}},
-                                                                      {{"skillId", 4102}, {"level", 2}},
-                                                                      {{"skillId", 4103}, {"level", 3}}})}});
-    showSkill({{"level", 12}, {"families", json::array({family})}});
-    openInMap();
+    showLearnable();
     tap(233.0f, 66.0f);
     EXPECT_TRUE(g().isModalOpen());
 }
@@ -358,13 +362,7 @@ protected:
 };
 
 TEST_F(SkillsWindowMouse, EveryAnswerToTheLearnQuestionClosesIt) {
-    json family = fam(0, 4101, "Golpe", {{"maxLevel", 3},
-                                          {"nextSkillId", 4102},
-                                          {"levelTrack", json::array({{{"skillId", 4101}, {"level", 1}, {"learned", true}},
-                                                                      {{"skillId", 4102}, {"level", 2}},
-                                                                      {{"skillId", 4103}, {"level", 3}}})}});
-    showSkill({{"level", 12}, {"families", json::array({family})}});
-    openInMap();
+    showLearnable();
     ASSERT_TRUE(passLoadingScreen(0.25));
     struct Answer {
         const char* what;
