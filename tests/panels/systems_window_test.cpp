@@ -17,6 +17,7 @@
 #include "../game/GameFixture.h"
 #include "../support/FakeService.h"
 #include "../support/ScreenText.h"
+#include "../support/ShellMouse.h"
 #include "app/ui/EventScaling.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
@@ -617,21 +618,7 @@ namespace {
 class SystemsWindowMouseTest : public SystemsWindowTest {
 protected:
     void mouse(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(x);
-            e.motion.y = static_cast<Sint32>(y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(x);
-            e.button.y = static_cast<Sint32>(y);
-        }
-        if (type == SDL_MOUSEBUTTONDOWN) game_->mouseButtonPressed(SDL_BUTTON_LEFT, 1, false);
-        if (!ui_->processEvent(e))
-            game_->handlePointer(type == SDL_MOUSEBUTTONDOWN ? 0 : type == SDL_MOUSEMOTION ? 1 : 2, x, y);
+        qz::test::shellMouse(*ui_, *game_, type, x, y, qz::test::MouseReach::PointerChain);
         settle();
     }
     void wheel(float x, float y, int clicks) {

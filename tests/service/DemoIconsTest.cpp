@@ -58,6 +58,21 @@ std::array<std::uint8_t, 3> effectColour(int k) { return {static_cast<std::uint8
 
 class DemoIconsTest : public DemoServiceTest {
 protected:
+    // A picture the service serves, decoded to RGBA (px null when the body
+    // is no picture); the pixels are freed with it.
+    struct ServedPicture {
+        int status = 0, w = 0, h = 0;
+        std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
+    };
+    ServedPicture served(const std::string& path) {
+        const HttpResponse r = http->get(path, 10000);
+        ServedPicture out;
+        out.status = r.status;
+        int n = 0;
+        out.px.reset(stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                           static_cast<int>(r.body.size()), &out.w, &out.h, &n, 4));
+        return out;
+    }
     void writeArt(const std::filesystem::path& art) override {
         std::filesystem::create_directories(art / "images" / "icons");
         std::ofstream(art / "images" / "icons" / "icons.png", std::ios::binary) << sheet();
@@ -92,12 +107,10 @@ protected:
     // The sheet cell the picture at `path` shows whole, or -1 (not found, not
     // a picture, or not one cell's colour throughout).
     int cellAt(const std::string& path) {
-        const HttpResponse r = http->get(path, 10000);
-        if (r.status != 200) return -1;
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
-                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
-        if (!px) return -1;
+        const ServedPicture picture = served(path);
+        if (picture.status != 200 || !picture.px) return -1;
+        const int w = picture.w, h = picture.h;
+        const unsigned char* px = picture.px.get();
         int found = -1;
         for (int k = 0; k < kColumns * kRows && found < 0; ++k) {
             const auto c = cellColour(k);
@@ -108,7 +121,6 @@ protected:
             for (int i = 0; i < w * h && found >= 0; ++i)
                 if (px[i * 4] != c[0] || px[i * 4 + 1] != c[1] || px[i * 4 + 2] != c[2] || px[i * 4 + 3] != 255) found = -1;
         }
-        stbi_image_free(px);
         return found;
     }
 
@@ -270,12 +282,11 @@ TEST_F(DemoIconsTest, PicturesOfTheirOwnShapeAreCutFromTheSheet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const HttpResponse r = http->get(c.path, 10000);
-        ASSERT_EQ(r.status, 200);
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
-                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
-        ASSERT_NE(px, nullptr);
+        const ServedPicture picture = served(c.path);
+        ASSERT_EQ(picture.status, 200);
+        ASSERT_NE(picture.px, nullptr);
+        const int w = picture.w, h = picture.h;
+        const unsigned char* px = picture.px.get();
         const auto colour = cellColour(c.cell);
         int strays = 0, shown = 0;
         for (int i = 0; i < w * h; ++i) {
@@ -293,7 +304,6 @@ TEST_F(DemoIconsTest, PicturesOfTheirOwnShapeAreCutFromTheSheet) {
         };
         for (const Point& q : c.clear) EXPECT_EQ(alpha(q), 0) << q.u << "," << q.v;
         for (const Point& q : c.solid) EXPECT_EQ(alpha(q), 255) << q.u << "," << q.v;
-        stbi_image_free(px);
     }
 }
 
@@ -302,12 +312,11 @@ TEST_F(DemoIconsTest, PicturesOfTheirOwnShapeAreCutFromTheSheet) {
 TEST_F(DemoIconsTest, ADecorationsEffectIsAFrameOfTheMagicShield) {
     for (const int frame : {0, 1, 5}) {
         SCOPED_TRACE(frame);
-        const HttpResponse r = http->get("/deco-effects/7100003/" + std::to_string(frame) + ".png", 10000);
-        ASSERT_EQ(r.status, 200);
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
-                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
-        ASSERT_NE(px, nullptr);
+        const ServedPicture picture = served("/deco-effects/7100003/" + std::to_string(frame) + ".png");
+        ASSERT_EQ(picture.status, 200);
+        ASSERT_NE(picture.px, nullptr);
+        const int w = picture.w, h = picture.h;
+        const unsigned char* px = picture.px.get();
         EXPECT_EQ(w, 120);
         EXPECT_EQ(h, 120);
         const auto c = effectColour(frame % 4);
@@ -315,7 +324,6 @@ TEST_F(DemoIconsTest, ADecorationsEffectIsAFrameOfTheMagicShield) {
         for (int i = 0; i < w * h; ++i)
             wrong += px[i * 4] != c[0] || px[i * 4 + 1] != c[1] || px[i * 4 + 2] != c[2] || px[i * 4 + 3] != 255;
         EXPECT_EQ(wrong, 0);
-        stbi_image_free(px);
     }
 }
 
@@ -335,12 +343,11 @@ TEST_F(DemoIconsTest, ATalentPageGroundIsABackgroundOfTheArt) {
                           // the trial land's ground behind its levels
                           Case{"4130220000388", 593, 343, true}}) {
         SCOPED_TRACE(c.code);
-        const HttpResponse r = http->get(iconPath(c.code), 10000);
-        ASSERT_EQ(r.status, 200) << iconPath(c.code);
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
-                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
-        ASSERT_NE(px, nullptr);
+        const ServedPicture picture = served(iconPath(c.code));
+        ASSERT_EQ(picture.status, 200) << iconPath(c.code);
+        ASSERT_NE(picture.px, nullptr);
+        const int w = picture.w, h = picture.h;
+        const unsigned char* px = picture.px.get();
         EXPECT_EQ(w, c.width);
         EXPECT_EQ(h, c.height);
         auto at = [&](int x, int y) { return px + (y * w + x) * 4; };
@@ -351,7 +358,6 @@ TEST_F(DemoIconsTest, ATalentPageGroundIsABackgroundOfTheArt) {
             EXPECT_LT(at(w - 10, h / 2)[0], 20);
         }
         EXPECT_EQ(at(w / 2, h / 2)[3], 255);
-        stbi_image_free(px);
     }
 }
 
@@ -368,27 +374,24 @@ TEST_F(DemoIconsTest, TheMapsObjectsAreTilesOfTheArt) {
 // upright in a clear square, never generated squares on a flat green.
 TEST_F(DemoIconsTest, TheCastleWarsWorldIsOfTheArt) {
     {
-        const HttpResponse r = http->get(iconPath("4130220000300"), 10000);
-        ASSERT_EQ(r.status, 200);
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
-                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
-        ASSERT_NE(px, nullptr);
+        const ServedPicture picture = served(iconPath("4130220000300"));
+        ASSERT_EQ(picture.status, 200);
+        ASSERT_NE(picture.px, nullptr);
+        const int w = picture.w, h = picture.h;
+        const unsigned char* px = picture.px.get();
         EXPECT_EQ(w * 2, 1500);
         EXPECT_EQ(h * 2, 1000);
         int clear = 0;
         for (int i = 0; i < w * h; ++i) clear += px[i * 4 + 3] != 255;
         EXPECT_EQ(clear, 0);
-        stbi_image_free(px);
     }
     for (const char* code : {"4130220000303", "4130220000306"}) {
         SCOPED_TRACE(code);
-        const HttpResponse r = http->get(iconPath(code), 10000);
-        ASSERT_EQ(r.status, 200);
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
-                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
-        ASSERT_NE(px, nullptr);
+        const ServedPicture picture = served(iconPath(code));
+        ASSERT_EQ(picture.status, 200);
+        ASSERT_NE(picture.px, nullptr);
+        const int w = picture.w, h = picture.h;
+        const unsigned char* px = picture.px.get();
         ASSERT_EQ(w, h);
         auto at = [&](int x, int y) { return px + (y * w + x) * 4; };
         const auto top = cellColour(4), bottom = cellColour(12);
@@ -397,7 +400,6 @@ TEST_F(DemoIconsTest, TheCastleWarsWorldIsOfTheArt) {
         EXPECT_EQ(at(w / 2, h / 2)[3], 255);
         EXPECT_EQ(at(w / 8, h / 2)[3], 0);  // the keep's sides stay clear
         EXPECT_EQ(at(w - 1 - w / 8, h / 2)[3], 0);
-        stbi_image_free(px);
     }
 }
 
@@ -412,19 +414,17 @@ TEST_F(DemoIconsTest, TheFightsGroundAndEmblemArePictures) {
     };
     for (const Case& c : {Case{"/flash-hud/battle-ground.png", 600, 360}, Case{"/flash-hud/battle-logo.png", 440, 180}}) {
         SCOPED_TRACE(c.path);
-        const HttpResponse r = http->get(c.path, 10000);
-        ASSERT_EQ(r.status, 200);
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
-                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
-        ASSERT_NE(px, nullptr);
+        const ServedPicture picture = served(c.path);
+        ASSERT_EQ(picture.status, 200);
+        ASSERT_NE(picture.px, nullptr);
+        const int w = picture.w, h = picture.h;
+        const unsigned char* px = picture.px.get();
         EXPECT_EQ(w, c.width);
         EXPECT_EQ(h, c.height);
         auto alpha = [&](int x, int y) { return px[(y * w + x) * 4 + 3]; };
         EXPECT_EQ(alpha(0, 0), 0);
         EXPECT_EQ(alpha(w - 1, h - 1), 0);
         if (std::string(c.path).find("ground") != std::string::npos) EXPECT_EQ(alpha(w / 2, h / 2), 255);
-        stbi_image_free(px);
     }
 }
 
@@ -451,12 +451,11 @@ protected:
 
 TEST_F(DemoSheetTest, AnIconIsItsCellOfTheSheetPixelForPixel) {
     for (const int k : {0, 9, 100, 255}) {
-        const HttpResponse r = http->get("/demo/icone/" + std::to_string(k) + ".png", 10000);
-        ASSERT_EQ(r.status, 200) << k;
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
-                                                  static_cast<int>(r.body.size()), &w, &h, &n, 4);
-        ASSERT_NE(px, nullptr) << k;
+        const ServedPicture picture = served("/demo/icone/" + std::to_string(k) + ".png");
+        ASSERT_EQ(picture.status, 200) << k;
+        ASSERT_NE(picture.px, nullptr) << k;
+        const int w = picture.w, h = picture.h;
+        const unsigned char* px = picture.px.get();
         EXPECT_EQ(w, 2 * kCell);
         EXPECT_EQ(h, 2 * kCell);
         int wrong = 0;
@@ -464,7 +463,6 @@ TEST_F(DemoSheetTest, AnIconIsItsCellOfTheSheetPixelForPixel) {
             for (int x = 0; x < w && x < 2 * kCell; ++x)
                 for (int c = 0; c < 3; ++c)
                     wrong += px[(y * w + x) * 4 + c] != noise(k % kColumns * kCell + x / 2, k / kColumns * kCell + y / 2, c);
-        stbi_image_free(px);
         EXPECT_EQ(wrong, 0) << "cell " << k;
     }
 }

@@ -9,29 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/HttpClient.h"
-#include "support/FakeService.h"
+#include "support/SignedInHttp.h"
 
 namespace qz::test {
 namespace {
 
 using json = nlohmann::json;
 
-class TimeCardCountdownTest : public ::testing::Test {
+class TimeCardCountdownTest : public SignedInHttpTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(service.running()) << service.error();
-        const json signedIn = post("/api/bootstrap/login", {{"username", "ana"}, {"password", "segredo1"}});
-        ASSERT_TRUE(signedIn.is_object() && signedIn["token"].is_string()) << signedIn.dump();
-        bearer = {{"Authorization", "Bearer " + signedIn["token"].get<std::string>()}};
-        ASSERT_EQ(post("/api/bootstrap/attach", {{"lineId", 1}})["ok"], true);
-        ASSERT_EQ(post("/api/bootstrap/enter", {{"characterId", 101}})["ok"], true);
-    }
-
-    json post(const std::string& path, const json& body) {
-        const HttpResponse r = http.post(path, body.dump(), "application/json", 10000, bearer);
-        return json::parse(r.body, nullptr, false);
-    }
     // The info of a "timeCard…" call (its result).
     json card(const std::string& method, json args) {
         const json reply = post("/api/rpc", {{"method", method}, {"args", std::move(args)}});
@@ -48,10 +34,6 @@ protected:
             if (tier.value("id", "") == "w") return tier.value("left", -1L);
         return -1;
     }
-
-    FakeService service;
-    HttpClient http{service.baseUrl()};
-    HttpHeaders bearer;
 };
 
 TEST_F(TimeCardCountdownTest, TwoAnswersApartInTimeCountDown) {

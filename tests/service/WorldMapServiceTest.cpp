@@ -7,8 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/HttpClient.h"
-#include "support/FakeService.h"
+#include "support/SignedInHttp.h"
 #include "world/env/MapPanel.h"
 
 namespace qz::test {
@@ -16,20 +15,8 @@ namespace {
 
 using json = nlohmann::json;
 
-class WorldMapServiceTest : public ::testing::Test {
+class WorldMapServiceTest : public SignedInHttpTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(service.running()) << service.error();
-        const json signedIn = post("/api/bootstrap/login", {{"username", "ana"}, {"password", "segredo1"}});
-        ASSERT_TRUE(signedIn.is_object() && signedIn["token"].is_string()) << signedIn.dump();
-        bearer = {{"Authorization", "Bearer " + signedIn["token"].get<std::string>()}};
-        ASSERT_EQ(post("/api/bootstrap/attach", {{"lineId", 1}})["ok"], true);
-        ASSERT_EQ(post("/api/bootstrap/enter", {{"characterId", 101}})["ok"], true);
-    }
-    json post(const std::string& path, const json& body) {
-        const HttpResponse r = http.post(path, body.dump(), "application/json", 10000, bearer);
-        return json::parse(r.body, nullptr, false);
-    }
     json travel(const json& mapId) {
         return post("/api/rpc", {{"method", "useTransport"},
                                  {"args", json::array({mapId, true, {{"teamPrompt", true}, {"tollPrompt", true}}})}});
@@ -38,10 +25,6 @@ protected:
         const json polled = post("/api/poll", {{"cursor", 0}});
         return polled.is_object() && polled.contains("state") ? polled["state"].value("mapId", 0) : 0;
     }
-
-    FakeService service;
-    HttpClient http{service.baseUrl()};
-    HttpHeaders bearer;
 };
 
 TEST_F(WorldMapServiceTest, EveryPinsMapHasAnEntryAndAScene) {

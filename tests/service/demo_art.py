@@ -529,6 +529,18 @@ class FlareArt:
             self.pictures[rel] = read_png(os.path.join(self.root, rel))
         return self.pictures[rel]
 
+    def _once(self, key, paint):
+        """The PNG bytes `paint` makes for `key`, painted once and kept; None,
+        not kept, when it finds nothing to paint. The pictures it reads are
+        shared by the request threads, so it paints under the lock."""
+        with self.lock:
+            if key not in self.cache:
+                made = paint()
+                if made is None:
+                    return None
+                self.cache[key] = made
+            return self.cache[key]
+
     def _animation(self, rel):
         if rel not in self.animations:
             self.animations[rel] = read_animation(os.path.join(self.root, rel))
@@ -552,36 +564,36 @@ class FlareArt:
 
     def body_frame(self, class_id, female, state, facing, index):
         key = ("body", class_id, female, state, facing, index)
-        with self.lock:
-            if key not in self.cache:
-                look = LOOKS.get(class_id, LOOKS[1])
-                folder = "female" if female else "male"
-                direction = (6 - facing) % 8
-                frame = Picture(FRAME_W, FRAME_H)
-                section = STATES.get(state, "stance")
-                for layer in LAYER_ORDER[direction]:
-                    name = look.get(layer) or {"feet": "default_feet", "legs": "default_legs",
-                                               "hands": "default_hands", "chest": "default_chest"}.get(layer)
-                    if not name:
-                        continue
-                    rel = "animations/avatar/%s/%s.txt" % (folder, name)
-                    if os.path.isfile(os.path.join(self.root, rel)):
-                        self._paint(frame, rel, section, index, direction)
-                self.cache[key] = frame.png()
-            return self.cache[key]
+
+        def paint():
+            look = LOOKS.get(class_id, LOOKS[1])
+            folder = "female" if female else "male"
+            direction = (6 - facing) % 8
+            frame = Picture(FRAME_W, FRAME_H)
+            section = STATES.get(state, "stance")
+            for layer in LAYER_ORDER[direction]:
+                name = look.get(layer) or {"feet": "default_feet", "legs": "default_legs",
+                                           "hands": "default_hands", "chest": "default_chest"}.get(layer)
+                if not name:
+                    continue
+                rel = "animations/avatar/%s/%s.txt" % (folder, name)
+                if os.path.isfile(os.path.join(self.root, rel)):
+                    self._paint(frame, rel, section, index, direction)
+            return frame.png()
+        return self._once(key, paint)
 
     def npc_frame(self, code, motion, facing, index):
         sheet = NPC_SHEETS[sum(code.encode()) % len(NPC_SHEETS)]
         key = ("npc", sheet, motion, facing, index)
-        with self.lock:
-            if key not in self.cache:
-                frame = Picture(FRAME_W, FRAME_H)
-                rel = "animations/npcs/%s.txt" % sheet
-                # Townsfolk sheets face one way and only stand; every
-                # facing and motion shows that.
-                self._paint(frame, rel, "stance", index, 0)
-                self.cache[key] = frame.png()
-            return self.cache[key]
+
+        def paint():
+            frame = Picture(FRAME_W, FRAME_H)
+            rel = "animations/npcs/%s.txt" % sheet
+            # Townsfolk sheets face one way and only stand; every
+            # facing and motion shows that.
+            self._paint(frame, rel, "stance", index, 0)
+            return frame.png()
+        return self._once(key, paint)
 
     def creature_frame(self, code, motion, facing, index):
         """A frame of the creature of resource code `code` (None when it has
@@ -650,70 +662,70 @@ class FlareArt:
             return None
         rel, _ = CREATURES[code]
         key = ("creature-icon", code)
-        with self.lock:
-            if key not in self.cache:
-                frame = Picture(FRAME_W, FRAME_H)
-                self._paint(frame, rel, "stance", 0, 6, 1)
-                # Its solid pixels: a shadow under a flier is left out of the square.
-                solid = [i // 4 for i in range(3, len(frame.pixels), 4) if frame.pixels[i] > 200]
-                xs, ys = [i % FRAME_W for i in solid], [i // FRAME_W for i in solid]
-                if not xs:
-                    return None
-                side = max(max(xs) - min(xs), max(ys) - min(ys)) + 1
-                cut = Picture(side, side)
-                cut.blit(frame, (min(xs) + max(xs) + 1 - side) // 2, (min(ys) + max(ys) + 1 - side) // 2,
-                         side, side, 0, 0)
-                self.cache[key] = shrink(cut, PET_ICON_SIZE).png()
-            return self.cache[key]
+
+        def paint():
+            frame = Picture(FRAME_W, FRAME_H)
+            self._paint(frame, rel, "stance", 0, 6, 1)
+            # Its solid pixels: a shadow under a flier is left out of the square.
+            solid = [i // 4 for i in range(3, len(frame.pixels), 4) if frame.pixels[i] > 200]
+            xs, ys = [i % FRAME_W for i in solid], [i // FRAME_W for i in solid]
+            if not xs:
+                return None
+            side = max(max(xs) - min(xs), max(ys) - min(ys)) + 1
+            cut = Picture(side, side)
+            cut.blit(frame, (min(xs) + max(xs) + 1 - side) // 2, (min(ys) + max(ys) + 1 - side) // 2,
+                     side, side, 0, 0)
+            return shrink(cut, PET_ICON_SIZE).png()
+        return self._once(key, paint)
 
     def backdrop(self, path):
         """PNG bytes of BACKDROPS' picture for `path`: the background cut to
         the window's proportions around its middle, scaled to its size."""
         name, w, h = BACKDROPS[path]
         key = ("backdrop", path)
-        with self.lock:
-            if key not in self.cache:
-                src = self._picture("images/menus/backgrounds/%s.png" % name)
-                # The largest middle cut of the window's proportions.
-                cw = min(src.width, src.height * w // h)
-                ch = cw * h // w
-                x0, y0 = (src.width - cw) // 2, (src.height - ch) // 2
-                out = Picture(w, h)
-                sp, op = src.pixels, out.pixels
-                for y in range(h):
-                    for x in range(w):
-                        r = g = b = 0
-                        for sy, sx in ((0.25, 0.25), (0.25, 0.75), (0.75, 0.25), (0.75, 0.75)):
-                            i = ((y0 + int((y + sy) * ch / h)) * src.width + x0 + int((x + sx) * cw / w)) * 4
-                            r, g, b = r + sp[i], g + sp[i + 1], b + sp[i + 2]
-                        j = (y * w + x) * 4
-                        op[j:j + 4] = bytes((int(r * BACKDROP_LIGHT / 4), int(g * BACKDROP_LIGHT / 4),
-                                             int(b * BACKDROP_LIGHT / 4), 255))
-                self.cache[key] = out.png()
-            return self.cache[key]
+
+        def paint():
+            src = self._picture("images/menus/backgrounds/%s.png" % name)
+            # The largest middle cut of the window's proportions.
+            cw = min(src.width, src.height * w // h)
+            ch = cw * h // w
+            x0, y0 = (src.width - cw) // 2, (src.height - ch) // 2
+            out = Picture(w, h)
+            sp, op = src.pixels, out.pixels
+            for y in range(h):
+                for x in range(w):
+                    r = g = b = 0
+                    for sy, sx in ((0.25, 0.25), (0.25, 0.75), (0.75, 0.25), (0.75, 0.75)):
+                        i = ((y0 + int((y + sy) * ch / h)) * src.width + x0 + int((x + sx) * cw / w)) * 4
+                        r, g, b = r + sp[i], g + sp[i + 1], b + sp[i + 2]
+                    j = (y * w + x) * 4
+                    op[j:j + 4] = bytes((int(r * BACKDROP_LIGHT / 4), int(g * BACKDROP_LIGHT / 4),
+                                         int(b * BACKDROP_LIGHT / 4), 255))
+            return out.png()
+        return self._once(key, paint)
 
     def tree_stage(self, path):
         """PNG bytes of a TREE_STAGES picture: its tree, doubled, standing
         in the middle of a grass ground darkened at the edges."""
         key = ("tree-stage", path)
         w, h = TREE_STAGE_SIZE
-        with self.lock:
-            if key not in self.cache:
-                tiles = self._grassland()
-                sheet = self._picture(tiles["image"])
-                ground = self._grass(w, h)
-                x, y, tw, th, ox, oy = tiles["tiles"][TREE_STAGES[path]]
-                scale = 2 if th * 2 <= h else 1
-                ground.blit(sheet, x, y, tw, th, (w - tw * scale) // 2, h - 20 - th * scale, scale)
-                px = ground.pixels
-                for yy in range(h):
-                    for xx in range(w):
-                        dx, dy = (xx - w / 2) / (w / 2), (yy - h / 2) / (h / 2)
-                        light = max(0.35, 1.0 - 0.5 * (dx * dx + dy * dy))
-                        i = (yy * w + xx) * 4
-                        px[i], px[i + 1], px[i + 2] = int(px[i] * light), int(px[i + 1] * light), int(px[i + 2] * light)
-                self.cache[key] = ground.png()
-            return self.cache[key]
+
+        def paint():
+            tiles = self._grassland()
+            sheet = self._picture(tiles["image"])
+            ground = self._grass(w, h)
+            x, y, tw, th, ox, oy = tiles["tiles"][TREE_STAGES[path]]
+            scale = 2 if th * 2 <= h else 1
+            ground.blit(sheet, x, y, tw, th, (w - tw * scale) // 2, h - 20 - th * scale, scale)
+            px = ground.pixels
+            for yy in range(h):
+                for xx in range(w):
+                    dx, dy = (xx - w / 2) / (w / 2), (yy - h / 2) / (h / 2)
+                    light = max(0.35, 1.0 - 0.5 * (dx * dx + dy * dy))
+                    i = (yy * w + xx) * 4
+                    px[i], px[i + 1], px[i + 2] = int(px[i] * light), int(px[i + 1] * light), int(px[i + 2] * light)
+            return ground.png()
+        return self._once(key, paint)
 
     def creature_for(self, name):
         """The code of the creature a name's word stands for (CREATURE_WORDS)
@@ -775,18 +787,18 @@ class FlareArt:
     def icon(self, index):
         """The icon sheet's cell `index`, doubled, as PNG bytes; None past the sheet."""
         key = ("icon", index)
-        with self.lock:
-            if key not in self.cache:
-                sheet = self._picture("images/icons/icons.png")
-                per_row = sheet.width // ICON_CELL
-                if index < 0 or index >= per_row * (sheet.height // ICON_CELL):
-                    return None
-                size = ICON_CELL * ICON_SCALE
-                picture = Picture(size, size)
-                picture.blit(sheet, index % per_row * ICON_CELL, index // per_row * ICON_CELL, ICON_CELL, ICON_CELL,
-                             0, 0, ICON_SCALE)
-                self.cache[key] = picture.png()
-            return self.cache[key]
+
+        def paint():
+            sheet = self._picture("images/icons/icons.png")
+            per_row = sheet.width // ICON_CELL
+            if index < 0 or index >= per_row * (sheet.height // ICON_CELL):
+                return None
+            size = ICON_CELL * ICON_SCALE
+            picture = Picture(size, size)
+            picture.blit(sheet, index % per_row * ICON_CELL, index // per_row * ICON_CELL, ICON_CELL, ICON_CELL,
+                         0, 0, ICON_SCALE)
+            return picture.png()
+        return self._once(key, paint)
 
     def shaped(self, path):
         """PNG bytes of a SHAPED_PICTURES picture for `path`: the square part
@@ -804,28 +816,28 @@ class FlareArt:
             number = re.search(r"\d+", path.rsplit("/", 1)[-1])
             index = index[(int(number.group()) - 1 if number else 0) % len(index)]
         key = ("shaped", index, light, cx, cy, side, shape, w, h)
-        with self.lock:
-            if key not in self.cache:
-                sheet = self._picture("images/icons/icons.png")
-                per_row = sheet.width // ICON_CELL
-                if index >= per_row * (sheet.height // ICON_CELL):
-                    return None
-                x0, y0 = index % per_row * ICON_CELL + cx, index // per_row * ICON_CELL + cy
-                out = Picture(w, h)
-                sp, op = sheet.pixels, out.pixels
-                for y in range(h):
-                    for x in range(w):
-                        cover = _shape_cover(shape, (x + 0.5) / w, (y + 0.5) / h, w, h)
-                        if cover <= 0.0:
-                            continue
-                        i = ((y0 + y * side // h) * sheet.width + x0 + x * side // w) * 4
-                        if shape == "loose":
-                            cover = min(1.0, max(sp[i], sp[i + 1], sp[i + 2]) / LOOSE_GROUND)
-                        j = (y * w + x) * 4
-                        op[j:j + 4] = bytes((min(255, int(sp[i] * light)), min(255, int(sp[i + 1] * light)),
-                                             min(255, int(sp[i + 2] * light)), int(sp[i + 3] * cover)))
-                self.cache[key] = out.png()
-            return self.cache[key]
+
+        def paint():
+            sheet = self._picture("images/icons/icons.png")
+            per_row = sheet.width // ICON_CELL
+            if index >= per_row * (sheet.height // ICON_CELL):
+                return None
+            x0, y0 = index % per_row * ICON_CELL + cx, index // per_row * ICON_CELL + cy
+            out = Picture(w, h)
+            sp, op = sheet.pixels, out.pixels
+            for y in range(h):
+                for x in range(w):
+                    cover = _shape_cover(shape, (x + 0.5) / w, (y + 0.5) / h, w, h)
+                    if cover <= 0.0:
+                        continue
+                    i = ((y0 + y * side // h) * sheet.width + x0 + x * side // w) * 4
+                    if shape == "loose":
+                        cover = min(1.0, max(sp[i], sp[i + 1], sp[i + 2]) / LOOSE_GROUND)
+                    j = (y * w + x) * 4
+                    op[j:j + 4] = bytes((min(255, int(sp[i] * light)), min(255, int(sp[i + 1] * light)),
+                                         min(255, int(sp[i + 2] * light)), int(sp[i + 3] * cover)))
+            return out.png()
+        return self._once(key, paint)
 
     def effect_frame(self, code, index):
         """PNG bytes of frame `index` of decoration effect `code`: a frame of
@@ -836,96 +848,88 @@ class FlareArt:
             return None
         rel = present[code % len(present)]
         key = ("effect", rel, index)
-        with self.lock:
-            if key not in self.cache:
-                sheet = self._picture(rel)
-                frames = max(1, sheet.width // EFFECT_FRAME)
-                margin = (EFFECT_FRAME - EFFECT_SIZE) // 2
-                out = Picture(EFFECT_SIZE, EFFECT_SIZE)
-                out.blit(sheet, index % frames * EFFECT_FRAME + margin, margin, EFFECT_SIZE, EFFECT_SIZE, 0, 0)
-                self.cache[key] = out.png()
-            return self.cache[key]
+
+        def paint():
+            sheet = self._picture(rel)
+            frames = max(1, sheet.width // EFFECT_FRAME)
+            margin = (EFFECT_FRAME - EFFECT_SIZE) // 2
+            out = Picture(EFFECT_SIZE, EFFECT_SIZE)
+            out.blit(sheet, index % frames * EFFECT_FRAME + margin, margin, EFFECT_SIZE, EFFECT_SIZE, 0, 0)
+            return out.png()
+        return self._once(key, paint)
 
     def tile(self, index):
         """Tile `index` of the grassland tileset, cut out whole, as PNG bytes;
         None when the art has no such tile."""
         key = ("tile", index)
-        with self.lock:
-            if key not in self.cache:
-                try:
-                    tiles = self._grassland()
-                    sheet = self._picture(tiles["image"])
-                except (OSError, TypeError, ValueError):
-                    return None
-                if index not in tiles["tiles"]:
-                    return None
-                x, y, w, h = tiles["tiles"][index][:4]
-                picture = Picture(w, h)
-                picture.blit(sheet, x, y, w, h, 0, 0)
-                self.cache[key] = picture.png()
-            return self.cache[key]
+
+        def paint():
+            found = self._grassland_tile(index)
+            if found is None:
+                return None
+            sheet, (x, y, w, h) = found
+            picture = Picture(w, h)
+            picture.blit(sheet, x, y, w, h, 0, 0)
+            return picture.png()
+        return self._once(key, paint)
 
     def tile_square(self, index, size):
         """Tile `index` of the grassland, whole, in the middle of a clear
         square (its longer side the square's), brought to size x size, as
         PNG bytes; None when the art has no such tile."""
         key = ("tile-square", index, size)
-        with self.lock:
-            if key not in self.cache:
-                try:
-                    tiles = self._grassland()
-                    sheet = self._picture(tiles["image"])
-                except (OSError, TypeError, ValueError):
-                    return None
-                if index not in tiles["tiles"]:
-                    return None
-                x, y, w, h = tiles["tiles"][index][:4]
-                side = max(w, h)
-                square = Picture(side, side)
-                square.blit(sheet, x, y, w, h, (side - w) // 2, side - h)
-                self.cache[key] = shrink(square, size).png() if side > size else _grow(square, size).png()
-            return self.cache[key]
+
+        def paint():
+            found = self._grassland_tile(index)
+            if found is None:
+                return None
+            sheet, (x, y, w, h) = found
+            side = max(w, h)
+            square = Picture(side, side)
+            square.blit(sheet, x, y, w, h, (side - w) // 2, side - h)
+            return shrink(square, size).png() if side > size else _grow(square, size).png()
+        return self._once(key, paint)
 
     def battle_ground(self):
         """The fight's ground (BATTLE_GROUND_SIZE): a round of grass tiles,
         its edge fading out, as PNG bytes."""
         key = ("battle-ground",)
-        with self.lock:
-            if key not in self.cache:
-                w, h = BATTLE_GROUND_SIZE
-                ground = self._grass(w, h)
-                for y in range(h):
-                    for x in range(w):
-                        dx, dy = (x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2)
-                        d = dx * dx + dy * dy
-                        i = (y * w + x) * 4 + 3
-                        ground.pixels[i] = 0 if d >= 1.0 else min(255, int(255 * (1.0 - d) * 3.0))
-                self.cache[key] = ground.png()
-            return self.cache[key]
+
+        def paint():
+            w, h = BATTLE_GROUND_SIZE
+            ground = self._grass(w, h)
+            for y in range(h):
+                for x in range(w):
+                    dx, dy = (x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2)
+                    d = dx * dx + dy * dy
+                    i = (y * w + x) * 4 + 3
+                    ground.pixels[i] = 0 if d >= 1.0 else min(255, int(255 * (1.0 - d) * 3.0))
+            return ground.png()
+        return self._once(key, paint)
 
     def battle_logo(self):
         """The emblem on the fight's ground (BATTLE_LOGO_SIZE): the icon
         sheet's white crossed swords between two shields, on nothing, as PNG
         bytes."""
         key = ("battle-logo",)
-        with self.lock:
-            if key not in self.cache:
-                sheet = self._picture("images/icons/icons.png")
-                per_row = sheet.width // ICON_CELL
-                w, h = BATTLE_LOGO_SIZE
-                logo = Picture(w, h)
-                for index, scale, cx in ((LOGO_SIDE, 3, w // 2 - 130), (LOGO_SIDE, 3, w // 2 + 130),
-                                         (LOGO_CENTRE, 5, w // 2)):
-                    size = ICON_CELL * scale
-                    logo.blit(sheet, index % per_row * ICON_CELL, index // per_row * ICON_CELL, ICON_CELL, ICON_CELL,
-                              cx - size // 2, (h - size) // 2, scale)
-                # Only the white glyphs: the cells' stone ground goes.
-                px = logo.pixels
-                for i in range(0, len(px), 4):
-                    light = min(px[i], px[i + 1], px[i + 2])
-                    px[i + 3] = 0 if light < 150 else min(px[i + 3], (light - 150) * 4)
-                self.cache[key] = logo.png()
-            return self.cache[key]
+
+        def paint():
+            sheet = self._picture("images/icons/icons.png")
+            per_row = sheet.width // ICON_CELL
+            w, h = BATTLE_LOGO_SIZE
+            logo = Picture(w, h)
+            for index, scale, cx in ((LOGO_SIDE, 3, w // 2 - 130), (LOGO_SIDE, 3, w // 2 + 130),
+                                     (LOGO_CENTRE, 5, w // 2)):
+                size = ICON_CELL * scale
+                logo.blit(sheet, index % per_row * ICON_CELL, index // per_row * ICON_CELL, ICON_CELL, ICON_CELL,
+                          cx - size // 2, (h - size) // 2, scale)
+            # Only the white glyphs: the cells' stone ground goes.
+            px = logo.pixels
+            for i in range(0, len(px), 4):
+                light = min(px[i], px[i + 1], px[i + 2])
+                px[i + 3] = 0 if light < 150 else min(px[i + 3], (light - 150) * 4)
+            return logo.png()
+        return self._once(key, paint)
 
     def portrait(self, name):
         """A class portrait (PORTRAITS) made PORTRAIT_SIZE square, as PNG bytes."""
@@ -934,6 +938,18 @@ class FlareArt:
 
     def _grassland(self):
         return read_tileset(os.path.join(self.root, "tilesetdefs", "tileset_grassland.txt"))
+
+    def _grassland_tile(self, index):
+        """The grassland's sheet and the (x, y, w, h) of its tile `index`;
+        None when the art has no tileset or no such tile."""
+        try:
+            tiles = self._grassland()
+            sheet = self._picture(tiles["image"])
+        except (OSError, TypeError, ValueError):
+            return None
+        if index not in tiles["tiles"]:
+            return None
+        return sheet, tuple(tiles["tiles"][index][:4])
 
     def _grass(self, width, height):
         """A Picture of width x height pixels laid with the grassland's plain

@@ -11,13 +11,21 @@
 
 namespace qz::test {
 
-// One mouse event at window pixels; true when the interface took it.
-inline bool shellMouse(Ui& ui, Game& game, Uint32 type, float x, float y) {
+// How far an event the interface leaves travels: on to the world, as the
+// shell sends it, or no further than the game's pointer chain (a window's
+// tests that must not walk the character on a click beside the window).
+enum class MouseReach { World, PointerChain };
+
+// One mouse event at window pixels; true when the interface took it. `held`
+// is the button mask a move carries (a drag).
+inline bool shellMouse(Ui& ui, Game& game, Uint32 type, float x, float y, MouseReach reach = MouseReach::World,
+                       Uint32 held = 0) {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
         e.motion.x = static_cast<Sint32>(x);
         e.motion.y = static_cast<Sint32>(y);
+        e.motion.state = held;
     } else {
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -28,7 +36,7 @@ inline bool shellMouse(Ui& ui, Game& game, Uint32 type, float x, float y) {
     if (type == SDL_MOUSEBUTTONDOWN) game.mouseButtonPressed(SDL_BUTTON_LEFT, 1, false);
     if (ui.processEvent(e)) return true;
     const int phase = type == SDL_MOUSEBUTTONDOWN ? 0 : type == SDL_MOUSEMOTION ? 1 : 2;
-    if (!game.handlePointer(phase, x, y)) {
+    if (!game.handlePointer(phase, x, y) && reach == MouseReach::World) {
         if (phase == 0) game.onMouseDown(x, y);
         else if (phase == 1) game.onMouseMove(x, y);
         else game.onMouseUp(x, y);
@@ -37,10 +45,10 @@ inline bool shellMouse(Ui& ui, Game& game, Uint32 type, float x, float y) {
 }
 
 // A move to the point, a press and a release there.
-inline void shellClick(Ui& ui, Game& game, float x, float y) {
-    shellMouse(ui, game, SDL_MOUSEMOTION, x, y);
-    shellMouse(ui, game, SDL_MOUSEBUTTONDOWN, x, y);
-    shellMouse(ui, game, SDL_MOUSEBUTTONUP, x, y);
+inline void shellClick(Ui& ui, Game& game, float x, float y, MouseReach reach = MouseReach::World) {
+    shellMouse(ui, game, SDL_MOUSEMOTION, x, y, reach);
+    shellMouse(ui, game, SDL_MOUSEBUTTONDOWN, x, y, reach);
+    shellMouse(ui, game, SDL_MOUSEBUTTONUP, x, y, reach);
 }
 
 // A click on the middle of an element as drawn (a zoomed window's elements

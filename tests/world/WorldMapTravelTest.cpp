@@ -13,6 +13,7 @@
 #include "support/FakeService.h"
 #include "support/ScreenText.h"
 #include "support/ShellMouse.h"
+#include "support/SignedInMap.h"
 #include "tests/game/GameFixture.h"
 #include "world/WorldState.h"
 #include "world/env/MapPanel.h"
@@ -20,26 +21,8 @@
 namespace qz::test {
 namespace {
 
-class WorldMapTravelTest : public GameTest {
+class WorldMapTravelTest : public SignedInMapTest {
 protected:
-    SDL_Point windowSize() const override { return {1280, 720}; }
-    void SetUp() override {
-        GameTest::SetUp();
-        ASSERT_TRUE(service.running()) << service.error();
-        setEnv("QZ_BOT_USER", "ana");
-        setEnv("QZ_BOT_PASS", "segredo1");
-        makeGame(service.baseUrl());
-        ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap && !game->world->panels.loading.active; }));
-    }
-    bool pumpUntil(const std::function<bool()>& done) {
-        const Uint64 giveUpAt = SDL_GetTicks64() + 60000;  // only a reply that never comes
-        while (SDL_GetTicks64() < giveUpAt) {
-            stepUndrawn(0.25);
-            if (done()) return true;
-            SDL_Delay(2);
-        }
-        return done();
-    }
     MapPanel* panel() {
         auto it = game->sysPanels.find("map");
         return it == game->sysPanels.end() ? nullptr : dynamic_cast<MapPanel*>(it->second.get());
@@ -51,7 +34,6 @@ protected:
         Rml::Element* e = panel()->document->GetElementById("wtip");
         return e ? e->GetInnerRML() : std::string();
     }
-    FakeService service;
 };
 
 TEST_F(WorldMapTravelTest, APinIsNamedByTheManifestAndAClickTakesThePlayerThere) {

@@ -10,6 +10,7 @@
 
 #include "battle/ui/CombatSlots.h"
 #include "tests/battle/combatui/CombatuiFixture.h"
+#include "tests/support/ShellMouse.h"
 #include "util/Json.h"
 
 namespace qz::test {
@@ -59,22 +60,7 @@ protected:
     // The mouse as the shell hands it on: the interface first, and only what
     // it leaves to the game's pointer chain.
     void mouse(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(x);
-            e.motion.y = static_cast<Sint32>(y);
-            e.motion.state = windows().combatPressed ? SDL_BUTTON_LMASK : 0;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(x);
-            e.button.y = static_cast<Sint32>(y);
-        }
-        if (type == SDL_MOUSEBUTTONDOWN) game->mouseButtonPressed(SDL_BUTTON_LEFT, 1, false);
-        const bool took = ui.processEvent(e);
-        if (!took) game->handlePointer(type == SDL_MOUSEBUTTONDOWN ? 0 : type == SDL_MOUSEMOTION ? 1 : 2, x, y);
+        shellMouse(ui, *game, type, x, y, MouseReach::PointerChain, windows().combatPressed ? SDL_BUTTON_LMASK : 0);
     }
     void press(float x, float y) {
         mouse(SDL_MOUSEMOTION, x, y);

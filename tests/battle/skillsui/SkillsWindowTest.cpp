@@ -16,6 +16,7 @@
 #include "tests/battle/bcore/BattleFixture.h"
 #include "tests/support/ModalClicks.h"
 #include "support/ScreenText.h"
+#include "support/ShellMouse.h"
 #include "support/TextFit.h"
 #include "support/WindowSizeName.h"
 
@@ -40,6 +41,16 @@ protected:
             extra["levelTrack"] = json::array({{{"skillId", id}, {"level", 1}, {"learned", true}}});
         if (!extra.contains("skills")) extra["skills"] = json::array({{{"skillId", id}, {"name", name}, {"level", 1}}});
         return extra;
+    }
+    // The map with the window open on a family whose level 2 can be learned.
+    void showLearnable() {
+        json family = fam(0, 4101, "Golpe", {{"maxLevel", 3},
+                                              {"nextSkillId", 4102},
+                                              {"levelTrack", json::array({{{"skillId", 4101}, {"level", 1}, {"learned", true}},
+                                                                          {{"skillId", 4102}, {"level", 2}},
+                                                                          {{"skillId", 4103}, {"level", 3}}})}});
+        showSkill({{"level", 12}, {"families", json::array({family})}});
+        openInMap();
     }
     // One frame of the window (the map screen; the interface laid out).
     void frame() {
@@ -309,13 +320,7 @@ namespace qz::test {
 namespace {
 
 TEST_F(SkillsWindow, TapOnTheLearnButtonAsksForConfirmation) {
-    json family = fam(0, 4101, "Golpe", {{"maxLevel", 3},
-                                          {"nextSkillId", 4102},
-                                          {"levelTrack", json::array({{{"skillId", 4101}, {"level", 1}, {"learned", true}},
-                                                                      {{"skillId", 4102}, {"level", 2}},
-                                                                      {{"skillId", 4103}, {"level", 3}}})}});
-    showSkill({{"level", 12}, {"families", json::array({family})}});
-    openInMap();
+    showLearnable();
     tap(233.0f, 66.0f);
     EXPECT_TRUE(g().isModalOpen());
 }
@@ -331,20 +336,7 @@ namespace {
 class SkillsWindowMouse : public SkillsWindow {
 protected:
     void mouse(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(x);
-            e.motion.y = static_cast<Sint32>(y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(x);
-            e.button.y = static_cast<Sint32>(y);
-        }
-        if (type == SDL_MOUSEBUTTONDOWN) g().mouseButtonPressed(SDL_BUTTON_LEFT, 1, false);
-        if (!ui.processEvent(e)) g().handlePointer(type == SDL_MOUSEBUTTONDOWN ? 0 : type == SDL_MOUSEMOTION ? 1 : 2, x, y);
+        shellMouse(ui, g(), type, x, y, MouseReach::PointerChain);
         frame();
     }
     void click(float x, float y) {
@@ -370,13 +362,7 @@ protected:
 };
 
 TEST_F(SkillsWindowMouse, EveryAnswerToTheLearnQuestionClosesIt) {
-    json family = fam(0, 4101, "Golpe", {{"maxLevel", 3},
-                                          {"nextSkillId", 4102},
-                                          {"levelTrack", json::array({{{"skillId", 4101}, {"level", 1}, {"learned", true}},
-                                                                      {{"skillId", 4102}, {"level", 2}},
-                                                                      {{"skillId", 4103}, {"level", 3}}})}});
-    showSkill({{"level", 12}, {"families", json::array({family})}});
-    openInMap();
+    showLearnable();
     ASSERT_TRUE(passLoadingScreen(0.25));
     struct Answer {
         const char* what;

@@ -12,6 +12,7 @@
 #include "rml/Rml.h"
 #include "support/FakeService.h"
 #include "support/ShellMouse.h"
+#include "support/SignedInMap.h"
 #include "tests/game/GameFixture.h"
 #include "battle/BattleState.h"
 #include "util/Json.h"
@@ -20,26 +21,8 @@
 namespace qz::test {
 namespace {
 
-class HudServiceClickTest : public GameTest {
+class HudServiceClickTest : public SignedInMapTest {
 protected:
-    SDL_Point windowSize() const override { return {1280, 720}; }
-    void SetUp() override {
-        GameTest::SetUp();
-        ASSERT_TRUE(service.running()) << service.error();
-        setEnv("QZ_BOT_USER", "ana");
-        setEnv("QZ_BOT_PASS", "segredo1");
-        makeGame(service.baseUrl());
-        ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap && !game->world->panels.loading.active; }));
-    }
-    bool pumpUntil(const std::function<bool()>& done) {
-        const Uint64 giveUpAt = SDL_GetTicks64() + 60000;  // only a reply that never comes
-        while (SDL_GetTicks64() < giveUpAt) {
-            stepUndrawn(0.25);
-            if (done()) return true;
-            SDL_Delay(2);
-        }
-        return done();
-    }
     // The HUD's button with that action clicked (the side menu opened first
     // when it is folded away).
     bool clickHud(const char* act) {
@@ -48,7 +31,6 @@ protected:
         stepUndrawn();
         return shellClickElement(ui, *game, button);
     }
-    FakeService service;
 };
 
 TEST_F(HudServiceClickTest, VoarTakesOffAndLandsTheCharacter) {

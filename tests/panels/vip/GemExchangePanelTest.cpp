@@ -16,6 +16,7 @@
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
 #include "tests/game/PanelFixture.h"
+#include "tests/panels/vip/VipBagServiceFixture.h"
 #include "util/TestHooks.h"
 
 namespace qz::test {
@@ -70,41 +71,13 @@ protected:
 // Signed in at the service, whose bag holds the stones and whose exchange
 // trades them: its answers and the open bag's reloads come in with the
 // game's frames.
-class GemExchangeServiceTest : public PanelFixture<GemExchangePanel> {
+class GemExchangeServiceTest : public VipBagServiceTest<GemExchangePanel> {
 protected:
-    GemExchangeServiceTest() : PanelFixture("gem-exchange") {}
-    void SetUp() override {
-        PanelFixture::SetUp();
-        if (HasFatalFailure()) return;
-        service.control(R"({"op": "vip-stones", "stones": [[57, 3]]})");
-        game->net->login("ana", "segredo1", false);
-        ASSERT_TRUE(settle([&] { return game->screenState == kScreenWorlds; }));
-        game->net->chooseWorld(1);
-        ASSERT_TRUE(settle([&] { return game->screenState == kScreenCharacters; }));
-        game->net->playCharacter(101);
-        ASSERT_TRUE(settle([&] { return game->screenState == kScreenMap && stackOf(57) > 0; }));
-    }
+    GemExchangeServiceTest()
+        : VipBagServiceTest("gem-exchange", R"({"op": "vip-stones", "stones": [[57, 3]]})", 57, 0.1) {}
     void TearDown() override {
         service.control(R"({"op": "game-rpc-hold", "method": "pmJewelExchage", "hold": false})");
-        PanelFixture::TearDown();
-    }
-    // Frames of the game, each followed by the view, until `done` holds (a
-    // hang guard bounds the wait).
-    bool settle(const std::function<bool()>& done) {
-        for (int i = 0; i < 1500; ++i) {
-            stepUndrawn(0.1);
-            view();
-            if (done()) return true;
-            SDL_Delay(2);
-        }
-        return false;
-    }
-    // The count of the bag's stack of a template, 0 when there is none.
-    std::int64_t stackOf(int templateId) {
-        const json& items = game->inventory.is_object() ? game->inventory.value("items", json::array()) : json::array();
-        for (const json& item : items)
-            if (item.is_object() && item.value("templateId", 0) == templateId) return item.value("stackNum", 0);
-        return 0;
+        VipBagServiceTest::TearDown();
     }
     void holdExchangeReplies(bool hold) {
         service.control(json{{"op", "game-rpc-hold"}, {"method", "pmJewelExchage"}, {"hold", hold}}.dump());

@@ -14,6 +14,7 @@
 #include "panels/vip/VipPanels.h"
 #include "support/ModalClicks.h"
 #include "tests/game/PanelFixture.h"
+#include "tests/panels/vip/VipBagServiceFixture.h"
 
 namespace qz::test {
 namespace {
@@ -48,38 +49,10 @@ protected:
 
 // Signed in at the service, whose bag holds the stars and whose exchange
 // converts them: its answers and bag reloads come in with the game's frames.
-class StarExchangeServiceTest : public PanelFixture<StarExchangePanel> {
+class StarExchangeServiceTest : public VipBagServiceTest<StarExchangePanel> {
 protected:
-    StarExchangeServiceTest() : PanelFixture("star-exchange") {}
-    void SetUp() override {
-        PanelFixture::SetUp();
-        if (HasFatalFailure()) return;
-        service.control(R"({"op": "vip-stones", "stars": [[3316, 5]]})");
-        game->net->login("ana", "segredo1", false);
-        ASSERT_TRUE(settle([&] { return game->screenState == kScreenWorlds; }));
-        game->net->chooseWorld(1);
-        ASSERT_TRUE(settle([&] { return game->screenState == kScreenCharacters; }));
-        game->net->playCharacter(101);
-        ASSERT_TRUE(settle([&] { return game->screenState == kScreenMap && stackOf(3316) > 0; }));
-    }
-    // Frames of the game, each followed by the view, until `done` holds (a
-    // hang guard bounds the wait).
-    bool settle(const std::function<bool()>& done) {
-        for (int i = 0; i < 1500; ++i) {
-            stepUndrawn();
-            view();
-            if (done()) return true;
-            SDL_Delay(2);
-        }
-        return false;
-    }
-    // The count of the bag's stack of a template, 0 when there is none.
-    std::int64_t stackOf(int templateId) {
-        const json& items = game->inventory.is_object() ? game->inventory.value("items", json::array()) : json::array();
-        for (const json& item : items)
-            if (item.is_object() && item.value("templateId", 0) == templateId) return item.value("stackNum", 0);
-        return 0;
-    }
+    StarExchangeServiceTest()
+        : VipBagServiceTest("star-exchange", R"({"op": "vip-stones", "stars": [[3316, 5]]})", 3316, 1.0 / 30.0) {}
     // Converts the quantity chosen into the sign and waits for the answer;
     // the game time it came in at.
     double convertInto(int target) {
