@@ -35,6 +35,7 @@
 #include "rml/forms/ElementFormControl.h"
 #include "rml/paint/DisplayList.h"
 #include "rml/paint/HitTest.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -46,7 +47,8 @@ constexpr int kPokePresses = 1;            // presses of one window in a short w
 constexpr Uint64 kOpenWallMs = 8000;       // a window not shown by then did not open
 constexpr Uint64 kSettleWallMs = 6000;     // replies and pictures of one step waited for at most
 constexpr Uint64 kPollWallMs = 3000;       // the poll after a press that changed nothing, at most
-constexpr Uint64 kSessionWallMs = 120000;  // the map back after leaving it, at most
+constexpr Uint64 kSessionWallMs = 60000;   // the map back after leaving it, at most
+constexpr Uint64 kBattleWallMs = 15000;    // a fight the walk started, fought at most
 constexpr int kBlock = 32;
 constexpr Uint64 kWatchMs = 400;
 constexpr double kAnswerGameSeconds = 1.0; // a press is found dead no sooner than this after it           // the window watched idle before its first press                 // picture blocks compared, in pixels
@@ -111,12 +113,17 @@ struct Walk {
     std::uint64_t chat = 0;
     bool modalBefore = false;
     std::uint64_t pollsAt = 0;
+    int keyFrame = 0;
+    bool leftBattle = false;  // a fight that did not end was left with the world  // the frame of the last key or sign-in the walk sent while off the map
     // A session step ("lobby", "world:N").
     std::string session;
     int line = 0;
 };
 
 Walk walk;
+// The map did not come back after a press left it: the windows after it
+// are not waited for (each would wait as long again), until it is back.
+bool mapLost = false;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -514,10 +521,16 @@ bool pickControl(Game& game) {
                 continue;
             }
             if (walk.perAction[family] >= kSameActionPresses) continue;
-            float x = 0, y = 0;
+            float x = -1.0f, y = -1.0f;
             if (!pressPoint(game, e, x, y)) {
                 walk.met.insert(name);
-                ++walk.covered;
+                if (walk.covered++ == 0 && x > 0.0f) {
+                    Rml::Element* over = game.ui->context()->GetElementAtPoint({x, y});
+                    Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
+                    SDL_Log("WALK-COVERED %s %s by <%s id=\"%s\"> of %s", walk.key.c_str(), name.c_str(),
+                            over ? over->GetTagName().c_str() : "-", over ? over->GetId().c_str() : "",
+                            in ? in->GetSourceURL().c_str() : "-");
+                }
                 continue;
             }
             walk.met.insert(name);
@@ -673,7 +686,14 @@ bool windowWalkFrame(Game& game) {
         case Phase::Close:
             // Whatever was open goes; the documents left are the base.
             if (walk.frames == 1) closeAllWindows(game, false);
-            if (walk.frames >= 2 && onMapNow(game)) setPhase(Phase::Open);
+            if (walk.frames >= 2 && onMapNow(game)) {
+                mapLost = false;
+                setPhase(Phase::Open);
+            } else if (inPhaseMs() > kSessionWallMs || (mapLost && walk.frames >= 2)) {
+                mapLost = true;
+                walk.note = "preso fora do mapa";
+                finishWindow(game);
+            }
             break;
         case Phase::Open:
             walk.baseDocuments.clear();
@@ -686,7 +706,10 @@ bool windowWalkFrame(Game& game) {
         case Phase::AwaitOpen: {
             const std::vector<Rml::ElementDocument*> docs = windowDocumentsNow(game);
             const SysPanel* panel = panelOf(game, walk.key);
-            const bool polled = !panel || game.start->pollReports >= panel->pollReportsAwaited || inPhaseMs() > kPollWallMs;
+            // The pushes its first opening's replies announced came with a
+            // poll; a window opened again after a press has them already.
+            const bool polled = !panel || walk.openings > 1 || game.start->pollReports >= panel->pollReportsAwaited ||
+                                inPhaseMs() > kPollWallMs;
             if (!docs.empty() && walk.frames >= 4 && clientSettled(game) && polled && onMapNow(game)) {
                 walk.documents = docs;
                 windowShown(game);
@@ -805,11 +828,36 @@ bool windowWalkFrame(Game& game) {
         }
         case Phase::AwaitMap:
             // A press that left the map (a battle, a journey, a world left):
-            // the walk goes on once the map is back.
-            if (game.battle && game.battle->battleOpen && walk.frames == 1) walk.note = "batalha";
+            // the walk goes on once the map is back. A battle is fought to
+            // its end with the auto-combat key, one command a turn; a press
+            // that signed out signs the bot in again.
+            if (game.battle && game.battle->battleOpen) {
+                if (walk.frames == 1) walk.note = "batalha";
+                // The command the auto-combat key gives (the key itself would
+                // go to a text field a press left focused).
+                if (game.battleCanCommand() && walk.frames - walk.keyFrame > 10) {
+                    walk.keyFrame = walk.frames;
+                    game.autoBattleTick();
+                }
+                // A fight that does not end is left with the world: the bot
+                // enters again from the character list.
+                if (inPhaseMs() > kBattleWallMs && !walk.leftBattle && game.net) {
+                    walk.leftBattle = true;
+                    walk.note = "batalha sem fim";
+                    game.net->backToCharacters();
+                }
+            }
+            if (game.screenState == kScreenLogin && walk.frames - walk.keyFrame > 30 && testHooks().botUser.nonEmpty() &&
+                testHooks().botPass.nonEmpty()) {
+                walk.keyFrame = walk.frames;
+                game.userName = testHooks().botUser.get();
+                game.password = testHooks().botPass.get();
+                game.submitLogin();
+            }
             if (onMapNow(game) && clientSettled(game) && walk.frames >= 3) {
                 setPhase(Phase::Close);
             } else if (inPhaseMs() > kSessionWallMs) {
+                mapLost = true;
                 walk.note = "preso fora do mapa";
                 finishWindow(game);
             }
@@ -865,6 +913,9 @@ void logLiveCounts(Game& game, const std::string& tag) {
             SysPanel::liveCount(), hubPanels, documents, Rml::Element::liveCount(), Rml::Element::liveCount() - held);
 }
 
-void resetWindowWalk() { walk = Walk{}; }
+void resetWindowWalk() {
+    walk = Walk{};
+    mapLost = false;
+}
 
 }  // namespace qz

@@ -218,10 +218,12 @@ TEST_P(WindowsWalk, EveryControlAnswersAndEveryTextReads) {
     // client waits for the frame rate far more than it works.
     writeSettings(R"({"quality": 1, "fps": 60})");
     ASSERT_TRUE(start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"})) << client.error();
-    const bool ended = client.waitUntil([&] { return log().find("OPEN live:end") != std::string::npos; }, 600);
+    // Bounded below CTest's own limit, so that a walk held somewhere still
+    // reports its rows and its log.
+    const bool ended = client.waitUntil([&] { return log().find("OPEN live:end") != std::string::npos; }, 270);
     const ClientProcess::Exit exit = client.stop();
     const std::string text = log();
-    ASSERT_TRUE(ended) << "the walk did not end; the log's end:\n" << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+    EXPECT_TRUE(ended) << "the walk did not end; the log's end:\n" << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
     EXPECT_TRUE(exit.exited && exit.code == 0) << "exit code " << exit.code << ", signal " << exit.signal;
     for (const char* finding : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
         const std::size_t at = text.find(finding);
