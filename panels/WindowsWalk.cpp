@@ -863,6 +863,12 @@ bool windowWalkFrame(Game& game) {
             }
             break;
         case Phase::SessionLeave:
+            if (mapLost && !onMapNow(game)) {
+                // The map left behind by a press never came back: nothing to leave from.
+                SDL_Log("WALK-SESSION %s preso", walk.session.c_str());
+                walk.phase = Phase::Idle;
+                break;
+            }
             if (walk.frames == 1) {
                 closeAllWindows(game, false);
                 if (walk.line > 0) {
