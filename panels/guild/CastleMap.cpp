@@ -53,7 +53,7 @@ bool bossCorner(const json& single, float& bx, float& by) {
 void CastleMap::opened() {
     seenRevision = -1;
     dragging = false;
-    registerAndRaise(6);
+    raiseOnTop();
     appliedLeft.clear();
     appliedTop.clear();
     requestSingleState();
@@ -346,8 +346,8 @@ bool CastleMap::coveredByOtherPanel(float x, float y) {
     const WindowOffset own = windowDragOffset(document);
     const float sx = W / 2 + own.x + c * (x - kCastleRefWidth / 2);
     const float sy = H / 2 + own.y + c * (y - kCastleRefHeight / 2);
-    for (SysPanel* p : war().panels) {
-        if (!p || p == this || !p->open || !p->document) continue;
+    for (SysPanel* p : openCastlePanels()) {
+        if (p == this) continue;
         const WindowOffset off = windowDragOffset(p->document);
         const float e = p->panelScale();
         if (!(e > 0)) continue;

@@ -119,7 +119,7 @@ int nextAttackSeconds(const json& flags, double flagTime, const char* kind, doub
 
 void CastleArea::opened() {
     seenRevision = -1;
-    registerAndRaise(0);
+    raiseOnTop();
     if (game && !castleStateReady(war().singleState)) requestSingleState();
 }
 
@@ -236,7 +236,7 @@ std::string CastleArea::markup() {
 void CastleFight::opened() {
     seenRevision = -1;
     renderedSecond = -1;
-    registerAndRaise(1);
+    raiseOnTop();
     if (game) war().flagState = json::object();
     sendRpc("getCrossContentionFlag", json::array({nullptr}));
 }
@@ -324,7 +324,7 @@ std::string CastleFight::markup() {
 
 void CastleBoss::opened() {
     seenRevision = -1;
-    registerAndRaise(2);
+    raiseOnTop();
     requestSingleState();
 }
 
@@ -411,7 +411,7 @@ std::string awardCell(float x, float y, float w, const std::string& text, const 
 
 void CastleList::opened() {
     seenRevision = -1;
-    registerAndRaise(panelIndex());
+    raiseOnTop();
 }
 
 void CastleList::action(const std::string& act, const std::string& id) {

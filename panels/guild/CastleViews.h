@@ -84,7 +84,6 @@ public:
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void render() override;
-    virtual int panelIndex() = 0;
     virtual void claim(const std::string& act, const std::string& id) { (void)act, (void)id; }
     virtual const char* frameImage() = 0;
     virtual std::string listBody() = 0;
@@ -93,7 +92,6 @@ public:
 class CastleRank : public CastleList {
 public:
     const char* documentFile() override { return "castlerank.rml"; }
-    int panelIndex() override { return 3; }
     const char* frameImage() override { return "vframe-castlerank.png"; }
     std::string listBody() override;
 };
@@ -101,7 +99,6 @@ public:
 class CastleNews : public CastleList {
 public:
     const char* documentFile() override { return "castlenews.rml"; }
-    int panelIndex() override { return 4; }
     const char* frameImage() override { return "vframe-castlenews.png"; }
     std::string listBody() override;
 };
@@ -109,7 +106,6 @@ public:
 class CastleAward : public CastleList {
 public:
     const char* documentFile() override { return "castleaward.rml"; }
-    int panelIndex() override { return 5; }
     void claim(const std::string& act, const std::string& id) override;
     const char* frameImage() override { return "vframe-castleaward.png"; }
     std::string listBody() override;

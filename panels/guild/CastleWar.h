@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "panels/SysPanel.h"
 
@@ -44,13 +45,17 @@ public:
 
     // The shared state; the panel must have its game.
     CastleWarState& war();
+    // The castle war panels open now with their documents, every one but the
+    // world view, looked up in the game's panels at each call (a world left
+    // behind took its panels with it).
+    std::vector<SysPanel*> openCastlePanels();
 
     int seenRevision = -1;
 
 protected:
     CastleBase() = default;
-    // The panel's own entry in the shared panel list, and its document on top.
-    void registerAndRaise(int index);
+    // The panel's document on top of the other windows.
+    void raiseOnTop();
     // A document is shown only by the frame after its opening, and a hidden
     // one cannot be raised: the raise asked for then is done on the first
     // frame that shows it (every view's render starts with this).

@@ -170,8 +170,27 @@ CastleBase::~CastleBase() = default;
 
 CastleWarState& CastleBase::war() { return *game->castleWarState; }
 
-void CastleBase::registerAndRaise(int index) {
-    if (game) war().panels[static_cast<std::size_t>(index)] = this;
+namespace {
+
+// Every castle war key but the world view's.
+constexpr const char* kCoveringCastleKeys[] = {"castle-war",      "castle-war-area", "castle-war-fight",
+                                               "castle-war-boss", "castle-war-rank", "castle-war-news",
+                                               "castle-war-award"};
+
+}  // namespace
+
+std::vector<SysPanel*> CastleBase::openCastlePanels() {
+    std::vector<SysPanel*> out;
+    if (!game) return out;
+    for (const char* key : kCoveringCastleKeys) {
+        const auto it = game->sysPanels.find(key);
+        SysPanel* p = it == game->sysPanels.end() ? nullptr : it->second.get();
+        if (p && p->open && p->document) out.push_back(p);
+    }
+    return out;
+}
+
+void CastleBase::raiseOnTop() {
     raisePending = true;
     raiseWhenShown();
 }

@@ -6,12 +6,9 @@
 // so a reopened view first shows the last known state.
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <string>
 
 namespace qz {
-
-class SysPanel;
 
 struct CastleWarState {
     nlohmann::json singleState = nlohmann::json::object();  // the area whose castle map is shown
@@ -25,9 +22,8 @@ struct CastleWarState {
     int currentCastle = 0;                                  // castle chosen on the map (1-based)
     bool bossFight = false;                                 // the fight view attacks the area boss
     int revision = 0;                                       // raised by every writer of the above
-    // The castle panels that opened at least once: 0 castle, 1 fight, 2 boss,
-    // 3 ranking, 4 news, 5 awards, 6 map (the world view has no entry).
-    std::array<SysPanel*, 7> panels{};
+    // No panel is kept here: leaving a world destroys every panel while this
+    // state lives on, so the views find one another through the panel hub.
 };
 
 }  // namespace qz

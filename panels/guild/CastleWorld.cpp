@@ -310,11 +310,10 @@ void CastleWorld::pointer(int phase, float x, float y) {
     if (!document || !game) return;
     CastleWarState& s = war();
     if (!worldStateReady(s.totalState)) return;
-    for (SysPanel* p : s.panels)
-        if (p && p->open && p->document) {
-            selectedArea = 0;
-            return;
-        }
+    if (!openCastlePanels().empty()) {
+        selectedArea = 0;
+        return;
+    }
     int area = 0;
     if (x >= 10 && x < 770 && y >= 39 && y < 574) area = areaAtMapPoint(x - 10, y - 39);
     if (phase == 0) {

@@ -279,8 +279,15 @@ TEST_F(MonsterHeartTest, HolesSetRemoveOpenOrAskForPaymentByWhatTheyHold) {
     EXPECT_EQ(count("[data-act=pay][data-id=\"jgz\"]"), 0);
     click("[data-act=pay][data-id=\"gold\"]");
     EXPECT_EQ(p.payHole, 0);
-    act("pay", "gold");
+    // The menu opened again and paid while that call is unanswered: the
+    // repeat is dropped, and the menu closes all the same.
+    click("[data-act=hole][data-id=\"7\"]");
+    ASSERT_EQ(p.payHole, 7);
+    ASSERT_EQ(count(".menu"), 1);
+    click("[data-act=pay][data-id=\"gold\"]");
     EXPECT_EQ(calls("openHoleMonsterHeart").size(), 2u) << "a repeat waits for the answer";
+    EXPECT_EQ(p.payHole, 0);
+    EXPECT_EQ(count(".menu"), 0);
     result("openHoleMonsterHeart", true, json{{"flag", true}});
     act("pay", "gold");
     const std::vector<json> paid = calls("openHoleMonsterHeart");

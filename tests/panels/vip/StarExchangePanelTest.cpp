@@ -1,8 +1,11 @@
 // The star exchange: the sign grid, the quantity rules, the conversion
-// question and call, and the result that keeps the stack selected.
+// question and call, the result that keeps the stack selected, and the
+// stack read again from the bag the service reloads after a conversion.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,11 +34,61 @@ protected:
         return *panel();
     }
     void bag(const json& items) { push("qz:inventory", json{{"inventory", {{"items", items}}}}); }
+    // Game time passing through the game's own frames, the view run after
+    // each. Only while no call is unanswered: this game holds no session at
+    // the service, whose refusals would otherwise cross the test's replies.
     void later(double seconds) {
-        for (double t = 0; t < seconds; t += 0.3) {
-            game->gameTime += 0.31;
+        const double until = game->gameTime + seconds;
+        while (game->gameTime < until) {
+            stepUndrawn(0.1);
             view();
         }
+    }
+};
+
+// Signed in at the service, whose bag holds the stars and whose exchange
+// converts them: its answers and bag reloads come in with the game's frames.
+class StarExchangeServiceTest : public PanelFixture<StarExchangePanel> {
+protected:
+    StarExchangeServiceTest() : PanelFixture("star-exchange") {}
+    void SetUp() override {
+        PanelFixture::SetUp();
+        if (HasFatalFailure()) return;
+        service.control(R"({"op": "vip-stones", "stars": [[3316, 5]]})");
+        game->net->login("ana", "segredo1", false);
+        ASSERT_TRUE(settle([&] { return game->screenState == kScreenWorlds; }));
+        game->net->chooseWorld(1);
+        ASSERT_TRUE(settle([&] { return game->screenState == kScreenCharacters; }));
+        game->net->playCharacter(101);
+        ASSERT_TRUE(settle([&] { return game->screenState == kScreenMap && stackOf(3316) > 0; }));
+    }
+    // Frames of the game, each followed by the view, until `done` holds (a
+    // hang guard bounds the wait).
+    bool settle(const std::function<bool()>& done) {
+        for (int i = 0; i < 1500; ++i) {
+            stepUndrawn();
+            view();
+            if (done()) return true;
+            SDL_Delay(2);
+        }
+        return false;
+    }
+    // The count of the bag's stack of a template, 0 when there is none.
+    std::int64_t stackOf(int templateId) {
+        const json& items = game->inventory.is_object() ? game->inventory.value("items", json::array()) : json::array();
+        for (const json& item : items)
+            if (item.is_object() && item.value("templateId", 0) == templateId) return item.value("stackNum", 0);
+        return 0;
+    }
+    // Converts the quantity chosen into the sign and waits for the answer;
+    // the game time it came in at.
+    double convertInto(int target) {
+        act("target", std::to_string(target));
+        act("go");
+        EXPECT_TRUE(clickModal(*game, "go"));
+        EXPECT_TRUE(panel()->busy);
+        EXPECT_TRUE(settle([&] { return !panel()->busy; }));
+        return game->gameTime;
     }
 };
 
@@ -84,17 +137,50 @@ TEST_F(StarExchangePanelTest, GridQuantityAndConversion) {
     EXPECT_EQ(toast(), "Resgatou com sucesso 2, Estrela quebrada de Leo");
     EXPECT_EQ(p.selInstanceId, 70) << "the stack stays selected";
     EXPECT_EQ(p.targetTemplateId, 0);
-    // The stack is read again only 0.8 s later; then a vanished stack goes.
-    bag(json::array());
-    later(0.5);
-    EXPECT_EQ(p.selInstanceId, 70);
-    later(0.6);
-    EXPECT_EQ(p.selInstanceId, 0);
     push("onSystemSay", json::array({"[Troca] Estrelas demais."}));
     result("pmStarExchage", false, nullptr);
     EXPECT_EQ(toast(), " Estrelas demais.");
+    bag(json::array());
     act("in");
     EXPECT_EQ(toast(), "Você não tem estrelas quebradas na Bolsa.");
+}
+
+// After a conversion the stack is read again from the reloaded bag only
+// 0.8 s after the answer: what is left of it stays selected, and a stack
+// converted whole leaves the grid.
+TEST_F(StarExchangeServiceTest, TheConvertedStackIsReadAgainFromTheReloadedBag) {
+    StarExchangePanel& p = [&]() -> StarExchangePanel& {
+        EXPECT_TRUE(game->openSysPanel("star-exchange"));
+        view();
+        return *panel();
+    }();
+    act("put", "3316");
+    ASSERT_NE(p.selInstanceId, 0);
+    const std::int64_t stack = p.selInstanceId;
+    EXPECT_EQ(p.quantity, 5);
+    for (int i = 0; i < 3; ++i) act("minus");
+    ASSERT_EQ(p.quantity, 2);
+    const double answered = convertInto(3320);
+    EXPECT_EQ(toast(), "Resgatou com sucesso 2, Estrela quebrada de Leo");
+    EXPECT_EQ(p.selInstanceId, stack);
+    EXPECT_EQ(p.selCount, 5) << "not read again at once";
+    ASSERT_TRUE(settle([&] { return p.selCount == 3; })) << p.selCount;
+    EXPECT_GE(game->gameTime + 1e-9, answered + 0.8) << "read again only 0.8 s after the answer";
+    EXPECT_EQ(stackOf(3316), 3);
+    EXPECT_EQ(stackOf(3320), 2);
+    EXPECT_EQ(p.selInstanceId, stack) << "what is left stays selected";
+    EXPECT_EQ(p.quantity, 2);
+    EXPECT_NE(p.markup().find("Quantidade existente: 3"), std::string::npos);
+
+    act("plus");
+    ASSERT_EQ(p.quantity, 3);
+    const double answeredAgain = convertInto(3327);
+    EXPECT_EQ(toast(), "Resgatou com sucesso 3, Estrela quebrada de Pisces");
+    EXPECT_EQ(p.selInstanceId, stack) << "the selection waits for the bag";
+    ASSERT_TRUE(settle([&] { return p.selInstanceId == 0; }));
+    EXPECT_GE(game->gameTime + 1e-9, answeredAgain + 0.8);
+    EXPECT_EQ(stackOf(3316), 0);
+    EXPECT_NE(p.markup().find("Quantidade existente: 0"), std::string::npos);
 }
 
 }  // namespace

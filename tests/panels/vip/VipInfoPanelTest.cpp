@@ -37,6 +37,13 @@ protected:
         Rml::Element* e = element(id);
         return e ? e->GetProperty("display") : std::string();
     }
+    // A click on an element of the document, through its action listener.
+    void click(const std::string& selector) {
+        Rml::Element* e = panel()->document->QuerySelector(selector);
+        ASSERT_NE(e, nullptr) << selector;
+        e->DispatchEvent("click", {});
+        view();
+    }
 };
 
 // A right with a name and the given level members.
@@ -63,14 +70,29 @@ TEST_F(VipInfoPanelTest, TabsSwapRulesAndTable) {
     EXPECT_EQ(inner("dyn").find("Riqueza"), std::string::npos);
     act("tab", "1");
     EXPECT_NE(inner("intro").find("6. Depois que o diamante terminar"), std::string::npos);
-    // Reopening returns to the rules and writes them again.
-    act("tab", "2");
-    p.open = false;
-    view();
+}
+
+// Closed on the table by its own button, the window opens again on the
+// rules: written into the document again, the table emptied and hidden.
+TEST_F(VipInfoPanelTest, ReopeningShowsTheRulesAgain) {
+    VipInfoPanel& p = open();
+    push("onInitPmData", json::array({{{"rightArray", json::array({rightWith(4, {{"vip2", 1}})})}}}));
+    click("[data-act=tab][data-id=\"2\"]");
+    ASSERT_NE(inner("grid").find("Direito 4"), std::string::npos);
+    ASSERT_EQ(inner("intro"), "");
+    click("[data-act=close]");
+    EXPECT_FALSE(p.open);
+    EXPECT_FALSE(ui.isDocumentVisible(p.document));
     open();
-    EXPECT_EQ(p.tab, 1);
-    EXPECT_EQ(p.shownMarkup, p.rulesMarkup());
-    EXPECT_EQ(calls("initPmData").size(), 2u);
+    ASSERT_TRUE(ui.isDocumentVisible(p.document));
+    EXPECT_NE(inner("intro").find("<p>1. Os níveis de privilégio Diamante"), std::string::npos) << inner("intro");
+    EXPECT_NE(inner("intro").find("6. Depois que o diamante terminar"), std::string::npos);
+    EXPECT_EQ(inner("grid"), "");
+    EXPECT_EQ(display("intro"), "block");
+    EXPECT_EQ(display("grid"), "none");
+    EXPECT_NE(inner("dyn").find("class=\"tab hit sel\" data-act=\"tab\" data-id=\"1\""), std::string::npos);
+    EXPECT_NE(inner("dyn").find("Riqueza"), std::string::npos) << "the rules' feature cards";
+    EXPECT_EQ(calls("initPmData").size(), 2u) << "every opening asks for the rights";
 }
 
 TEST_F(VipInfoPanelTest, TableMarksAndFigures) {
