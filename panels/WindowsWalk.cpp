@@ -72,6 +72,9 @@ struct Walk {
     Phase phase = Phase::Idle;
     std::string key;
     int pressLimit = 0;  // 0: only opened and measured
+    // Each press judged (answered or dead); a short walk ("poke:") only
+    // presses and waits for what the press asked for, then closes the window.
+    bool judge = true;
     int frames = 0;      // frames spent in the phase
     Uint64 since = 0;    // wall ticks when the phase began
     std::set<const void*> baseDocuments;
@@ -635,6 +638,10 @@ void windowShown(Game& game) {
         finishWindow(game);
         return;
     }
+    if (!walk.judge) {
+        setPhase(Phase::Pick);
+        return;
+    }
     walk.watchLast = fingerprint(game);
     walk.watchPicture = picture(game);
     walk.watchPosted = game.net ? game.net->requestsPosted() : 0;
@@ -664,6 +671,7 @@ void startWindowWalk(Game& game, const std::string& key, bool press) {
     if (key.rfind("poke:", 0) == 0) {
         walk.key = key.substr(5);
         walk.pressLimit = kPokePresses;
+        walk.judge = false;
     }
     if (key == "lobby" || key.rfind("world:", 0) == 0) {
         walk.session = key;
@@ -708,14 +716,18 @@ bool windowWalkFrame(Game& game) {
             const SysPanel* panel = panelOf(game, walk.key);
             // The pushes its first opening's replies announced came with a
             // poll; a window opened again after a press has them already.
-            const bool polled = !panel || walk.openings > 1 || game.start->pollReports >= panel->pollReportsAwaited ||
+            // A short walk presses once the replies are in, without their pushes.
+            const bool polled = !panel || walk.openings > 1 || !walk.judge ||
+                                game.start->pollReports >= panel->pollReportsAwaited ||
                                 inPhaseMs() > kPollWallMs;
             if (!docs.empty() && walk.frames >= 4 && clientSettled(game) && polled && onMapNow(game)) {
                 walk.documents = docs;
                 windowShown(game);
                 break;
             }
-            const bool refused = panel && !panel->open && panel->callsAwaiting.empty() && walk.frames >= 8;
+            // A key whose factory made no panel (one of automated runs only) opens nothing either.
+            const bool made = panel || !game.sysPanels.count(walk.key);
+            const bool refused = (!made || (panel && !panel->open && panel->callsAwaiting.empty())) && walk.frames >= 8;
             if (inPhaseMs() > kOpenWallMs || refused || (!onMapNow(game) && walk.frames > 8)) {
                 if (!docs.empty()) {
                     walk.note = "sem assentar";
@@ -764,6 +776,13 @@ bool windowWalkFrame(Game& game) {
             }
             break;
         case Phase::Before:
+            if (!walk.judge) {
+                ++walk.presses;
+                SDL_Log("WALK-PRESS %s %s", walk.key.c_str(), walk.control.c_str());
+                pushPointerClick(game, walk.x, walk.y);
+                setPhase(Phase::AwaitPress);
+                break;
+            }
             walk.f1 = fingerprint(game);
             walk.p1 = picture(game);
             walk.posted = game.net ? game.net->requestsPosted() : 0;
@@ -780,6 +799,16 @@ bool windowWalkFrame(Game& game) {
             setPhase(Phase::AwaitPress);
             break;
         case Phase::AwaitPress:
+            if (!walk.judge) {
+                // What the press asked for is in (or the map left): the window is done.
+                if (walk.frames >= 2 && (clientSettled(game) || inPhaseMs() > kSettleWallMs)) {
+                    if (onMapNow(game))
+                        finishWindow(game);
+                    else
+                        setPhase(Phase::AwaitMap);
+                }
+                break;
+            }
             if (walk.frames >= 2 && (clientSettled(game) || inPhaseMs() > kSettleWallMs)) {
                 const bool answered = pressAnswered(game);
                 // What comes a moment after the click (an animation's first
@@ -841,9 +870,10 @@ bool windowWalkFrame(Game& game) {
                 }
                 // A fight that does not end is left with the world: the bot
                 // enters again from the character list.
-                if (inPhaseMs() > kBattleWallMs && !walk.leftBattle && game.net) {
+                // A short walk does not fight: it leaves the world at once.
+                if ((inPhaseMs() > kBattleWallMs || !walk.judge) && !walk.leftBattle && game.net) {
                     walk.leftBattle = true;
-                    walk.note = "batalha sem fim";
+                    walk.note = walk.judge ? "batalha sem fim" : "batalha deixada";
                     game.net->backToCharacters();
                 }
             }
@@ -855,7 +885,10 @@ bool windowWalkFrame(Game& game) {
                 game.submitLogin();
             }
             if (onMapNow(game) && clientSettled(game) && walk.frames >= 3) {
-                setPhase(Phase::Close);
+                if (walk.judge)
+                    setPhase(Phase::Close);
+                else
+                    finishWindow(game);
             } else if (inPhaseMs() > kSessionWallMs) {
                 mapLost = true;
                 walk.note = "preso fora do mapa";
@@ -907,16 +940,20 @@ void logLiveCounts(Game& game, const std::string& tag) {
     Rml::Context* context = game.ui ? game.ui->context() : nullptr;
     long held = 0;
     int documents = 0;
+    std::string sources;
     if (context)
         for (int i = 0; i < context->GetNumDocuments(); ++i)
             if (Rml::ElementDocument* doc = context->GetDocument(i)) {
                 ++documents;
                 held += countElements(doc);
+                const std::string& url = doc->GetSourceURL();
+                sources += "\t" + url.substr(url.find_last_of('/') + 1);
             }
     long hubPanels = 0;
     for (const auto& [key, panel] : game.sysPanels) hubPanels += panel ? 1 : 0;
     SDL_Log("WALK-LIVE\t%s\tpanels=%ld\thub=%ld\tdocuments=%d\telements=%ld\tloose=%ld", tag.c_str(),
             SysPanel::liveCount(), hubPanels, documents, Rml::Element::liveCount(), Rml::Element::liveCount() - held);
+    SDL_Log("WALK-LIVE-DOCS\t%s%s", tag.c_str(), sources.c_str());
 }
 
 void resetWindowWalk() {

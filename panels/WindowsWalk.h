@@ -8,7 +8,10 @@
 // that changes no document, no picture, sends nothing to the service and
 // shows no message is reported dead; a control marked inert in its document
 // (the "disabled" attribute or class) is not pressed. One log line a window
-// ("WALK\t..."), read by the end-to-end tests. Main thread only.
+// ("WALK\t..."), read by the end-to-end tests. "poke:KEY" opens the window,
+// presses its first control once without judging the press, waits for what
+// the press asked for (a fight it starts is left with the world) and closes
+// the window. Main thread only.
 #include <string>
 
 namespace qz {

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "support/WalkLog.h"
 #include "support/EndToEnd.h"
 
 namespace qz::test {
@@ -64,25 +65,6 @@ struct Row {
     int covered = 0, inert = 0;
     std::string note;
 };
-
-std::vector<std::string> splitTabs(const std::string& line) {
-    std::vector<std::string> out;
-    std::string cell;
-    std::istringstream in(line);
-    while (std::getline(in, cell, '\t')) out.push_back(cell);
-    return out;
-}
-
-// The part of a log line after its "WALK..." tag.
-std::vector<std::string> walkLines(const std::string& log, const std::string& tag) {
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t at = line.find(tag);
-        if (at != std::string::npos) out.push_back(line.substr(at + tag.size()));
-    }
-    return out;
-}
 
 std::map<std::string, Row> readRows(const std::string& log) {
     std::map<std::string, Row> rows;
