@@ -841,18 +841,11 @@ bool windowWalkFrame(Game& game) {
                 break;
             }
             if (game.isModalOpen() && !walk.modalBefore) game.modalClose();
-            // The window as it was: its documents shown, nothing else over them.
-            std::set<const void*> expected = walk.baseDocuments;
-            for (Rml::ElementDocument* doc : walk.documents) expected.insert(doc);
-            const std::vector<Rml::ElementDocument*> now = visibleDocuments(game);
-            bool same = now.size() == expected.size();
-            for (Rml::ElementDocument* doc : now) same = same && expected.count(doc);
-            if (!same) {
-                setPhase(Phase::Close);
-            } else {
-                setPhase(Phase::Pick);
-                return windowWalkFrame(game);  // the next press starts in this frame
-            }
+            // Every press starts from the window as it opens (closed and
+            // opened again, its controls in their first order), so that what
+            // a press finds does not hang on what the presses before it left
+            // shown: a tab chosen, a list scrolled, a dialog over it.
+            setPhase(Phase::Close);
             break;
         }
         case Phase::AwaitMap:

@@ -8,7 +8,9 @@
 // is dead; a control meant to answer nothing says so in its document (the
 // "disabled" attribute or class). Each share of the windows is a run of its
 // own; the rows of every run are merged into windows-walk.tsv in the build
-// folder.
+// folder. Which controls come out dead still varies from run to run, so
+// the suite runs by hand only (CTest's configuration ByHand, see
+// docs/architecture.md); the default suite's walk is WindowsReentryTest.cpp.
 //
 // The runs at 1280 x 720 then leave the world and come back (another world,
 // then the character list and in again), walk their panels once more with a
