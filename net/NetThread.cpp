@@ -80,6 +80,7 @@ void NetThread::post(NetRequest request) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(std::move(request));
+        ++posted_;
     }
     requestCv_.notify_one();
 }
@@ -88,6 +89,7 @@ void NetThread::postJob(NetRequest request) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(request));
+        ++posted_;
     }
     jobCv_.notify_one();
 }
@@ -191,12 +193,17 @@ void NetThread::requestLoop() {
         }
         try {
             if (sessionGone && inWorld_) leaveWorld();
-            if (have) handle(request);
+            if (have) {
+                handle(request);
+                ++finished_;
+                have = false;
+            }
             if (inWorld_ && !stop_ && Clock::now() >= nextPoll_) pollNow();
             if (inWorld_ && !stop_ && Clock::now() >= nextPresence_) presenceNow();
         } catch (const std::exception& e) {
             SDL_Log("[net] excecao ignorada: %s", e.what());
         }
+        if (have) ++finished_;  // a request whose handling threw, or that was dropped with it
     }
 }
 
@@ -218,6 +225,7 @@ void NetThread::jobLoop() {
         } catch (const std::exception& e) {
             SDL_Log("[net] excecao ignorada: %s", e.what());
         }
+        ++finished_;
     }
 }
 

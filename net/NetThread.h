@@ -76,6 +76,12 @@ public:
 
     int state() const { return state_.load(); }
 
+    // Requests posted by the main thread (calls, documents, session steps)
+    // and those the workers have finished, their answers queued as events:
+    // equal when nothing asked for is still out. Automated runs wait on them.
+    std::uint64_t requestsPosted() const { return posted_.load(); }
+    std::uint64_t requestsFinished() const { return finished_.load(); }
+
     // The poll interval for the flags after `failures` consecutive failures.
     static int pollInterval(bool battle, bool walking, int failures);
 
@@ -126,6 +132,8 @@ private:
     std::string sharedToken_;   // the session token for the job worker
     bool sessionLive_ = false;  // cleared by the first sign of an ended session
     std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> posted_{0};
+    std::atomic<std::uint64_t> finished_{0};
     std::atomic<int> state_{kIdle};
 
     // Owned by the request worker only.

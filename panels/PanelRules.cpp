@@ -11,9 +11,16 @@
 
 namespace qz {
 
-SysPanel::SysPanel() = default;
+namespace {
+long livePanels = 0;  // main thread only, as the panels are
+}  // namespace
+
+long SysPanel::liveCount() { return livePanels; }
+
+SysPanel::SysPanel() { ++livePanels; }
 
 SysPanel::~SysPanel() {
+    --livePanels;
     // Released in reverse order of the fields that own something; the
     // document belongs to the interface context and stays.
     tipTable.clear();

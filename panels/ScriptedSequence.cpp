@@ -9,7 +9,12 @@
 // that of the battle screen, "press:KEY:ACT[:ID]"
 // that of the open system panel KEY);
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
-// mouse; "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
+// mouse; "walk:KEY" walks the window of KEY, pressing each of its controls,
+// "look:KEY" only opens and measures it, "poke:KEY" presses a few of them
+// (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
+// back to the character list (the bot enters again), each holding the
+// later steps until done, and "live:TAG" logs what is alive;
+// "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
 // has a button to click, and "wait:KEY[:ACT[:ID]]" until the system panel
 // KEY is open with its replies in and shows that button (and a poll report
 // is handled since its last reply: the pushes it announced), or with "!ACT"
@@ -59,6 +64,7 @@
 #include "panels/SysPanel.h"
 #include "util/StepPace.h"
 #include "panels/SystemsCatalogue.h"
+#include "panels/WindowsWalk.h"
 #include "rml/Rml.h"
 #include "rml/paint/HitTest.h"
 #include "util/Json.h"
@@ -123,6 +129,33 @@ bool startsWith(const std::string& text, const char* prefix, std::string& rest) 
     if (text.compare(0, n, prefix) != 0) return false;
     rest = text.substr(n);
     return true;
+}
+
+// "walk:@P/N" (and "look:", "poke:") stands for that step of every
+// registered panel whose place in the registry's order is P modulo N: the
+// share of the panels one run walks. The keys it stands for are logged.
+std::vector<std::string> expandPanelShares(const std::vector<std::string>& steps) {
+    std::vector<std::string> out;
+    for (const std::string& step : steps) {
+        const std::size_t at = step.find(":@");
+        const std::string verb = at == std::string::npos ? std::string() : step.substr(0, at);
+        if (verb != "walk" && verb != "look" && verb != "poke") {
+            out.push_back(step);
+            continue;
+        }
+        const int part = std::atoi(step.c_str() + at + 2);
+        const std::size_t slash = step.find('/', at);
+        const int parts = slash == std::string::npos ? 1 : std::max(1, std::atoi(step.c_str() + slash + 1));
+        std::string keys;
+        int index = 0;
+        for (const auto& [key, factory] : SysPanel::registry()) {
+            if (index++ % parts != part) continue;
+            out.push_back(verb + ":" + key);
+            keys += " " + key;
+        }
+        SDL_Log("WALK-SHARE %s%s", step.c_str(), keys.c_str());
+    }
+    return out;
 }
 
 // "A[:I]": the action up to the next ':' and the id after it (empty when none).
@@ -389,13 +422,16 @@ constexpr Uint64 kImageWaitMs = 10000;
 void resetSystemsScriptState() {
     script = ScriptState{};
     resetFlyDemoState();
+    resetWindowWalk();
 }
 
 void Game::runScriptedSequence() {
     if (!script.read) {
         script.read = true;
-        script.steps = expandPanelSteps(splitSteps(testHooks().openSeq.get()));
+        script.steps = expandPanelShares(expandPanelSteps(splitSteps(testHooks().openSeq.get())));
     }
+    // A window walk holds the later steps until it ends.
+    if (windowWalkFrame(*this)) return;
     // Whether a step ran in the frame before this one.
     const bool ranLastFrame = std::exchange(script.ranLastFrame, false);
     const bool ready = script.next == 0 ? scriptedStepsMayBegin(*this) : mapShownWithoutLoadingScreen(*this);
@@ -503,6 +539,16 @@ void runScriptedStep(Game& game, const std::string& step) {
         game.openCharacter();
     } else if (step == "combat") {
         game.openCombat();
+    } else if (startsWith(step, "walk:", rest)) {
+        startWindowWalk(game, rest, true);
+    } else if (startsWith(step, "look:", rest)) {
+        startWindowWalk(game, rest, false);
+    } else if (startsWith(step, "poke:", rest)) {
+        startWindowWalk(game, step, true);
+    } else if (step == "lobby" || startsWith(step, "world:", rest)) {
+        startWindowWalk(game, step, false);
+    } else if (startsWith(step, "live:", rest)) {
+        logLiveCounts(game, rest);
     } else if (startsWith(step, "key:", rest)) {
         game.onKeyDown(SDL_GetKeyFromName(rest.c_str()));
     } else if (startsWith(step, "press:cfg:", rest)) {

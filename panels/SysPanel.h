@@ -159,6 +159,8 @@ public:
     // Inserts the key if absent and moves the factory into it (a later
     // registration of the same key wins).
     static void registerFactory(const char* key, PanelFactory factory);
+    // Panels alive in the process, whether the hub still holds them or not.
+    static long liveCount();
 
     // --- state (the hub writes these too) ----------------------------------
     bool open = false;

@@ -46,12 +46,17 @@ than an in-process one, since it waits on the client most of its time; the
 one-case-a-test suites named with --busy-singles stay in the test program
 and take an in-process test's slots.
 
+The tests of the suites named with --by-hand run only when asked for: they
+belong to CTest's configuration "ByHand" (ctest -C ByHand), which a plain
+ctest leaves out, and carry the label "by-hand".
+
 Each test runs under the CPU-time launcher when one is given: it adds the
 test's CPU time to a file that scripts/ci-budget reads.
 
 usage: group_tests.py <program> <out.cmake> <env-file> <one-per-case suites regex> [<long suites regex> [chunk [part]]]
                       [--launcher <launcher> <cpu-file>] [--sources <folder> <alone suites regex>]
                       [--small-parts <suites regex> <cases>] [--busy-singles <suites regex>]
+                      [--by-hand <suites regex>]
 """
 import glob
 import os
@@ -149,6 +154,11 @@ def main():
         at = args.index("--busy-singles")
         busy_singles_re = args[at + 1]
         del args[at:at + 2]
+    by_hand_re = "-"
+    if "--by-hand" in args:
+        at = args.index("--by-hand")
+        by_hand_re = args[at + 1]
+        del args[at:at + 2]
     small_re, small_part = "-", 1
     if "--small-parts" in args:
         at = args.index("--small-parts")
@@ -164,6 +174,7 @@ def main():
     alone = re.compile(r"^([^/]+/)?(" + alone_re + r")$")
     small = re.compile(r"^([^/]+/)?(" + small_re + r")$")
     busy_single = re.compile(r"^([^/]+/)?(" + busy_singles_re + r")$")
+    by_hand = re.compile(r"^([^/]+/)?(" + by_hand_re + r")$")
     shareable, fixture_free = suites_in(sources) if sources else (set(), set())
 
     def units(suite, cases):
@@ -206,6 +217,15 @@ def main():
                     break
             else:
                 chunks.append([(suite, len(tests), cost)])
+            continue
+        if by_hand.match(suite):
+            # CTest adds a test under a condition on the configuration it
+            # was asked for, as CMake writes a test of given configurations.
+            for t in tests:
+                lines.append('if(CTEST_CONFIGURATION_TYPE MATCHES "^[Bb][Yy][Hh][Aa][Nn][Dd]$")')
+                add(suite + "." + t, suite + "." + t, 100, 300, CLIENT_SLOTS)
+                lines.append("  set_tests_properties(%s PROPERTIES LABELS by-hand)" % bracket(suite + "." + t))
+                lines.append("endif()")
             continue
         if client.match(suite):
             for t in tests:

@@ -265,6 +265,9 @@ void closeAllWindows(Game& game, bool soft) {
     game.marketState->npcShopMode = false;
     game.questsState->npcOpen = false;
     game.marketState->marketOpen = false;
+    // The buy dialog goes with its window: left shown, its veil would take every click on the map.
+    if (game.marketState->buyDoc && game.ui && game.ui->isDocumentVisible(game.marketState->buyDoc))
+        game.ui->hideDocument(game.marketState->buyDoc);
     if (game.marketState->casinoState) game.casinoAction("close", "");
     game.petsState->petShown = false;
     game.characterState->charOpen = false;

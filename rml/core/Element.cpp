@@ -1,5 +1,6 @@
 #include "rml/core/Element.h"
 
+#include <atomic>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -179,10 +180,22 @@ void Element::operator delete(void* block, std::size_t size, std::align_val_t al
     ::operator delete(block, align);
 }
 
-Element::Element(std::string tag) : tag_(std::move(tag)) { isImage_ = tag_ == "img"; }
-Element::Element(std::string tag, bool isText) : isText_(isText), tag_(std::move(tag)) {}
+namespace {
+std::atomic<long> liveElements{0};
+}  // namespace
+
+long Element::liveCount() { return liveElements.load(std::memory_order_relaxed); }
+
+Element::Element(std::string tag) : tag_(std::move(tag)) {
+    isImage_ = tag_ == "img";
+    liveElements.fetch_add(1, std::memory_order_relaxed);
+}
+Element::Element(std::string tag, bool isText) : isText_(isText), tag_(std::move(tag)) {
+    liveElements.fetch_add(1, std::memory_order_relaxed);
+}
 
 Element::~Element() {
+    liveElements.fetch_sub(1, std::memory_order_relaxed);
     if (alive_) *alive_ = false;
     std::vector<Listener> listeners;
     listeners.swap(listeners_);

@@ -43,6 +43,9 @@ public:
     // the heap (not under the address sanitizer, which must see each end).
     static void* operator new(std::size_t size, std::align_val_t align);
     static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept;
+    // Elements alive in the process (documents and text nodes included): a
+    // check that nothing keeps elements after their documents have gone.
+    static long liveCount();
 
     // --- identity --------------------------------------------------------
     const std::string& GetTagName() const { return tag_; }

@@ -9,6 +9,7 @@
 
 #include "game/Game.h"
 #include "character/CharacterState.h"
+#include "hud/settings/Settings.h"
 #include "market/MarketCatalogue.h"
 #include "market/MarketState.h"
 #include "rml/Rml.h"
@@ -245,6 +246,21 @@ TEST_F(MarketFlowTest, ZoomOfThePanel) {
     EXPECT_TRUE(win->IsPropertyUnchanged("transform", "none"));
     applyWinZoom(doc, 1.0005f, last);  // below the step: nothing moves
     EXPECT_FLOAT_EQ(last, 1.0f);
+}
+
+// Closing every window (the back key, the HUD's close-all, a battle that
+// starts) closes the buy dialog with the market: left over the map, its
+// veil would take every click.
+TEST_F(MarketFlowTest, ClosingEveryWindowClosesTheBuyDialog) {
+    shopDoc(json::array({{{"id", 55}, {"name", "Tônico"}, {"goldBind", 100}}}));
+    wallet({{"goldBind", 1000}});
+    game->openMarket();
+    game->marketBuySlot(0);
+    ASSERT_NE(market().buyDoc, nullptr);
+    ASSERT_TRUE(ui.isDocumentVisible(market().buyDoc));
+    closeAllWindows(*game, false);
+    EXPECT_FALSE(market().marketOpen);
+    EXPECT_FALSE(ui.isDocumentVisible(market().buyDoc));
 }
 
 TEST_F(MarketFlowTest, AShortBalanceCannotConfirm) {

@@ -1,0 +1,957 @@
+// The window walk of the step script: see WindowsWalk.h. Every wait below
+// is on a condition (the window shown, the network's requests answered, the
+// pictures in, a poll report handled, the map back); the wall-clock bounds
+// only end a wait that would otherwise never end, and say so in the row.
+#include "panels/WindowsWalk.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "app/render/Renderer.h"
+#include "app/ui/Ui.h"
+#include "app/ui/UiImages.h"
+#include "assets/AssetLoader.h"
+#include "battle/BattleState.h"
+#include "game/Game.h"
+#include "game/StartState.h"
+#include "hud/HudState.h"
+#include "hud/settings/Settings.h"
+#include "net/NetThread.h"
+#include "panels/SysPanel.h"
+#include "panels/SystemsWindow.h"
+#include "rml/Rml.h"
+#include "rml/core/ElementText.h"
+#include "rml/forms/ElementFormControl.h"
+#include "rml/paint/DisplayList.h"
+#include "rml/paint/HitTest.h"
+#include "util/TestHooks.h"
+
+namespace qz {
+
+namespace {
+
+constexpr int kSameActionPresses = 3;      // entries of one list (one action, other ids) pressed at most
+constexpr int kWindowPresses = 24;         // presses of one window at most
+constexpr int kPokePresses = 1;            // presses of one window in a short walk
+constexpr Uint64 kOpenWallMs = 8000;       // a window not shown by then did not open
+constexpr Uint64 kSettleWallMs = 6000;     // replies and pictures of one step waited for at most
+constexpr Uint64 kPollWallMs = 3000;       // the poll after a press that changed nothing, at most
+constexpr Uint64 kSessionWallMs = 60000;   // the map back after leaving it, at most
+constexpr Uint64 kBattleWallMs = 15000;    // a fight the walk started, fought at most
+constexpr int kBlock = 32;
+constexpr Uint64 kWatchMs = 400;
+constexpr double kAnswerGameSeconds = 1.0; // a press is found dead no sooner than this after it           // the window watched idle before its first press                 // picture blocks compared, in pixels
+
+enum class Phase { Idle, Close, Open, AwaitOpen, Watch, Pick, Hover, Before, AwaitPress, AwaitPoll, Restore, AwaitMap,
+                   SessionLeave, SessionBack };
+
+// What the window's documents hold, an entry an element (keyed by its place
+// in the tree), and which documents are shown.
+struct Fingerprint {
+    std::vector<const void*> documents;
+    std::map<std::string, std::uint64_t> elements;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint64_t> blocks;
+};
+
+struct Walk {
+    Phase phase = Phase::Idle;
+    std::string key;
+    int pressLimit = 0;  // 0: only opened and measured
+    // Each press judged (answered or dead); a short walk ("poke:") only
+    // presses and waits for what the press asked for, then closes the window.
+    bool judge = true;
+    int frames = 0;      // frames spent in the phase
+    Uint64 since = 0;    // wall ticks when the phase began
+    std::set<const void*> baseDocuments;
+    std::vector<Rml::ElementDocument*> documents;  // the window's own
+    bool opened = false;
+    int openings = 0;
+    std::string note;
+    Uint64 startedAt = 0;  // wall ticks when the window's walk began
+    // What was measured, the smallest over every view met.
+    float smallestPx = 0.0f;
+    std::string smallestText;
+    int edgePx = 0;
+    std::string edgeSide;
+    // The presses.
+    std::map<std::string, int> perAction;
+    std::set<std::string> met;  // controls pressed or passed over
+    std::vector<std::string> dead;
+    int presses = 0, covered = 0, inert = 0;
+    // The press under way.
+    std::string control;
+    bool selected = false;  // the control is the chosen one of its group
+    double pressedAt = 0.0;  // game time of the click
+    bool second = false;     // the control is pressed again: its first press changed nothing
+    float x = 0, y = 0;
+    Fingerprint f0, f1;
+    Picture p0, p1;
+    // What changes by itself while the window stands idle (clocks,
+    // animations, a list that refreshes): left out of every comparison.
+    std::set<std::string> noisyElements;
+    std::vector<bool> noisyBlocks;
+    bool noisyDocuments = false, noisyCalls = false, noisyChat = false;
+    Fingerprint watchLast;
+    Picture watchPicture;
+    std::uint64_t watchPosted = 0;
+    std::uint64_t watchChat = 0;
+    int blockLeft = 0, blockTop = 0, blockRight = -1, blockBottom = -1;  // the window's blocks; none yet
+    std::uint64_t posted = 0;
+    double toastUntil = 0.0;
+    std::uint64_t chat = 0;
+    bool modalBefore = false;
+    std::uint64_t pollsAt = 0;
+    int keyFrame = 0;
+    bool leftBattle = false;  // a fight that did not end was left with the world  // the frame of the last key or sign-in the walk sent while off the map
+    // A session step ("lobby", "world:N").
+    std::string session;
+    int line = 0;
+};
+
+Walk walk;
+// The map did not come back after a press left it: the windows after it
+// are not waited for (each would wait as long again), until it is back.
+bool mapLost = false;
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::uint64_t mix(std::uint64_t h, const std::string& s) {
+    std::uint64_t f = 1469598103934665603ull;
+    for (unsigned char c : s) f = (f ^ c) * 1099511628211ull;
+    return mix(h, f ^ s.size());
+}
+
+std::uint64_t rounded(float v) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v))); }
+
+void setPhase(Phase phase) {
+    walk.phase = phase;
+    walk.frames = 0;
+    walk.since = SDL_GetTicks64();
+}
+
+Uint64 inPhaseMs() { return SDL_GetTicks64() - walk.since; }
+
+bool documentLive(const Game& game, const void* document) {
+    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    if (!context) return false;
+    for (int i = 0; i < context->GetNumDocuments(); ++i)
+        if (context->GetDocument(i) == document) return true;
+    return false;
+}
+
+std::vector<Rml::ElementDocument*> visibleDocuments(const Game& game) {
+    std::vector<Rml::ElementDocument*> out;
+    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    if (!context) return out;
+    for (int i = 0; i < context->GetNumDocuments(); ++i) {
+        Rml::ElementDocument* doc = context->GetDocument(i);
+        if (doc && !doc->closing() && game.ui->isDocumentVisible(doc)) out.push_back(doc);
+    }
+    return out;
+}
+
+const SysPanel* panelOf(const Game& game, const std::string& key) {
+    const auto it = game.sysPanels.find(key);
+    return it != game.sysPanels.end() ? it->second.get() : nullptr;
+}
+
+// The window's documents as shown now: a panel's own, or what became
+// visible since the window was asked for; the HUD for "hud".
+std::vector<Rml::ElementDocument*> windowDocumentsNow(const Game& game) {
+    std::vector<Rml::ElementDocument*> out;
+    if (walk.key == "hud") {
+        if (game.hudDoc && game.ui->isDocumentVisible(game.hudDoc)) out.push_back(game.hudDoc);
+        return out;
+    }
+    if (const SysPanel* panel = panelOf(game, walk.key)) {
+        if (panel->open && panel->document && game.ui->isDocumentVisible(panel->document)) out.push_back(panel->document);
+        return out;
+    }
+    for (Rml::ElementDocument* doc : visibleDocuments(game))
+        if (!walk.baseDocuments.count(doc)) out.push_back(doc);
+    return out;
+}
+
+// Nothing the client asked for is still out: the network's requests, the
+// panels' calls, the pictures (those for a few seconds at most).
+bool clientSettled(const Game& game) {
+    if (game.net && game.net->requestsPosted() != game.net->requestsFinished()) return false;
+    for (const auto& [key, panel] : game.sysPanels)
+        if (panel && panel->open && !panel->callsAwaiting.empty()) return false;
+    const bool picturesIn = (!game.assets || game.assets->inFlight.load() == 0) && uiImagesLoading() == 0;
+    return picturesIn || inPhaseMs() > kSettleWallMs / 2;
+}
+
+bool onMapNow(const Game& game) {
+    return mapShownWithoutLoadingScreen(game) && !(game.battle && game.battle->battleOpen);
+}
+
+// ---- what a document holds and draws ----------------------------------------
+
+void fingerprintElement(Rml::Element* e, const std::string& path, std::map<std::string, std::uint64_t>& out) {
+    std::uint64_t h = mix(0, e->GetTagName());
+    h = mix(h, e->GetId());
+    for (const std::string& c : e->classes()) h = mix(h, c);
+    for (const auto& [name, value] : e->GetAttributes()) h = mix(mix(h, name), value);
+    if (e->isText()) h = mix(h, static_cast<Rml::ElementText*>(e)->GetText());
+    h = mix(h, e->IsVisible(false) ? 1u : 2u);
+    const Rml::Vector2f at = e->GetAbsoluteOffset();
+    h = mix(mix(mix(mix(h, rounded(at.x)), rounded(at.y)), rounded(e->GetOffsetWidth())), rounded(e->GetOffsetHeight()));
+    h = mix(mix(h, rounded(e->GetScrollTop())), rounded(e->GetScrollLeft()));
+    const Rml::Style::ComputedValues& cv = e->computed();
+    h = mix(h, rounded(cv.opacity * 100.0f));
+    h = mix(h, (std::uint64_t{cv.color.red} << 24) | (std::uint64_t{cv.color.green} << 16) |
+                   (std::uint64_t{cv.color.blue} << 8) | cv.color.alpha);
+    out[path] = h;
+    for (int i = 0; i < e->GetNumChildren(); ++i)
+        if (Rml::Element* child = e->GetChild(i))
+            fingerprintElement(child, path + "/" + std::to_string(i) + child->GetTagName() + "#" + child->GetId(), out);
+}
+
+// A tooltip follows the pointer, not a press.
+bool tooltipDocument(Rml::ElementDocument* doc) {
+    const std::string& url = doc->GetSourceURL();
+    const std::size_t slash = url.find_last_of('/');
+    return url.find("tip", slash == std::string::npos ? 0 : slash) != std::string::npos;
+}
+
+Fingerprint fingerprint(const Game& game) {
+    Fingerprint f;
+    for (Rml::ElementDocument* doc : visibleDocuments(game))
+        if (!tooltipDocument(doc)) f.documents.push_back(doc);
+    for (std::size_t d = 0; d < walk.documents.size(); ++d)
+        if (documentLive(game, walk.documents[d]))
+            fingerprintElement(walk.documents[d], std::to_string(d), f.elements);
+    return f;
+}
+
+// Adds to the noise what differs between two idle fingerprints.
+void noteNoise(const Fingerprint& a, const Fingerprint& b) {
+    if (a.documents != b.documents) walk.noisyDocuments = true;
+    for (const auto& [path, hash] : a.elements) {
+        const auto it = b.elements.find(path);
+        if (it == b.elements.end() || it->second != hash) walk.noisyElements.insert(path);
+    }
+    for (const auto& [path, hash] : b.elements)
+        if (!a.elements.count(path)) walk.noisyElements.insert(path);
+}
+
+bool fingerprintChanged(const Fingerprint& before, const Fingerprint& after) {
+    if (before.documents != after.documents && !walk.noisyDocuments) return true;
+    for (const auto& [path, hash] : after.elements) {
+        if (walk.noisyElements.count(path)) continue;
+        const auto it = before.elements.find(path);
+        if (it == before.elements.end() || it->second != hash) return true;
+    }
+    for (const auto& [path, hash] : before.elements)
+        if (!walk.noisyElements.count(path) && !after.elements.count(path)) return true;
+    return false;
+}
+
+Picture picture(Game& game) {
+    Picture p;
+    if (!game.renderer) return p;
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> rgba = game.renderer->readPixels(w, h);
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * h * 4) return p;
+    p.width = w;
+    p.height = h;
+    const int bw = (w + kBlock - 1) / kBlock, bh = (h + kBlock - 1) / kBlock;
+    p.blocks.assign(static_cast<std::size_t>(bw) * bh, 1469598103934665603ull);
+    for (int y = 0; y < h; y += 2) {
+        const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * w * 4;
+        std::uint64_t* blocks = p.blocks.data() + static_cast<std::size_t>(y / kBlock) * bw;
+        for (int x = 0; x < w; x += 2) {
+            const std::uint8_t* px = row + static_cast<std::size_t>(x) * 4;
+            std::uint64_t& b = blocks[x / kBlock];
+            // Colours within a few levels are one: the rasterizer's rounding is no change.
+            b = (b ^ ((px[0] >> 3) | (px[1] >> 3) << 5 | (px[2] >> 3) << 10)) * 1099511628211ull;
+        }
+    }
+    return p;
+}
+
+// The blocks of the window's box that changed, less those that change by themselves.
+bool pictureChanged(const Picture& before, const Picture& after) {
+    if (before.blocks.empty() || after.blocks.size() != before.blocks.size()) return false;
+    const int bw = (before.width + kBlock - 1) / kBlock;
+    for (int by = walk.blockTop; by <= walk.blockBottom; ++by)
+        for (int bx = walk.blockLeft; bx <= walk.blockRight; ++bx) {
+            const std::size_t i = static_cast<std::size_t>(by) * bw + bx;
+            if (i >= before.blocks.size()) continue;
+            if (after.blocks[i] != before.blocks[i] && !(i < walk.noisyBlocks.size() && walk.noisyBlocks[i])) return true;
+        }
+    return false;
+}
+
+void notePictureNoise(const Picture& a, const Picture& b) {
+    if (a.blocks.size() != b.blocks.size()) return;
+    walk.noisyBlocks.resize(a.blocks.size(), false);
+    for (std::size_t i = 0; i < a.blocks.size(); ++i)
+        if (a.blocks[i] != b.blocks[i]) walk.noisyBlocks[i] = true;
+}
+
+std::uint64_t chatMark(const Game& game) {
+    if (!game.hud) return 0;
+    const auto& log = game.hud->chat.chatLog;
+    return mix(log.size(), log.empty() ? std::string() : log.back().text);
+}
+
+struct Bounds {
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+Bounds transformed(const Rml::Matrix2f& m, const Rml::Rectanglef& r) {
+    Bounds b;
+    for (const Rml::Vector2f corner : {Rml::Vector2f{r.x, r.y}, Rml::Vector2f{r.x + r.width, r.y},
+                                       Rml::Vector2f{r.x, r.y + r.height}, Rml::Vector2f{r.x + r.width, r.y + r.height}}) {
+        const Rml::Vector2f p = m.apply(corner);
+        b.left = std::min(b.left, p.x);
+        b.top = std::min(b.top, p.y);
+        b.right = std::max(b.right, p.x);
+        b.bottom = std::max(b.bottom, p.y);
+    }
+    return b;
+}
+
+Bounds intersect(const Bounds& a, const Bounds& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+std::string cleanText(const std::string& text) {
+    std::string out;
+    for (char c : text.substr(0, 40)) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+    return out;
+}
+
+std::size_t codePoints(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0u) != 0x80u;
+    return n;
+}
+
+// The document's drawing as the renderer gets it: every text run at the
+// pixel size it is drawn (its font size through every transform above it),
+// and the box of everything drawn that a clip leaves and the eye can see.
+void measureDocument(Game& game, Rml::ElementDocument* doc) {
+    const float ratio = game.ui->dpRatio();
+    const Rml::DisplayList& list = doc->paintedCommands(ratio);
+    std::vector<Rml::Matrix2f> transforms{Rml::Matrix2f{}};
+    std::vector<Bounds> clips{Bounds{-1e9f, -1e9f, 1e9f, 1e9f}};
+    std::vector<float> opacities{1.0f};
+    Bounds drawn;
+    auto extend = [&](const Rml::Rectanglef& r, int alpha) {
+        if (alpha * opacities.back() < 13.0f || r.width <= 0.5f || r.height <= 0.5f) return;
+        const Bounds b = intersect(transformed(transforms.back(), r), clips.back());
+        if (b.empty()) return;
+        drawn.left = std::min(drawn.left, b.left);
+        drawn.top = std::min(drawn.top, b.top);
+        drawn.right = std::max(drawn.right, b.right);
+        drawn.bottom = std::max(drawn.bottom, b.bottom);
+    };
+    for (const Rml::DisplayCommand& command : list.commands) {
+        std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, Rml::PushTransformCommand>) {
+                    transforms.push_back(transforms.back() * c.matrix);
+                } else if constexpr (std::is_same_v<T, Rml::PopTransformCommand>) {
+                    if (transforms.size() > 1) transforms.pop_back();
+                } else if constexpr (std::is_same_v<T, Rml::PushClipCommand>) {
+                    clips.push_back(intersect(clips.back(), transformed(transforms.back(), c.rect)));
+                } else if constexpr (std::is_same_v<T, Rml::PopClipCommand>) {
+                    if (clips.size() > 1) clips.pop_back();
+                } else if constexpr (std::is_same_v<T, Rml::PushOpacityCommand>) {
+                    opacities.push_back(opacities.back() * c.opacity);
+                } else if constexpr (std::is_same_v<T, Rml::PopOpacityCommand>) {
+                    if (opacities.size() > 1) opacities.pop_back();
+                } else if constexpr (std::is_same_v<T, Rml::BorderCommand>) {
+                    int alpha = 0;
+                    for (int i = 0; i < 4; ++i)
+                        if (c.widths[i] > 0.0f) alpha = std::max(alpha, int(c.colours[i].alpha));
+                    extend(c.rect, alpha);
+                } else if constexpr (std::is_same_v<T, Rml::GradientCommand>) {
+                    extend(c.rect, std::max(c.from.alpha, c.to.alpha));
+                } else if constexpr (std::is_same_v<T, Rml::GlyphRunCommand>) {
+                    if (c.colour.alpha * opacities.back() < 13.0f || c.sizePx <= 0.0f) return;
+                    const Rml::Matrix2f& m = transforms.back();
+                    const float width = c.sizePx * 0.5f * static_cast<float>(std::max<std::size_t>(codePoints(c.text), 1));
+                    const Rml::Rectanglef run{c.position.x, c.position.y - c.sizePx * 0.8f, width, c.sizePx};
+                    const Bounds b = intersect(transformed(m, run), clips.back());
+                    if (b.empty()) return;  // clipped away
+                    if (c.text.find_first_not_of(" \t\n") == std::string::npos) return;
+                    const float px = c.sizePx * std::hypot(m.c, m.d);
+                    if (walk.smallestPx <= 0.0f || px < walk.smallestPx - 0.01f) {
+                        walk.smallestPx = px;
+                        walk.smallestText = cleanText(c.text);
+                    }
+                    extend(run, c.colour.alpha);
+                } else {
+                    extend(c.rect, c.colour.alpha);
+                }
+            },
+            command);
+    }
+    if (drawn.empty() || !game.renderer) return;
+    const float w = static_cast<float>(game.renderer->pixelWidth()), h = static_cast<float>(game.renderer->pixelHeight());
+    // The picture's blocks the window covers on the screen.
+    const int maxX = (static_cast<int>(w) - 1) / kBlock, maxY = (static_cast<int>(h) - 1) / kBlock;
+    const int left = std::clamp(static_cast<int>(std::max(drawn.left, 0.0f)) / kBlock, 0, maxX);
+    const int top = std::clamp(static_cast<int>(std::max(drawn.top, 0.0f)) / kBlock, 0, maxY);
+    const int right = std::clamp(static_cast<int>(std::min(drawn.right, w - 1.0f)) / kBlock, 0, maxX);
+    const int bottom = std::clamp(static_cast<int>(std::min(drawn.bottom, h - 1.0f)) / kBlock, 0, maxY);
+    if (walk.blockRight < walk.blockLeft) {
+        walk.blockLeft = left, walk.blockTop = top, walk.blockRight = right, walk.blockBottom = bottom;
+    } else {
+        walk.blockLeft = std::min(walk.blockLeft, left), walk.blockTop = std::min(walk.blockTop, top);
+        walk.blockRight = std::max(walk.blockRight, right), walk.blockBottom = std::max(walk.blockBottom, bottom);
+    }
+    const std::pair<float, const char*> sides[] = {
+        {-drawn.left, "esquerda"}, {-drawn.top, "topo"}, {drawn.right - w, "direita"}, {drawn.bottom - h, "base"}};
+    for (const auto& [past, side] : sides) {
+        const int px = static_cast<int>(std::floor(past));
+        if (px > walk.edgePx) {
+            walk.edgePx = px;
+            walk.edgeSide = side;
+        }
+    }
+}
+
+// ---- the controls ------------------------------------------------------------
+
+bool markedInert(Rml::Element* e) {
+    return e->HasAttribute("disabled") || e->IsClassSet("disabled");
+}
+
+// The chosen one of a group (a tab, a list entry, a radio button) shows so
+// by a class of its own.
+bool chosenState(Rml::Element* e) {
+    for (const char* c : {"on", "sel", "selected", "active", "cur", "current", "chosen", "picked"})
+        if (e->IsClassSet(c)) return true;
+    return e->GetTagName() == "input" && e->HasAttribute("checked") && e->GetAttribute("type") == "radio";
+}
+
+bool isControl(Rml::Element* e) {
+    if (e->HasAttribute("data-act") || e->HasAttribute("onclick")) return true;
+    const std::string& tag = e->GetTagName();
+    if (tag == "button" || tag == "select") return true;
+    if (tag == "input" && e->isFormControl()) {
+        const std::string type = static_cast<Rml::ElementFormControl*>(e)->GetType();
+        return type == "checkbox" || type == "radio" || type == "range" || type == "button" || type == "submit";
+    }
+    return false;
+}
+
+// What a control is called in the row: its action and id, else its id, else
+// its tag and classes.
+std::string controlName(Rml::Element* e) {
+    std::string name;
+    if (const std::string* act = e->GetAttributePtr("data-act")) {
+        name = *act;
+        const std::string id = e->GetAttribute("data-id");
+        if (!id.empty()) name += ":" + id;
+    } else if (!e->GetId().empty()) {
+        name = "#" + e->GetId();
+    } else {
+        name = e->GetTagName();
+        for (const std::string& c : e->classes()) name += "." + c;
+        if (const std::string* click = e->GetAttributePtr("onclick")) name += "[" + *click + "]";
+    }
+    return cleanText(name);
+}
+
+// The entries of one list share their action and differ in id.
+std::string controlFamily(Rml::Element* e) {
+    if (const std::string* act = e->GetAttributePtr("data-act")) return "act:" + *act;
+    return controlName(e);
+}
+
+// The point a player would click: the middle of what shows of the control,
+// a slider three quarters along (its middle may be its value already).
+bool pressPoint(Game& game, Rml::Element* e, float& x, float& y) {
+    Rml::Rectanglef box;
+    if (!Rml::Paint::elementScreenBox(e, box) || box.width < 2.0f || box.height < 2.0f) return false;
+    const bool range = e->isFormControl() && static_cast<Rml::ElementFormControl*>(e)->isRange();
+    x = box.x + box.width * (range ? 0.75f : 0.5f);
+    y = box.y + box.height * 0.5f;
+    if (!game.renderer || x < 0.0f || y < 0.0f || x >= game.renderer->pixelWidth() || y >= game.renderer->pixelHeight())
+        return false;
+    Rml::Element* over = game.ui->context()->GetElementAtPoint({x, y});
+    for (Rml::Element* p = over; p; p = p->GetParentNode())
+        if (p == e) return true;
+    return false;
+}
+
+void gatherControls(Rml::Element* e, std::vector<Rml::Element*>& out) {
+    if (!e->IsVisible(false) || e->isText()) return;
+    if (isControl(e)) out.push_back(e);
+    for (int i = 0; i < e->GetNumChildren(); ++i)
+        if (Rml::Element* child = e->GetChild(i)) gatherControls(child, out);
+}
+
+// The next control to press, or false when none is left.
+bool pickControl(Game& game) {
+    for (Rml::ElementDocument* doc : walk.documents) {
+        if (!documentLive(game, doc)) continue;
+        std::vector<Rml::Element*> controls;
+        gatherControls(doc, controls);
+        for (Rml::Element* e : controls) {
+            const std::string name = controlName(e);
+            if (walk.met.count(name)) continue;
+            const std::string family = controlFamily(e);
+            if (markedInert(e)) {
+                walk.met.insert(name);
+                ++walk.inert;
+                continue;
+            }
+            if (walk.perAction[family] >= kSameActionPresses) continue;
+            float x = -1.0f, y = -1.0f;
+            if (!pressPoint(game, e, x, y)) {
+                walk.met.insert(name);
+                if (walk.covered++ == 0 && x > 0.0f) {
+                    Rml::Element* over = game.ui->context()->GetElementAtPoint({x, y});
+                    Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
+                    SDL_Log("WALK-COVERED %s %s by <%s id=\"%s\"> of %s", walk.key.c_str(), name.c_str(),
+                            over ? over->GetTagName().c_str() : "-", over ? over->GetId().c_str() : "",
+                            in ? in->GetSourceURL().c_str() : "-");
+                }
+                continue;
+            }
+            walk.met.insert(name);
+            ++walk.perAction[family];
+            walk.control = name;
+            walk.selected = chosenState(e);
+            walk.x = x;
+            walk.y = y;
+            return true;
+        }
+    }
+    return false;
+}
+
+Uint32 windowId(const Game& game) {
+    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
+    return window ? SDL_GetWindowID(window) : 0;
+}
+
+// Window pixels to the window's own coordinates (they differ on a display that scales).
+void toWindowPoint(const Game& game, float px, float py, int& x, int& y) {
+    float scale = 1.0f;
+    if (SDL_Window* window = game.ui ? game.ui->window() : nullptr) {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+        if (w > 1 && pw > 0) scale = static_cast<float>(pw) / static_cast<float>(w);
+    }
+    x = static_cast<int>(px / scale);
+    y = static_cast<int>(py / scale);
+}
+
+void pushPointerMove(const Game& game, float px, float py) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId(game);
+    toWindowPoint(game, px, py, e.motion.x, e.motion.y);
+    SDL_PushEvent(&e);
+}
+
+void pushPointerClick(const Game& game, float px, float py) {
+    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
+        SDL_Event b{};
+        b.type = type;
+        b.button.windowID = windowId(game);
+        b.button.button = SDL_BUTTON_LEFT;
+        b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        b.button.clicks = 1;
+        toWindowPoint(game, px, py, b.button.x, b.button.y);
+        SDL_PushEvent(&b);
+    }
+}
+
+// A press that changed nothing: a dead control, unless it is the chosen
+// one of its group already (the tab shown, the entry picked), whose press
+// has nothing left to change.
+// Returns whether the control is to be pressed once more: a first press
+// that changed nothing is tried again from a settled state before the
+// control counts as dead.
+bool noteDead() {
+    if (walk.selected) {
+        ++walk.inert;
+        return false;
+    }
+    if (!walk.second) {
+        walk.second = true;
+        return true;
+    }
+    walk.dead.push_back(walk.control);
+    return false;
+}
+
+bool pressAnswered(Game& game) {
+    if (game.net && game.net->requestsPosted() != walk.posted && !walk.noisyCalls) return true;
+    if (game.hud && game.hud->toastUntil != walk.toastUntil) return true;
+    if (chatMark(game) != walk.chat && !walk.noisyChat) return true;
+    if (game.isModalOpen() != walk.modalBefore) return true;
+    if (!onMapNow(game)) return true;
+    if (fingerprintChanged(walk.f1, fingerprint(game))) return true;
+    return pictureChanged(walk.p1, picture(game));
+}
+
+void finishWindow(Game& game) {
+    std::string dead;
+    for (const std::string& d : walk.dead) dead += (dead.empty() ? "" : " ") + d;
+    const int w = game.renderer ? game.renderer->pixelWidth() : 0, h = game.renderer ? game.renderer->pixelHeight() : 0;
+    SDL_Log("WALK\t%s\t%dx%d\t%d\t%d\t%s\t%.1f\t%s\t%d\t%s\t%d\t%d\t%s\t%llu", walk.key.c_str(), w, h, walk.opened ? 1 : 0,
+            walk.presses, dead.empty() ? "-" : dead.c_str(), static_cast<double>(walk.smallestPx),
+            walk.smallestText.empty() ? "-" : walk.smallestText.c_str(), walk.edgePx,
+            walk.edgeSide.empty() ? "-" : walk.edgeSide.c_str(), walk.covered, walk.inert,
+            walk.note.empty() ? "-" : walk.note.c_str(),
+            static_cast<unsigned long long>(SDL_GetTicks64() - walk.startedAt));
+    closeAllWindows(game, false);
+    walk.phase = Phase::Idle;
+}
+
+// The window shown and settled: its drawing measured, its next press chosen.
+void windowShown(Game& game) {
+    for (Rml::ElementDocument* doc : walk.documents) measureDocument(game, doc);
+    walk.opened = true;
+    if (walk.pressLimit == 0) {
+        finishWindow(game);
+        return;
+    }
+    if (!walk.judge) {
+        setPhase(Phase::Pick);
+        return;
+    }
+    walk.watchLast = fingerprint(game);
+    walk.watchPicture = picture(game);
+    walk.watchPosted = game.net ? game.net->requestsPosted() : 0;
+    walk.watchChat = chatMark(game);
+    setPhase(Phase::Watch);
+}
+
+bool openWindowOfKey(Game& game, const std::string& key) {
+    if (key == "hud") return true;
+    if (key == "config") {
+        if (game.hudAction) game.hudAction("Config", "");
+        return true;
+    }
+    runScriptedStep(game, key);
+    return true;
+}
+
+}  // namespace
+
+void startWindowWalk(Game& game, const std::string& key, bool press) {
+    if (walk.phase != Phase::Idle) return;
+    (void)game;
+    walk = Walk{};
+    walk.key = key;
+    walk.pressLimit = press ? kWindowPresses : 0;
+    walk.startedAt = SDL_GetTicks64();
+    if (key.rfind("poke:", 0) == 0) {
+        walk.key = key.substr(5);
+        walk.pressLimit = kPokePresses;
+        walk.judge = false;
+    }
+    if (key == "lobby" || key.rfind("world:", 0) == 0) {
+        walk.session = key;
+        walk.line = key == "lobby" ? 0 : std::atoi(key.c_str() + 6);
+        setPhase(Phase::SessionLeave);
+        return;
+    }
+    setPhase(Phase::Close);
+}
+
+bool windowWalkFrame(Game& game) {
+    if (walk.phase == Phase::Idle) return false;
+    if (!game.ui || !game.ui->context()) {
+        walk.phase = Phase::Idle;
+        return false;
+    }
+    ++walk.frames;
+    switch (walk.phase) {
+        case Phase::Idle: break;
+        case Phase::Close:
+            // Whatever was open goes; the documents left are the base.
+            if (walk.frames == 1) closeAllWindows(game, false);
+            if (walk.frames >= 2 && onMapNow(game)) {
+                mapLost = false;
+                setPhase(Phase::Open);
+            } else if (inPhaseMs() > kSessionWallMs || (mapLost && walk.frames >= 2)) {
+                mapLost = true;
+                walk.note = "preso fora do mapa";
+                finishWindow(game);
+            }
+            break;
+        case Phase::Open:
+            walk.baseDocuments.clear();
+            for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.baseDocuments.insert(doc);
+            if (walk.key == "hud") walk.baseDocuments.erase(game.hudDoc);
+            ++walk.openings;
+            openWindowOfKey(game, walk.key);
+            setPhase(Phase::AwaitOpen);
+            break;
+        case Phase::AwaitOpen: {
+            const std::vector<Rml::ElementDocument*> docs = windowDocumentsNow(game);
+            const SysPanel* panel = panelOf(game, walk.key);
+            // The pushes its first opening's replies announced came with a
+            // poll; a window opened again after a press has them already.
+            // A short walk presses once the replies are in, without their pushes.
+            const bool polled = !panel || walk.openings > 1 || !walk.judge ||
+                                game.start->pollReports >= panel->pollReportsAwaited ||
+                                inPhaseMs() > kPollWallMs;
+            if (!docs.empty() && walk.frames >= 4 && clientSettled(game) && polled && onMapNow(game)) {
+                walk.documents = docs;
+                windowShown(game);
+                break;
+            }
+            // A key whose factory made no panel (one of automated runs only) opens nothing either.
+            const bool made = panel || !game.sysPanels.count(walk.key);
+            const bool refused = (!made || (panel && !panel->open && panel->callsAwaiting.empty())) && walk.frames >= 8;
+            if (inPhaseMs() > kOpenWallMs || refused || (!onMapNow(game) && walk.frames > 8)) {
+                if (!docs.empty()) {
+                    walk.note = "sem assentar";
+                    walk.documents = docs;
+                    windowShown(game);
+                } else {
+                    if (walk.openings > 1) walk.note = "nao reabriu";
+                    if (!onMapNow(game)) walk.note = "saiu do mapa ao abrir";
+                    if (walk.openings == 1) walk.opened = false;
+                    finishWindow(game);
+                }
+            }
+            break;
+        }
+        case Phase::Watch: {
+            // The window idle a while, so that what changes by itself is known.
+            const Fingerprint now = fingerprint(game);
+            noteNoise(walk.watchLast, now);
+            walk.watchLast = now;
+            if (walk.frames % 3 == 0) {
+                const Picture p = picture(game);
+                notePictureNoise(walk.watchPicture, p);
+                walk.watchPicture = p;
+            }
+            if (game.net && game.net->requestsPosted() != walk.watchPosted) walk.noisyCalls = true;
+            if (chatMark(game) != walk.watchChat) walk.noisyChat = true;
+            // A window opened again keeps what was learnt the first time.
+            if (walk.frames >= 6 && (walk.openings > 1 || inPhaseMs() >= kWatchMs)) setPhase(Phase::Pick);
+            break;
+        }
+        case Phase::Pick:
+            walk.second = false;
+            if (walk.presses >= walk.pressLimit || !pickControl(game)) {
+                finishWindow(game);
+                break;
+            }
+            pushPointerMove(game, walk.x, walk.y);
+            setPhase(Phase::Hover);
+            break;
+        case Phase::Hover:
+            // What the pointer's arrival shows (a tooltip, a hover style) comes first.
+            if (walk.frames >= 2 && clientSettled(game)) {
+                walk.f0 = fingerprint(game);
+                walk.p0 = picture(game);
+                setPhase(Phase::Before);
+            }
+            break;
+        case Phase::Before:
+            if (!walk.judge) {
+                ++walk.presses;
+                SDL_Log("WALK-PRESS %s %s", walk.key.c_str(), walk.control.c_str());
+                pushPointerClick(game, walk.x, walk.y);
+                setPhase(Phase::AwaitPress);
+                break;
+            }
+            walk.f1 = fingerprint(game);
+            walk.p1 = picture(game);
+            walk.posted = game.net ? game.net->requestsPosted() : 0;
+            walk.toastUntil = game.hud ? game.hud->toastUntil : 0.0;
+            walk.chat = chatMark(game);
+            noteNoise(walk.f0, walk.f1);
+            notePictureNoise(walk.p0, walk.p1);
+            walk.modalBefore = game.isModalOpen();
+            walk.pollsAt = game.start->pollReports;
+            if (!walk.second) ++walk.presses;
+            walk.pressedAt = game.gameTime;
+            SDL_Log("WALK-PRESS %s %s%s", walk.key.c_str(), walk.control.c_str(), walk.second ? " (de novo)" : "");
+            pushPointerClick(game, walk.x, walk.y);
+            setPhase(Phase::AwaitPress);
+            break;
+        case Phase::AwaitPress:
+            if (!walk.judge) {
+                // What the press asked for is in (or the map left): the window is done.
+                if (walk.frames >= 2 && (clientSettled(game) || inPhaseMs() > kSettleWallMs)) {
+                    if (onMapNow(game))
+                        finishWindow(game);
+                    else
+                        setPhase(Phase::AwaitMap);
+                }
+                break;
+            }
+            if (walk.frames >= 2 && (clientSettled(game) || inPhaseMs() > kSettleWallMs)) {
+                const bool answered = pressAnswered(game);
+                // What comes a moment after the click (an animation's first
+                // step, a window that opens on a timer) is waited for.
+                if (!answered && game.gameTime < walk.pressedAt + kAnswerGameSeconds && inPhaseMs() <= kSettleWallMs)
+                    break;
+                if (answered) {
+                    setPhase(Phase::Restore);
+                } else if (walk.noisyCalls) {
+                    // Calls go out by themselves here: one the press sent
+                    // may be among them, its pushes on the next poll.
+                    walk.pollsAt = game.start->pollReports;
+                    setPhase(Phase::AwaitPoll);
+                } else {
+                    // Nothing sent, so nothing will be pushed for it.
+                    setPhase(noteDead() ? Phase::Hover : Phase::Restore);
+                }
+            }
+            break;
+        case Phase::AwaitPoll:
+            // What the service pushes for a press comes with the next poll.
+            if ((game.start->pollReports > walk.pollsAt + 1 && walk.frames >= 2 && clientSettled(game)) ||
+                inPhaseMs() > kPollWallMs) {
+                setPhase(!pressAnswered(game) && noteDead() ? Phase::Hover : Phase::Restore);
+            }
+            break;
+        case Phase::Restore: {
+            if (!onMapNow(game)) {
+                setPhase(Phase::AwaitMap);
+                break;
+            }
+            if (game.isModalOpen() && !walk.modalBefore) game.modalClose();
+            // Every press starts from the window as it opens (closed and
+            // opened again, its controls in their first order), so that what
+            // a press finds does not hang on what the presses before it left
+            // shown: a tab chosen, a list scrolled, a dialog over it.
+            setPhase(Phase::Close);
+            break;
+        }
+        case Phase::AwaitMap:
+            // A press that left the map (a battle, a journey, a world left):
+            // the walk goes on once the map is back. A battle is fought to
+            // its end with the auto-combat key, one command a turn; a press
+            // that signed out signs the bot in again.
+            if (game.battle && game.battle->battleOpen) {
+                if (walk.frames == 1) walk.note = "batalha";
+                // The command the auto-combat key gives (the key itself would
+                // go to a text field a press left focused).
+                if (game.battleCanCommand() && walk.frames - walk.keyFrame > 10) {
+                    walk.keyFrame = walk.frames;
+                    game.autoBattleTick();
+                }
+                // A fight that does not end is left with the world: the bot
+                // enters again from the character list.
+                // A short walk does not fight: it leaves the world at once.
+                if ((inPhaseMs() > kBattleWallMs || !walk.judge) && !walk.leftBattle && game.net) {
+                    walk.leftBattle = true;
+                    walk.note = walk.judge ? "batalha sem fim" : "batalha deixada";
+                    game.net->backToCharacters();
+                }
+            }
+            if (game.screenState == kScreenLogin && walk.frames - walk.keyFrame > 30 && testHooks().botUser.nonEmpty() &&
+                testHooks().botPass.nonEmpty()) {
+                walk.keyFrame = walk.frames;
+                game.userName = testHooks().botUser.get();
+                game.password = testHooks().botPass.get();
+                game.submitLogin();
+            }
+            if (onMapNow(game) && clientSettled(game) && walk.frames >= 3) {
+                if (walk.judge)
+                    setPhase(Phase::Close);
+                else
+                    finishWindow(game);
+            } else if (inPhaseMs() > kSessionWallMs) {
+                mapLost = true;
+                walk.note = "preso fora do mapa";
+                finishWindow(game);
+            }
+            break;
+        case Phase::SessionLeave:
+            if (mapLost && !onMapNow(game)) {
+                // The map left behind by a press never came back: nothing to leave from.
+                SDL_Log("WALK-SESSION %s preso", walk.session.c_str());
+                walk.phase = Phase::Idle;
+                break;
+            }
+            if (walk.frames == 1) {
+                closeAllWindows(game, false);
+                if (walk.line > 0) {
+                    if (game.hudAction) game.hudAction("wsel", std::to_string(walk.line));
+                } else if (game.net) {
+                    game.net->backToCharacters();
+                }
+            }
+            // Left once the service has answered: the lobby shown, or the other world's line.
+            if ((walk.line > 0 ? game.start->currentLine == walk.line : game.screenState != kScreenMap) ||
+                inPhaseMs() > kSessionWallMs)
+                setPhase(Phase::SessionBack);
+            break;
+        case Phase::SessionBack:
+            if ((onMapNow(game) && clientSettled(game) && walk.frames >= 3) || inPhaseMs() > kSessionWallMs) {
+                SDL_Log("WALK-SESSION %s %s", walk.session.c_str(), onMapNow(game) ? "ok" : "preso");
+                walk.phase = Phase::Idle;
+            }
+            break;
+    }
+    return walk.phase != Phase::Idle;
+}
+
+namespace {
+
+long countElements(Rml::Element* e) {
+    long n = 1;
+    for (int i = 0; i < e->GetNumChildren(); ++i)
+        if (Rml::Element* child = e->GetChild(i)) n += countElements(child);
+    return n;
+}
+
+}  // namespace
+
+void logLiveCounts(Game& game, const std::string& tag) {
+    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    long held = 0;
+    int documents = 0;
+    std::string sources;
+    if (context)
+        for (int i = 0; i < context->GetNumDocuments(); ++i)
+            if (Rml::ElementDocument* doc = context->GetDocument(i)) {
+                ++documents;
+                held += countElements(doc);
+                const std::string& url = doc->GetSourceURL();
+                sources += "\t" + url.substr(url.find_last_of('/') + 1);
+            }
+    long hubPanels = 0;
+    for (const auto& [key, panel] : game.sysPanels) hubPanels += panel ? 1 : 0;
+    SDL_Log("WALK-LIVE\t%s\tpanels=%ld\thub=%ld\tdocuments=%d\telements=%ld\tloose=%ld", tag.c_str(),
+            SysPanel::liveCount(), hubPanels, documents, Rml::Element::liveCount(), Rml::Element::liveCount() - held);
+    SDL_Log("WALK-LIVE-DOCS\t%s%s", tag.c_str(), sources.c_str());
+}
+
+void resetWindowWalk() {
+    walk = Walk{};
+    mapLost = false;
+}
+
+}  // namespace qz

@@ -1,0 +1,33 @@
+#pragma once
+// An automated walk through one window as a player meets it, driven by the
+// step script ("walk:KEY", "look:KEY"): the window is opened by its key, its
+// drawn texts and its box measured, then (for "walk:") each control its
+// documents hold (a "data-act" or "onclick" element, a button, a checkbox,
+// a slider, a list) is pressed through the event queue like a mouse, one at
+// a time, each once the client has settled from the one before. A press
+// that changes no document, no picture, sends nothing to the service and
+// shows no message is reported dead; a control marked inert in its document
+// (the "disabled" attribute or class) is not pressed. One log line a window
+// ("WALK\t..."), read by the end-to-end tests. "poke:KEY" opens the window,
+// presses its first control once without judging the press, waits for what
+// the press asked for (a fight it starts is left with the world) and closes
+// the window. Main thread only.
+#include <string>
+
+namespace qz {
+
+class Game;
+
+// Starts the walk of the window of `key`; `press` false only opens and
+// measures it. Nothing happens while another walk runs.
+void startWindowWalk(Game& game, const std::string& key, bool press);
+// Runs the walk one frame further; true while it runs (the step script
+// holds its later steps until it ends).
+bool windowWalkFrame(Game& game);
+// Logs how many panels, documents and elements are alive and how many of
+// them nothing reachable holds ("WALK-LIVE\t..."), under `tag`.
+void logLiveCounts(Game& game, const std::string& tag);
+// Forgets a walk in progress (a new game object in the same process).
+void resetWindowWalk();
+
+}  // namespace qz

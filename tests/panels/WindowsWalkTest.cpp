@@ -1,0 +1,287 @@
+// Every window a player can open, as a player meets it, in the sanitized
+// client against the fake service: each registered panel and the game's own
+// windows (the HUD, the systems hub, those of the keys) are opened by the
+// step script's window walk (panels/WindowsWalk.h), their texts measured as
+// drawn and their boxes against the screen's edges, and at 1280 x 720 each
+// control their documents hold pressed through the event queue. A control
+// whose press changes nothing a player could see or the service could hear
+// is dead; a control meant to answer nothing says so in its document (the
+// "disabled" attribute or class). Each share of the windows is a run of its
+// own; the rows of every run are merged into windows-walk.tsv in the build
+// folder. Which controls come out dead still varies from run to run, so
+// the suite runs by hand only (CTest's configuration ByHand, see
+// docs/architecture.md); the default suite's walk is WindowsReentryTest.cpp.
+//
+// The runs at 1280 x 720 then leave the world and come back (another world,
+// then the character list and in again), walk their panels once more with a
+// few presses each, and count what is alive after each return: the hub holds
+// every panel alive, and the documents and the elements that no document
+// holds are no more after the second return than after the first.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/WalkLog.h"
+#include "support/EndToEnd.h"
+
+namespace qz::test {
+namespace {
+
+struct WalkShare {
+    int width, height;
+    float floorPx;  // the smallest text a player can read at this size
+    int part, parts;
+    bool press;  // controls pressed, the world left and entered again
+};
+
+std::string sizeName(const WalkShare& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+// The game's own windows, by the step that opens them: the HUD itself, the
+// systems hub and the casino of its tiles, the combat settings of the HUD,
+// and the windows of the keys.
+const char* const kGameWindows[] = {"hud",   "systems", "casino", "combat", "key:b", "key:c", "key:m",
+                                    "key:n", "key:w",   "key:s",  "key:p",  "key:`"};
+
+// Keys registered only for automated runs: they open nothing in a normal run.
+const char* const kTestOnlyPanels[] = {"test-dialogs"};
+
+// One row of the walk's log: "WALK\tkey\tsize\topened\tpresses\tdead\tpx\ttext\tedge\tside\tcovered\tinert\tnote".
+struct Row {
+    std::string key, size;
+    bool opened = false;
+    int presses = 0;
+    std::string dead;
+    float smallestPx = 0;
+    std::string smallestText;
+    int edgePx = 0;
+    std::string edgeSide;
+    int covered = 0, inert = 0;
+    std::string note;
+};
+
+std::map<std::string, Row> readRows(const std::string& log) {
+    std::map<std::string, Row> rows;
+    for (const std::string& line : walkLines(log, "WALK\t")) {
+        const std::vector<std::string> c = splitTabs(line);
+        if (c.size() < 12) continue;
+        Row r;
+        r.key = c[0];
+        r.size = c[1];
+        r.opened = c[2] == "1";
+        r.presses = std::atoi(c[3].c_str());
+        r.dead = c[4] == "-" ? "" : c[4];
+        r.smallestPx = static_cast<float>(std::atof(c[5].c_str()));
+        r.smallestText = c[6];
+        r.edgePx = std::atoi(c[7].c_str());
+        r.edgeSide = c[8];
+        r.covered = std::atoi(c[9].c_str());
+        r.inert = std::atoi(c[10].c_str());
+        r.note = c[11];
+        rows.emplace(r.key, r);  // the first walk of the window; a later short one presses fewer
+    }
+    return rows;
+}
+
+struct Live {
+    long panels = -1, hub = -1, documents = -1, elements = -1, loose = -1;
+};
+
+Live readLive(const std::string& log, const std::string& tag) {
+    Live live;
+    for (const std::string& line : walkLines(log, "WALK-LIVE\t")) {
+        const std::vector<std::string> c = splitTabs(line);
+        if (c.empty() || c[0] != tag) continue;
+        for (const std::string& cell : c) {
+            const std::size_t eq = cell.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string name = cell.substr(0, eq);
+            const long value = std::atol(cell.c_str() + eq + 1);
+            if (name == "panels") live.panels = value;
+            if (name == "hub") live.hub = value;
+            if (name == "documents") live.documents = value;
+            if (name == "elements") live.elements = value;
+            if (name == "loose") live.loose = value;
+        }
+    }
+    return live;
+}
+
+// The build folder the merged table goes to.
+std::filesystem::path buildFolder() {
+    const char* dir = std::getenv("QZ_BUILD_DIR");
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+std::string oneDecimal(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
+    return text;
+}
+
+// This run's rows in a file of its own, then every run's rows merged into
+// one table, a row a window: written whole to a new file and renamed over
+// the table, so that runs finishing together never leave half a table.
+void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows) {
+    const std::filesystem::path dir = buildFolder() / "windows-walk";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string name = sizeName(share) + "-" + std::to_string(share.part + 1) + "of" + std::to_string(share.parts);
+    {
+        std::ofstream out(dir / (name + ".tsv"));
+        for (const auto& [key, r] : rows)
+            out << key << '\t' << r.size << '\t' << r.opened << '\t' << r.presses << '\t' << (r.dead.empty() ? "-" : r.dead)
+                << '\t' << oneDecimal(r.smallestPx) << '\t' << r.smallestText << '\t' << r.edgePx << '\t' << r.edgeSide
+                << '\t' << r.note << '\n';
+    }
+    struct Merged {
+        std::string presses = "-", dead, px720 = "-", px600 = "-", text720, text600, edge720 = "-", edge600 = "-",
+                    notes;
+    };
+    std::map<std::string, Merged> merged;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() != ".tsv") continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            const std::vector<std::string> c = splitTabs(line);
+            if (c.size() < 10) continue;
+            Merged& m = merged[c[0]];
+            const bool large = c[1] == "1280x720";
+            if (c[2] != "1") m.notes += (m.notes.empty() ? "" : "; ") + c[1] + " não abriu";
+            if (large) m.presses = c[3];
+            if (c[4] != "-") m.dead += (m.dead.empty() ? "" : " ") + c[4];
+            (large ? m.px720 : m.px600) = c[5];
+            (large ? m.text720 : m.text600) = c[6];
+            (large ? m.edge720 : m.edge600) = c[7] == "0" ? "0" : c[7] + " " + c[8];
+            if (c[9] != "-") m.notes += (m.notes.empty() ? "" : "; ") + c[1] + " " + c[9];
+        }
+    }
+    const std::filesystem::path table = buildFolder() / "windows-walk.tsv";
+    const std::filesystem::path part = buildFolder() / ("windows-walk.tsv." + name);
+    {
+        std::ofstream out(part);
+        out << "key\tpressed\tdead\tpx_1280x720\ttext_1280x720\tpx_800x600\ttext_800x600\tedge_1280x720\tedge_800x600\tnotes\n";
+        for (const auto& [key, m] : merged)
+            out << key << '\t' << m.presses << '\t' << (m.dead.empty() ? "-" : m.dead) << '\t' << m.px720 << '\t'
+                << m.text720 << '\t' << m.px600 << '\t' << m.text600 << '\t' << m.edge720 << '\t' << m.edge600 << '\t'
+                << (m.notes.empty() ? "-" : m.notes) << '\n';
+    }
+    std::filesystem::rename(part, table, ec);
+}
+
+class WindowsWalk : public EndToEndTest<::testing::TestWithParam<WalkShare>> {};
+
+TEST_P(WindowsWalk, EveryControlAnswersAndEveryTextReads) {
+    const WalkShare share = GetParam();
+    const std::string verb = share.press ? "walk" : "look";
+    const std::string shareStep = "@" + std::to_string(share.part) + "/" + std::to_string(share.parts);
+    std::vector<std::string> windows;
+    std::string steps;
+    for (std::size_t i = static_cast<std::size_t>(share.part); i < std::size(kGameWindows);
+         i += static_cast<std::size_t>(share.parts)) {
+        windows.push_back(kGameWindows[i]);
+        steps += verb + ":" + kGameWindows[i] + ",";
+    }
+    steps += verb + ":" + shareStep;
+    if (share.press) steps += ",world:2,lobby,live:first,poke:" + shareStep + ",lobby,live:second";
+    steps += ",live:end";
+
+    // The map's figures stand still, so that the picture changes only where a press changed it.
+    for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
+        service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
+    // The lean settings at the highest frame rate: a press waits on a few
+    // frames (its click handled, its effect laid out and drawn), and the
+    // client waits for the frame rate far more than it works.
+    writeSettings(R"({"quality": 1, "fps": 60})");
+    ASSERT_TRUE(start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"})) << client.error();
+    // Bounded below CTest's own limit, so that a walk held somewhere still
+    // reports its rows and its log.
+    const bool ended = client.waitUntil([&] { return log().find("OPEN live:end") != std::string::npos; }, 270);
+    const ClientProcess::Exit exit = client.stop();
+    const std::string text = log();
+    EXPECT_TRUE(ended) << "the walk did not end; the log's end:\n" << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+    EXPECT_TRUE(exit.exited && exit.code == 0) << "exit code " << exit.code << ", signal " << exit.signal;
+    for (const char* finding : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
+        const std::size_t at = text.find(finding);
+        EXPECT_EQ(at, std::string::npos) << text.substr(at == std::string::npos ? 0 : at, 3000);
+    }
+
+    // The share of the registered panels, as the client lists them.
+    const std::vector<std::string> shares = walkLines(text, "WALK-SHARE " + verb + ":" + shareStep);
+    ASSERT_FALSE(shares.empty()) << "the client listed no share of its panels";
+    {
+        std::istringstream keys(shares.front());
+        for (std::string key; keys >> key;) windows.push_back(key);
+    }
+    const std::map<std::string, Row> rows = readRows(text);
+    writeTables(share, rows);
+
+    for (const std::string& key : windows) {
+        const auto it = rows.find(key);
+        if (it == rows.end()) {
+            ADD_FAILURE() << key << ": no row (the walk never reached it)";
+            continue;
+        }
+        const Row& r = it->second;
+        const bool testOnly = std::any_of(std::begin(kTestOnlyPanels), std::end(kTestOnlyPanels),
+                                          [&](const char* k) { return key == k; });
+        if (testOnly) {
+            EXPECT_FALSE(r.opened) << key << " opens in a normal run: it is no test-only panel";
+            continue;
+        }
+        EXPECT_TRUE(r.opened) << key << " does not open";
+        if (!r.opened) continue;
+        EXPECT_EQ(r.dead, "") << key << " at " << r.size << ": controls that answer nothing";
+        EXPECT_EQ(r.edgePx, 0) << key << " at " << r.size << ": drawn " << r.edgePx << " px past the " << r.edgeSide
+                               << " edge of the screen";
+        if (r.smallestPx > 0.0f)
+            EXPECT_GE(r.smallestPx + 0.05f, share.floorPx)
+                << key << " at " << r.size << ": text drawn at " << oneDecimal(r.smallestPx) << " px (\""
+                << r.smallestText << "\")";
+        if (share.press) {
+            EXPECT_GT(r.presses + r.inert, 0) << key << ": no control pressed";
+            EXPECT_EQ(r.note.find("preso"), std::string::npos) << key << ": " << r.note;
+        }
+    }
+
+    if (share.press) {
+        const std::vector<std::string> sessions = walkLines(text, "WALK-SESSION ");
+        EXPECT_EQ(sessions.size(), 3u);
+        for (const std::string& s : sessions) EXPECT_NE(s.find(" ok"), std::string::npos) << s;
+        const Live first = readLive(text, "first"), second = readLive(text, "second");
+        ASSERT_GE(first.panels, 0) << "no count after the first return";
+        ASSERT_GE(second.panels, 0) << "no count after the second return";
+        EXPECT_EQ(first.panels, first.hub) << "panels alive that the hub no longer holds";
+        EXPECT_EQ(second.panels, second.hub) << "panels alive that the hub no longer holds";
+        EXPECT_EQ(second.documents, first.documents) << "documents kept across the world's end";
+        EXPECT_LE(second.loose, first.loose) << "elements alive that no document holds, kept across the world's end";
+    }
+}
+
+// The shares: each run signs in once (about 10 s of a run) and walks its
+// windows; at 1280 x 720 it presses their controls and leaves the world
+// twice, at 800 x 600 it only opens and measures them.
+std::vector<WalkShare> walkShares() {
+    std::vector<WalkShare> shares;
+    constexpr int kPressParts = 16, kLookParts = 3;
+    for (int part = 0; part < kPressParts; ++part) shares.push_back({1280, 720, 11.0f, part, kPressParts, true});
+    for (int part = 0; part < kLookParts; ++part) shares.push_back({800, 600, 9.0f, part, kLookParts, false});
+    return shares;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalk, ::testing::ValuesIn(walkShares()),
+                         [](const ::testing::TestParamInfo<WalkShare>& info) {
+                             return sizeName(info.param) + "_share" + std::to_string(info.param.part + 1) + "of" +
+                                    std::to_string(info.param.parts);
+                         });
+
+}  // namespace
+}  // namespace qz::test
