@@ -76,7 +76,9 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
     // first owned pet, its first skill, "Confirmar Registro" and "Voltar";
     // "Ver rankings", "Semana passada", the corner twice, "Ajuda", the corner;
     // in the history the won fight's "Ver replay" and, once its scene is up,
-    // "Reproduzir". The picture before the challenge waits for the home
+    // "Reproduzir". The picked skill lights the register plate once its
+    // replies and pictures are in: the picture before "Confirmar Registro"
+    // waits for them. The picture before the challenge waits for the home
     // view's replies and its pictures, read and decoded at the machine's pace;
     // the replay's last picture waits for its last round (the play button
     // goes) and then for the banner's picture, named once the round has ended.
@@ -84,12 +86,12 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
         "systems,sysact:sys:pet-arena,wait:pet-arena,pact:pet-arena:fight:9101:0,espera,"
         "ptap:pet-arena:240:186,ptap:pet-arena:117:160,ptap:pet-arena:663:390,"            // 5-7
         "ptap:pet-arena:368:67,espera,ptap:pet-arena:29:72,ptap:pet-arena:70:249,"         // 8-11
-        "ptap:pet-arena:382:395,espera,ptap:pet-arena:224:395,"                            // 12-14
-        "ptap:pet-arena:240:58,espera,ptap:pet-arena:129:351,espera,"                      // 15-18
-        "ptap:pet-arena:462:16,ptap:pet-arena:632:16,ptap:pet-arena:465:67,espera,"        // 19-22
-        "ptap:pet-arena:462:16,pact:pet-arena:history,espera,"                             // 23-25
-        "ptap:pet-arena:635:84,wait:pet-arena:rplay,ptap:pet-arena:94:383,wait:pet-arena:!rplay,"  // 26-29
-        "wait:pet-arena,nada";                                                                       // 30-31
+        "wait:pet-arena,ptap:pet-arena:382:395,espera,ptap:pet-arena:224:395,"             // 12-15
+        "ptap:pet-arena:240:58,espera,ptap:pet-arena:129:351,espera,"                      // 16-19
+        "ptap:pet-arena:462:16,ptap:pet-arena:632:16,ptap:pet-arena:465:67,espera,"        // 20-23
+        "ptap:pet-arena:462:16,pact:pet-arena:history,espera,"                             // 24-26
+        "ptap:pet-arena:635:84,wait:pet-arena:rplay,ptap:pet-arena:94:383,wait:pet-arena:!rplay,"  // 27-30
+        "wait:pet-arena,nada";                                                                       // 31-32
     // Its many scripted steps each wait whole frames: below the lean
     // settings' 20 frames a second (QZ_E2E_FPS_CAP) this run comes near
     // half a minute on two cores, so it keeps that cap.
@@ -125,7 +127,7 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
     std::vector<unsigned char> before, after;
     int w = 0, h = 0, w2 = 0, h2 = 0;
     ASSERT_TRUE(shot(10, before, w, h)) << log();
-    ASSERT_TRUE(shot(12, after, w2, h2)) << log();
+    ASSERT_TRUE(shot(13, after, w2, h2)) << log();
     ASSERT_EQ(w, w2);
     const double scale = 11.0 / 9.0;
     const int bx = static_cast<int>(w / 2 + (318 - 232.5) * scale), by = static_cast<int>(h / 2 + (395.7 - 205) * scale);
@@ -134,7 +136,7 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
     EXPECT_GT(lit.g, lit.r + 30) << lit.r << " " << lit.g << " " << lit.b;
     // The shop, the ranking, last week's ranking, the rules and the history
     // each change the picture from the view before them.
-    for (const int step : {6, 16, 18, 22, 25}) {
+    for (const int step : {6, 17, 19, 23, 26}) {
         std::vector<unsigned char> a, b;
         int wa = 0, ha = 0, wb = 0, hb = 0;
         ASSERT_TRUE(shot(step - 1, a, wa, ha) && shot(step, b, wb, hb)) << step;
@@ -147,7 +149,7 @@ TEST_F(PetArenaEndToEndTest, TheTileOpensTheArenaAChallengeIsAnsweredAndAPurchas
     {
         std::vector<unsigned char> ready, done;
         int wr = 0, hr = 0, wd = 0, hd = 0;
-        ASSERT_TRUE(shot(28, ready, wr, hr) && shot(31, done, wd, hd)) << log();
+        ASSERT_TRUE(shot(29, ready, wr, hr) && shot(32, done, wd, hd)) << log();
         ASSERT_EQ(wr, wd);
         // The 700 x 410 dp scene is drawn at 11/9, centred, moved off the
         // HUD's side column it would cover.
