@@ -315,102 +315,23 @@ std::uint64_t chatMark(const Game& game) {
     return mix(log.size(), log.empty() ? std::string() : log.back().text);
 }
 
-struct Bounds {
-    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-    bool empty() const { return right <= left || bottom <= top; }
-};
-
-Bounds transformed(const Rml::Matrix2f& m, const Rml::Rectanglef& r) {
-    Bounds b;
-    for (const Rml::Vector2f corner : {Rml::Vector2f{r.x, r.y}, Rml::Vector2f{r.x + r.width, r.y},
-                                       Rml::Vector2f{r.x, r.y + r.height}, Rml::Vector2f{r.x + r.width, r.y + r.height}}) {
-        const Rml::Vector2f p = m.apply(corner);
-        b.left = std::min(b.left, p.x);
-        b.top = std::min(b.top, p.y);
-        b.right = std::max(b.right, p.x);
-        b.bottom = std::max(b.bottom, p.y);
-    }
-    return b;
-}
-
-Bounds intersect(const Bounds& a, const Bounds& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 std::string cleanText(const std::string& text) {
     std::string out;
     for (char c : text.substr(0, 40)) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
     return out;
 }
 
-std::size_t codePoints(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0u) != 0x80u;
-    return n;
-}
-
 // The document's drawing as the renderer gets it: every text run at the
 // pixel size it is drawn (its font size through every transform above it),
 // and the box of everything drawn that a clip leaves and the eye can see.
 void measureDocument(Game& game, Rml::ElementDocument* doc) {
-    const float ratio = game.ui->dpRatio();
-    const Rml::DisplayList& list = doc->paintedCommands(ratio);
-    std::vector<Rml::Matrix2f> transforms{Rml::Matrix2f{}};
-    std::vector<Bounds> clips{Bounds{-1e9f, -1e9f, 1e9f, 1e9f}};
-    std::vector<float> opacities{1.0f};
-    Bounds drawn;
-    auto extend = [&](const Rml::Rectanglef& r, int alpha) {
-        if (alpha * opacities.back() < 13.0f || r.width <= 0.5f || r.height <= 0.5f) return;
-        const Bounds b = intersect(transformed(transforms.back(), r), clips.back());
-        if (b.empty()) return;
-        drawn.left = std::min(drawn.left, b.left);
-        drawn.top = std::min(drawn.top, b.top);
-        drawn.right = std::max(drawn.right, b.right);
-        drawn.bottom = std::max(drawn.bottom, b.bottom);
-    };
-    for (const Rml::DisplayCommand& command : list.commands) {
-        std::visit(
-            [&](const auto& c) {
-                using T = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<T, Rml::PushTransformCommand>) {
-                    transforms.push_back(transforms.back() * c.matrix);
-                } else if constexpr (std::is_same_v<T, Rml::PopTransformCommand>) {
-                    if (transforms.size() > 1) transforms.pop_back();
-                } else if constexpr (std::is_same_v<T, Rml::PushClipCommand>) {
-                    clips.push_back(intersect(clips.back(), transformed(transforms.back(), c.rect)));
-                } else if constexpr (std::is_same_v<T, Rml::PopClipCommand>) {
-                    if (clips.size() > 1) clips.pop_back();
-                } else if constexpr (std::is_same_v<T, Rml::PushOpacityCommand>) {
-                    opacities.push_back(opacities.back() * c.opacity);
-                } else if constexpr (std::is_same_v<T, Rml::PopOpacityCommand>) {
-                    if (opacities.size() > 1) opacities.pop_back();
-                } else if constexpr (std::is_same_v<T, Rml::BorderCommand>) {
-                    int alpha = 0;
-                    for (int i = 0; i < 4; ++i)
-                        if (c.widths[i] > 0.0f) alpha = std::max(alpha, int(c.colours[i].alpha));
-                    extend(c.rect, alpha);
-                } else if constexpr (std::is_same_v<T, Rml::GradientCommand>) {
-                    extend(c.rect, std::max(c.from.alpha, c.to.alpha));
-                } else if constexpr (std::is_same_v<T, Rml::GlyphRunCommand>) {
-                    if (c.colour.alpha * opacities.back() < 13.0f || c.sizePx <= 0.0f) return;
-                    const Rml::Matrix2f& m = transforms.back();
-                    const float width = c.sizePx * 0.5f * static_cast<float>(std::max<std::size_t>(codePoints(c.text), 1));
-                    const Rml::Rectanglef run{c.position.x, c.position.y - c.sizePx * 0.8f, width, c.sizePx};
-                    const Bounds b = intersect(transformed(m, run), clips.back());
-                    if (b.empty()) return;  // clipped away
-                    if (c.text.find_first_not_of(" \t\n") == std::string::npos) return;
-                    const float px = c.sizePx * std::hypot(m.c, m.d);
-                    if (walk.smallestPx <= 0.0f || px < walk.smallestPx - 0.01f) {
-                        walk.smallestPx = px;
-                        walk.smallestText = cleanText(c.text);
-                    }
-                    extend(run, c.colour.alpha);
-                } else {
-                    extend(c.rect, c.colour.alpha);
-                }
-            },
-            command);
-    }
+    const Rml::DrawnBox drawn =
+        Rml::drawnBox(doc->paintedCommands(game.ui->dpRatio()), [](const Rml::GlyphRunCommand& run, const Rml::DrawnBox&, float px) {
+            if (walk.smallestPx <= 0.0f || px < walk.smallestPx - 0.01f) {
+                walk.smallestPx = px;
+                walk.smallestText = cleanText(run.text);
+            }
+        });
     if (drawn.empty() || !game.renderer) return;
     const float w = static_cast<float>(game.renderer->pixelWidth()), h = static_cast<float>(game.renderer->pixelHeight());
     // The picture's blocks the window covers on the screen.

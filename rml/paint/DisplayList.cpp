@@ -1,6 +1,7 @@
 #include "rml/paint/DisplayList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace Rml {
@@ -109,6 +110,88 @@ std::string dumpDisplayList(const DisplayList& list) {
         out += '\n';
     }
     return out;
+}
+
+namespace {
+
+DrawnBox transformedBox(const Matrix2f& m, const Rectanglef& r) {
+    DrawnBox b;
+    for (const Vector2f corner : {Vector2f{r.x, r.y}, Vector2f{r.x + r.width, r.y}, Vector2f{r.x, r.y + r.height},
+                                  Vector2f{r.x + r.width, r.y + r.height}}) {
+        const Vector2f p = m.apply(corner);
+        b.left = std::min(b.left, p.x);
+        b.top = std::min(b.top, p.y);
+        b.right = std::max(b.right, p.x);
+        b.bottom = std::max(b.bottom, p.y);
+    }
+    return b;
+}
+
+DrawnBox intersectBoxes(const DrawnBox& a, const DrawnBox& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+DrawnBox drawnBox(const DisplayList& list,
+                  const std::function<void(const GlyphRunCommand& run, const DrawnBox& box, float px)>& onRun) {
+    std::vector<Matrix2f> transforms{Matrix2f{}};
+    std::vector<DrawnBox> clips{DrawnBox{-1e9f, -1e9f, 1e9f, 1e9f}};
+    std::vector<float> opacities{1.0f};
+    DrawnBox drawn;
+    // The part of `r` a clip leaves, when the eye can see it; empty else.
+    auto seen = [&](const Rectanglef& r, int alpha) {
+        if (alpha * opacities.back() < 13.0f || r.width <= 0.5f || r.height <= 0.5f) return DrawnBox{};
+        return intersectBoxes(transformedBox(transforms.back(), r), clips.back());
+    };
+    auto extend = [&](const DrawnBox& b) {
+        if (b.empty()) return;
+        drawn.left = std::min(drawn.left, b.left);
+        drawn.top = std::min(drawn.top, b.top);
+        drawn.right = std::max(drawn.right, b.right);
+        drawn.bottom = std::max(drawn.bottom, b.bottom);
+    };
+    for (const DisplayCommand& command : list.commands) {
+        std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, PushTransformCommand>) {
+                    transforms.push_back(transforms.back() * c.matrix);
+                } else if constexpr (std::is_same_v<T, PopTransformCommand>) {
+                    if (transforms.size() > 1) transforms.pop_back();
+                } else if constexpr (std::is_same_v<T, PushClipCommand>) {
+                    clips.push_back(intersectBoxes(clips.back(), transformedBox(transforms.back(), c.rect)));
+                } else if constexpr (std::is_same_v<T, PopClipCommand>) {
+                    if (clips.size() > 1) clips.pop_back();
+                } else if constexpr (std::is_same_v<T, PushOpacityCommand>) {
+                    opacities.push_back(opacities.back() * c.opacity);
+                } else if constexpr (std::is_same_v<T, PopOpacityCommand>) {
+                    if (opacities.size() > 1) opacities.pop_back();
+                } else if constexpr (std::is_same_v<T, BorderCommand>) {
+                    int alpha = 0;
+                    for (int i = 0; i < 4; ++i)
+                        if (c.widths[i] > 0.0f) alpha = std::max(alpha, int(c.colours[i].alpha));
+                    extend(seen(c.rect, alpha));
+                } else if constexpr (std::is_same_v<T, GradientCommand>) {
+                    extend(seen(c.rect, std::max(c.from.alpha, c.to.alpha)));
+                } else if constexpr (std::is_same_v<T, GlyphRunCommand>) {
+                    if (c.sizePx <= 0.0f || c.text.find_first_not_of(" \t\n") == std::string::npos) return;
+                    std::size_t chars = 0;
+                    for (unsigned char ch : c.text) chars += (ch & 0xC0u) != 0x80u;
+                    const Rectanglef run{c.position.x, c.position.y - c.sizePx * 0.8f,
+                                         c.sizePx * 0.5f * static_cast<float>(std::max<std::size_t>(chars, 1)), c.sizePx};
+                    const DrawnBox b = seen(run, c.colour.alpha);
+                    if (b.empty()) return;
+                    const Matrix2f& m = transforms.back();
+                    if (onRun) onRun(c, b, c.sizePx * std::hypot(m.c, m.d));
+                    extend(b);
+                } else {
+                    extend(seen(c.rect, c.colour.alpha));
+                }
+            },
+            command);
+    }
+    return drawn;
 }
 
 } // namespace Rml

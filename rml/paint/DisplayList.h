@@ -9,6 +9,7 @@
 // any outer transform), PushOpacity/PopOpacity (multiplies the alpha of every
 // command inside; nested values multiply).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -130,5 +131,20 @@ bool resolveImageFit(const ImageCommand& cmd, float imageWidth, float imageHeigh
 
 // One line per command, for tests and debugging.
 std::string dumpDisplayList(const DisplayList& list);
+
+// A box in window pixels; empty when nothing lies in it.
+struct DrawnBox {
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+// The box of what the list puts on the screen: every fill, border,
+// gradient, picture and text run that the eye can see (alpha 13 or more
+// after the opacities above it) and that a clip leaves, through every
+// transform above it. A text run's box is its font size high and about half
+// that a character wide. `onRun`, when given, hears each such text run with
+// its box and the pixel size it is drawn at (its font size through the
+// transforms above it).
+DrawnBox drawnBox(const DisplayList& list,
+                  const std::function<void(const GlyphRunCommand& run, const DrawnBox& box, float px)>& onRun = {});
 
 } // namespace Rml
