@@ -646,6 +646,12 @@ const GpuTexture& UiRenderBridge::glyphPage(int page) {
 void UiRenderBridge::syncGlyphPages() {
     Rml::GlyphAtlas& atlas = fonts_.atlas();
     if (glyphPages_.size() < static_cast<std::size_t>(atlas.pageCount())) glyphPages_.resize(static_cast<std::size_t>(atlas.pageCount()));
+    // The textures of pages a full frame opened past the limit go once the
+    // atlas has been emptied.
+    while (glyphPages_.size() > static_cast<std::size_t>(std::max(atlas.pageCount(), atlas.pageLimit()))) {
+        if (glyphPages_.back()) renderer_.releaseTexture(glyphPages_.back());
+        glyphPages_.pop_back();
+    }
     std::vector<std::uint8_t> region;
     for (int i = 0; i < atlas.pageCount(); ++i) {
         const Rml::GlyphPage& page = atlas.page(i);
@@ -785,6 +791,7 @@ void UiRenderBridge::popClip() {
 }
 
 void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& documents) {
+    fonts_.beginFrame();
     layersDrawn_ = 0;
     partlyLayered_ = 0;
     layeredCommands_ = 0;
@@ -1330,6 +1337,7 @@ void UiRenderBridge::resetState() {
 }
 
 void UiRenderBridge::play(const Rml::DisplayList& list) {
+    fonts_.beginFrame();
     resetState();
     playRange(list, 0, list.commands.size());
     renderer_.clearClipRect();

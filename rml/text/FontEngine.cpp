@@ -445,6 +445,9 @@ bool FontEngine::rasterise(SizedFace& f, unsigned glyphIndex, int outline8, int 
     out.top = top;
     if (w <= 0 || h <= 0) return true;  // empty glyph: nothing to place
     AtlasSlot slot = atlas_.add(pixels.data(), w, h, w);
+    // A full atlas takes the frame's further glyphs on pages past its limit
+    // and is emptied by beginFrame; only past those too is it emptied now.
+    if (slot.page < 0) slot = atlas_.add(pixels.data(), w, h, w, true);
     if (slot.page < 0) {
         dropGlyphBitmaps();
         slot = atlas_.add(pixels.data(), w, h, w);
@@ -457,6 +460,10 @@ bool FontEngine::rasterise(SizedFace& f, unsigned glyphIndex, int outline8, int 
     out.w = w;
     out.h = h;
     return true;
+}
+
+void FontEngine::beginFrame() {
+    if (atlas_.pastLimit()) dropGlyphBitmaps();
 }
 
 void FontEngine::dropGlyphBitmaps() {

@@ -76,6 +76,12 @@ public:
     float generateGlyphs(FontFaceHandle face, std::string_view utf8, float x, float baseline,
                          const GlyphVariant& variant, std::vector<GlyphQuad>& out, char32_t prior = 0);
 
+    // Called before a frame's first generateGlyphs: an atlas that filled up
+    // in the last frame is emptied here, between frames. Emptied in the
+    // middle of a frame, it would leave the quads of the runs already drawn
+    // pointing at places that the glyphs after them then take.
+    void beginFrame();
+
     GlyphAtlas& atlas() { return atlas_; }
     const GlyphAtlas& atlas() const { return atlas_; }
 

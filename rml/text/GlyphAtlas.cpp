@@ -37,14 +37,19 @@ bool GlyphAtlas::place(GlyphPage& p, int w, int h, int& x, int& y) {
     return true;
 }
 
-AtlasSlot GlyphAtlas::add(const std::uint8_t* coverage, int width, int height, int pitch) {
+namespace {
+// Pages a frame may open past the limit before a glyph is refused.
+constexpr int kPagesPastLimit = 2;
+} // namespace
+
+AtlasSlot GlyphAtlas::add(const std::uint8_t* coverage, int width, int height, int pitch, bool mayPassLimit) {
     AtlasSlot slot;
     if (width <= 0 || height <= 0 || width + 2 > pageSize_ || height + 2 > pageSize_) return slot;
     int x = 0, y = 0;
     int index = -1;
     if (!pages_.empty() && place(pages_.back(), width, height, x, y)) {
         index = pageCount() - 1;
-    } else if (pageCount() < pageLimit_) {
+    } else if (pageCount() < pageLimit_ + (mayPassLimit ? kPagesPastLimit : 0)) {
         GlyphPage& p = newPage();
         if (place(p, width, height, x, y)) index = pageCount() - 1;
     }

@@ -35,14 +35,19 @@ public:
 
     // Places a coverage bitmap (one byte per pixel, `pitch` bytes per row)
     // with one pixel of clear padding around it. When every page is full the
-    // answer has page -1; the owner then clears the atlas and its glyph cache.
-    AtlasSlot add(const std::uint8_t* coverage, int width, int height, int pitch);
+    // answer has page -1, unless `mayPassLimit` lets it open one of the few
+    // pages allowed past the limit: glyph places handed out earlier in a
+    // frame stay good until the owner clears the atlas between frames.
+    AtlasSlot add(const std::uint8_t* coverage, int width, int height, int pitch, bool mayPassLimit = false);
 
     void clear();                       // drops all pages (generation changes)
     void markAllDirty();                // after the textures were lost
     void clearDirty(int page);
 
     int pageSize() const { return pageSize_; }
+    int pageLimit() const { return pageLimit_; }
+    // More pages than the limit: the atlas is to be cleared before the next frame.
+    bool pastLimit() const { return pageCount() > pageLimit_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     const GlyphPage& page(int i) const { return pages_[static_cast<std::size_t>(i)]; }
     // Bumped by clear(); cached glyph positions of an older generation are stale.

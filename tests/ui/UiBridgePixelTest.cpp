@@ -400,6 +400,50 @@ TEST_F(BridgePixelTest, GlyphsOnANewPageDrawAsGlyphsAddedToAPageAlreadyShown) {
     EXPECT_EQ(differing, 0u);
 }
 
+// A frame whose new glyphs no longer fit the full atlas: the runs drawn
+// before them in that frame (a chat line with its accents, drawn again as the
+// next line arrives) keep their glyphs. Emptied in the middle of the frame,
+// the atlas gave their places to the glyphs after them, which those runs then
+// showed in the frame, and in a layer painted from it until the document
+// changed again.
+TEST_F(BridgePixelTest, RunsDrawnBeforeTheAtlasFillsKeepTheirGlyphsInThatFrame) {
+    const std::string line = "[Cart\xC3\xA3o] Cart\xC3\xA3o ativado! \xC3\x89 isso";
+    const auto frame = [&](const std::string& more, float size) {
+        list.clear();
+        background();
+        list.commands.push_back(text(line, 4, 20, 13, col(20, 30, 60)));
+        // Below the window: rasterised all the same.
+        if (!more.empty()) list.commands.push_back(text(more, 0, kH + size, size, col(0, 0, 0)));
+        return draw();
+    };
+    const std::vector<std::uint8_t> alone = frame("", 0);
+    // Channel values of the first line's rows that differ from the line drawn alone.
+    const auto lineRows = [&alone](const std::vector<std::uint8_t>& px) {
+        int differ = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kW) * 28 * 4 && i < px.size(); ++i)
+            differ += px[i] != alone[i] ? 1 : 0;
+        return differ;
+    };
+    const Rml::GlyphAtlas& atlas = fonts.atlas();
+    const int page = atlas.pageSize();
+    // Letters at a new size each frame until the last page the atlas may
+    // open is more than half full.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    float size = static_cast<float>(page) / 10.0f;
+    for (int i = 0; i < 2000; ++i) {
+        const Rml::GlyphPage& last = atlas.page(atlas.pageCount() - 1);
+        if (atlas.pageCount() == atlas.pageLimit() && last.shelfY > page / 2) break;
+        ASSERT_EQ(lineRows(frame(letters, size)), 0) << "atlas still filling, frame " << i;
+        size += 1.0f;
+    }
+    ASSERT_EQ(atlas.pageCount(), atlas.pageLimit());
+    // One letter taller than what the last page has left.
+    const float tall = static_cast<float>(page) * 0.6f;
+    EXPECT_EQ(lineRows(frame("\xC3\x87", tall)), 0) << "the frame the atlas filled";
+    EXPECT_EQ(lineRows(frame("\xC3\x87", tall)), 0) << "the frame after";
+    EXPECT_LE(atlas.pageCount(), atlas.pageLimit()) << "emptied between frames";
+}
+
 } // namespace
 
 // Interface images drawn long ago give their textures back once the store
