@@ -2,7 +2,8 @@
 // the next lines arriving, the chat made taller and shorter, the window
 // resized (every text of the interface drawn at another size). A full glyph
 // atlas in the middle of a frame is held in tests/ui/UiBridgePixelTest.cpp. The first
-// line is drawn throughout as the same text pushed afresh is drawn beside it.
+// line is drawn throughout as the same text pushed afresh is drawn beside it,
+// in the chat in use and in the faded one.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -46,10 +47,14 @@ protected:
         makeGame();
         game->handleEvent({"qz:entered", json{{"characterId", 101}}});
         ASSERT_TRUE(passLoadingScreen(0.25));
-        openChat(*game);  // the focused input keeps the panel from fading
         // Tall enough for every line the case pushes.
         for (int i = 0; i < 3; ++i) chatAction(*game, "chat-expand", "");
     }
+    bool faded() {
+        Rml::Element* panel = game->hudDoc->GetElementById("chatpanel");
+        return panel && panel->IsClassSet("ghost");
+    }
+    void walk();
     // A line as the service sends it: the system notice push.
     void push(const std::string& text) { game->handleEvent(NetEvent{"onSystemSay", json::array({text})}); }
     Rml::Element* line(int index) {
@@ -114,7 +119,7 @@ protected:
     }
 };
 
-TEST_F(ChatAccentsPixelTest, AFirstLineKeepsItsAccentsAsTheLogAndTheWindowChange) {
+void ChatAccentsPixelTest::walk() {
     push(kAccented);
     push(kPlain);
     settle();
@@ -157,6 +162,20 @@ TEST_F(ChatAccentsPixelTest, AFirstLineKeepsItsAccentsAsTheLogAndTheWindowChange
     push(kAccented);
     settle();
     expectFirstLineAsFresh("back to 800x600");
+}
+
+TEST_F(ChatAccentsPixelTest, AFirstLineKeepsItsAccentsAsTheLogAndTheWindowChange) {
+    openChat(*game);  // the focused input keeps the panel from fading
+    walk();
+    EXPECT_FALSE(faded());
+}
+
+// Left alone a moment, the chat fades and its lines take a dark outline.
+TEST_F(ChatAccentsPixelTest, AFadedChatsFirstLineKeepsItsAccentsToo) {
+    for (int i = 0; i < 200 && !faded(); ++i) frame(0.1);
+    ASSERT_TRUE(faded());
+    walk();
+    EXPECT_TRUE(faded());
 }
 
 }  // namespace
