@@ -147,6 +147,8 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"star qualification", "starqual.rml", [](Game& g) { g.openStarAdd(); }},
         {"private chat", "messenger.rml", [](Game& g) { g.openPrivateChat(77, "Bia"); }},
         {"heal choice", "heal.rml", [](Game& g) { g.healChoice(); }},
+        // The HUD's world list, a window over it (its close mark is its own).
+        {"world list", "worldswitch.rml", [](Game& g) { g.hudAction("loc", ""); }},
     };
     signIn();
     for (const Screen& s : screens) {
@@ -262,6 +264,12 @@ const PanelView kPanelViews[] = {
     // The wing workshop with its side view open, which draws it smaller:
     // the attribute reset and binding tabs with their buttons.
     {"wing-func", "bag", ""}, {"wing-func", "tab", "1"}, {"wing-func", "tab", "2"},
+    // Every other tab with the side view open, then with it shut, and the
+    // order tab's purchase box.
+    {"wing-func", "tab", "3"}, {"wing-func", "tab", "4"}, {"wing-func", "tab", "5"}, {"wing-func", "tab", "6"},
+    {"wing-func", "tab", "7"}, {"wing-func", "tab", "8"}, {"wing-func", "bag", ""}, {"wing-func", "buy", ""},
+    {"wing-func", "tab", "0"}, {"wing-func", "tab", "3"}, {"wing-func", "tab", "4"}, {"wing-func", "tab", "5"},
+    {"wing-func", "tab", "6"}, {"wing-func", "tab", "7"},
 };
 
 // The workshop's stock (material, celestial weapon, gem, star stone and pet
