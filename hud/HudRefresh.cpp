@@ -190,7 +190,6 @@ void hudFlags(Game& game) {
     setClassById(doc, "guide-bg", "shut", f.guideCollapsed);
     setPropertyById(doc, "guide-text", "display", f.guideClosed || f.guideCollapsed ? "none" : "block");
     setTextById(doc, "guide-col", f.guideCollapsed ? "+" : "\xE2\x88\x92");
-    setPropertyById(doc, "wpop", "display", hud.worldListOpen && !editing ? "block" : "none");
     setClassById(doc, "c-lock", "on", game.hud->chat.chatLocked);
 }
 
@@ -359,6 +358,8 @@ void Game::refreshHud() {
     // 12. The pet window that a test asked for waits for the HUD.
     bool stop = false;
     delayedPetWindow(*this, visible, stop);
+    // The world list, a window over the HUD, shows only with it.
+    syncWorldSwitch(*this, visible);
     if (stop || !visible) return;
 
     // 14-32. The visible HUD.
@@ -379,7 +380,6 @@ void Game::refreshHud() {
     if (h.hudLayoutDirty) applyHudLayout(*this);
     hudFlags(*this);
     locationBox(*this);
-    if (h.worldListOpen && h.menus.worldListDirty) renderWorldSwitch(*this);
     testWorldHook(*this);
     chatHeight(*this);
     syncSpeakerPin();

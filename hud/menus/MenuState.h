@@ -2,6 +2,10 @@
 // The menu screens: login, world list, character select and creation, saved accounts, the login side panel.
 #include <string>
 
+namespace Rml {
+class ElementDocument;
+}
+
 namespace qz {
 
 struct MenuState {
@@ -14,6 +18,8 @@ struct MenuState {
     int shownMenuScreen = -1;
     // The HUD's world-switch window needs rebuilding.
     bool worldListDirty = false;
+    // Its document ("worldswitch.rml"), loaded the first time it opens.
+    Rml::ElementDocument* worldSwitchDoc = nullptr;
     // Game clock of the knock-out preview's start; negative when unset.
     double koPreviewStart = -1.0;
     bool koTexturesMade = false;

@@ -33,9 +33,14 @@ struct WorldLoad {
     float fill = 0.0f;        // clients / capacity in [0, 1]
 };
 WorldLoad worldLoad(int clients, int capacity);
-// The HUD's world-switch window ("wpop" of the HUD document); clears the
-// world-list dirty flag even without the document.
+// The HUD's world-switch window ("wpop" of its own document, which stands
+// over the HUD): the rows rebuilt; clears the world-list dirty flag even
+// without the document.
 void renderWorldSwitch(Game& game);
+// Once a frame: the window shows while the world list is open, the HUD shows
+// and its editor is shut, loaded on its first opening (its clicks go to the
+// HUD's actions) and rebuilt when marked dirty.
+void syncWorldSwitch(Game& game, bool hudShown);
 // The window's markup for the first six worlds, `currentWorld` marked; its
 // height in dp goes to `height`.
 std::string worldSwitchRml(const std::vector<WorldEntry>& worlds, int currentWorld, int& height);

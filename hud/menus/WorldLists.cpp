@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
 #include "game/StartState.h"
 #include "hud/HudState.h"
+#include "hud/menus/MenuState.h"
 #include "hud/menus/Menus.h"
 #include "net/NetThread.h"
 #include "net/SavedAccounts.h"
@@ -130,12 +132,41 @@ std::string worldSwitchRml(const std::vector<WorldEntry>& worlds, int currentWor
 
 void renderWorldSwitch(Game& game) {
     game.hud->menus.worldListDirty = false;
-    if (!game.hudDoc) return;
+    Rml::ElementDocument* doc = game.hud->menus.worldSwitchDoc;
+    if (!doc) return;
     int height = 0;
-    setRmlById(game.hudDoc, "wpop", worldSwitchRml(game.start->worlds, game.start->currentLine, height));
-    setPropertyById(game.hudDoc, "wpop", "height", std::to_string(height) + "dp");
+    setRmlById(doc, "wpop", worldSwitchRml(game.start->worlds, game.start->currentLine, height));
+    setPropertyById(doc, "wpop", "height", std::to_string(height) + "dp");
     // Centred vertically.
-    setPropertyById(game.hudDoc, "wpop", "margin-top", "-" + std::to_string(height / 2) + "dp");
+    setPropertyById(doc, "wpop", "margin-top", "-" + std::to_string(height / 2) + "dp");
+}
+
+void syncWorldSwitch(Game& game, bool hudShown) {
+    HudState& hud = *game.hud;
+    MenuState& menus = hud.menus;
+    const bool shown = hudShown && hud.worldListOpen && !hud.hudEditorOpen;
+    if (!game.ui) return;
+    if (shown && !menus.worldSwitchDoc) {
+        // The HUD document has no room for six rows of readable text beside
+        // its quest guide on a small window: the list is a window of its own.
+        menus.worldSwitchDoc = game.ui->loadDocument("worldswitch.rml");
+        if (!menus.worldSwitchDoc) return;  // tried again at the next frame
+        bindActions(menus.worldSwitchDoc, "", [&game](const std::string& act, const std::string& id) {
+            if (game.hudAction) game.hudAction(act, id);
+        });
+        game.ui->hideDocument(menus.worldSwitchDoc);
+        menus.worldListDirty = true;
+    }
+    Rml::ElementDocument* doc = menus.worldSwitchDoc;
+    if (!doc) return;
+    if (shown && menus.worldListDirty) renderWorldSwitch(game);
+    if (shown == game.ui->isDocumentVisible(doc)) return;
+    if (shown) {
+        game.ui->showDocument(doc);
+        doc->PullToFront();
+    } else {
+        game.ui->hideDocument(doc);
+    }
 }
 
 }  // namespace qz

@@ -205,8 +205,16 @@ public:
     // The font size (units) at which the help text fits the height.
     static float helpFontSize(const std::string& text, float height);
     std::string helpTextBox(const std::string& key, float x, float y, float width, float height);
-    // The help text of the key in the frame graphic, at the size that fits.
-    static std::string helpBox(const std::string& frameName, const std::string& key, float x, float y, float w, float h);
+    // The help text of the key in the frame graphic. Sized to its text, the
+    // box grows below its height `h` until every line drawn at the smallest
+    // readable size (kMinFontDp) stands inside it; otherwise the text takes
+    // the size that fits `h` by its estimate, and what does not fit is cut.
+    static std::string helpBox(const std::string& frameName, const std::string& key, float x, float y, float w, float h,
+                               bool sizedToText = true);
+    // How many lines the help text takes drawn at `size` dp in `width` dp.
+    static int helpLinesDrawn(const std::string& text, float width, float size);
+    // The height of the key's box sized to its text, at least `h`.
+    static float helpBoxSizedHeight(const std::string& key, float w, float h);
     std::string synthTabView();
     std::string jewelTabView();
     // The jewel an upgrade of this one gives, or null at the end of its chain.

@@ -83,12 +83,16 @@ std::string Forge::gemSocketView() {
 
     std::string m = workAreaClip();
     m += helpBox("skdb-open", "gem", 126, 66.3f, 350.7f, 68.2f);
-    m += textLines(120, 141, 350, 9, 13, "#e6fffb",
-                   wrapText("Usar uma gema vinculada para encaixá-la a um equipamento causará que o equipamento "
-                            "também seja vinculado!",
-                            350, 8.06f),
-                   "center", false, textShadow(1));
-    m += centerLabel(294, 176, 140, "Colocar o equipamento", "#ffe9a6");
+    // The warning stands under the help box, which grows with its text, and
+    // the slot's caption under the warning.
+    const std::vector<std::string> warning =
+        wrapText("Usar uma gema vinculada para encaixá-la a um equipamento causará que o equipamento "
+                 "também seja vinculado!",
+                 350, 8.06f);
+    const float warningTop = std::max(141.0f, 66.3f + helpBoxSizedHeight("gem", 350.7f, 68.2f) + 3);
+    m += textLines(120, warningTop, 350, 9, 13, "#e6fffb", warning, "center", false, textShadow(1));
+    const float captionTop = std::max(176.0f, warningTop + 9 * static_cast<float>(warning.size()) + 5);
+    m += centerLabel(294, captionTop, 140, "Colocar o equipamento", "#ffe9a6");
     m += slotCell("sk-pick-base", shown ? *shown : json(), 277, 204, 1, "");
     m += hitButton(277, 204, 34, 34, "sealpick", "", 1);
     dropTargets.push_back({"eq", "", 277, 204, 34, 34});

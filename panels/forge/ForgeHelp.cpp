@@ -5,7 +5,10 @@
 #include "panels/forge/Forge.h"
 
 #include "panels/PanelMarkup.h"
+#include "panels/PanelText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace qz {
@@ -181,11 +184,63 @@ const std::string& Forge::helpText(const std::string& key) {
     return it == texts.end() ? none : it->second;
 }
 
-std::string Forge::helpBox(const std::string& frameName, const std::string& key, float x, float y, float w, float h) {
+int Forge::helpLinesDrawn(const std::string& text, float width, float size) {
+    int lines = 0;
+    std::string run;
+    auto close = [&] {
+        lines += static_cast<int>(std::max<std::size_t>(1, wrapDrawnText(squeezeSpaces(run), width, size).size()));
+        run.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '<') {
+            run.push_back(text[i]);
+            continue;
+        }
+        if (text.compare(i, 3, "<br") == 0) close();
+        const std::size_t end = text.find('>', i);
+        if (end == std::string::npos) break;
+        i = end;
+    }
+    close();
+    return lines;
+}
+
+namespace {
+
+// The help text's font size where it is drawn: the estimate's size raised to
+// the smallest readable one.
+float helpDrawnSize(const std::string& text, float h) {
+    return std::max(Forge::helpFontSize(text, h - 8) * 0.62f, Forge::kMinFontDp);
+}
+
+}  // namespace
+
+float Forge::helpBoxSizedHeight(const std::string& key, float w, float h) {
     const std::string& text = helpText(key);
-    const float size = helpFontSize(text, h - 8);
+    const float drawn = helpDrawnSize(text, h);
+    // The text is laid out 4 dp narrower than its clip: a line's last
+    // letter may reach past the width its layout gives it.
+    const int lines = helpLinesDrawn(text, w - 30, drawn);
+    return std::max(h, static_cast<float>(lines) * drawn * 1.15f + 8 + 2);
+}
+
+std::string Forge::helpBox(const std::string& frameName, const std::string& key, float x, float y, float w, float h,
+                           bool sizedToText) {
+    const std::string& text = helpText(key);
+    // Its lines are spaced for the size drawn (at the estimate's spacing they
+    // ran over each other).
+    const float drawn = helpDrawnSize(text, h);
+    const float size = drawn / 0.62f;
+    float lineHeight = drawn * 1.15f;
+    if (sizedToText) {
+        h = helpBoxSizedHeight(key, w, h);
+    } else {
+        // The box holds a whole number of lines: the cut falls between two.
+        const float clip = h - 8;
+        lineHeight = clip / std::max(1.0f, std::floor(clip / lineHeight));
+    }
     return fgImgBox(frameName, x, y, w, h, "") + "<div class=\"clip\" style=\"" + boxStyle(x + 6, y + 4, w - 26, h - 8, 1) +
-           "\">" + richText(0, 0, w - 26, size * 0.92f, size, text, "#f2e6bd", "left", false) + "</div>";
+           "\">" + richText(0, 0, w - 30, lineHeight, size, text, "#f2e6bd", "left", false) + "</div>";
 }
 
 }  // namespace qz

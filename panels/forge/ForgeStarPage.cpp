@@ -96,7 +96,9 @@ std::string Forge::starTabView() {
     const std::string shadow = textShadow(1);
 
     std::string m = workAreaClip();
-    m += helpBox("skdb-star", "star", 126, 66.3f, 350.7f, 68.2f);
+    // The page's captions stand right under the box: its text keeps to the
+    // box, the part that does not fit cut.
+    m += helpBox("skdb-star", "star", 126, 66.3f, 350.7f, 68.2f, false);
     m += centerLabel(185, 197, 110, "Equipamentos", "#ffe9a6");
     m += rightCaption(407, 197, 130, "Gema da Ascensão Estelar");
     m += slotCell("star-slot", item ? *item : json(), 163, 225, 1, "");

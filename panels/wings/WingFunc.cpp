@@ -154,7 +154,7 @@ std::string WingFunc::buildMarkup() {
         const bool on = i == tab;
         out += "<div class=\"li hit" + std::string(on ? " on" : "") + "\" data-act=\"tab\" data-id=\"" +
                std::to_string(i) + "\" style=\"top:" + fmtFloat2(static_cast<float>(i * 28 + 44)) + "dp;\">" +
-               wingLabel(3, 0, 86, 26, kTabLabels[i], on ? "#fff8dc" : "#e8eefc", "left", 11, on, 11) + "</div>";
+               wingLabel(2, 0, 88, 26, kTabLabels[i], on ? "#fff8dc" : "#e8eefc", "left", 11, on, 11) + "</div>";
     }
     out += "<div class=\"side hit" + std::string(bagOpen ? " open" : "") +
            "\" data-act=\"bag\" data-id=\"\" style=\"left:485dp; top:110dp;\"><img src=\"img/" +

@@ -26,6 +26,10 @@ float glyphFactor(unsigned char c) {
 
 std::string num(float v) { return fmtFloat2(v); }
 
+// The smallest a button's label is drawn at, on one line or two: the wing
+// panels are drawn at the scale that shows 11 dp at the floor of the window.
+constexpr float kButtonMinFont = 11.0f;
+
 }  // namespace
 
 float estimateTextWidth(const std::string& text, float fontSize, bool bold) {
@@ -104,15 +108,16 @@ std::string wingButton(float x, float y, float w, const std::string& label, cons
     std::string first, second;
     const float need = estimateTextWidth(label, 12.0f, true) + 10.0f;
     if (w < need) {
-        f = std::max(10.0f, (w - 10.0f) * 12.0f / (need - 10.0f));
+        f = std::max(kButtonMinFont, (w - 10.0f) * 12.0f / (need - 10.0f));
         const float n = estimateTextWidth(label, f, true) + 10.0f;
         if (w >= n) {
             e = w;
         } else {
             e = std::min(n, maxW);
-            if (n > e && splitAtMiddleSpace(label, first, second)) {
+            // A label whose only space ends it ("síntese ") stays on one line.
+            if (n > e && splitAtMiddleSpace(label, first, second) && !first.empty() && !second.empty()) {
                 const float widest = std::max(estimateTextWidth(second, 1.0f, true), estimateTextWidth(first, 1.0f, true));
-                f = std::min(11.0f, std::max(9.0f, widest > 0.0f ? (e - 10.0f) / widest : 11.0f));
+                f = std::min(11.0f, std::max(kButtonMinFont, widest > 0.0f ? (e - 10.0f) / widest : 11.0f));
                 height = 30.0f;
                 twoLines = true;
             }

@@ -29,9 +29,16 @@ using json = nlohmann::json;
 // The smallest font a label of these tabs shrinks to: the player must still
 // read it at the smallest window.
 constexpr float kTabMinFont = 11.0f;
-// The effect rows shrink a little further to keep a long value inside its
-// column (the panel is drawn larger than its dp while the side view is shut).
-constexpr float kMinRowFont = 9.5f;
+
+// The order tab's effects as a table: one column of the attributes' names,
+// then the values of the current order and of the next one, each row at the
+// readable size. Two columns that repeat the names beside their values do
+// not both fit the width left of the looks' box at that size.
+constexpr float kEffectNameX = 109.0f, kEffectNameW = 84.0f;
+constexpr float kEffectCurrentX = 195.0f, kEffectNextX = 269.0f, kEffectValueW = 72.0f;
+constexpr float kEffectRowH = 17.0f;
+// The looks' box beside the table; the preview figure stands in its middle.
+constexpr float kLookBoxX = 345.0f, kLookBoxW = 124.0f;
 
 const char* const kAttrKeys[4] = {"mainPropNum1", "mainPropNum2", "propNum1", "propNum2"};
 const char* const kAttrLabels[4] = {"Velocidade", "Limite de vida", "Defesa física", "Defesa mágica"};
@@ -60,13 +67,13 @@ std::string oneDecimal(double b) {
     return (head == "-" ? std::string("-0") : head) + "," + t.back();
 }
 
-std::string effectRow(float x, float y, const std::string& label, const std::string& value) {
-    const float w = estimateTextWidth(label + " " + value, 1.0f, false);
-    const float f = std::clamp(92.0f / std::max(w, 1.0f), kMinRowFont, 11.0f);
-    char style[64];
-    std::snprintf(style, sizeof style, " line-height:17dp; font-size:%.2fdp;", static_cast<double>(f));
-    return "<div class=\"lab\" style=\"" + plainBoxStyle(x, y, 95, 17) + style + "\">" + escRml(label) + " " +
-           colorSpan("#00ff00", escRml(value)) + "</div>";
+// One cell of the effect table: a name, or a value in green; a text wider
+// than its cell as drawn is cut with an ellipsis rather than by the cell.
+std::string effectCell(float x, float y, float w, const std::string& text, bool value) {
+    const std::string shown = fitDrawnText(text, w - 2.0f, kTabMinFont);
+    return "<div class=\"lab\" style=\"" + plainBoxStyle(x, y, w, kEffectRowH) +
+           " line-height:17dp; font-size:11.00dp;\">" +
+           (value ? colorSpan("#00ff00", escRml(shown)) : escRml(shown)) + "</div>";
 }
 
 }  // namespace
@@ -157,23 +164,30 @@ HoleInfo WingFunc::holeInfo(const json& wing) const {
 std::string WingFunc::growthView() {
     const bool hasWing = jsonFlagOr(data, "hasWing", false);
     const int level = jsonIntField(data, "level", 1);
-    std::string out = wingLabel(112, 126, 94, 22, "Efeito atual", "#ffe9a6", "left", 14, true, kTabMinFont);
-    out += wingLabel(208, 126, 96, 22, "Próximo efeito", "#ffe9a6", "left", 14, true, kTabMinFont);
+    // Each heading over its column of values, in two lines at need.
+    std::string out = wingLabel(kEffectCurrentX, 124, kEffectValueW, 32, "Efeito atual", "#ffe9a6", "left", 12, true, 12);
+    out += wingLabel(kEffectNextX, 124, kEffectValueW, 32, "Próximo efeito", "#ffe9a6", "left", 12, true, 12);
 
     const json basic = jsonAsObject(data.value("basicPro", json()));
     const auto column = [&](float x, int order, const json& bonus, bool atMax) {
         if (!hasWing) return std::string();
-        if (atMax) return wingLabel(x, 175, 95, 30, "É a ordem mais alta", "#ffb3b3", "left", 11, false, kTabMinFont);
-        std::string col = effectRow(x, 158, "Encomenda", std::to_string(order));
+        if (atMax) return wingLabel(x, 175, kEffectValueW, 30, "É a ordem mais alta", "#ffb3b3", "left", 11, false, kTabMinFont);
+        std::string col = effectCell(x, 158, kEffectValueW, std::to_string(order), true);
         for (int k = 0; k < 4; ++k)
-            col += effectRow(x, 175.0f + 17.0f * static_cast<float>(k), kAttrLabels[k],
-                             fmtNumber(jsonNumOr(basic, kAttrKeys[k], 0)) + wingBonusText(jsonNumOr(bonus, kAttrKeys[k], 0)));
+            col += effectCell(x, 175.0f + kEffectRowH * static_cast<float>(k), kEffectValueW,
+                              fmtNumber(jsonNumOr(basic, kAttrKeys[k], 0)) + wingBonusText(jsonNumOr(bonus, kAttrKeys[k], 0)),
+                              true);
         return col;
     };
-    out += column(112, level, jsonAsObject(data.value("curAdd", json())), false);
-    out += column(208, level + 1, jsonAsObject(data.value("nextAdd", json())), level > 9);
+    if (hasWing) {
+        out += effectCell(kEffectNameX, 158, kEffectNameW, "Encomenda", false);
+        for (int k = 0; k < 4; ++k)
+            out += effectCell(kEffectNameX, 175.0f + kEffectRowH * static_cast<float>(k), kEffectNameW, kAttrLabels[k], false);
+    }
+    out += column(kEffectCurrentX, level, jsonAsObject(data.value("curAdd", json())), false);
+    out += column(kEffectNextX, level + 1, jsonAsObject(data.value("nextAdd", json())), level > 9);
 
-    out += "<div class=\"box\" style=\"" + plainBoxStyle(307, 114, 158, 146) + "\"></div>";
+    out += "<div class=\"box\" style=\"" + plainBoxStyle(kLookBoxX, 114, kLookBoxW, 146) + "\"></div>";
     const json looks = jsonArrayOrEmpty(data.value("arr", json()));
     const json names = jsonArrayOrEmpty(data.value("arrLabels", json()));
     const int n = static_cast<int>(std::min<std::size_t>(looks.size(), 1u << 20));
@@ -181,11 +195,11 @@ std::string WingFunc::growthView() {
     const std::string lookName = static_cast<std::size_t>(i) < names.size() && names[static_cast<std::size_t>(i)].is_string()
                                      ? names[static_cast<std::size_t>(i)].get<std::string>()
                                      : std::string("Imagem atual");
-    out += wingLabel(312, 116, 128, 18, lookName, "#e8eefc", "center", 12, false, kTabMinFont);
-    out += wingCheckbox(445, 117, viewBoxOpen, hasWing ? "viewbox" : "noop", "", 0, "#e8eefc");
-    out += wingButton(320, 234, 32, "<--", "view", "-1", hasWing, "cybtn", 32);
-    out += wingButton(420, 234, 32, "-->", "view", "1", hasWing, "cybtn", 32);
-    previewX = 388;
+    out += wingLabel(kLookBoxX + 5, 116, kLookBoxW - 28, 18, lookName, "#e8eefc", "center", 12, false, kTabMinFont);
+    out += wingCheckbox(kLookBoxX + kLookBoxW - 20, 117, viewBoxOpen, hasWing ? "viewbox" : "noop", "", 0, "#e8eefc");
+    out += wingButton(kLookBoxX + 7, 234, 32, "<--", "view", "-1", hasWing, "cybtn", 32);
+    out += wingButton(kLookBoxX + kLookBoxW - 39, 234, 32, "-->", "view", "1", hasWing, "cybtn", 32);
+    previewX = kLookBoxX + kLookBoxW / 2;
     previewY = 249;
     previewWing = hasWing && n > 0 && looks[static_cast<std::size_t>(i)].is_string()
                       ? looks[static_cast<std::size_t>(i)].get<std::string>()
@@ -317,9 +331,11 @@ std::string WingFunc::starView() {
     // 46 dp wide (40 cut "Lotado" at a readable size), the extra taken on the left.
     out += wingLabel(216, 218, 46, 18, starText, "#ffe9a6", "center", 12, true, kTabMinFont);
     out += wingLabel(386, 218, 44, 18, chance, "#ffe9a6", "center", 12, true, kTabMinFont);
-    out += wingButton(229, 241, 86, "Aprimoramento Automático", "star", "all", go, "btn", 86);
-    out += wingLabel(141, 244, 84, 26, "Materiais base", "#e8eefc", "center", 11, false, kTabMinFont);
-    out += wingLabel(318, 242, 128, 28, "Aprimorar ao máximo de estrelas", "#e8eefc", "center", 11, false, kTabMinFont);
+    // Its two lines at the readable size need 108 dp: the captions either
+    // side step aside (the left one in two lines, the right one 12 dp right).
+    out += wingButton(229, 241, 86, "Aprimoramento Automático", "star", "all", go, "btn", 108);
+    out += wingLabel(151, 244, 66, 26, "Materiais base", "#e8eefc", "center", 11, false, kTabMinFont);
+    out += wingLabel(330, 242, 128, 28, "Aprimorar ao máximo de estrelas", "#e8eefc", "center", 11, false, kTabMinFont);
     out += wingStepper(161, 271, starMaterials, "sbasic", true);
     out += wingStepper(334, 271, starTarget, "smax", true);
     out += wingButton(253.5f, 297, 50, "Aprimorar o Valor de estrelas", "star", "one", go, "btn", 170);

@@ -147,6 +147,8 @@ TEST_P(LegibilityTest, EveryDocumentIsReadable) {
         {"star qualification", "starqual.rml", [](Game& g) { g.openStarAdd(); }},
         {"private chat", "messenger.rml", [](Game& g) { g.openPrivateChat(77, "Bia"); }},
         {"heal choice", "heal.rml", [](Game& g) { g.healChoice(); }},
+        // The HUD's world list, a window over it (its close mark is its own).
+        {"world list", "worldswitch.rml", [](Game& g) { g.hudAction("loc", ""); }},
     };
     signIn();
     for (const Screen& s : screens) {
@@ -222,13 +224,17 @@ struct KnownCutPanel {
 
 const std::vector<KnownCutPanel> kKnownCutPanels = {};
 
-// Panels whose texts a fixed box still cuts at its top or bottom; listed so
-// that the check passes meanwhile. Their cut rows are reported, and a
-// listed panel that shows none is reported too, so that the list shrinks.
-const std::vector<KnownCutPanel> kKnownRowsCut = {
-    {"forge", "a help box picks its font size from an estimate of the text's lines that falls short of the lines "
-              "drawn: the last line or two of several tabs' help texts stand below the box"},
+// Views of panels whose texts a fixed box cuts at its top or bottom because
+// what the program must write fixes both; they are reported, not failed,
+// and a listed view that shows none is reported too, so that the list
+// shrinks.
+struct KnownRowsCut {
+    const char* key;
+    const char* view;  // the view's name as the readings name it, e.g. "(after side star)"
+    const char* why;
 };
+
+const std::vector<KnownRowsCut> kKnownRowsCut = {};
 
 // Views a panel reaches from its first one, measured after it: the clicks
 // (data-act, data-id; an empty id takes the first such control) in order.
@@ -262,6 +268,12 @@ const PanelView kPanelViews[] = {
     // The wing workshop with its side view open, which draws it smaller:
     // the attribute reset and binding tabs with their buttons.
     {"wing-func", "bag", ""}, {"wing-func", "tab", "1"}, {"wing-func", "tab", "2"},
+    // Every other tab with the side view open, then with it shut, and the
+    // order tab's purchase box.
+    {"wing-func", "tab", "3"}, {"wing-func", "tab", "4"}, {"wing-func", "tab", "5"}, {"wing-func", "tab", "6"},
+    {"wing-func", "tab", "7"}, {"wing-func", "tab", "8"}, {"wing-func", "bag", ""}, {"wing-func", "buy", ""},
+    {"wing-func", "tab", "0"}, {"wing-func", "tab", "3"}, {"wing-func", "tab", "4"}, {"wing-func", "tab", "5"},
+    {"wing-func", "tab", "6"}, {"wing-func", "tab", "7"},
 };
 
 // The workshop's stock (material, celestial weapon, gem, star stone and pet
@@ -324,7 +336,8 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
 
     signIn();
     std::map<std::string, std::vector<std::pair<float, std::string>>> small;  // key -> its texts below the floor
-    std::set<std::string> rowsCutSeen;  // listed panels that showed a row cut at its top or bottom
+    std::set<std::string> rowsCutSeen;   // listed views read ("key view")
+    std::set<std::string> rowsCutShown;  // the readings of listed views that showed a row cut at its top or bottom
     std::set<std::string> measured;
     // Opens the panel of `key`, reads it and then each of its views in
     // turn; `stage` names a reading other than the first one.
@@ -345,8 +358,12 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
             if (!panel.open || !panel.document || !ui.isDocumentVisible(panel.document)) return;
             noteCuts(panel.document, key + stage + view, knownCut(key));
             const char* rowsKnown = nullptr;
-            for (const KnownCutPanel& k : kKnownRowsCut)
-                if (key == k.key) rowsKnown = k.why;
+            const std::string shown = stage + view;
+            for (const KnownRowsCut& k : kKnownRowsCut)
+                if (key == k.key && shown.find(k.view) != std::string::npos) {
+                    rowsKnown = k.why;
+                    rowsCutSeen.insert(std::string(k.key) + " " + k.view);
+                }
             for (const CutText& c : rowsCutForGood(panel.document)) {
                 const std::string line = key + stage + view + ": \"" + c.text + "\" (" + elementPath(c.element) +
                                          ") is cut at its top or bottom by a box that neither scrolls nor pans (" +
@@ -354,7 +371,7 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
                                          " px shown)";
                 if (rowsKnown) {
                     held.insert(line + " (known: " + rowsKnown + ")");
-                    rowsCutSeen.insert(key);
+                    rowsCutShown.insert(shown.empty() ? key : key + " " + shown);
                 } else {
                     problems.insert(line);
                 }
@@ -426,10 +443,14 @@ TEST_P(PanelLegibilityTest, EveryRegisteredPanelsTextsReadAtTheFloor) {
             std::printf("  %s shows no cut text at %s now: take it off the known cut panels\n", k.key,
                         sizeName(size()).c_str());
     }
-    for (const KnownCutPanel& k : kKnownRowsCut)
-        if (measured.count(k.key) && !rowsCutSeen.count(k.key))
+    for (const KnownRowsCut& k : kKnownRowsCut) {
+        const std::string name = std::string(k.key) + " " + k.view;
+        const bool shown = std::any_of(rowsCutShown.begin(), rowsCutShown.end(),
+                                       [&](const std::string& r) { return r.find(k.view) != std::string::npos; });
+        if (rowsCutSeen.count(name) && !shown)
             std::printf("  %s shows no row cut at its top or bottom at %s now: take it off the known rows cut\n",
-                        k.key, sizeName(size()).c_str());
+                        name.c_str(), sizeName(size()).c_str());
+    }
     for (const std::string& h : held) std::printf("  held: %s\n", h.c_str());
     for (const std::string& p : problems) ADD_FAILURE() << sizeName(size()) << ": " << p;
 }

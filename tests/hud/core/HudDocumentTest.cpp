@@ -20,7 +20,7 @@ TEST_F(HudDocumentTest, CarriesEveryIdTheHudWrites) {
         "safe",   "slots",  "navs",      "cinput",  "tempbag",   "tb-n",      "tb-glow",     "mail-glow",
         "tcard-glow", "sys-dot", "side-dot", "side", "side-toggle", "mail",   "tcard",       "hmtact",
         "favbar", "favbar-in", "favs-toggle", "lock", "q-pk",    "core2",     "core3",       "hb-prev",
-        "guide-col", "guide-title", "guide-x", "guide-bg", "guide-text", "wpop", "c-lock",    "locbar",
+        "guide-col", "guide-title", "guide-x", "guide-bg", "guide-text", "c-lock",    "locbar",
         "loctext", "cbox",  "clog",      "clog-in", "cmin",      "c-exp",     "c-col",       "c-clr",
         "ping",   "fps",    "chatpanel", "chat",    "cchan",     "cpin",      "ctabs",       "cemopick",
         "pname",  "lvl",    "portrait",  "f-hp",    "f-mp",      "f-sp",      "f-exp",       "petportrait",

@@ -102,9 +102,10 @@ TEST(WingButton, DisabledWidenedAndTwoLines) {
     EXPECT_NE(off.find(">upgrade</div>"), std::string::npos) << off;
     EXPECT_NE(off.find("height:23.00dp"), std::string::npos) << off;
 
-    // Needs more than it has even at 10: widened up to maxW and centred on the box.
+    // Needs more than it has even at 11, the least a button's label is drawn
+    // at: widened up to maxW and centred on the box.
     const std::string label = "todas as atualizações";
-    const float n = estimateTextWidth(label, 10, true) + 10;
+    const float n = estimateTextWidth(label, 11, true) + 10;
     const std::string wide = wingButton(100, 0, 60, label, "fup", "all", true, "btn", 400);
     char left[64];
     std::snprintf(left, sizeof left, "left:%.2fdp; top:0.00dp; width:%.2fdp;", 100 - (n - 60) * 0.5f, n);
@@ -116,6 +117,13 @@ TEST(WingButton, DisabledWidenedAndTwoLines) {
     EXPECT_NE(two.find("class=\"ybtn two hit\""), std::string::npos) << two;
     EXPECT_NE(two.find("height:30.00dp"), std::string::npos) << two;
     EXPECT_NE(two.find("<br/>"), std::string::npos) << two;
+    // Two lines never below 11 dp, however narrow the button.
+    const std::string narrow = wingButton(0, 0, 50, "Aprimoramento Automático", "star", "all", true, "btn", 50);
+    EXPECT_NE(narrow.find("font-size:11.00dp"), std::string::npos) << narrow;
+    // A label whose one space ends it stays on one line.
+    const std::string trailing = wingButton(0, 0, 40, "síntese ", "join", "", true, "btn", 40);
+    EXPECT_EQ(trailing.find("<br/>"), std::string::npos) << trailing;
+    EXPECT_NE(trailing.find("font-size:11.00dp"), std::string::npos) << trailing;
 
     // The short button of the other class is 20 high.
     EXPECT_NE(wingButton(0, 0, 100, "ok", "a", "", true, "cybtn", 0).find("height:20.00dp"), std::string::npos);

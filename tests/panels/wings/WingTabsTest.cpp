@@ -1,6 +1,8 @@
 // The workshop tabs that show a wing's numbers: the order tab, the holes tab
 // and the attribute reset and binding view, read from the service's data
 // and drawn through the panel's own markup.
+#include <cstdio>
+
 #include "tests/panels/wings/WingFuncFixture.h"
 
 #include "game/GameHelpers.h"
@@ -147,11 +149,24 @@ TEST_F(WingTabsTest, TheOrderTabFollowsTheOrderLooksAndPurchase) {
     data["num1"] = 3;
     WingFunc& p = openWith(data);
     act("tab", "8");
-    EXPECT_TRUE(dynHas("Encomenda <span style=\"position:relative; color:#00ff00;\">9</span>")) << dyn();
-    EXPECT_TRUE(dynHas("Encomenda <span style=\"position:relative; color:#00ff00;\">10</span>")) << "order 9's next is 10";
-    EXPECT_TRUE(dynHas("Velocidade <span style=\"position:relative; color:#00ff00;\">120+12,3%</span>")) << dyn();
-    EXPECT_TRUE(dynHas("Velocidade <span style=\"position:relative; color:#00ff00;\">120+0,5%</span>"));
-    EXPECT_TRUE(dynHas("Defesa mágica <span style=\"position:relative; color:#00ff00;\">30</span>")) << "no bonus";
+    // A table: the names in one column, the current order's values in the
+    // next and the next order's in the last, each row at 11 dp.
+    const auto cell = [&](float x, float y, const std::string& text) {
+        char box[160];
+        std::snprintf(box, sizeof box,
+                      "left:%.2fdp; top:%.2fdp; width:%.2fdp; height:17.00dp; line-height:17dp; font-size:11.00dp;\">",
+                      static_cast<double>(x), static_cast<double>(y), x < 190.0f ? 84.0 : 72.0);
+        return dynHas(box + (x < 190.0f ? text : "<span style=\"position:relative; color:#00ff00;\">" + text + "</span>"));
+    };
+    EXPECT_TRUE(cell(109, 158, "Encomenda")) << dyn();
+    EXPECT_TRUE(cell(195, 158, "9")) << dyn();
+    EXPECT_TRUE(cell(269, 158, "10")) << "order 9's next is 10";
+    EXPECT_TRUE(cell(109, 175, "Velocidade"));
+    EXPECT_TRUE(cell(195, 175, "120+12,3%")) << dyn();
+    EXPECT_TRUE(cell(269, 175, "120+0,5%"));
+    EXPECT_TRUE(cell(109, 226, "Defesa mágica"));
+    EXPECT_TRUE(cell(195, 226, "30")) << "no bonus";
+    EXPECT_TRUE(cell(269, 226, "30")) << "a bonus below 0 shows none";
     EXPECT_TRUE(dynHas(">1.200/5.000<") || dynHas(">1200/5000<")) << dyn();
     // The worn look is the second of three; its label is not a text.
     EXPECT_EQ(p.viewIndex, 1);
