@@ -20,13 +20,9 @@ namespace {
 
 double mb(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
-// A page's texture: as large on the GPU (or, on a software rasteriser, in
-// the process) whatever share of it is filled.
-std::size_t atlasBytes(const TextureAtlas* atlas) {
-    if (!atlas) return 0;
-    const std::size_t side = static_cast<std::size_t>(atlas->pageSize());
-    return static_cast<std::size_t>(atlas->pageCount()) * side * side * 4;
-}
+// The storage of the pages' textures (on a software rasteriser process
+// memory too), which grows with the rows their images reach.
+std::size_t atlasBytes(const TextureAtlas* atlas) { return atlas ? atlas->textureBytes() : 0; }
 
 int countElements(Rml::Element* element) {
     int n = 1;
