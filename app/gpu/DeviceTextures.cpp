@@ -20,6 +20,9 @@ constexpr GLenum kStoredOrder = GL_BGRA;
 
 // The most zeros a new texture's transparent fill goes up from at once.
 constexpr std::size_t kZeroBandBytes = std::size_t{1} << 20;
+// The most texels an upload reorders at once (below the allocator's
+// threshold for blocks of their own, so the scratch stays in its heap).
+constexpr std::size_t kSwapBandBytes = std::size_t{192} << 10;
 
 void setSampling(GlApi& gl) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -218,23 +221,32 @@ void Device::updateTexture(Texture* texture, int x, int y, int w, int h, const s
     s.gl.BindTexture(GL_TEXTURE_2D, texture->name);
     s.gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    const std::uint8_t* stored = pixels;
     if (channels == ChannelOrder::Rgba) {
-        s.uploadScratch.resize(bytes);
+        // Red and blue trade places, a texel at a time as one word, in
+        // bands of rows: a scratch as large as the largest picture ever
+        // uploaded would stay that large for the rest of the run.
+        const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+        const int bandRows = static_cast<int>(std::clamp<std::size_t>(kSwapBandBytes / rowBytes, 1, static_cast<std::size_t>(h)));
+        s.uploadScratch.resize(rowBytes * static_cast<std::size_t>(bandRows));
         std::uint8_t* out = s.uploadScratch.data();
-        // Red and blue trade places, a texel at a time as one word.
-        for (std::size_t i = 0; i < bytes; i += 4) {
-            std::uint32_t texel = 0;
-            std::memcpy(&texel, pixels + i, 4);
-            if constexpr (std::endian::native == std::endian::little)
-                texel = (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
-            else
-                texel = (texel & 0x00FF00FFu) | ((texel >> 16) & 0xFF00u) | ((texel & 0xFF00u) << 16);
-            std::memcpy(out + i, &texel, 4);
+        for (int band = 0; band < h; band += bandRows) {
+            const int rows = std::min(bandRows, h - band);
+            const std::uint8_t* in = pixels + rowBytes * static_cast<std::size_t>(band);
+            const std::size_t bandBytes = rowBytes * static_cast<std::size_t>(rows);
+            for (std::size_t i = 0; i < bandBytes; i += 4) {
+                std::uint32_t texel = 0;
+                std::memcpy(&texel, in + i, 4);
+                if constexpr (std::endian::native == std::endian::little)
+                    texel = (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
+                else
+                    texel = (texel & 0x00FF00FFu) | ((texel >> 16) & 0xFF00u) | ((texel & 0xFF00u) << 16);
+                std::memcpy(out + i, &texel, 4);
+            }
+            s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y + band, w, rows, kStoredOrder, GL_UNSIGNED_BYTE, out);
         }
-        stored = out;
+    } else {
+        s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, kStoredOrder, GL_UNSIGNED_BYTE, pixels);
     }
-    s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, kStoredOrder, GL_UNSIGNED_BYTE, stored);
     s.stamp(texture);
     // A texture is known opaque only after one upload has covered all of it
     // with opaque texels; texels outside an upload keep what they had. Alpha
