@@ -78,7 +78,8 @@ bool Device::reserveRows(Texture* texture, int rows, std::string& error) {
         error = "no GPU device";
         return false;
     }
-    if (rows <= texture->rowsHeld()) return true;
+    // Every other texture holds all its rows already.
+    if (rows <= texture->rowsHeld() || texture->rowsHeld() >= texture->height) return true;
     State& s = *state_;
     GlApi& gl = s.gl;
     const int stored = storageRows(texture->height, std::min(rows, texture->height));
@@ -89,14 +90,14 @@ bool Device::reserveRows(Texture* texture, int rows, std::string& error) {
     // GPU would make the old texture a framebuffer attachment, and that
     // costs the software rasteriser a wait for every later bind of it.
     const std::size_t heldBytes = static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(held) * 4;
-    std::unique_ptr<void, decltype(&std::free)> rowsHeld(std::malloc(heldBytes), &std::free);
-    if (!rowsHeld) {
+    std::unique_ptr<void, decltype(&std::free)> kept(std::malloc(heldBytes), &std::free);
+    if (!kept) {
         error = "out of memory";
         return false;
     }
     gl.BindTexture(GL_TEXTURE_2D, texture->name);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.GetTexImage(GL_TEXTURE_2D, 0, kStoredOrder, GL_UNSIGNED_BYTE, rowsHeld.get());
+    gl.GetTexImage(GL_TEXTURE_2D, 0, kStoredOrder, GL_UNSIGNED_BYTE, kept.get());
     GLuint name = 0;
     gl.GenTextures(1, &name);
     gl.BindTexture(GL_TEXTURE_2D, name);
@@ -107,7 +108,7 @@ bool Device::reserveRows(Texture* texture, int rows, std::string& error) {
     }
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, stored, 0, kStoredOrder, GL_UNSIGNED_BYTE, nullptr);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width, held, kStoredOrder, GL_UNSIGNED_BYTE, rowsHeld.get());
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width, held, kStoredOrder, GL_UNSIGNED_BYTE, kept.get());
     const GLenum code = gl.GetError();
     if (code != GL_NO_ERROR) {
         gl.DeleteTextures(1, &name);
