@@ -10,8 +10,9 @@ Starts the loopback fake service, then the client headless (offscreen video,
 Once the map is entered it prints the process's memory; then the client's
 scripted sequence opens every registered panel ("panels" stands for one step
 a key) and, after each round, reports its own parts of that memory ("mem"):
-the atlas pages (their CPU copies and their textures: on the software
-rasteriser a texture is process memory too), the decoded images waiting for
+the atlas pages' textures (on the software rasteriser a texture is process
+memory too; a page holds the rows its images reach), the glyph pages (the
+font engine's copies and their textures), the decoded images waiting for
 their texture, the documents' layer textures, the document trees, the sound
 and music buffers and the allocator's free memory. Beside them this script
 reads the resident set, its anonymous and file parts and the threads with

@@ -20,13 +20,9 @@ namespace {
 
 double mb(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
-// A page's texture: as large on the GPU (or, on a software rasteriser, in
-// the process) whatever share of it is filled.
-std::size_t atlasBytes(const TextureAtlas* atlas) {
-    if (!atlas) return 0;
-    const std::size_t side = static_cast<std::size_t>(atlas->pageSize());
-    return static_cast<std::size_t>(atlas->pageCount()) * side * side * 4;
-}
+// The storage of the pages' textures (on a software rasteriser process
+// memory too), which grows with the rows their images reach.
+std::size_t atlasBytes(const TextureAtlas* atlas) { return atlas ? atlas->textureBytes() : 0; }
 
 int countElements(Rml::Element* element) {
     int n = 1;
@@ -58,9 +54,9 @@ std::string memoryReport(Game& game) {
 #endif
     char line[640];
     std::snprintf(line, sizeof line,
-                  "atlas-pages=%.1f ui-image-textures=%.1f ui-images-decoded=%.1f layer-textures=%.1f "
+                  "atlas-pages=%.1f glyph-pages=%.1f ui-image-textures=%.1f ui-images-decoded=%.1f layer-textures=%.1f "
                   "documents=%d shown=%d elements=%d sounds=%.1f heap-used=%.1f heap-free=%.1f heap-mapped=%.1f",
-                  mb(atlases), images ? mb(images->textureBytes()) : 0.0, images ? mb(images->decodedBytes()) : 0.0,
+                  mb(atlases), bridge ? mb(bridge->glyphPageBytes()) : 0.0, images ? mb(images->textureBytes()) : 0.0, images ? mb(images->decodedBytes()) : 0.0,
                   bridge ? mb(bridge->layerTextureBytes()) : 0.0, documents, shown, elements,
                   game.sound ? mb(game.sound->effects.cachedBytes()) : 0.0, heapUsed, heapFree, heapMapped);
     return line;

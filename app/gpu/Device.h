@@ -58,6 +58,20 @@ public:
     // texture that is written whole before it is first drawn: a layer, a
     // target that is cleared when drawing into it starts).
     Texture* createTexture(int width, int height, std::string& error, bool cleared = true);
+    // A texture with undefined texels whose storage comes with its uploads,
+    // for one that is sampled only where an upload wrote (an atlas page,
+    // filled from the top down): it holds the rows its uploads have reached,
+    // rounded up to the height divided by a power of two, and grows (keeping
+    // its texels) when an upload or reserveRows reaches further. Sampling it
+    // gives exactly what a texture of the whole height would: texture
+    // coordinates keep addressing the whole height. On a software rasteriser
+    // a texture is process memory, all of it from the start; a large page
+    // mostly empty for long was tens of megabytes of nothing.
+    Texture* createGrowingTexture(int width, int height, std::string& error);
+    // Gives a growing texture storage for at least its first `rows` rows;
+    // false (with the reason) when that storage cannot be had. Other
+    // textures hold all their rows already.
+    bool reserveRows(Texture* texture, int rows, std::string& error);
     void destroyTexture(Texture* texture);
     // Pixels red first unless said otherwise; blue first (the order
     // textures are stored in, and a layer read back so gives) goes up as

@@ -9,7 +9,9 @@ namespace qz::gpu {
 namespace {
 
 // Positions go through the draw call's view into window pixels, then to
-// clip space with y pointing down. Colours are premultiplied; with blending
+// clip space with y pointing down. Texture coordinates address the whole
+// texture; v is scaled to the rows a growing texture holds so far (a power
+// of two, so the texel sampled is exactly the one it would be). Colours are premultiplied; with blending
 // ONE, ONE_MINUS_SRC_ALPHA a zero alpha leaves the destination untouched,
 // which makes the quad additive.
 const char* kVertexShader = R"(#version 330 core
@@ -18,12 +20,13 @@ in vec2 aUv;
 in vec4 aColor;
 uniform vec4 uView;
 uniform vec2 uTarget;
+uniform float uRowScale;
 noperspective out vec2 vUv;
 flat out vec4 vColor;
 void main() {
     vec2 p = aPosition * uView.xy + uView.zw;
     gl_Position = vec4(p.x * 2.0 / uTarget.x - 1.0, 1.0 - p.y * 2.0 / uTarget.y, 0.0, 1.0);
-    vUv = aUv;
+    vUv = vec2(aUv.x, aUv.y * uRowScale);
     vColor = aColor;
 }
 )";
@@ -136,7 +139,10 @@ bool Device::State::buildProgram(int variant, std::string& error) {
     if (!p.name) return false;
     p.viewLocation = gl.GetUniformLocation(p.name, "uView");
     p.targetLocation = gl.GetUniformLocation(p.name, "uTarget");
+    p.rowScaleLocation = gl.GetUniformLocation(p.name, "uRowScale");
     gl.UseProgram(p.name);
+    if (p.rowScaleLocation >= 0) gl.Uniform1f(p.rowScaleLocation, 1.0f);
+    p.rowScale = 1.0f;
     const GLint sampler = gl.GetUniformLocation(p.name, "uTexture");
     if (sampler >= 0) gl.Uniform1i(sampler, 0);
     currentProgram = variant;
@@ -325,6 +331,11 @@ void Device::State::drawCalls(const QuadVertex* vertices, int quadCount, const D
         if (call.texture != lastTexture) {
             gl.BindTexture(GL_TEXTURE_2D, call.texture->name);
             lastTexture = call.texture;
+        }
+        const float rowScale = static_cast<float>(call.texture->height) / static_cast<float>(call.texture->rowsHeld());
+        if (p.rowScale != rowScale) {
+            gl.Uniform1f(p.rowScaleLocation, rowScale);
+            p.rowScale = rowScale;
         }
         for (int done = 0; done < call.quadCount; done += kMaxQuadsPerDraw) {
             const int count = std::min(call.quadCount - done, kMaxQuadsPerDraw);

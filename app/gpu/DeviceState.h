@@ -38,6 +38,8 @@ struct Device::State {
         GLuint name = 0;
         GLint viewLocation = -1;
         GLint targetLocation = -1;
+        GLint rowScaleLocation = -1;
+        float rowScale = 1.0f;   // uRowScale as last set
         View view;               // uniform values last set, for skipping repeats
         float targetWidth = -1.0f, targetHeight = -1.0f;
         bool viewSet = false;

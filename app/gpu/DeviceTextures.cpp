@@ -20,6 +20,9 @@ constexpr GLenum kStoredOrder = GL_BGRA;
 
 // The most zeros a new texture's transparent fill goes up from at once.
 constexpr std::size_t kZeroBandBytes = std::size_t{1} << 20;
+// The most texels an upload reorders at once (below the allocator's
+// threshold for blocks of their own, so the scratch stays in its heap).
+constexpr std::size_t kSwapBandBytes = std::size_t{192} << 10;
 
 void setSampling(GlApi& gl) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -40,7 +43,85 @@ std::string glErrorText(GLenum code) {
     }
 }
 
+// A growing texture's storage: its height divided by a power of two, no
+// fewer rows than this, so that it grows a few times at most. A texture of
+// less than twice this height holds all its rows from the start.
+constexpr int kLeastGrowingRows = 512;
+
+// The rows a growing texture of this height stores to hold its first
+// `rows`: the least of height, height / 2, height / 4 ... (while the
+// division is exact and leaves kLeastGrowingRows or more) that is enough.
+// The sampling scale height / stored rows is then a power of two, which
+// multiplies texture coordinates without rounding them.
+int storageRows(int height, int rows) {
+    int stored = height;
+    while (stored % 2 == 0 && stored / 2 >= kLeastGrowingRows && stored / 2 >= rows) stored /= 2;
+    return stored;
+}
+
 } // namespace
+
+Texture* Device::createGrowingTexture(int width, int height, std::string& error) {
+    if (state_ && (height <= 0 || height > state_->maxTextureSize)) {
+        error = "size outside 1.." + std::to_string(state_->maxTextureSize);
+        return nullptr;
+    }
+    Texture* texture = createTexture(width, storageRows(height, 1), error, false);
+    if (!texture) return nullptr;
+    texture->height = height;
+    texture->storedRows = storageRows(height, 1);
+    return texture;
+}
+
+bool Device::reserveRows(Texture* texture, int rows, std::string& error) {
+    if (!state_ || !texture) {
+        error = "no GPU device";
+        return false;
+    }
+    // Every other texture holds all its rows already.
+    if (rows <= texture->rowsHeld() || texture->rowsHeld() >= texture->height) return true;
+    State& s = *state_;
+    GlApi& gl = s.gl;
+    const int stored = storageRows(texture->height, std::min(rows, texture->height));
+    const int held = texture->rowsHeld();
+    s.makeCurrent();
+    while (gl.GetError() != GL_NO_ERROR) {}
+    // The rows held so far come along through memory: copying them on the
+    // GPU would make the old texture a framebuffer attachment, and that
+    // costs the software rasteriser a wait for every later bind of it.
+    const std::size_t heldBytes = static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(held) * 4;
+    std::unique_ptr<void, decltype(&std::free)> kept(std::malloc(heldBytes), &std::free);
+    if (!kept) {
+        error = "out of memory";
+        return false;
+    }
+    gl.BindTexture(GL_TEXTURE_2D, texture->name);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.GetTexImage(GL_TEXTURE_2D, 0, kStoredOrder, GL_UNSIGNED_BYTE, kept.get());
+    GLuint name = 0;
+    gl.GenTextures(1, &name);
+    gl.BindTexture(GL_TEXTURE_2D, name);
+    setSampling(gl);
+    if (texture->nearest) {
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, stored, 0, kStoredOrder, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width, held, kStoredOrder, GL_UNSIGNED_BYTE, kept.get());
+    const GLenum code = gl.GetError();
+    if (code != GL_NO_ERROR) {
+        gl.DeleteTextures(1, &name);
+        gl.BindTexture(GL_TEXTURE_2D, texture->name);
+        error = glErrorText(code);
+        return false;
+    }
+    gl.DeleteTextures(1, &texture->name);
+    texture->name = name;
+    texture->storedRows = stored;
+    s.stamp(texture);
+    return true;
+}
 
 Texture* Device::createTexture(int width, int height, std::string& error, bool cleared) {
     if (!state_) {
@@ -107,6 +188,7 @@ void Device::sampleNearest(Texture* texture) {
     gl.BindTexture(GL_TEXTURE_2D, texture->name);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    texture->nearest = true;
     state_->stamp(texture);
 }
 
@@ -128,27 +210,44 @@ void Device::updateTexture(Texture* texture, int x, int y, int w, int h, const s
                            ChannelOrder channels) {
     if (!state_ || !texture || !pixels || w <= 0 || h <= 0) return;
     State& s = *state_;
+    if (y + h > texture->rowsHeld()) {
+        std::string error;
+        if (!reserveRows(texture, y + h, error)) {
+            SDL_Log("Textura %dx%d: sem espaco para %d linhas (%s); envio ignorado", texture->width,
+                    texture->height, y + h, error.c_str());
+            return;
+        }
+    }
     s.makeCurrent();
     s.gl.BindTexture(GL_TEXTURE_2D, texture->name);
     s.gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    const std::uint8_t* stored = pixels;
     if (channels == ChannelOrder::Rgba) {
-        s.uploadScratch.resize(bytes);
+        // Red and blue trade places, a texel at a time as one word, in
+        // bands of rows: a scratch as large as the largest picture ever
+        // uploaded would stay that large for the rest of the run.
+        const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+        const int bandRows = static_cast<int>(std::clamp<std::size_t>(kSwapBandBytes / rowBytes, 1, static_cast<std::size_t>(h)));
+        s.uploadScratch.resize(rowBytes * static_cast<std::size_t>(bandRows));
         std::uint8_t* out = s.uploadScratch.data();
-        // Red and blue trade places, a texel at a time as one word.
-        for (std::size_t i = 0; i < bytes; i += 4) {
-            std::uint32_t texel = 0;
-            std::memcpy(&texel, pixels + i, 4);
-            if constexpr (std::endian::native == std::endian::little)
-                texel = (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
-            else
-                texel = (texel & 0x00FF00FFu) | ((texel >> 16) & 0xFF00u) | ((texel & 0xFF00u) << 16);
-            std::memcpy(out + i, &texel, 4);
+        for (int band = 0; band < h; band += bandRows) {
+            const int rows = std::min(bandRows, h - band);
+            const std::uint8_t* in = pixels + rowBytes * static_cast<std::size_t>(band);
+            const std::size_t bandBytes = rowBytes * static_cast<std::size_t>(rows);
+            for (std::size_t i = 0; i < bandBytes; i += 4) {
+                std::uint32_t texel = 0;
+                std::memcpy(&texel, in + i, 4);
+                if constexpr (std::endian::native == std::endian::little)
+                    texel = (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
+                else
+                    texel = (texel & 0x00FF00FFu) | ((texel >> 16) & 0xFF00u) | ((texel & 0xFF00u) << 16);
+                std::memcpy(out + i, &texel, 4);
+            }
+            s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y + band, w, rows, kStoredOrder, GL_UNSIGNED_BYTE, out);
         }
-        stored = out;
+    } else {
+        s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, kStoredOrder, GL_UNSIGNED_BYTE, pixels);
     }
-    s.gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, kStoredOrder, GL_UNSIGNED_BYTE, stored);
     s.stamp(texture);
     // A texture is known opaque only after one upload has covered all of it
     // with opaque texels; texels outside an upload keep what they had. Alpha

@@ -24,6 +24,7 @@ namespace qz::gpu {
     X(PFNGLBINDTEXTUREPROC, BindTexture) \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D) \
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D) \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage) \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri) \
     X(PFNGLPIXELSTOREIPROC, PixelStorei) \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture) \
@@ -50,6 +51,7 @@ namespace qz::gpu {
     X(PFNGLUSEPROGRAMPROC, UseProgram) \
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation) \
     X(PFNGLUNIFORM1IPROC, Uniform1i) \
+    X(PFNGLUNIFORM1FPROC, Uniform1f) \
     X(PFNGLUNIFORM2FPROC, Uniform2f) \
     X(PFNGLUNIFORM4FPROC, Uniform4f) \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays) \

@@ -199,8 +199,15 @@ public:
     // Made without the transparent fill: what it holds is undefined until
     // uploaded, so only for a texture whose every texel that is ever sampled
     // is uploaded first (an atlas page, whose images carry their transparent
-    // frame with them).
+    // frame with them). Its storage holds only the rows that uploads (and
+    // reserveRows) have reached so far, and grows with them: a page filled
+    // from the top down takes the memory of what it holds.
     GpuTexture createUnfilledTexture(int width, int height);
+    // Makes sure an unfilled texture has storage for its first `rows` rows
+    // (texels kept); false, with a log line, when it cannot have it.
+    bool reserveRows(const GpuTexture& tex, int rows);
+    // Bytes of storage the texture holds now (0 for none).
+    std::size_t textureBytes(const GpuTexture& tex) const;
     void uploadTexture(TextureUpload upload);
     void uploadTexture(const GpuTexture& tex, int x, int y, int w, int h, const std::uint8_t* rgba);
     void releaseTexture(GpuTexture& tex);              // drops queued uploads, nulls the handle

@@ -113,7 +113,8 @@ struct Renderer::Impl {
     void applyUploads();
     // A texture of the renderer's own, logged when it cannot be made;
     // `cleared` as for the device's textures.
-    GpuTexture makeTexture(int width, int height, bool cleared);
+    enum class Fill { Clear, Undefined, Growing };
+    GpuTexture makeTexture(int width, int height, Fill fill);
     void freeReleased();
     // Every texture and pending upload let go through the device that made
     // them, while its context is still current.

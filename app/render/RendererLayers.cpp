@@ -211,7 +211,7 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
             m.layerTargets.erase(m.layerTargets.begin());
         }
         // Cleared by beginLayer before anything is drawn into it.
-        GpuTexture made = m.makeTexture(w, h, false);
+        GpuTexture made = m.makeTexture(w, h, Impl::Fill::Undefined);
         if (!made) return false;
         m.layerTargets.push_back(made);
         target = m.layerTargets.end() - 1;
@@ -221,7 +221,7 @@ bool Renderer::drawToLayer(GpuTexture& layer, LayerArea& area, const std::functi
         // Filled whole from the painted target below, or swapped for that
         // target and then cleared like it before its next painting; never
         // drawn before either (its area stays empty until then).
-        layer = m.makeTexture(w, h, false);
+        layer = m.makeTexture(w, h, Impl::Fill::Undefined);
         if (!layer) return false;
         m.device.sampleNearest(layer.texture);
     }

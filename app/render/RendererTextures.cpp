@@ -8,13 +8,18 @@
 
 namespace qz {
 
-GpuTexture Renderer::createTexture(int width, int height) { return impl_->makeTexture(width, height, true); }
+GpuTexture Renderer::createTexture(int width, int height) { return impl_->makeTexture(width, height, Impl::Fill::Clear); }
 
-GpuTexture Renderer::createUnfilledTexture(int width, int height) { return impl_->makeTexture(width, height, false); }
+GpuTexture Renderer::createUnfilledTexture(int width, int height) {
+    return impl_->makeTexture(width, height, Impl::Fill::Growing);
+}
 
-GpuTexture Renderer::Impl::makeTexture(int width, int height, bool cleared) {
+GpuTexture Renderer::Impl::makeTexture(int width, int height, Fill fill) {
     std::string reason;
-    gpu::Texture* texture = device.valid() ? device.createTexture(width, height, reason, cleared) : nullptr;
+    gpu::Texture* texture = nullptr;
+    if (device.valid())
+        texture = fill == Fill::Growing ? device.createGrowingTexture(width, height, reason)
+                                        : device.createTexture(width, height, reason, fill == Fill::Clear);
     if (!texture) {
         if (reason.empty()) reason = "no GPU device";
         SDL_Log("Textura %dx%d falhou: %s", width, height, reason.c_str());
@@ -37,9 +42,24 @@ GpuTexture Renderer::createTexture(int width, int height, const std::uint8_t* rg
                 height, bytes);
         return made;
     }
-    GpuTexture made = impl_->makeTexture(width, height, false);
+    GpuTexture made = impl_->makeTexture(width, height, Impl::Fill::Undefined);
     if (made) impl_->device.updateTexture(made.texture, 0, 0, width, height, rgba);
     return made;
+}
+
+bool Renderer::reserveRows(const GpuTexture& tex, int rows) {
+    gpu::Texture* texture = tex.texture;
+    if (!texture || !impl_->liveTextures.count(texture)) return false;
+    std::string reason;
+    if (impl_->device.reserveRows(texture, rows, reason)) return true;
+    SDL_Log("Textura %dx%d: sem espaco para %d linhas (%s)", texture->width, texture->height, rows, reason.c_str());
+    return false;
+}
+
+std::size_t Renderer::textureBytes(const GpuTexture& tex) const {
+    const gpu::Texture* texture = tex.texture;
+    if (!texture || !impl_->liveTextures.count(const_cast<gpu::Texture*>(texture))) return 0;
+    return static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->rowsHeld()) * 4;
 }
 
 void Renderer::uploadTexture(TextureUpload upload) {

@@ -224,6 +224,11 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height,
         if (!placeOnPage(pages.back(), w, h, cellX, cellY)) return sprite;
     }
     AtlasPage& page = pages[static_cast<std::size_t>(pageIndex)];
+    const int boxW = w + 2 * kPad, boxH = h + 2 * kPad;
+    // The page's storage reaches down to the rows in use (see
+    // Renderer::createUnfilledTexture); without room for these the image
+    // is not placed, as on a page that cannot be made.
+    if (!renderer_.reserveRows(page.texture, cellY + boxH)) return sprite;
     ++page.images;
     imagesAdded_ = true;
 
@@ -231,7 +236,6 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height,
     // page never bleeds old pixels into filtered edges. The box is copied in
     // the order the page stores its texels, blue first, so that the upload
     // needs no reordering pass of its own.
-    const int boxW = w + 2 * kPad, boxH = h + 2 * kPad;
     TextureUpload upload;
     upload.texture = page.texture;
     upload.x = cellX;
@@ -292,6 +296,12 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height,
     sprite.sourceHeight = surround.height;
     sprite.mask = std::move(mask);
     return sprite;
+}
+
+std::size_t TextureAtlas::textureBytes() const {
+    std::size_t bytes = 0;
+    for (const AtlasPage& page : pages) bytes += renderer_.textureBytes(page.texture);
+    return bytes;
 }
 
 int TextureAtlas::pageOf(const GpuTexture& pageTexture) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -82,6 +83,9 @@ public:
     int pageCount() const { return static_cast<int>(pages.size()); }
     int pageSize() const { return pageSize_; }
     int pageLimit() const { return pageLimit_; }
+    // Bytes the page textures hold now: a page's storage grows with the
+    // rows its images reach, up to page size x page size x 4.
+    std::size_t textureBytes() const;
 
     std::vector<AtlasPage> pages;
     bool full = false;  // set once a new page would exceed the page limit

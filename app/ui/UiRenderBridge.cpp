@@ -962,6 +962,14 @@ std::size_t UiRenderBridge::layerTextureBytes() const {
     return total;
 }
 
+std::size_t UiRenderBridge::glyphPageBytes() const {
+    std::size_t total = 0;
+    for (const GpuTexture& page : glyphPages_) total += renderer_.textureBytes(page);
+    const Rml::GlyphAtlas& atlas = fonts_.atlas();
+    for (int i = 0; i < atlas.pageCount(); ++i) total += atlas.page(i).rgba.capacity();
+    return total;
+}
+
 void UiRenderBridge::trimImageTextures(const std::vector<Rml::DocumentPaint>& documents) {
     std::vector<std::string> shown;
     // Only a store over its budget needs to know what is on screen.

@@ -51,6 +51,8 @@ public:
     int layeredCommands() const { return layeredCommands_; }
     // Bytes of the textures the documents' layers hold.
     std::size_t layerTextureBytes() const;
+    // Bytes of the glyph pages: the font engine's copies and their textures.
+    std::size_t glyphPageBytes() const;
     // The most the interface images' textures may hold beyond those on
     // screen; the least recently drawn go first (UiImageStore::trimTextures).
     static constexpr std::size_t kImageTextureBudget = std::size_t{48} << 20;

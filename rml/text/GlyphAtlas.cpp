@@ -56,7 +56,14 @@ AtlasSlot GlyphAtlas::add(const std::uint8_t* coverage, int width, int height, i
     if (index < 0) return slot;
     GlyphPage& p = pages_[static_cast<std::size_t>(index)];
     const std::size_t rowBytes = static_cast<std::size_t>(p.width) * 4u;
-    if (p.rowsHeld() < y + height) p.rgba.resize(static_cast<std::size_t>(y + height) * rowBytes, 0);
+    if (p.rowsHeld() < y + height) {
+        // Grown by doubling as rows are added, the copy would end up to
+        // twice the size of the whole page; it never holds more than that.
+        const std::size_t needed = static_cast<std::size_t>(y + height) * rowBytes;
+        const std::size_t whole = static_cast<std::size_t>(p.height) * rowBytes;
+        if (needed > p.rgba.capacity()) p.rgba.reserve(std::min(std::max(needed, p.rgba.capacity() * 2), whole));
+        p.rgba.resize(needed, 0);
+    }
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* src = coverage + static_cast<std::ptrdiff_t>(row) * pitch;
         std::uint8_t* dst = &p.rgba[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4u];

@@ -178,6 +178,48 @@ TEST_F(RendererPixels, QuadsShowWhatTheUploadsPutInTheirTexture) {
     }
 }
 
+// A picture of a few hundred kilobytes goes up whole, made with its pixels
+// or uploaded into part of a texture: every row, red and blue in place,
+// also the rows on either side of where a large upload is cut into pieces.
+TEST_F(RendererPixels, LargePicturesGoUpRowForRow) {
+    constexpr int kW = 300, kH = 500;   // 600 kB
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kW + x) * 4];
+            p[0] = static_cast<std::uint8_t>(y);
+            p[1] = static_cast<std::uint8_t>(y >> 8 << 6 | x % 64);
+            p[2] = static_cast<std::uint8_t>(255 - y % 256);
+            p[3] = 255;
+        }
+    const GpuTexture made = renderer.createTexture(kW, kH, px);
+    GpuTexture uploaded = renderer.createTexture(kW + 10, kH + 20);
+    ASSERT_TRUE(made && uploaded);
+    renderer.uploadTexture(uploaded, 10, 20, kW, kH, px.data());
+    struct Source {
+        const char* name;
+        const GpuTexture& texture;
+        int x, y;   // where the picture lies in it
+    };
+    for (const Source& src : {Source{"made with them", made, 0, 0}, Source{"uploaded", uploaded, 10, 20}}) {
+        const float tw = static_cast<float>(src.texture.width), th = static_cast<float>(src.texture.height);
+        // 64 rows at a time, texel for pixel, down the whole picture.
+        for (int top = 0; top < kH; top += kHeight) {
+            const int rows = std::min(kHeight, kH - top);
+            frame([&] {
+                renderer.drawQuad(src.texture, 0, 0, kWidth, static_cast<float>(rows), (src.x + 100) / tw,
+                                  (src.y + top) / th, (src.x + 100 + kWidth) / tw, (src.y + top + rows) / th,
+                                  rgba(255, 255, 255));
+            });
+            for (int y = 0; y < rows; ++y) {
+                const std::uint8_t* p = &px[(static_cast<std::size_t>(top + y) * kW + 100 + y % kWidth) * 4];
+                SCOPED_TRACE(::testing::Message() << src.name << ", row " << top + y);
+                EXPECT_RGB_NEAR(at(y % kWidth, y), p[0], p[1], p[2], 1);
+            }
+        }
+    }
+}
+
 struct PlacementCase {
     const char* name;
     std::function<void(Renderer&)> draw;

@@ -321,6 +321,85 @@ INSTANTIATE_TEST_SUITE_P(Draws, AtlasFilteringTest,
                                            FilteredDraw{"ReusedPageReduced", true, 0.6f}),
                          [](const ::testing::TestParamInfo<FilteredDraw>& info) { return info.param.name; });
 
+// A large page holds texture storage only down to the rows its images
+// reach and grows as images go lower. Images placed before it grew draw the
+// same pixels after, filtered and scaled off the pixel grid; images placed
+// low on the page draw their own texels; and its storage is smaller than a
+// whole page until images reach the bottom.
+TEST_F(AtlasTest, LargePageGrowsWithItsImagesAndDrawsTheSamePixels) {
+    constexpr int kPage = 2048;
+    // Every texel its own colour, so a row or column off shows.
+    auto pattern = [](int w, int h, int seed) {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+                p[0] = static_cast<std::uint8_t>(x * 37 + seed);
+                p[1] = static_cast<std::uint8_t>(y * 53 + seed * 3);
+                p[2] = static_cast<std::uint8_t>((x ^ y) * 29 + seed * 7);
+                p[3] = 255;
+            }
+        return px;
+    };
+    TextureAtlas atlas(renderer, kPage, 1);
+    const auto small = pattern(9, 7, 1);
+    const Sprite first = atlas.addTrimmed(small.data(), 9, 7);
+    ASSERT_TRUE(first.page);
+    const std::size_t fullPage = std::size_t{kPage} * kPage * 4;
+    const std::size_t startBytes = atlas.textureBytes();
+    EXPECT_LT(startBytes, fullPage / 2);
+    auto drawFirst = [&] {
+        frame([&] {
+            fill(0, 0, kWidth, kHeight, rgba(0, 0, 255));
+            renderer.drawQuad(first, 5.33f, 4.33f, 9 * 4.7f, 7 * 3.1f, first.u0, first.v0, first.u1, first.v1,
+                              rgba(255, 255, 255));
+        });
+        return pixels_;
+    };
+    const std::vector<std::uint8_t> before = drawFirst();
+
+    // The bottom left 64 x 64 texels of an image, texel for pixel (within
+    // what 16-bit texture coordinates place on a texel centre: a row off
+    // would be tens of levels off).
+    auto expectTexels = [&](const Sprite& sprite, const std::vector<std::uint8_t>& source, int width, int height) {
+        const int w = std::min(width, kWidth), h = kHeight;
+        const float texel = 1.0f / kPage;
+        frame([&] {
+            renderer.drawQuad(sprite.page, 0, 0, static_cast<float>(w), static_cast<float>(h), sprite.u0,
+                              sprite.v1 - h * texel, sprite.u0 + w * texel, sprite.v1, rgba(255, 255, 255));
+        });
+        for (int y = 0; y < h; y += 7)
+            for (int x = 0; x < w; x += 3) {
+                const std::uint8_t* src = &source[(static_cast<std::size_t>(height - h + y) * width + x) * 4];
+                SCOPED_TRACE(::testing::Message() << width << "x" << height << " at " << x << "," << y);
+                EXPECT_RGB_NEAR(at(x, y), src[0], src[1], src[2], 4);
+            }
+    };
+
+    // A tall image beside it takes the first shelf down past the storage
+    // held so far (the page now holds half its rows); a wide one goes on
+    // the shelf below, past half the page.
+    const auto tall = pattern(20, 900, 2);
+    const Sprite tallSprite = atlas.addTrimmed(tall.data(), 20, 900);
+    ASSERT_TRUE(tallSprite.page);
+    const std::size_t grownBytes = atlas.textureBytes();
+    EXPECT_GT(grownBytes, startBytes);
+    EXPECT_LT(grownBytes, fullPage);
+    EXPECT_TRUE(drawFirst() == before) << "the first image draws otherwise once the page has grown";
+    expectTexels(tallSprite, tall, 20, 900);
+
+    const auto wide = pattern(2030, 400, 3);
+    const Sprite wideSprite = atlas.addTrimmed(wide.data(), 2030, 400);
+    ASSERT_TRUE(wideSprite.page);
+    EXPECT_EQ(wideSprite.page.texture, first.page.texture);
+    EXPECT_GT(wideSprite.v1 * kPage, 1024.0f);
+    EXPECT_GT(atlas.textureBytes(), grownBytes);
+    EXPECT_LE(atlas.textureBytes(), fullPage);
+    EXPECT_TRUE(drawFirst() == before) << "the first image draws otherwise once the page has grown again";
+    expectTexels(tallSprite, tall, 20, 900);
+    expectTexels(wideSprite, wide, 2030, 400);
+}
+
 TEST_F(AtlasTest, ShelfModeReturnsToTheShelfThatFitsBest) {
     TextureAtlas nextFit(renderer, 64, 1);
     TextureAtlas shelves(renderer, 64, 1, true);

@@ -208,8 +208,12 @@ TEST_F(LayerCacheTest, HiddenDocumentLeavesTheNextFrameAndComesBack) {
     frame();
     const Pixels shown = frame();
     ASSERT_GT(differingPixels(shown, empty), 5000);
+    ASSERT_EQ(renderer.frameQuads, 1);  // drawn from its layer
+    EXPECT_GT(ui.bridge()->layerTextureBytes(), 0u);
     ui.hideDocument(doc);
     EXPECT_EQ(worstDifference(frame(), empty), 0);
+    // Hidden, it holds no texture: the layer is painted again when it is back.
+    EXPECT_EQ(ui.bridge()->layerTextureBytes(), 0u);
     ui.showDocument(doc);
     EXPECT_LE(worstDifference(frame(), shown), kRounding);
 }
