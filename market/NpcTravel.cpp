@@ -222,22 +222,15 @@ void Game::npcTravelTick() {
     if (distance(ex, ey, t.npcGoalRouteEndX, t.npcGoalRouteEndY) > 2.0f) t.npcGoalId = 0;
 }
 
-void Game::npcTapTestTick() {
-    static bool npcTapDone = false;
-    static double npcTapNextAt = 0.0;
+bool Game::tapSceneNpc(const std::string& ids) {
     const TestHooks& hooks = testHooks();
-    const char* list = hooks.npcTap.get();
-    if (!list || npcTapDone || screenState != kScreenMap || gameTime <= 8.0 || gameTime < npcTapNextAt) return;
-    const std::string ids = list;
     std::size_t start = 0;
-    bool tapped = false;
-    while (!tapped && start <= ids.size()) {
+    while (start <= ids.size()) {
         const std::size_t comma = ids.find(',', start);
         const std::string one = ids.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         start = comma == std::string::npos ? ids.size() + 1 : comma + 1;
         const auto it = world->sceneNpcs.find(std::atoll(one.c_str()));
         if (it == world->sceneNpcs.end()) continue;
-        tapped = true;
         if (hooks.npcTapReal) {
             // A real tap 40 units above the NPC's feet, through the camera.
             const float z = world->viewScale;
@@ -248,7 +241,18 @@ void Game::npcTapTestTick() {
         } else {
             walkToNpcId(it->first);
         }
+        return true;
     }
+    return false;
+}
+
+void Game::npcTapTestTick() {
+    static bool npcTapDone = false;
+    static double npcTapNextAt = 0.0;
+    const TestHooks& hooks = testHooks();
+    const char* list = hooks.npcTap.get();
+    if (!list || npcTapDone || screenState != kScreenMap || gameTime <= 8.0 || gameTime < npcTapNextAt) return;
+    const bool tapped = tapSceneNpc(list);
     if (const char* every = hooks.npcTapEvery.get()) {
         npcTapNextAt = gameTime + std::atof(every);
         return;

@@ -13,7 +13,9 @@
 // "look:KEY" only opens and measures it, "poke:KEY" presses a few of them
 // (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
 // back to the character list (the bot enters again), each holding the
-// later steps until done, and "live:TAG" logs what is alive;
+// later steps until done, "live:TAG" logs what is alive, and "npc:IDS"
+// taps the first of those NPCs in the scene as QZ_NPC_TAP does (so that
+// what the tap starts is timed by the steps, not by the hook's own clock);
 // "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
 // has a button to click, and "wait:KEY[:ACT[:ID]]" until the system panel
 // KEY is open with its replies in and shows that button (and a poll report
@@ -549,6 +551,8 @@ void runScriptedStep(Game& game, const std::string& step) {
         startWindowWalk(game, step, false);
     } else if (startsWith(step, "live:", rest)) {
         logLiveCounts(game, rest);
+    } else if (startsWith(step, "npc:", rest)) {
+        if (!game.tapSceneNpc(rest)) SDL_Log("OPEN %s: nenhum desses NPCs na cena", step.c_str());
     } else if (startsWith(step, "key:", rest)) {
         game.onKeyDown(SDL_GetKeyFromName(rest.c_str()));
     } else if (startsWith(step, "press:cfg:", rest)) {

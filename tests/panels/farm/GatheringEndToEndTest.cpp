@@ -99,9 +99,9 @@ TEST_F(GatheringEndToEndTest, HarvestGatheringAndMiningWithTheirBarsLogAndPickax
     service.control(R"({"op": "gather-npc", "nid": 6001, "x": 440, "y": 400, "secs": 9, "name": "Trigo"})");
     writeSettings(R"({"quality": 1, "sfx": true, "sfxVol": 80})");
     const std::string steps =
-        "nada,wait:harvest,nada,nada,nada,nada,nada,wait:gather,nada,nada,wait:mining,pact:mining:start,nada,nada,"
+        "npc:6001,nada,nada,nada,nada,nada,nada,wait:gather,nada,nada,wait:mining,pact:mining:start,nada,nada,"
         "press:Escape,nada,nada";
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_NPC_TAP=6001", "QZ_NPC_TAP_REAL=1", "QZ_SAY_LOG=1", "QZ_SFX_LOG=1",
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_NPC_TAP_REAL=1", "QZ_SAY_LOG=1", "QZ_SFX_LOG=1",
                        "QZ_OPEN_SEQ=" + steps, shotsEnv()}))
         << client.error();
     std::vector<unsigned char> bare, herb, mine, mined, pickaxes;
@@ -109,10 +109,14 @@ TEST_F(GatheringEndToEndTest, HarvestGatheringAndMiningWithTheirBarsLogAndPickax
     ASSERT_TRUE(shot(0, bare, w, h)) << log();
     ASSERT_EQ(w, 1280);
     // The harvest bar under the player, in the pictures of the steps every
-    // 2.5 s of the 9 s harvest: part full first, then full once it is done
-    // (it stays 4 s).
+    // 2.5 s of game time after the tap (the walk to the NPC and the reply
+    // take part of the first): part full first, then full once the 9 s
+    // harvest is done (it stays 4 s, so one of those pictures holds it).
+    // The steps and the harvest keep the same clock; a wait between them
+    // would hold for whatever else is loading and could miss the part-full
+    // bar on a slow machine.
     int partial = -1, full = -1;
-    for (int step = 2; step <= 6 && full < 0; ++step) {
+    for (int step = 1; step <= 6 && full < 0; ++step) {
         std::vector<unsigned char> p;
         ASSERT_TRUE(shot(step, p, w1, h1)) << log();
         const bool begun = countOf(p, w, kBarFill, 556, 516, 600, 526) > 100;
@@ -120,7 +124,7 @@ TEST_F(GatheringEndToEndTest, HarvestGatheringAndMiningWithTheirBarsLogAndPickax
         if (begun && !end && partial < 0) partial = step;
         if (end) full = step;
     }
-    EXPECT_GE(partial, 2) << log();
+    EXPECT_GE(partial, 1) << log();
     EXPECT_GT(full, partial) << log();
     ASSERT_TRUE(client.waitUntil([&] { return shopClicks().size() >= 2; }, 180)) << log();
     EXPECT_EQ(shopClicks()[1], json::array({nullptr, 6001})) << "the completed harvest";
@@ -162,7 +166,7 @@ TEST_F(GatheringEndToEndTest, HarvestGatheringAndMiningWithTheirBarsLogAndPickax
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
         std::vector<unsigned char> pixels;
-        for (int step : {2, 3, 4, 5, 8, 11, 14, 16})
+        for (int step : {1, 2, 3, 4, 5, 6, 8, 11, 14, 16})
             if (shot(step, pixels, w1, h1))
                 std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                            std::filesystem::path(keep) / ("gather-" + std::to_string(step) + ".bmp"),
