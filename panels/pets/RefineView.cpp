@@ -515,8 +515,7 @@ std::string Refine::slotCard(bool isPet, int index, const std::string& title, fl
         }
     }
     // A click on the place empties it: an empty place has nothing to answer with.
-    const std::string hit = hitButton(sx, sy, 38, 38, isPet ? "slotpet" : "slotitem", std::to_string(index), 1.0f);
-    out += empty ? insertFirstTagAttr(hit, " disabled=\"\"") : hit;
+    out += markedInertIf(empty, hitButton(sx, sy, 38, 38, isPet ? "slotpet" : "slotitem", std::to_string(index), 1.0f));
     return out;
 }
 
