@@ -127,6 +127,10 @@ std::string insertFirstTagAttr(std::string markup, const std::string& attribute)
     return markup;
 }
 
+std::string markedInertIf(bool inert, std::string markup) {
+    return inert ? insertFirstTagAttr(std::move(markup), " disabled=\"\"") : markup;
+}
+
 std::string compactJson(const nlohmann::json& value) {
     // Invalid UTF-8 inside a string is replaced rather than thrown, so that
     // a malformed server name never breaks a panel's rebuild.

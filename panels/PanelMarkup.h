@@ -33,6 +33,9 @@ std::string nlToHtmlBr(const std::string& text);
 // Inserts the attribute at the first space of markup that starts with "<"
 // (right after the first tag name); anything else is returned unchanged.
 std::string insertFirstTagAttr(std::string markup, const std::string& attribute);
+// The markup with the "disabled" attribute in its first tag when `inert`: a
+// control whose click has nothing to change in the state shown says so.
+std::string markedInertIf(bool inert, std::string markup);
 // The compact JSON text the tooltip keys hash (UTF-8 kept, no spaces).
 std::string compactJson(const nlohmann::json& value);
 

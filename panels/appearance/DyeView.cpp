@@ -49,8 +49,11 @@ std::string DyePanel::bodyMarkup() const {
     out += dyeTextDiv(std::string("tab ") + (petTab ? "" : "on"), fashion ? "Moda equipada" : "Personagem", 15, 42, 106,
                    30);
     out += dyeTextDiv(std::string("tab ") + (!withPet ? "off" : petTab ? "on" : ""), "Mascote", 125, 42, 104, 30);
-    out += dyeHit("tab", "0", 15, 42, 106, 30);
-    out += dyeHit("tab", "1", 125, 42, 104, 30);
+    // A control whose click would set what is shown already is marked so:
+    // the tab shown, the pet tab without a pet, the ink box and the swatch
+    // being edited, a scheme that holds the inks shown.
+    out += markedInertIf(!petTab, dyeHit("tab", "0", 15, 42, 106, 30));
+    out += markedInertIf(!withPet || petTab, dyeHit("tab", "1", 125, 42, 104, 30));
 
     // Comparison row.
     out += imageDiv("web/praca-compare.png", 15, 314, 134.1f, 28);
@@ -75,7 +78,7 @@ std::string DyePanel::bodyMarkup() const {
         if (const std::string sw = dyeSwatchPath(inks[i]); !sw.empty()) out += imageDiv(sw, xs[i] + 9, 63, 24, 24);
         out += dyeTextDiv("chl", i == 0 ? "Principal" : "Detalhe", xs[i] + 9, 45, ws[i] - 18, 15);
         out += dyeTextDiv("chv", escRml(dyeInkName(inks[i])), xs[i] + ws[i] - 74, 64, 66, 22);
-        out += dyeHit("ch", id, xs[i], 42, ws[i], 66);
+        out += markedInertIf(channel == i, dyeHit("ch", id, xs[i], 42, ws[i], 66));
     }
     out += dyeTextDiv("nm",
                    escRml(std::string(channel == 0 ? "Principal" : "Detalhe") + ": " + dyeInkName(inks[channel])),
@@ -92,13 +95,14 @@ std::string DyePanel::bodyMarkup() const {
         const int ink = i == 0 ? 0 : 1000 + i;
         out += imageDiv("web/praca-sw" + std::to_string(i) + ".png", x, y, 30.2f, 30.2f);
         if (ink == inks[channel]) out += imageDiv("web/praca-sw-ring.png", x, y, 30.2f, 30.2f);
-        out += dyeHit("ink", std::to_string(ink), x, y, 30.2f, 30.2f);
+        out += markedInertIf(ink == inks[channel], dyeHit("ink", std::to_string(ink), x, y, 30.2f, 30.2f));
     }
 
     // Scheme cards.
     for (int k = 0; k < 3; ++k) {
         const float y = 63.0f + 85.0f * static_cast<float>(k);
         const std::string id = std::to_string(k);
+        const bool holdsShown = schemeSet[k] && schemes[k][0] == inks[0] && schemes[k][1] == inks[1];
         out += imageDiv("web/praca-scheme" + id + (schemeSet[k] ? "-filled" : "-empty") + ".png", 573, y, 172, 77);
         out += dyeTextDiv("sh", "Esquema " + std::to_string(k + 1), 582, y + 8, 110, 14);
         if (schemeSet[k]) {
@@ -107,12 +111,12 @@ std::string DyePanel::bodyMarkup() const {
                     out += imageDiv(sw, 706.0f + 17.0f * static_cast<float>(j), y + 8.5f, 13, 13);
             out += dyeTextDiv("ss", pairName(schemes[k]), 582, y + 27, 154, 13);
             out += dyeTextDiv("bl", "Usar", 582, y + 45, 76.9f, 24);
-            out += dyeHit("load", id, 582, y + 45, 76.9f, 24);
+            out += markedInertIf(holdsShown, dyeHit("load", id, 582, y + 45, 76.9f, 24));
         } else {
             out += dyeTextDiv("ss", "Vazio", 582, y + 27, 154, 13);
         }
         out += dyeTextDiv("bl", "Salvar", 663.9f, y + 45, 72.1f, 24);
-        out += dyeHit("save", id, 663.9f, y + 45, 72.1f, 24);
+        out += markedInertIf(holdsShown, dyeHit("save", id, 663.9f, y + 45, 72.1f, 24));
     }
 
     // Cost and commands.

@@ -99,7 +99,7 @@ std::string Horcrux::buildRuneTab() {
         out += runeWeb(std::string("hx-t2a-rsub-") + (i == runeTab ? "active" : "normal"), kTabs[i].x, 72.5f, kTabs[i].w,
                    17.3f);
         out += caption(kTabs[i].x, 72.5f, kTabs[i].w, 17.3f, kTabs[i].text);
-        out += hitButton(kTabs[i].x, 72.5f, kTabs[i].w, 17.3f, "rtab", std::to_string(i), 1.0f);
+        out += markedInertIf(i == runeTab, hitButton(kTabs[i].x, 72.5f, kTabs[i].w, 17.3f, "rtab", std::to_string(i), 1.0f));
     }
     constexpr Box kBags[2] = {{0.0f, 117.7f, "Runas de Personagem"}, {121.2f, 99.5f, "Runas de Mascote"}};
     for (int i = 0; i < 2; ++i) {
@@ -165,7 +165,10 @@ std::string Horcrux::buildRuneTab() {
     out += "<div class=\"clip\" style=\"" + boxStyle(48.2f, kResolveRowY, 475.1f, kResolveRowH, 1.0f) + "\">" + row +
            "</div>";
     // The click areas cover the buttons they belong to.
-    if (any) out += hitButton(168.7f, kResolveRowY, 140.6f, kResolveRowH, "rselall", "", 1.0f);
+    // Once every rune of the bag is marked, marking them all changes nothing.
+    bool allMarked = true;
+    for (int i = 0; i < n && allMarked; ++i) allMarked = runeMarked.count(i) != 0;
+    if (any) out += markedInertIf(allMarked, hitButton(168.7f, kResolveRowY, 140.6f, kResolveRowH, "rselall", "", 1.0f));
     if (marked) out += hitButton(314.5f, kResolveRowY, 88.3f, kResolveRowH, "rresolve", "", 1.0f);
     return out;
 }

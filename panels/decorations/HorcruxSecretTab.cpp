@@ -83,7 +83,9 @@ std::string Horcrux::buildSecretTab() {
                        ".png",
                    b.x, kStripY, b.w, kStripH);
         out += textDiv(b.x, kStripY, b.w, kStripH, 8.66f, "#ffe9a6", b.label, "center", true, 1.0f, false, "");
-        out += hitButton(b.x, kStripY, b.w, kStripH, "mtab", std::to_string(i), 1.0f);
+        // The page shown with nothing marked has nothing to change.
+        out += markedInertIf(i == mysteryPage && mysteryMarked.empty(),
+                             hitButton(b.x, kStripY, b.w, kStripH, "mtab", std::to_string(i), 1.0f));
     }
     switch (mysteryPage) {
         case 0: out += mysteryAlbumPage(mystre); break;

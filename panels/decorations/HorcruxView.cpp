@@ -98,7 +98,7 @@ void Horcrux::render() {
         m += horcruxImg(std::string("hx-tab-") + (f == tab ? "active" : "normal"), x, 27.5f, 121, 36.4f);
         m += textDiv(x + 4, 27.5f, 113, 36.4f, 10.392f, "#ffe9a6", ellipsizeBoldText(kTabTitles[f], 113, 10.392f), "center",
                      true, 1.0f, false, kHorcruxShadow);
-        m += hitButton(x, 27.5f, 121, 36.4f, "tab", std::to_string(f), 1.0f);
+        m += markedInertIf(f == tab, hitButton(x, 27.5f, 121, 36.4f, "tab", std::to_string(f), 1.0f));
     }
     if (decoDataEmpty(data)) {
         m += textDiv(60, 190, 454, 20, 10.392f, "#ffe9a6", "Horcrux ainda nao sincronizado.", "center", false, 1.0f,

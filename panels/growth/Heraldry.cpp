@@ -401,7 +401,8 @@ std::string Heraldry::workbench(bool conversion) {
         out += heraldryLabel(184, 308, 84.5f, 20, 11, "#b6ffce", exp, "left");
         const int n = medal ? std::max(1, heraldryIntOf(*medal, "n", 1)) : 1;
         out += heraldryLabel(124, 358, 56, 25, 11, "#ffffff", std::to_string(std::clamp(breakQty, 1, n)), "center");
-        out += hitButton(124, 358, 56, 25, "qty", "", 1.0f);
+        // The quantity asks about the picked medal: without one there is nothing to ask.
+        out += markedInertIf(medal == nullptr, hitButton(124, 358, 56, 25, "qty", "", 1.0f));
         out += actionButton(163, 334, 50, "Converter", "break", "", medal != nullptr, 10);
         out += actionButton(203, 360, 87, "Conversão em massa", "breakmore", "", medal != nullptr, 8.5f);
     } else {
@@ -465,7 +466,7 @@ std::string Heraldry::buildView() {
         const bool on = i == tab;
         out += classBoxDiv(x, 40, 90, 22, on ? "btn tabon" : "btn");
         out += heraldryLabel(x, 40, 90, 22, 11, on ? "#ffe9a6" : "#c9d6ea", kTabs[i], "center", on);
-        out += hitButton(x, 40, 90, 22, "tab", std::to_string(i), 1.0f);
+        out += markedInertIf(on && info.empty(), hitButton(x, 40, 90, 22, "tab", std::to_string(i), 1.0f));
     }
     out += boardBackground();
     out += tab <= 1 ? equipBoard(tab == 0) : workbench(tab == 2);
@@ -480,12 +481,13 @@ std::string Heraldry::buildView() {
     // at the smallest label size, the page between them.
     out += classBoxDiv(379.5f, 336, 54, 20, "btn");
     out += heraldryLabel(379.5f, 336, 54, 20, 10.5f, "#ffe9a6", "< Subir", "center");
-    out += hitButton(379.5f, 336, 54, 20, "page", "-1", 1.0f);
+    // A pager end has no page to turn to.
+    out += markedInertIf(page <= 1, hitButton(379.5f, 336, 54, 20, "page", "-1", 1.0f));
     out += classBoxDiv(437.5f, 338, 34, 16, "slot");
     out += heraldryLabel(437.5f, 338, 34, 16, 11, "#f7ffff", std::to_string(page) + "/" + std::to_string(pageCount()), "center");
     out += classBoxDiv(475.5f, 336, 54, 20, "btn");
     out += heraldryLabel(475.5f, 336, 54, 20, 10.5f, "#ffe9a6", "Descer >", "center");
-    out += hitButton(475.5f, 336, 54, 20, "page", "1", 1.0f);
+    out += markedInertIf(page >= pageCount(), hitButton(475.5f, 336, 54, 20, "page", "1", 1.0f));
     out += actionButton(423, 365, 70, "Organizar", "arrange", "", true, 11);
     if (!info.empty()) {
         out += classBoxDiv(8, 36, 529, 361, "boxg");

@@ -446,7 +446,9 @@ std::string HmtConf::mainView() {
             // The card stands clear above its button, 8 dp apart, so the whole card takes the click.
             out += cardFrameDiv(x + 7, 226, 46, selectedPet != 0);
             out += petCardRml(slots[k] != 0 ? findPet(slots[k]) : nullptr, x + 7, 226, 46);
-            out += hitButton(x + 7, 226, 46, 46, "pf", std::to_string(k), 1.0f);
+            // An empty slot takes a picked pet; with none picked its click has nothing to do.
+            out += markedInertIf(selectedPet == 0 && slots[k] == 0,
+                                 hitButton(x + 7, 226, 46, 46, "pf", std::to_string(k), 1.0f));
             out += smallButton(x, 280, 62, "Configuração de habilidade", "conf", std::to_string(k));
         }
         out += smallButton(260, 339, 150, "Arranjo de armazenamento", "save", "");

@@ -327,7 +327,8 @@ std::string GuardBase::slotMarkup(int slot, float x, float y, bool noButtons) {
     if (cache().selectedPetId != 0)
         out += "<div style=\"" + square(x - 1, y - 1, 38) + "border-width: " + fmtFloat2(std::max(1.5f * s, 1.0f)) +
                "dp; border-color: #ffd23acc; border-radius: " + fmtFloat2(3 * s) + "dp;\"></div>";
-    out += hitAt(x, y, 36, 36, "up", std::to_string(slot));
+    // An empty place takes the pet picked in the grid: without one its click has nothing to place.
+    out += markedInertIf(cache().selectedPetId == 0, hitAt(x, y, 36, 36, "up", std::to_string(slot)));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "panels/petgrowth/PetEvolution.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
@@ -53,7 +54,11 @@ void PetEvolution::render() {
     out += evolutionBox(329.50f, 38, 76, 19,
                std::string("border-radius: 3dp; background-color: ") + (onBook ? "#b8892e" : "#3a2a14") + ";");
     out += textDiv(329.50f, 38, 76, 19, 11, onBook ? "#fff6d0" : "#d8c49a", "Livro", "center", true, 1, false, "");
-    for (const TabRow& t : kTabs) out += hitButton(t.x, 38, t.w, 19, "tab", t.id, 1);
+    // The tab shown has nothing to change, unless it is the feather tab
+    // without a pet for it, which says so.
+    const bool featherSays = current == 1 && eligiblePets("feather").empty();
+    for (const TabRow& t : kTabs)
+        out += markedInertIf(std::atoi(t.id) == current && !featherSays, hitButton(t.x, 38, t.w, 19, "tab", t.id, 1));
     out += hitButton(410, 35, 115, 18, "help", "", 1);
     out += hitButton(548, 2, 28, 28, "close", "", 1);
     const double minLevel = jsonNumOr(data, "minLevel", 120);
@@ -122,12 +127,13 @@ std::string PetEvolution::renderPetPicker(const std::vector<const json*>& pets, 
         out += imgBox(iconPath(jsonStr(pet, "iconCode")), x + 1, y + 1, 28.80f, 28.80f);
         if (id == selected)
             out += evolutionBox(x - 1, y - 1, 32.80f, 32.80f, "border-width: 2dp; border-color: #ffd23a; border-radius: 3dp;");
-        out += hitButton(x, y, 30.80f, 30.80f, act, std::to_string(id), 1);
+        out += markedInertIf(id == selected, hitButton(x, y, 30.80f, 30.80f, act, std::to_string(id), 1));
     }
     out += textDiv(pagerX - 20, pagerY, 40, 13.50f, 11, "#ffe9a6",
                    std::to_string(page + 1) + "/" + std::to_string(pages), "center", false, 1, false, "");
-    out += hitButton(pagerX - 25.30f, pagerY - 0.50f, 18.10f, 14.50f, "page", "-1", 1);
-    out += hitButton(pagerX + 21.90f, pagerY - 0.50f, 18.10f, 14.50f, "page", "+1", 1);
+    // A pager end has no page to turn to.
+    out += markedInertIf(page <= 0, hitButton(pagerX - 25.30f, pagerY - 0.50f, 18.10f, 14.50f, "page", "-1", 1));
+    out += markedInertIf(page >= pages - 1, hitButton(pagerX + 21.90f, pagerY - 0.50f, 18.10f, 14.50f, "page", "+1", 1));
     return out;
 }
 

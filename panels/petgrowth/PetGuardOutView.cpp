@@ -109,7 +109,9 @@ void PetGuardOut::render() {
         else
             out += guardOutBox(t.x + t.w / 2 - 2.5f, 29.03f + 2.4f, 5, 5,
                        std::string("border-radius: 1dp; background-color: ") + gradeColour(4 - t.id) + ";");
-        out += hitButton(t.x, 29.03f - 1, t.w, 9.78f + 2, "tab", std::to_string(t.id), 1);
+        // The tab shown on its first page has nothing to change.
+        out += markedInertIf(t.id == c.gradeTab && c.page == 0,
+                             hitButton(t.x, 29.03f - 1, t.w, 9.78f + 2, "tab", std::to_string(t.id), 1));
     }
 
     const std::vector<const json*> pets = candidatePets();
@@ -143,8 +145,9 @@ void PetGuardOut::render() {
     const char* cover = "background-color: #0a0c1aa0; border-radius: 1dp;";
     if (c.page <= 0) out += guardOutBox(281.94f, 110.48f, 9.78f, 7.82f, cover);
     if (c.page >= pageCount - 1) out += guardOutBox(307.48f, 110.48f, 9.78f, 7.82f, cover);
-    out += hitButton(279, 107, 15, 14, "page", "-1", 1);
-    out += hitButton(305, 107, 15, 14, "page", "1", 1);
+    // A covered page control has no page to turn to.
+    out += markedInertIf(c.page <= 0, hitButton(279, 107, 15, 14, "page", "-1", 1));
+    out += markedInertIf(c.page >= pageCount - 1, hitButton(305, 107, 15, 14, "page", "1", 1));
 
     for (int i = 0; i < 5; ++i) {
         const GuardPoint at = outerSlotPos(i);

@@ -514,7 +514,8 @@ std::string Refine::slotCard(bool isPet, int index, const std::string& title, fl
                                "#8fa3b2", "center", false);
         }
     }
-    out += hitButton(sx, sy, 38, 38, isPet ? "slotpet" : "slotitem", std::to_string(index), 1.0f);
+    // A click on the place empties it: an empty place has nothing to answer with.
+    out += markedInertIf(empty, hitButton(sx, sy, 38, 38, isPet ? "slotpet" : "slotitem", std::to_string(index), 1.0f));
     return out;
 }
 

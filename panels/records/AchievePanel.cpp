@@ -403,7 +403,8 @@ void AchievePanel::tabRow(std::string& out, bool sub, const std::string& label, 
     const float x = sub ? 30.0f : 6.0f, w = sub ? 107.0f : 126.0f;
     out += namedBoxDiv(selected ? "tabs" : "tabu", x, tabY, w, 21);
     out += text(x, tabY, w, 21, 11, selected ? "#fff0b8" : "#dfe4ff", label, "center", true);
-    out += hitButton(x, tabY, w, 22, act, id, 1);
+    // The overview's own tab has nothing to reset while the overview shows.
+    out += markedInertIf(selected && std::string(act) == "over", hitButton(x, tabY, w, 22, act, id, 1));
     tabY += 22;
 }
 
@@ -491,13 +492,13 @@ std::string AchievePanel::listMarkup() {
            "\">" + content + "</div>";
     out += namedBoxDiv("btn", 262, 367, 45, 20);
     out += text(262, 367, 45, 20, 9.5f, "#ffe9a6", "Anterior", "center", true);
-    out += hitButton(262, 367, 45, 20, "prev", "", 1);
+    out += markedInertIf(page <= 0, hitButton(262, 367, 45, 20, "prev", "", 1));
     out += namedBoxDiv("box", 312, 369, 50, 17);
     out += text(312, 369, 50, 17, 10, "#ffffff", std::to_string(page + 1) + " / " + std::to_string(pages), "center",
                 false);
     out += namedBoxDiv("btn", 367, 367, 45, 20);
     out += text(367, 367, 45, 20, 9.5f, "#ffe9a6", "Próxima", "center", true);
-    out += hitButton(367, 367, 45, 20, "next", "", 1);
+    out += markedInertIf(page >= pages - 1, hitButton(367, 367, 45, 20, "next", "", 1));
     return out;
 }
 
@@ -544,7 +545,11 @@ float AchievePanel::cardMarkup(std::string& out, const AchieveRecord& r, float x
             }
         }
     }
-    out += hitButton(x, y, 345, h, "card", std::to_string(r.id), 1);
+    // A plain click opens or closes the card in a list: not in the overview,
+    // and not for a card whose opened form shows nothing more (a Shift-click
+    // still links it in the chat).
+    const bool nothingToOpen = category == 0 || cardHeight(r, true) == cardHeight(r, false);
+    out += markedInertIf(nothingToOpen, hitButton(x, y, 345, h, "card", std::to_string(r.id), 1));
     if (claim) {
         out += namedBoxDiv("btn", x + 220, y + 22, 50, 22);
         out += text(x + 220, y + 22, 50, 22, 10, "#ffe9a6", "Receber", "center", true);

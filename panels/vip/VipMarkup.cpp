@@ -27,7 +27,7 @@ const VipLevel vipLevelTable[10] = {
 std::string vipButton(const std::string& text, float x, float y, float w, float h, const std::string& act,
                       const std::string& id, float fontSize, bool enabled) {
     std::string out = enabled ? "<button class=\"btn hit\" data-act=\"" + act + "\" data-id=\"" + id + "\""
-                              : std::string("<button class=\"btn off\"");
+                              : std::string("<button disabled=\"\" class=\"btn off\"");
     out += " style=\"" + plainBoxStyle(x, y, w, h) + " line-height:" + fmtFloat2(h - 2) +
            "dp; font-size:" + fmtFloat2(fontSize) + "dp;\">" + escRml(text) + "</button>";
     return out;

@@ -1287,16 +1287,22 @@ std::string StarExchangePanel::markup() const {
     out += vipTextDiv("Quantidade existente: " + std::to_string(selected ? selCount : 0), 110, 94, 146, 18, 10,
                       "#9fe6e0", "left", "sh");
     out += vipTextDiv("Quantidade:", 110, 114, 64, 18, 10, "#9fe6e0", "left", "sh");
-    out += vipButton("-", 176, 112, 18, 20, "minus", "", 12, selected);
+    // A control whose click has nothing to change carries the disabled mark:
+    // minus at one, plus at the whole stack, a sign without a stack or the
+    // sign chosen already, and the exchange without a stack or with a
+    // target it refuses.
+    out += markedInertIf(selected && quantity <= 1, vipButton("-", 176, 112, 18, 20, "minus", "", 12, selected));
     out += exchangeBoxDiv("box", 195, 112, 40, 20);
     out += vipTextDiv(std::to_string(selected ? quantity : 0), 196, 112, 38, 20, 11, "#ffffff", "center", "sh");
-    out += vipButton("+", 236, 112, 18, 20, "plus", "", 12, selected);
+    out += markedInertIf(selected && quantity >= selCount, vipButton("+", 236, 112, 18, 20, "plus", "", 12, selected));
     for (int t = 3316; t <= 3327; ++t) {
         const int k = t - 3316;
         const float x = 40.0f + 50.0f * (k % 4), y = 136.0f + 58.0f * (k / 4);
         // Centred over the slot, 54 dp wide: "Capricórnio" is 52 dp long.
         out += vipTextDiv(kZodiacSigns[k], x - 7, y, 54, 14, 9, "#f6dc8c", "center", "sh");
-        out += exchangeSlot(x + 3, y + 15, kStarIcon, 0, "target", std::to_string(t), iconImagePath(kStarIcon));
+        const bool targetInert = busy || !selected || (t == targetTemplateId && resultText.empty());
+        out += markedInertIf(targetInert, exchangeSlot(x + 3, y + 15, kStarIcon, 0, "target", std::to_string(t),
+                                                       iconImagePath(kStarIcon)));
         if (t == targetTemplateId)
             out += "<div class=\"chk\" style=\"left:" + fmtFloat2(x + 5) + "dp; top:" + fmtFloat2(y + 17) +
                    "dp;\"></div>";
@@ -1307,7 +1313,9 @@ std::string StarExchangePanel::markup() const {
         out += vipShadowText("<span style=\"color:#ff9a7a;\">Clique na estrela que quer receber. </span><span "
                              "style=\"color:#9fe6a0;\">Vincula na troca</span>",
                              12, 316, 246, 16, 9, "center");
-    out += vipButton("Troca", 110, 339, 50, 23, "go", "", 12, !busy);
+    const bool goInert =
+        !selected || (targetTemplateId != 0 && (targetTemplateId == selTemplateId || quantity <= 0));
+    out += markedInertIf(!busy && goInert, vipButton("Troca", 110, 339, 50, 23, "go", "", 12, !busy));
     return out;
 }
 

@@ -83,14 +83,16 @@ void WingColor::action(const std::string& act, const std::string& id) {
 
 std::string WingColor::buildMarkup() const {
     std::string out = "<div class=\"box\" style=\"" + plainBoxStyle(15, 60, 295, 195) + "\"></div>";
+    // The arrows turn the previews: with no effect to preview they turn nothing shown.
+    const bool nothingToTurn = optionRes(0).empty() && optionRes(1).empty();
     for (int b = 0; b < 2; ++b) {
         const float x0 = b == 0 ? 20.0f : 165.0f;
         out += "<div class=\"box\" style=\"" + plainBoxStyle(x0, 65, 140, 165) + "\"></div>";
         out += wingLabel(x0 + 10, 71, 120, 20, b == 0 ? "Efeito 1" : "Efeito 2", "#ffe9a6", "center", 12, true, 9.5f);
-        out += "<div class=\"turnl hit\" data-act=\"roll\" data-id=\"-1\" style=\"left:" + fmtFloat2(x0 + 16) +
-               "dp; top:200dp;\"><img src=\"img/bag-arrow-l.png\"/></div>";
-        out += "<div class=\"turnr hit\" data-act=\"roll\" data-id=\"1\" style=\"left:" + fmtFloat2(x0 + 99) +
-               "dp; top:200dp;\"><img src=\"img/bag-arrow-r.png\"/></div>";
+        out += markedInertIf(nothingToTurn, "<div class=\"turnl hit\" data-act=\"roll\" data-id=\"-1\" style=\"left:" +
+                                                fmtFloat2(x0 + 16) + "dp; top:200dp;\"><img src=\"img/bag-arrow-l.png\"/></div>");
+        out += markedInertIf(nothingToTurn, "<div class=\"turnr hit\" data-act=\"roll\" data-id=\"1\" style=\"left:" +
+                                                fmtFloat2(x0 + 99) + "dp; top:200dp;\"><img src=\"img/bag-arrow-r.png\"/></div>");
         out += wingButton(x0 + 5, 234, 130, "Confirmar a coloração", "pick", std::to_string(b), !optionRes(b).empty(),
                           "ybtn", 130);
     }

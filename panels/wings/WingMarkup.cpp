@@ -130,7 +130,8 @@ std::string wingButton(float x, float y, float w, const std::string& label, cons
     if (twoLines) out += " line-height:" + num(f + 2.0f) + "dp; padding-top:1dp;";
     out += "\">";
     out += twoLines ? escRml(first) + "<br/>" + escRml(second) : escRml(label);
-    return out + "</div>";
+    // An off button takes no click: it says so to whatever reads the document.
+    return markedInertIf(!enabled, out + "</div>");
 }
 
 std::string wingCheckbox(float x, float y, bool on, const std::string& act, const std::string& label, float labelW,

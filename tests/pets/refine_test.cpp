@@ -420,6 +420,24 @@ TEST_F(RefineTest, GoneSlotsArePrunedAndLuckFollowsTheStack) {
     EXPECT_EQ(p.petSlots[6][0], 12);
 }
 
+// A click on a place empties it, so an empty place is marked inert; a full
+// one takes the click and is emptied.
+TEST_F(RefineTest, AnEmptyPlaceIsMarkedInertAndAFullOneEmptiesOnAClick) {
+    Refine& p = openWith(somePets(), someItems());
+    act("tab", "6");
+    act("bagpet", "11");
+    const auto place = [&](const char* id) {
+        return p.document->QuerySelector(std::string("[data-act=\"slotpet\"][data-id=\"") + id + "\"]");
+    };
+    ASSERT_NE(place("0"), nullptr) << dyn();
+    ASSERT_NE(place("1"), nullptr) << dyn();
+    EXPECT_FALSE(place("0")->HasAttribute("disabled")) << "the place holds a pet";
+    EXPECT_TRUE(place("1")->HasAttribute("disabled")) << "the empty place";
+    click("[data-act=\"slotpet\"][data-id=\"0\"]");
+    EXPECT_EQ(p.petSlots[6], (std::vector<std::int64_t>{0, 0}));
+    EXPECT_TRUE(place("0")->HasAttribute("disabled")) << "emptied by the click";
+}
+
 struct ViewCase {
     const char* name;
     json pets;

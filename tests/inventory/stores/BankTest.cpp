@@ -18,6 +18,7 @@
 #include "inventory/Bank.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
+#include "support/ShellMouse.h"
 #include "support/WindowSizeName.h"
 
 namespace qz::test {
@@ -316,6 +317,42 @@ TEST_F(BankPanelTest, GridAndFooterShowTheItems) {
     bank->action("tab", "1");
     step();
     EXPECT_NE(text(bank, "grid").find("data-id=\"330\""), std::string::npos);
+}
+
+// The window's own controls answer the mouse as the shell hands it on: a
+// tab, a locked tab, the sort button and the close control each take the
+// click (the cells' grid must not lie over them), and a double click on an
+// item takes it to the bag.
+TEST_F(BankPanelTest, TheMouseReachesTabsSortCloseAndCells) {
+    Bank* bank = openBank({{"items", json::array()}, {"bankItems", {item(300), item(301)}}});
+    game->handleEvent({"onBankInfo", {3}});
+    step();
+    const auto click = [&](const std::string& selector) {
+        step();
+        Rml::Element* e = bank->document->QuerySelector(selector);
+        const bool ok = shellClickElement(ui, *game, e);
+        step();
+        return ok;
+    };
+    ASSERT_TRUE(click("[data-act=\"tab\"][data-id=\"2\"]"));
+    EXPECT_EQ(bank->tab, 2) << "the third tab";
+    ASSERT_TRUE(click("[data-act=\"tab\"][data-id=\"4\"]"));
+    EXPECT_EQ(bank->tab, 2) << "a locked tab is never shown";
+    EXPECT_NE(game->hud->toastText.find("pergaminho do armazém"), std::string::npos) << game->hud->toastText;
+    ASSERT_TRUE(click("[data-act=\"tab\"][data-id=\"0\"]"));
+    EXPECT_EQ(bank->tab, 0);
+    const double beforeSort = game->gameTime;
+    ASSERT_TRUE(click("[data-act=\"sort\"]"));
+    EXPECT_GE(bank->sortedAt, beforeSort) << "the sort, confirmed at once (QZ_MODAL_AUTO)";
+    // Two clicks on one cell within the double-click time.
+    Rml::Element* cell = bank->document->QuerySelector("[data-act=\"cell\"][data-id=\"301\"]");
+    ASSERT_TRUE(shellClickElement(ui, *game, cell));
+    step(0.1);
+    cell = bank->document->QuerySelector("[data-act=\"cell\"][data-id=\"301\"]");
+    ASSERT_TRUE(shellClickElement(ui, *game, cell));
+    EXPECT_EQ(bankSlots(), std::vector<int>{300}) << "the double-clicked item left the bank";
+    ASSERT_TRUE(click("#x"));
+    EXPECT_FALSE(bank->open) << "the close control";
 }
 
 // The storage opens beside the whole bag window, inside the screen, and at a

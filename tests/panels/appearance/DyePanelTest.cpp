@@ -160,6 +160,43 @@ TEST_F(DyePanelTest, InkChannelAndSwatchChoices) {
     EXPECT_TRUE(shows(">Comparar antes / depois<"));
 }
 
+// A control whose click would set what the panel shows already carries the
+// disabled mark: the tab shown and the pet tab without a pet, the ink box
+// being edited and its ringed swatch, and a scheme holding the inks shown.
+TEST_F(DyePanelTest, ControlsThatWouldSetWhatIsShownAreMarkedInert) {
+    DyePanel& p = open();
+    const auto inert = [&](const char* act, const char* id) {
+        Rml::Element* e =
+            p.document->QuerySelector(std::string("[data-act=\"") + act + "\"][data-id=\"" + id + "\"]");
+        EXPECT_NE(e, nullptr) << act << ":" << id;
+        return e && e->HasAttribute("disabled");
+    };
+    EXPECT_TRUE(inert("tab", "0")) << "the character tab is shown";
+    EXPECT_TRUE(inert("tab", "1")) << "no pet";
+    EXPECT_TRUE(inert("ch", "0"));
+    EXPECT_FALSE(inert("ch", "1"));
+    EXPECT_TRUE(inert("ink", "0")) << "the main ink is the undyed one";
+    EXPECT_FALSE(inert("ink", "1001"));
+    act("ink", "1005");
+    act("save", "1");
+    EXPECT_TRUE(inert("ink", "1005"));
+    EXPECT_FALSE(inert("ink", "0"));
+    EXPECT_TRUE(inert("save", "1")) << "the slot holds the inks shown";
+    EXPECT_TRUE(inert("load", "1"));
+    EXPECT_FALSE(inert("save", "0"));
+    act("ink", "1020");
+    EXPECT_FALSE(inert("load", "1")) << "the slot's inks differ from those shown";
+    EXPECT_FALSE(inert("save", "1"));
+    act("load", "1");
+    EXPECT_EQ(p.charInks[0], 1005);
+    pets(kPet + 1003 * 10000);
+    act("close");
+    open();
+    ASSERT_TRUE(p.petTab);
+    EXPECT_TRUE(inert("tab", "1")) << "the pet tab is shown";
+    EXPECT_FALSE(inert("tab", "0"));
+}
+
 TEST_F(DyePanelTest, GoSendsTheCharactersCodeAndTheServicesColourClosesThePanel) {
     wearFashion("2060130");
     DyePanel& p = open();

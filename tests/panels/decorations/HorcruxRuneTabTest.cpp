@@ -173,6 +173,29 @@ TEST_F(RuneTab, ClicksOnTheDrawnTabSendTheBagsCalls) {
     EXPECT_FALSE(area("rresolve", ""));
 }
 
+// A control whose click has nothing to change carries the disabled mark: the
+// tab and the rune tab shown, and "select all" once every rune is marked.
+TEST_F(RuneTab, TheTabsShownAndSelectAllWithEveryRuneMarkedAreMarkedInert) {
+    Horcrux& p = openRunes(runeData({rune(1, {{"upExp", 5}}), rune(2, {{"exp", 3}})}, runesUpTo(3), 50));
+    const auto inert = [&](const std::string& act, const std::string& id) {
+        Rml::Element* e =
+            p.document->QuerySelector("[data-act=\"" + act + "\"][data-id=\"" + id + "\"]");
+        EXPECT_NE(e, nullptr) << act << ":" << id;
+        return e && e->HasAttribute("disabled");
+    };
+    EXPECT_TRUE(inert("tab", std::to_string(p.tab))) << "the tab shown";
+    EXPECT_FALSE(inert("tab", "0"));
+    EXPECT_TRUE(inert("rtab", "0")) << "the rune tab shown";
+    act("rtab", "1");
+    EXPECT_TRUE(inert("rtab", "1"));
+    EXPECT_FALSE(inert("rtab", "0"));
+    act("rcell", "1");
+    EXPECT_FALSE(inert("rselall", "")) << "one rune of two marked";
+    act("rselall", "");
+    ASSERT_EQ(p.runeMarked.size(), 2u);
+    EXPECT_TRUE(inert("rselall", "")) << "every rune marked";
+}
+
 }  // namespace
 }  // namespace horcrux_runes
 }  // namespace qz::test

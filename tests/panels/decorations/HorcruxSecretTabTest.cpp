@@ -147,6 +147,23 @@ TEST_F(SecretTab, CategoryKindsAreWholeNumbersFromNumbersAndText) {
 
 // ---- clicks on the drawn strip and list ----
 
+// The page shown carries the disabled mark while nothing of it is marked:
+// its click would change nothing.
+TEST_F(SecretTab, ThePageShownIsMarkedInert) {
+    Horcrux& p = openSecret(mystreData({{"album", {{"categories", categoriesUpTo(3)}}}}));
+    const auto inert = [&](const char* id) {
+        Rml::Element* e = p.document->QuerySelector(std::string("[data-act=\"mtab\"][data-id=\"") + id + "\"]");
+        EXPECT_NE(e, nullptr) << id;
+        return e && e->HasAttribute("disabled");
+    };
+    ASSERT_EQ(p.mysteryPage, 0);
+    EXPECT_TRUE(inert("0"));
+    EXPECT_FALSE(inert("1"));
+    act("mtab", "1");
+    EXPECT_TRUE(inert("1"));
+    EXPECT_FALSE(inert("0"));
+}
+
 TEST_F(SecretTab, ChosenCategoryIsTheOnlyOneHighlighted) {
     openSecret(mystreData({{"album", {{"categories", categoriesUpTo(3)}}}}));
     EXPECT_EQ(count("hx-t3a-mcat-active.png"), 1);

@@ -78,6 +78,32 @@ TEST_F(HeraldryTest, TabsPagesAndTheInformationOverlay) {
     EXPECT_EQ(p.bagMedals().size(), 1u);
 }
 
+// A control whose click has nothing to change carries the disabled mark: the
+// tab shown, a pager end, and the conversion quantity without a medal picked.
+TEST_F(HeraldryTest, ControlsWithNothingToChangeAreMarkedInert) {
+    Heraldry& p = openHer(medalDoc(json::array({medal(1, 1001, 1, 3), medal(29, 1002, 1, 1)})));
+    const auto inert = [&](const std::string& selector) {
+        Rml::Element* e = her()->document->QuerySelector(selector);
+        EXPECT_NE(e, nullptr) << selector;
+        return e && e->HasAttribute("disabled");
+    };
+    EXPECT_TRUE(inert("[data-act=tab][data-id=\"0\"]")) << "the tab shown";
+    EXPECT_FALSE(inert("[data-act=tab][data-id=\"2\"]"));
+    EXPECT_TRUE(inert("[data-act=page][data-id=\"-1\"]")) << "the first page";
+    EXPECT_FALSE(inert("[data-act=page][data-id=\"1\"]"));
+    clickHer("[data-act=page][data-id=\"1\"]");
+    EXPECT_TRUE(inert("[data-act=page][data-id=\"1\"]")) << "the last page";
+    EXPECT_FALSE(inert("[data-act=page][data-id=\"-1\"]"));
+    clickHer("[data-act=info][data-id=\"rules\"]");
+    EXPECT_FALSE(inert("[data-act=tab][data-id=\"0\"]")) << "the tab closes the information";
+    clickHer("[data-act=tab][data-id=\"2\"]");
+    EXPECT_TRUE(inert("[data-act=qty]")) << "no medal picked to convert";
+    clickHer("[data-act=page][data-id=\"-1\"]");
+    clickHer("[data-act=bag][data-id=\"1\"]");
+    ASSERT_EQ(p.breakPick, 1);
+    EXPECT_FALSE(inert("[data-act=qty]"));
+}
+
 TEST_F(HeraldryTest, EquippingMovesTheMedalAndSwitchesToItsTabOnlyOnSuccess) {
     const json doc = medalDoc(json::array({medal(1, 1001, 1, 1), medal(2, 2003, 1, 1)}),
                               {{"1003", medal(9, 1003, 2, 1)}});

@@ -188,6 +188,25 @@ TEST_F(PetFightConfTest, PlacingRefusesTwinsAndADoubleClickTakesAPetOut) {
     EXPECT_FALSE(p.aiOpen);
 }
 
+// An empty formation slot takes a picked pet; with none picked its click has
+// nothing to do, and it carries the disabled mark until a pet is picked.
+TEST_F(PetFightConfTest, AnEmptySlotIsMarkedInertWhileNoPetIsPicked) {
+    HmtConf& p = openConf(teamDoc(json::object()));
+    const auto inert = [&](int slot) {
+        Rml::Element* e = findConf("[data-act=pf][data-id=\"" + std::to_string(slot) + "\"]");
+        EXPECT_NE(e, nullptr) << slot;
+        return e && e->HasAttribute("disabled");
+    };
+    EXPECT_TRUE(inert(0));
+    EXPECT_TRUE(inert(3));
+    clickConf("[data-act=pet][data-id=\"11\"]");
+    EXPECT_FALSE(inert(3)) << "a picked pet goes into any slot";
+    clickConf("[data-act=pf][data-id=\"3\"]");
+    EXPECT_EQ(p.slots[3], 11);
+    EXPECT_FALSE(inert(3)) << "a filled slot takes the double click that empties it";
+    EXPECT_TRUE(inert(0));
+}
+
 TEST_F(PetFightConfTest, TheEditorPlansRoundsAndTargetsOfOnePet) {
     HmtConf& p = openConf(teamDoc(json::object()));
     clickConf("[data-act=conf][data-id=\"0\"]");

@@ -3,6 +3,8 @@
 // every call checked as the fake service received it.
 #include "TrainingRoomFixture.h"
 
+#include "support/ShellMouse.h"
+
 #include "battle/BattleState.h"
 #include "battle/ui/CombatWindowsState.h"
 
@@ -27,6 +29,18 @@ TEST_F(TrainingRoomTest, OpeningBelowLevelSixtyRefusesAndAtSixtyLoads) {
     open();
     EXPECT_TRUE(p.open);
     EXPECT_EQ(calls("getHMTXLSData"), std::vector<json>{json::array({nullptr})});
+}
+
+// The window's close control, clicked with the mouse as the shell hands it
+// on, closes it: the content frame must not lie over it.
+TEST_F(TrainingRoomTest, TheMouseReachesTheCloseControl) {
+    ASSERT_TRUE(mapDrawn());
+    Hmtxls& p = openWith(trainingDoc());
+    frame(0);
+    ASSERT_TRUE(p.open);
+    ASSERT_TRUE(shellClickElement(ui, *game, p.document->GetElementById("x")));
+    view();
+    EXPECT_FALSE(p.open);
 }
 
 TEST_F(TrainingRoomTest, OnlyADocumentWithPublicDataReplacesTheData) {

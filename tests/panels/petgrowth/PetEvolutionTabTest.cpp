@@ -83,5 +83,28 @@ TEST_F(PetEvolutionTest, ThePickerPagesTwelveAPetAndClampsItsPage) {
     }
 }
 
+// A control whose click has nothing to change carries the disabled mark: the
+// tab shown, the pet picked already, and a pager end.
+TEST_F(PetEvolutionTest, TheTabShownThePickedPetAndThePagerEndsAreMarkedInert) {
+    json pets = json::array();
+    for (int i = 0; i < 13; ++i) pets.push_back(evolvable(100 + i, 1));
+    PetEvolution& p = openWith(doc(pets));
+    act("tab", "0");
+    const auto inert = [&](const std::string& selector) {
+        Rml::Element* e = find(selector);
+        EXPECT_NE(e, nullptr) << selector;
+        return e && e->HasAttribute("disabled");
+    };
+    EXPECT_TRUE(inert("[data-act=tab][data-id=\"0\"]")) << "the tab shown";
+    EXPECT_FALSE(inert("[data-act=tab][data-id=\"2\"]"));
+    EXPECT_TRUE(inert("[data-act=pickEvo][data-id=\"" + std::to_string(p.evoPetId) + "\"]")) << "the pet picked";
+    EXPECT_TRUE(inert("[data-act=page][data-id=\"-1\"]")) << "the first page";
+    EXPECT_FALSE(inert("[data-act=page][data-id=\"+1\"]"));
+    click("[data-act=page][data-id=\"+1\"]");
+    ASSERT_EQ(p.evoPage, 1);
+    EXPECT_FALSE(inert("[data-act=page][data-id=\"-1\"]"));
+    EXPECT_TRUE(inert("[data-act=page][data-id=\"+1\"]")) << "the last page";
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -17,6 +17,7 @@
 #include "panels/petgrowth/PetgrowthState.h"
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
+#include "support/ShellMouse.h"
 #include "tests/game/PanelFixture.h"
 
 namespace qz::test {
@@ -425,6 +426,45 @@ TEST_F(PetGuardViewTest, TheGridPagesFifteenCardsAndClampsItsPage) {
     act("tab", "4");
     for (std::int64_t id : p.cardPetIds) EXPECT_LE(id, 101) << id;
     EXPECT_EQ(shared().page, 0);
+}
+
+// A control whose click has nothing to change carries the disabled mark: the
+// grade tab shown on its first page, a page control with no page to turn to,
+// and an empty place while no pet is picked.
+TEST_F(PetGuardViewTest, ControlsWithNothingToChangeAreMarkedInert) {
+    PetGuardOut& p = openOuter();
+    listPets(16);
+    const auto inert = [&](const char* act, const char* id) {
+        Rml::Element* e = find(std::string("[data-act=\"") + act + "\"][data-id=\"" + id + "\"]");
+        EXPECT_NE(e, nullptr) << act << ":" << id;
+        return e && e->HasAttribute("disabled");
+    };
+    ASSERT_EQ(shared().gradeTab, 5);
+    EXPECT_TRUE(inert("tab", "5")) << "the tab shown";
+    EXPECT_FALSE(inert("tab", "0"));
+    EXPECT_TRUE(inert("page", "-1")) << "the first page";
+    EXPECT_FALSE(inert("page", "1"));
+    EXPECT_TRUE(inert("up", "0")) << "no pet picked";
+    act("page", "1");
+    EXPECT_FALSE(inert("tab", "5")) << "back to the first page";
+    EXPECT_FALSE(inert("page", "-1"));
+    EXPECT_TRUE(inert("page", "1")) << "the last page";
+    act("pick", std::to_string(p.cardPetIds.front()));
+    EXPECT_FALSE(inert("up", "0")) << "the picked pet can be placed";
+}
+
+// The window's own "Ajuda" button, pressed with the mouse as the shell hands
+// it on, shows the rules: the built content must not lie over it.
+TEST_F(PetGuardViewTest, TheMouseReachesTheWindowsHelpButton) {
+    ASSERT_TRUE(mapDrawn());
+    PetGuardOut& p = openOuter();
+    listPets(3);
+    frame(0);
+    ASSERT_FALSE(game->isModalOpen());
+    ASSERT_TRUE(shellClickElement(ui, *game, p.document->GetElementById("help")));
+    view();
+    EXPECT_TRUE(game->isModalOpen()) << "the rules' dialog";
+    EXPECT_NE(modalMessage(*game), "");
 }
 
 TEST_F(PetGuardViewTest, APlacedSelectedPetLeavesTheGridAndTheSelection) {

@@ -13,6 +13,7 @@
 #include "hud/HudState.h"
 #include "panels/records/AchievePanel.h"
 #include "rml/Rml.h"
+#include "support/ShellMouse.h"
 #include "tests/game/PanelFixture.h"
 
 namespace qz::test {
@@ -301,6 +302,60 @@ TEST_F(AchievePanelTest, ADragScrollsTheListAndSwallowsTheClickThatEndsIt) {
     p.pointer(0, 100, 100);
     p.pointer(1, 100, 300);
     EXPECT_FALSE(p.moved);
+}
+
+// The mouse as the shell hands it on: the close control takes its click
+// (the content layer must not lie over it), and a control whose plain click
+// has nothing to change in the view shown carries the disabled mark: the
+// overview's own tab in the overview, every card there, "Anterior" on the
+// first page, "Próxima" on the last, and a card whose opened form shows
+// nothing more.
+TEST_F(AchievePanelTest, TheMouseReachesTheCloseAndControlsWithNothingToChangeAreMarked) {
+    ASSERT_TRUE(mapDrawn());
+    AchievePanel& p = open();
+    json reply = ownReply();
+    reply["list"][2]["show"] = 1;  // record 3 opens on its requirements
+    reply["list"][2]["reqs"] = json::array({{{"id", 601}, {"name", "Passo"}, {"num", 1}}});
+    result("getAchievements", true, reply);
+    const auto element = [&](const std::string& act, const std::string& id) {
+        std::string selector = "[data-act=\"" + act + "\"]";
+        if (!id.empty()) selector += "[data-id=\"" + id + "\"]";
+        return p.document->QuerySelector(selector);
+    };
+    const auto inert = [&](const std::string& act, const std::string& id) {
+        Rml::Element* e = element(act, id);
+        return e ? e->HasAttribute("disabled") : false;
+    };
+    const auto clickAct = [&](const std::string& act, const std::string& id) {
+        frame(0);
+        const bool ok = shellClickElement(ui, *game, element(act, id));
+        frame(0);
+        view();
+        return ok;
+    };
+    ASSERT_NE(element("card", "3"), nullptr) << "a recent card in the overview\n" << dyn();
+    EXPECT_TRUE(inert("over", "")) << "the overview's own tab";
+    EXPECT_TRUE(inert("card", "3")) << "a card of the overview";
+    EXPECT_FALSE(inert("kind", "1"));
+    ASSERT_TRUE(clickAct("kind", "1"));
+    EXPECT_EQ(p.category, 1);
+    EXPECT_FALSE(inert("over", ""));
+    EXPECT_TRUE(inert("prev", "")) << "the first page";
+    EXPECT_FALSE(inert("next", ""));
+    EXPECT_FALSE(inert("card", "3")) << "it opens on its requirements";
+    ASSERT_NE(element("card", "5"), nullptr) << dyn();
+    EXPECT_TRUE(inert("card", "5")) << "nothing more to show when opened";
+    ASSERT_TRUE(clickAct("card", "3"));
+    EXPECT_EQ(p.selectedCard, 3);
+    ASSERT_TRUE(clickAct("next", ""));
+    ASSERT_TRUE(clickAct("next", ""));
+    EXPECT_EQ(p.page, 2);
+    EXPECT_TRUE(inert("next", "")) << "the last page";
+    EXPECT_FALSE(inert("prev", ""));
+    frame(0);
+    ASSERT_TRUE(shellClickElement(ui, *game, p.document->GetElementById("x")));
+    view();
+    EXPECT_FALSE(p.open) << "the close control";
 }
 
 TEST_F(AchievePanelTest, AShiftClickPutsTheCardsTokenInTheChat) {

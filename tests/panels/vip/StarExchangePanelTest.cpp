@@ -118,6 +118,51 @@ TEST_F(StarExchangePanelTest, GridQuantityAndConversion) {
     EXPECT_EQ(toast(), "Você não tem estrelas quebradas na Bolsa.");
 }
 
+// A control whose click has nothing to change carries the disabled mark:
+// without a stack the quantity buttons, the signs and the exchange; with one,
+// minus at one, plus at the whole stack, the sign chosen already, and the
+// exchange into the stack's own sign.
+TEST_F(StarExchangePanelTest, ControlsWithNothingToChangeAreMarkedInert) {
+    StarExchangePanel& p = open();
+    const auto inert = [&](const char* act, const char* id) {
+        Rml::Element* e =
+            p.document->QuerySelector(std::string("[data-act=\"") + act + "\"][data-id=\"" + id + "\"]");
+        EXPECT_NE(e, nullptr) << act << ":" << id;
+        return e && e->HasAttribute("disabled");
+    };
+    const auto offButtons = [&] {
+        long n = 0;
+        const std::string m = p.markup();
+        for (std::size_t at = m.find("<button disabled=\"\" class=\"btn off\""); at != std::string::npos;
+             at = m.find("<button disabled=\"\" class=\"btn off\"", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(offButtons(), 2) << "minus and plus without a stack";
+    EXPECT_TRUE(inert("target", "3320")) << "no stack to convert";
+    EXPECT_TRUE(inert("go", ""));
+    EXPECT_FALSE(inert("in", ""));
+    bag(json::array({{{"instanceId", 70}, {"templateId", 3316}, {"stackNum", 3}}}));
+    act("put", "3316");
+    ASSERT_EQ(p.quantity, 3);
+    EXPECT_EQ(offButtons(), 0);
+    EXPECT_TRUE(inert("plus", "")) << "the whole stack";
+    EXPECT_FALSE(inert("minus", ""));
+    EXPECT_FALSE(inert("target", "3320"));
+    EXPECT_FALSE(inert("go", "")) << "without a target it says which to click";
+    act("target", "3320");
+    EXPECT_TRUE(inert("target", "3320")) << "the sign chosen";
+    EXPECT_FALSE(inert("target", "3321"));
+    EXPECT_FALSE(inert("go", ""));
+    act("target", "3316");
+    EXPECT_TRUE(inert("go", "")) << "the stack's own sign";
+    act("minus");
+    act("minus");
+    ASSERT_EQ(p.quantity, 1);
+    EXPECT_TRUE(inert("minus", ""));
+    EXPECT_FALSE(inert("plus", ""));
+}
+
 // After a conversion the stack is read again from the reloaded bag only
 // 0.8 s after the answer: what is left of it stays selected, and a stack
 // converted whole leaves the grid.

@@ -102,7 +102,7 @@ TEST(VipMarkup, BuildersWriteTheDocumentsContract) {
               "<button class=\"btn hit\" data-act=\"buy\" data-id=\"2\" style=\"left:10.00dp; top:20.00dp; "
               "width:57.00dp; height:20.00dp; line-height:18.00dp; font-size:11.00dp;\">Comprar</button>");
     EXPECT_EQ(vipButton("a<b", 0, 0, 10, 20, "buy", "1", 9, false),
-              "<button class=\"btn off\" style=\"left:0.00dp; top:0.00dp; width:10.00dp; height:20.00dp; "
+              "<button disabled=\"\" class=\"btn off\" style=\"left:0.00dp; top:0.00dp; width:10.00dp; height:20.00dp; "
               "line-height:18.00dp; font-size:9.00dp;\">a&lt;b</button>");
     EXPECT_EQ(vipCloseButton(500), "<button class=\"xbtn hit\" data-act=\"close\" style=\"left:470.00dp; top:0dp;\"></button>");
     EXPECT_EQ(vipWebImage("card1"), "web/fv-card1.png");

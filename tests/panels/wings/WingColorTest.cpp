@@ -82,5 +82,30 @@ TEST_F(WingColorTest, EffectsWithoutALookAndTurning) {
     EXPECT_FALSE(p->open);
 }
 
+// A control whose click has nothing to change carries the disabled mark: a
+// confirm button without an effect to confirm, and the turning arrows while
+// no effect has a preview to turn.
+TEST_F(WingColorTest, ControlsWithNothingToDoAreMarkedInert) {
+    push("showWingColorPanel", json::array({json::array({{{"res", "0"}}})}));
+    WingColor* p = colour();
+    ASSERT_NE(p, nullptr);
+    const auto all = [&](const char* selector, bool inert) {
+        int n = 0;
+        std::vector<Rml::Element*> found;
+        p->document->QuerySelectorAll(found, selector);
+        for (Rml::Element* e : found) {
+            ++n;
+            EXPECT_EQ(e->HasAttribute("disabled"), inert) << selector;
+        }
+        return n;
+    };
+    EXPECT_EQ(all("[data-act=roll]", true), 4) << "no preview to turn";
+    EXPECT_EQ(all("[data-act=noop]", true), 2) << "no effect to confirm";
+    push("showWingColorPanel", json::array({json::array({{{"res", "5100020001"}, {"color", 3}}})}));
+    EXPECT_EQ(all("[data-act=roll]", false), 4) << "the first effect's preview turns";
+    EXPECT_EQ(all("[data-act=pick]", false), 1);
+    EXPECT_EQ(all("[data-act=noop]", true), 1) << "the second column has no effect";
+}
+
 }  // namespace
 }  // namespace qz::test
