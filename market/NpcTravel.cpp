@@ -18,6 +18,7 @@
 #include "market/MarketState.h"
 #include "market/NpcTravel.h"
 #include "net/NetThread.h"
+#include "panels/SystemsWindow.h"
 #include "util/Json.h"
 #include "util/TestHooks.h"
 #include "world/World.h"
@@ -227,7 +228,11 @@ void Game::npcTapTestTick() {
     static double npcTapNextAt = 0.0;
     const TestHooks& hooks = testHooks();
     const char* list = hooks.npcTap.get();
-    if (!list || npcTapDone || screenState != kScreenMap || gameTime <= 8.0 || gameTime < npcTapNextAt) return;
+    // The tap waits for the whole map (its loading screen gone, no picture
+    // in flight), so that the NPC stands where it is drawn and the walk
+    // starts on a map that is all there; at 8 s of game time at the latest.
+    if (!list || npcTapDone || screenState != kScreenMap || gameTime < npcTapNextAt) return;
+    if (gameTime <= 8.0 && !scriptedStepsMayStart(*this)) return;
     const std::string ids = list;
     std::size_t start = 0;
     bool tapped = false;
