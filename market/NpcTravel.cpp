@@ -228,11 +228,14 @@ void Game::npcTapTestTick() {
     static double npcTapNextAt = 0.0;
     const TestHooks& hooks = testHooks();
     const char* list = hooks.npcTap.get();
-    // The tap waits for the whole map (its loading screen gone, no picture
-    // in flight), so that the NPC stands where it is drawn and the walk
-    // starts on a map that is all there; at 8 s of game time at the latest.
     if (!list || npcTapDone || screenState != kScreenMap || gameTime < npcTapNextAt) return;
-    if (gameTime <= 8.0 && !scriptedStepsMayStart(*this)) return;
+    // At 8 s of game time; with QZ_NPC_TAP_AT from that many seconds on, as
+    // soon as the map is whole (its loading screen gone, no picture in
+    // flight), for a run whose steps wait on what the tap opens.
+    if (gameTime <= 8.0) {
+        const char* at = hooks.npcTapAt.nonEmpty();
+        if (!at || gameTime <= std::atof(at) || !scriptedStepsMayStart(*this)) return;
+    }
     const std::string ids = list;
     std::size_t start = 0;
     bool tapped = false;

@@ -115,7 +115,9 @@ TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot)
     service.setValue("iconArt", "true");
     service.control(R"({"op": "roleta-on"})");
     service.control(R"({"op": "roleta-set", "spins": [7]})");
-    // The panel script: a wait for the wheel the merchant's click opens (the
+    // The merchant is tapped once the map is whole (QZ_NPC_TAP_AT), and the
+    // panel script begins with its wait, held by the wheel alone: a wait for
+    // the wheel the merchant's click opens (the
     // hook opens no panel of its own, so the wheel is the merchant's), the
     // book roulette, a free spin, two steps of looking, the claim and a look
     // after it. A picture before each step ("passoN") and one 0.75 s after it
@@ -124,7 +126,7 @@ TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot)
     // the claim's reply. The real pace: a slow frame then spans a small part
     // of the spin, as does a frame of the lean settings' 20 a second.
     ASSERT_TRUE(start({"QZ_WINDOW=" + std::to_string(size.width) + "x" + std::to_string(size.height),
-                       "QZ_CLOCK_RATE=1", "QZ_SAY_LOG=1", "QZ_NPC_TAP=7301", "QZ_SYSPANEL=-",
+                       "QZ_CLOCK_RATE=1", "QZ_SAY_LOG=1", "QZ_NPC_TAP=7301", "QZ_NPC_TAP_AT=0", "QZ_SYSPANEL=-",
                        "QZ_SYSPANEL_DO=wait:roleta;book;spin;olhar;olhar;claim;olhar", shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return called("roletaClaim"); }, 240)) << log();
