@@ -18,6 +18,7 @@
 #include "market/MarketState.h"
 #include "market/NpcTravel.h"
 #include "net/NetThread.h"
+#include "panels/SystemsWindow.h"
 #include "util/Json.h"
 #include "util/TestHooks.h"
 #include "world/World.h"
@@ -251,7 +252,14 @@ void Game::npcTapTestTick() {
     static double npcTapNextAt = 0.0;
     const TestHooks& hooks = testHooks();
     const char* list = hooks.npcTap.get();
-    if (!list || npcTapDone || screenState != kScreenMap || gameTime <= 8.0 || gameTime < npcTapNextAt) return;
+    if (!list || npcTapDone || screenState != kScreenMap || gameTime < npcTapNextAt) return;
+    // At 8 s of game time; with QZ_NPC_TAP_AT from that many seconds on, as
+    // soon as the map is whole (its loading screen gone, no picture in
+    // flight), for a run whose steps wait on what the tap opens.
+    if (gameTime <= 8.0) {
+        const char* at = hooks.npcTapAt.nonEmpty();
+        if (!at || gameTime <= std::atof(at) || !scriptedStepsMayStart(*this)) return;
+    }
     const bool tapped = tapSceneNpc(list);
     if (const char* every = hooks.npcTapEvery.get()) {
         npcTapNextAt = gameTime + std::atof(every);

@@ -215,7 +215,11 @@ void runHooks(Game& game, HookState& hooks, bool offline, bool mapReady) {
                 game.openSysPanel(key);
             if (const char* script = testHooks().syspanelDo.nonEmpty()) {
                 hooks.steps = splitOn(script, ';');
-                hooks.pace.dueAt(game.gameTime + 3.0);
+                // The panel the hook opened gets a few seconds to show; a
+                // script that begins with a wait ("wait:", "waitimg:") is
+                // held by what it waits for instead, from now on.
+                const bool waitsFirst = !hooks.steps.empty() && hooks.steps.front().rfind("wait", 0) == 0;
+                hooks.pace.dueAt(waitsFirst ? game.gameTime : game.gameTime + 3.0);
                 // Its own folder keeps its pictures apart from the step
                 // script's, which are numbered the same.
                 if (const char* dir = testHooks().syspanelShot.nonEmpty()) hooks.shotDir = dir;

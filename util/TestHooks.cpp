@@ -33,6 +33,7 @@ constexpr Entry kEntries[] = {
     {"QZ_NPC_TAP", &TestHooks::npcTap},
     {"QZ_NPC_TAP_REAL", &TestHooks::npcTapReal},
     {"QZ_NPC_TAP_EVERY", &TestHooks::npcTapEvery},
+    {"QZ_NPC_TAP_AT", &TestHooks::npcTapAt},
     {"QZ_NPC_DO", &TestHooks::npcDo},
     {"QZ_NO_BROWSER", &TestHooks::noBrowser},
     {"QZ_MARKET_OPEN", &TestHooks::marketOpen},

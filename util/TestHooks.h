@@ -55,6 +55,7 @@ struct TestHooks {
     EnvHook npcTap;  // QZ_NPC_TAP: NPC ids, the first one in the scene is tapped once in the map
     EnvHook npcTapReal;  // QZ_NPC_TAP_REAL: the tap is a real world press and release
     EnvHook npcTapEvery;  // QZ_NPC_TAP_EVERY: the tap repeats after this many seconds
+    EnvHook npcTapAt;  // QZ_NPC_TAP_AT: game seconds after which the tap comes once the map is whole (8 at the latest)
     EnvHook npcDo;  // QZ_NPC_DO: NPC shop or dialog script, run after the tap
     EnvHook noBrowser;  // QZ_NO_BROWSER: pages meant for the system browser are only logged
     EnvHook marketOpen;  // QZ_MARKET_OPEN: opens the market

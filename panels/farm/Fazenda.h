@@ -138,7 +138,9 @@ public:
     int cropStage(const nlohmann::json& plot) const;
     std::string cropPlants(const std::string& crop, int stage, int plot) const;
     std::string refImg(const std::string& name, float x, float y, float scale, float anchor) const;
-    std::string bubbleImg(const std::string& name, float x, float y) const;
+    // A status bubble's picture; `id`, when given, names its element (a plot's
+    // bubble is "bb<plot>", which the step script's picture waits watch).
+    std::string bubbleImg(const std::string& name, float x, float y, const std::string& id = {}) const;
     static const FarmRefImage* refImageSize(const std::string& name);
     float walkerSize(int i) const;
     std::string signature() const;

@@ -93,11 +93,13 @@ std::string Fazenda::refImg(const std::string& name, float x, float y, float sca
     return styledImgBox("img/fazenda/ref/" + name + ".png", x / 2 - w / 2, y / 2 - anchor * h, w, h, "");
 }
 
-std::string Fazenda::bubbleImg(const std::string& name, float x, float y) const {
+std::string Fazenda::bubbleImg(const std::string& name, float x, float y, const std::string& id) const {
     const FarmRefImage* r = refImageSize(name);
     if (!r) return {};
     const float w = r->width * 0.45f, h = r->height * 0.45f;
-    return styledImgBox("img/fazenda/ref/" + name + ".png", x - w / 2, y - h, w, h, "");
+    std::string img = styledImgBox("img/fazenda/ref/" + name + ".png", x - w / 2, y - h, w, h, "");
+    if (!id.empty()) img.insert(4, " id=\"" + id + "\"");  // after "<img"
+    return img;
 }
 
 std::string Fazenda::cropPlants(const std::string& crop, int stage, int plot) const {
@@ -183,7 +185,7 @@ Fazenda::SceneLayers Fazenda::buildScene() {
         } else if (!seedSel.empty()) {
             out.plots += plotBoxImg("img/fazenda/lote/sel_" + n + ".png", s, " opacity: 0.55;");
         }
-        if (!bubble.empty()) out.bubbles += bubbleImg(bubble, x, y - 12);
+        if (!bubble.empty()) out.bubbles += bubbleImg(bubble, x, y - 12, "bb" + n);
     }
     const json& animals = dataArray("animals");
     const std::size_t count = std::min(animals.size(), walkers.size());

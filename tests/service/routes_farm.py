@@ -37,6 +37,10 @@ Control ops (POST /__control):
     {"op": "farm-log"}                              {"calls": [{"cid", "method", "args"}, ...],
                                                      "farms": {cid: {"coins", "store", "plots"}}}
     {"op": "farm-reset"}                            back to the start
+    {"op": "farm-clock", "rate": 16}                the farm's clock runs that many times as fast
+                                                     as the wall's from now on (1 at the start), as a
+                                                     client's game clock does under QZ_CLOCK_RATE: a
+                                                     crop the client shows ripe is then ripe here too
 """
 
 import datacopy
@@ -96,7 +100,7 @@ def _ring_reward(r):
 
 
 def _ring(r=0, task=0):
-    return {"r": r, "total": 50, "chapters": datacopy.deepcopy(RING_CHAPTERS), "week": int(time.time()) + 4 * 86400,
+    return {"r": r, "total": 50, "chapters": datacopy.deepcopy(RING_CHAPTERS), "week": int(_now_s()) + 4 * 86400,
             "chests": [10, 20, 30, 40, 50],
             "itemIcons": {"5001": "img/fazenda/prod/milho.png", "5002": "img/fazenda/prod/racao.png"},
             "itemNames": {"5001": "Semente Rara", "5002": "Ração Especial"},
@@ -106,8 +110,20 @@ def _ring(r=0, task=0):
             "chestRewards": {str(g): {"items": _ring_reward(g - 1)["items"]} for g in (10, 20, 30, 40, 50)}}
 
 
+# The farm's clock: the wall's, or a multiple of its pace from the moment
+# "farm-clock" set it. Every time of the farm (growth, orders, the ring's
+# week, the history) reads it, so that they keep in step with one another.
+_CLOCK = {"rate": 1.0, "wall": 0.0, "at": 0.0}
+
+
+def _now_s():
+    if _CLOCK["rate"] == 1.0:
+        return time.time()
+    return _CLOCK["at"] + (time.time() - _CLOCK["wall"]) * _CLOCK["rate"]
+
+
 def _now_ms():
-    return int(time.time() * 1000)
+    return int(_now_s() * 1000)
 
 
 def _farm():
@@ -202,7 +218,7 @@ def register(router, state):
         out = datacopy.deepcopy(f)
         ring = out.get("anel")
         if isinstance(ring, dict) and "week" in ring:
-            ring["left"] = max(0, ring.pop("week") - int(time.time()))
+            ring["left"] = max(0, ring.pop("week") - int(_now_s()))
             ring.pop("taskNo", None)
             ring["skipCost"] = 0 if ring.get("skips", 0) < ring.get("freeSkips", 2) else RING_SKIP_COST
         task = ring.get("task") if isinstance(ring, dict) else None
@@ -224,7 +240,7 @@ def register(router, state):
             del store[key]
 
     def log(f, text):
-        f["log"].insert(0, {"t": int(time.time()), "m": text})
+        f["log"].insert(0, {"t": int(_now_s()), "m": text})
         del f["log"][30:]
 
     def ring_count(f, kind, key=None, n=1):
@@ -462,7 +478,7 @@ def register(router, state):
                 f["xp"] += o["xp"]
                 f["stats"]["delivered"] += 1
                 ring_count(f, "deliver")
-            f["orders"][i] = {"at": int(time.time()) + 300}
+            f["orders"][i] = {"at": int(_now_s()) + 300}
             return doc(f, msg="Pedido entregue!" if kind == "deliver" else "Pedido trocado.")
         if kind in ("anelClaim", "anelSkip"):
             return ring_act(f, kind)
@@ -606,6 +622,15 @@ def register(router, state):
                 fest.update(datacopy.deepcopy(cmd["festival"]))
         return {"ok": True}
 
+    def c_clock(st, cmd):
+        rate = cmd.get("rate")
+        if isinstance(rate, bool) or not isinstance(rate, (int, float)) or not 1 <= rate <= 64:
+            return {"ok": False, "error": "rate: a number from 1 to 64"}
+        with st.lock:
+            _CLOCK.update({"at": _now_s(), "wall": time.time(), "rate": float(rate)})
+        return {"ok": True}
+
+    router.add_control("farm-clock", c_clock)
     router.add_control("festival-set", c_festival)
     router.add_control("farm-set", c_set)
     router.add_control("farm-log", c_log)

@@ -1,8 +1,10 @@
 #pragma once
 // The fixture of the end-to-end tests: the real program (QZ_BINARY) against
 // a fake service of its own, in a private cache directory that holds the
-// client's log ("stderr.txt"), its event dumps and, under "shots", its
-// screenshots. Skipped without the program. When a test fails, the log and
+// client's log ("stderr.txt", and "desempenho.log", the same lines with the
+// wall seconds since the start: a trace of where a run spends its time), its
+// event dumps and, under "shots", its screenshots. Skipped without the
+// program. When a test fails, both logs and
 // the screenshots are kept under $QZ_BUILD_DIR/test-output/e2e/<suite>/<test>
 // for a look; the cache directory itself is always removed.
 //
@@ -59,6 +61,8 @@ protected:
                                       std::filesystem::copy_options::recursive,
                                   ec);
             std::filesystem::copy_file(cache / "stderr.txt", keep / "stderr.txt",
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            std::filesystem::copy_file(cache / "desempenho.log", keep / "desempenho.log",
                                        std::filesystem::copy_options::overwrite_existing, ec);
         }
         std::filesystem::remove_all(cache, ec);

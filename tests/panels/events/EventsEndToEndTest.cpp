@@ -1,7 +1,8 @@
 // The real program against the fake service's events, in three runs. First a
 // quick quiz pushed as the map is entered pops up, one click answers it, the
 // verdict marks the right and the wrong option, reaches the chat and the
-// popup closes; "Ajuda" shows the service's help tabs and table and its
+// popup closes. In a run of its own "Ajuda" shows the service's help tabs
+// and table and its
 // "Ir" opens the market; Z shows the day's chests, and "Coletar" claims one
 // after the confirmation, after which it reads as collected; the secret
 // adventures' status page asks for its feature's status. Then over that
@@ -102,7 +103,7 @@ void setUpContest(FakeService& service) {
                                     "top": [{"pos": 1, "cid": 7001, "name": "Bia", "pnt": 9, "done": true}]}})");
 }
 
-TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndAStatusPageFollowTheirMainPaths) {
+TEST_F(EventsEndToEndTest, TheQuickQuizIsAnsweredItsVerdictMarkedAndItCloses) {
     writeLeanSettings();
     service.setValue("iconArt", "true");
     service.control(R"({"op": "events-quiz", "onReady": true, "correct": 0,
@@ -114,11 +115,9 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndAStatusPageFollowTheirMainPat
     // the next poll) time to arrive between two pictures, and the marked
     // verdict, shown 2.5 s of game time, a picture of its own.
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=2",
-                       "QZ_OPEN_SEQ=nada,press:quiz:pick:1,nada,nada,hud:Ajuda,nada,pact:help:go:market,"
-                       "press:Escape,key:Z,nada,pact:activities:claim:2,press:modal:go,nada,secret-adventure,nada",
-                       shotsEnv()}))
+                       "QZ_OPEN_SEQ=nada,press:quiz:pick:1,nada,nada", shotsEnv()}))
         << client.error();
-    Shot quiz, marked, closed, bare, help, chests, claimed;
+    Shot quiz, marked, closed;
     ASSERT_TRUE(shot(1, quiz.px, quiz.w, quiz.h)) << log();
     ASSERT_TRUE(shot(2, marked.px, marked.w, marked.h)) << log();
     ASSERT_TRUE(shot(3, closed.px, closed.w, closed.h)) << log();
@@ -135,24 +134,45 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndAStatusPageFollowTheirMainPat
     EXPECT_GT(g, r + 30) << "right option " << r << "," << g << "," << b;
     marked.mean(560, 253, 720, 269, r, g, b);
     EXPECT_GT(r, g + 30) << "wrong option " << r << "," << g << "," << b;
-    std::string text = log();
+    const std::string text = log();
     EXPECT_NE(text.find("[chat] Vuzara: pergunta rápida! Responda para ganhar 50 ouros."), std::string::npos) << text;
     EXPECT_NE(text.find("[chat] Vuzara: Não foi dessa vez."), std::string::npos) << text;
+    expectCleanLog();
+    keepShotsOf("events", {1, 2, 3});
+}
+
+// The help, the day's chests and a status page need no pace of their own:
+// at the program's fast clock each step that needs the service's replies
+// waits for them (and the pictures they name), and the picture after it
+// shows them.
+TEST_F(EventsEndToEndTest, HelpTheDailyChestAndAStatusPageFollowTheirMainPaths) {
+    writeLeanSettings();
+    service.setValue("iconArt", "true");
+    setUpContest(service);
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1",
+                       "QZ_OPEN_SEQ=nada,hud:Ajuda,wait:help,pact:help:go:market,press:Escape,key:Z,wait:activities,"
+                       "pact:activities:claim:2,wait:modal:go,press:modal:go,wait:activities,secret-adventure,"
+                       "wait:secret-adventure,nada",
+                       shotsEnv()}))
+        << client.error();
+    Shot bare, help, chests, claimed;
+    double r = 0, g = 0, b = 0;
 
     // "Ajuda": the service's document and the daily state are asked for and shown.
-    ASSERT_TRUE(shot(4, bare.px, bare.w, bare.h)) << log();
-    ASSERT_TRUE(shot(5, help.px, help.w, help.h)) << log();
+    ASSERT_TRUE(shot(1, bare.px, bare.w, bare.h)) << log();
+    ASSERT_EQ(bare.w, 1280);
+    ASSERT_TRUE(shot(3, help.px, help.w, help.h)) << log();
     EXPECT_GT(changed(bare, help, 310, 130, 970, 590), 660L * 460 / 2) << "the help panel covers the middle";
     EXPECT_GE(calls("getDailyActivityState").size(), 1u);
     ASSERT_TRUE(client.waitUntil([&] { return gameCalled("getVipShopConfig"); }, 180)) << "Ir opened no market";
 
     // Z: the chests; the third one is claimed after the question.
-    ASSERT_TRUE(shot(10, chests.px, chests.w, chests.h)) << log();
+    ASSERT_TRUE(shot(7, chests.px, chests.w, chests.h)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("claimDailyActivityMilestone").empty(); }, 180)) << log();
     const json claims = calls("claimDailyActivityMilestone");
     ASSERT_EQ(claims.size(), 1u) << claims.dump();
     EXPECT_EQ(claims[0]["args"], json::array({2}));
-    ASSERT_TRUE(shot(13, claimed.px, claimed.w, claimed.h)) << log();
+    ASSERT_TRUE(shot(11, claimed.px, claimed.w, claimed.h)) << log();
     // The chest's button (panel dp 231.7, 125.3, 58.9 x 12.8, the panel drawn 1.505 times
     // its size about the window's middle) turns from the gold of "Coletar" to the green of "Coletado".
     chests.mean(670, 312, 706, 322, r, g, b);
@@ -161,14 +181,14 @@ TEST_F(EventsEndToEndTest, QuizHelpTheDailyChestAndAStatusPageFollowTheirMainPat
     EXPECT_GT(g, r + 10) << "the collected chest " << r << "," << g << "," << b;
     // A feature's status page asks for its own status.
     Shot status;
-    ASSERT_TRUE(shot(14, status.px, status.w, status.h)) << log();
+    ASSERT_TRUE(shot(13, status.px, status.w, status.h)) << log();
     EXPECT_GT(changed(claimed, status, 440, 140, 840, 580), 400L * 440 / 3) << "the status page replaces the chests";
     const json asked = calls("getSystemFeatureStatus");
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back()["args"], json::array({"secret-adventure"}));
 
     expectCleanLog();
-    keepShotsOf("events", {1, 2, 3, 5, 10, 13, 14});
+    keepShotsOf("events", {3, 7, 11, 13});
 }
 
 // "Passe" over a feature's status page, then the contest, at the program's

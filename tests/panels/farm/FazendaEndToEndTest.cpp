@@ -77,22 +77,25 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     // The farm takes one action at a time and drops one asked for while
     // another is out, so each action waits for the farm's replies before
     // the next. The game clock runs sixteen times as fast, a step every
-    // 0.16 s of wall time at the least. The wheat ripens in 2 s of the
-    // service's wall time: the harvest comes fourteen steps (35 s of game
-    // time, 2.2 s of wall time) after the planting's reply. The farm the
+    // 0.16 s of wall time at the least, and so does the service's farm
+    // clock: the wheat ripens in 2 s of it, and the client, which counts
+    // the growth on its game clock from the planting's reply, shows it ripe
+    // no sooner than the service holds it so. The harvest waits for the
+    // plot's bubble to show (the bubble of plot 0, which has none while
+    // its wheat grows unharmed: the ripe one). The farm the
     // festival leads back to asks the service again: the step after waits
     // for its replies, and its picture comes two steps later. The ring's
     // page is pictured only once it is drawn with its beads' pictures.
+    service.control(R"({"op": "farm-clock", "rate": 16})");
     const std::string steps = "nada,sysact:sys:fazenda,wait:fazenda,nada," + tap +
-                              ",wait:fazenda,pact:fazenda:seed:trigo,wait:fazenda,nada,nada,nada,nada,nada,nada,nada,nada,nada,nada,nada,"
-                              "nada,nada," + tap +
-                              ",wait:fazenda,nada,pact:fazenda:tab:store,wait:fazenda,pact:fazenda:sell:ovo,"
-                              "wait:fazenda,pact:fazenda:deliver:0,wait:fazenda,pact:fazenda:tab:orders,nada,"
-                              "sysact:sys:festival,wait:festival,nada,pact:festival:deliver,wait:festival,"
-                              "pact:festival:roca,wait:fazenda,nada,nada,nada,sysact:sys:expedicao,wait:expedicao,pact:expedicao:pet:801,"
-                              "nada,pact:expedicao:send,wait:expedicao,nada,nada,pact:expedicao:close,sysact:sys:fazenda,"
+                              ",wait:fazenda,pact:fazenda:seed:trigo,wait:fazenda:#bb0," + tap +
+                              ",wait:fazenda,pact:fazenda:tab:store,wait:fazenda,pact:fazenda:sell:ovo,"
+                              "wait:fazenda,pact:fazenda:deliver:0,wait:fazenda,pact:fazenda:tab:orders,"
+                              "sysact:sys:festival,wait:festival,pact:festival:deliver,wait:festival,"
+                              "pact:festival:roca,wait:fazenda,nada,sysact:sys:expedicao,wait:expedicao,pact:expedicao:pet:801,"
+                              "nada,pact:expedicao:send,wait:expedicao,pact:expedicao:close,sysact:sys:fazenda,"
                               "wait:fazenda,pact:fazenda:tab:mine,wait:fazenda,nada,pact:fazenda:fList,wait:fazenda,"
-                              "nada,pact:fazenda:go:anel,wait:fazenda,pact:fazenda:anelClaim,wait:fazenda,pact:fazenda:go:log,"
+                              "pact:fazenda:go:anel,wait:fazenda,pact:fazenda:anelClaim,wait:fazenda,pact:fazenda:go:log,"
                               "nada,nada";
     // Its many scripted steps each wait whole frames: below the lean
     // settings' 20 frames a second (QZ_E2E_FPS_CAP) this run comes near
@@ -139,7 +142,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     // points (3 fruits of 10 points with a 15 % bonus), and "Plantar na
     // Roça" leads back to the farm.
     std::vector<unsigned char> festival, back;
-    ASSERT_TRUE(shot(34, festival, w1, h1)) << log();
+    ASSERT_TRUE(shot(18, festival, w1, h1)) << log();
     EXPECT_GT(changed(shop, festival, w, h, 0.05, 0.15, 0.95, 0.85), w * h / 4) << log();
     ASSERT_TRUE(client.waitUntil(
         [&] {
@@ -151,11 +154,11 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
         },
         180))
         << farmLog().dump() << "\n" << log();
-    ASSERT_TRUE(shot(40, back, w1, h1)) << log();
+    ASSERT_TRUE(shot(23, back, w1, h1)) << log();
     EXPECT_GT(changed(festival, back, w, h, 0.05, 0.15, 0.95, 0.85), w * h / 8) << log();
     // The pet expeditions: a pet is chosen and sent to the first destination.
     std::vector<unsigned char> expedition;
-    ASSERT_TRUE(shot(46, expedition, w1, h1)) << log();
+    ASSERT_TRUE(shot(27, expedition, w1, h1)) << log();
     EXPECT_GT(changed(back, expedition, w, h, 0.05, 0.15, 0.95, 0.85), w * h / 4) << log();
     ASSERT_TRUE(client.waitUntil(
         [&] {
@@ -172,7 +175,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     // The fair: the own-listings tab offers the wheat left in the store at
     // its default price, and the listing goes to the service.
     std::vector<unsigned char> fair;
-    ASSERT_TRUE(shot(57, fair, w1, h1)) << log();
+    ASSERT_TRUE(shot(36, fair, w1, h1)) << log();
     EXPECT_GT(changed(expedition, fair, w, h, fx(100), fy(60), fx(650), fy(400)), w * h / 8) << log();
     ASSERT_TRUE(client.waitUntil([&] { return sent("feiraList"); }, 180)) << farmLog().dump() << "\n" << log();
     EXPECT_EQ(acts().back(), (json{{"act", "feiraList"}, {"k", "trigo"}, {"n", 1}, {"price", 8}}));
@@ -180,10 +183,10 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     // harvest, so the claim pays the ring and the current bead moves on;
     // the history tab then draws its lines over the window.
     std::vector<unsigned char> ring, claimed, history;
-    ASSERT_TRUE(shot(61, ring, w1, h1)) << log();
+    ASSERT_TRUE(shot(39, ring, w1, h1)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return sent("anelClaim"); }, 180)) << farmLog().dump() << "\n" << log();
-    ASSERT_TRUE(shot(63, claimed, w1, h1)) << log();
-    ASSERT_TRUE(shot(65, history, w1, h1)) << log();
+    ASSERT_TRUE(shot(41, claimed, w1, h1)) << log();
+    ASSERT_TRUE(shot(43, history, w1, h1)) << log();
     EXPECT_EQ(acts().back(), (json{{"act", "anelClaim"}}));
     EXPECT_EQ(farmLog()["farms"]["101"].value("coins", 0), 613) << farmLog().dump();
     // The band of beads above the cards: no bead is done (green) before the
@@ -212,7 +215,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
         std::vector<unsigned char> pixels;
-        for (int step : {3, 6, 26, 31, 34, 40, 46, 48, 56, 59, 61, 63, 65})
+        for (int step : {3, 6, 11, 16, 18, 23, 27, 29, 35, 36, 39, 41, 43})
             if (shot(step, pixels, w1, h1))
                 std::filesystem::copy_file(cache / "shots" / ("passo" + std::to_string(step) + ".bmp"),
                                        std::filesystem::path(keep) / ("farm-" + std::to_string(step) + ".bmp"),

@@ -115,20 +115,24 @@ TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot)
     service.setValue("iconArt", "true");
     service.control(R"({"op": "roleta-on"})");
     service.control(R"({"op": "roleta-set", "spins": [7]})");
-    // The panel script: a wait for the wheel the merchant's click opens (the
+    // The merchant is tapped once the map is whole (QZ_NPC_TAP_AT), and the
+    // panel script begins with its wait, held by the wheel alone: a wait for
+    // the wheel the merchant's click opens (the
     // hook opens no panel of its own, so the wheel is the merchant's), the
-    // book roulette, a free spin, three steps of looking, the claim and two
-    // looks after it. A picture before each step ("passoN") and one 0.75 s
-    // after it ("doN"). The real pace: a slow frame then spans a small part
-    // of the 2.5 s spin, as does a frame of the lean settings' 20 a second.
+    // book roulette, a free spin, two steps of looking, the claim and a look
+    // after it. A picture before each step ("passoN") and one 0.75 s after it
+    // ("doN"), the steps 1.5 s apart: the spin of about 2.5 s from its reply
+    // has stopped 3.75 s after the spin step, and the wheel closes 0.7 s after
+    // the claim's reply. The real pace: a slow frame then spans a small part
+    // of the spin, as does a frame of the lean settings' 20 a second.
     ASSERT_TRUE(start({"QZ_WINDOW=" + std::to_string(size.width) + "x" + std::to_string(size.height),
-                       "QZ_CLOCK_RATE=1", "QZ_SAY_LOG=1", "QZ_NPC_TAP=7301", "QZ_SYSPANEL=-",
-                       "QZ_SYSPANEL_DO=wait:roleta;book;spin;olhar;olhar;olhar;claim;olhar;olhar", shotsEnv()}))
+                       "QZ_CLOCK_RATE=1", "QZ_SAY_LOG=1", "QZ_NPC_TAP=7301", "QZ_NPC_TAP_AT=0", "QZ_SYSPANEL=-",
+                       "QZ_SYSPANEL_DO=wait:roleta;book;spin;olhar;olhar;claim;olhar", shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return called("roletaClaim"); }, 240)) << log();
     std::vector<unsigned char> px;
     int w = 0, h = 0;
-    ASSERT_TRUE(picture("passo9.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("passo7.bmp", px, w, h)) << log();
 
     // The click on the merchant went out and named him in every roulette call.
     EXPECT_TRUE(clickSent(7301));
@@ -161,12 +165,12 @@ TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot)
     }
     EXPECT_GE(lit.size(), 2u) << "the lit slot did not move";
     // Stopped: the service's slot stays lit, at rest and just before the claim.
-    for (const char* name : {"do6.bmp", "passo7.bmp"}) {
+    for (const char* name : {"do5.bmp", "passo6.bmp"}) {
         ASSERT_TRUE(picture(name, px, w, h)) << log();
         EXPECT_EQ(litSlot(px, w, wheelBox(px, w, h)), 7) << name;
     }
     // After the claim the wheel is gone.
-    ASSERT_TRUE(picture("passo9.bmp", px, w, h)) << log();
+    ASSERT_TRUE(picture("passo7.bmp", px, w, h)) << log();
     EXPECT_LT(wheelBox(px, w, h).right, 0) << "the wheel is still open after the claim";
 
     const std::string text = log();
@@ -175,8 +179,8 @@ TEST_P(RoletaEndToEndTest, AMerchantClickOpensTheWheelThatStopsOnTheServiceSlot)
     EXPECT_EQ(text.find("Nao foi possivel"), std::string::npos) << text;
     if (const char* keep = std::getenv("QZ_KEEP_SHOTS")) {
         std::filesystem::create_directories(keep);
-        for (const char* name : {"passo2", "do2", "passo3", "do3", "passo4", "do4", "passo5", "do5", "do6", "passo7",
-                                 "do7", "passo8", "passo9"}) {
+        for (const char* name : {"passo2", "do2", "passo3", "do3", "passo4", "do4", "passo5", "do5", "passo6",
+                                 "do6", "passo7"}) {
             std::error_code ec;
             std::filesystem::copy_file(cache / "shots" / (std::string(name) + ".bmp"),
                                        std::filesystem::path(keep) /
