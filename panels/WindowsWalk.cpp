@@ -101,6 +101,8 @@ struct Walk {
     // The press under way.
     std::string control;
     std::string family;
+    bool recheck = false;  // a list's entry found dead, pressed again after another entry answered
+    std::map<std::string, std::string> suspects;  // list -> its entry found dead, to press again
     bool selected = false;  // the control is the chosen one of its group, or drawn unavailable
     bool second = false;     // the control is pressed again: its first press changed nothing
     float x = 0, y = 0;
@@ -124,6 +126,7 @@ struct Walk {
     bool modalBefore = false;
     // The condition a phase waits on, held through a layout of the documents.
     HeldThroughLayout held;
+    HeldThroughLayout heldRefused;  // a window that did not open, nothing it asked for still out
     std::uint64_t layoutsAt = 0;  // the layouts made when the phase began
     bool leftBattle = false;      // a fight that did not end was left with the world
     bool signedIn = false;        // the bot's sign-in sent while the login screen shows
@@ -158,6 +161,7 @@ void setPhase(Phase phase) {
     walk.frames = 0;
     walk.since = SDL_GetTicks64();
     walk.held.reset();
+    walk.heldRefused.reset();
     walk.layoutsAt = layoutsNow;
 }
 
@@ -385,8 +389,13 @@ void measureDocument(Game& game, Rml::ElementDocument* doc) {
 
 // ---- the controls ------------------------------------------------------------
 
+// Marked in its document as answering nothing: the "disabled" attribute or
+// class, or the action "noop" or "none" that documents give a control while
+// it is unavailable.
 bool markedInert(Rml::Element* e) {
-    return e->HasAttribute("disabled") || e->IsClassSet("disabled");
+    if (e->HasAttribute("disabled") || e->IsClassSet("disabled")) return true;
+    const std::string* act = e->GetAttributePtr("data-act");
+    return act && (*act == "noop" || *act == "none");
 }
 
 // The chosen one of a group (a tab, a list entry, a radio button) shows so
@@ -582,7 +591,43 @@ bool noteDead() {
         return true;
     }
     walk.dead.push_back(walk.control);
+    // An entry of a list (one action, other ids) may be the chosen one with
+    // no class saying so: it is pressed again once another entry of its
+    // list has been chosen, and counts as dead only if that press too
+    // changes nothing.
+    if (walk.family.rfind("act:", 0) == 0) walk.suspects[walk.family] = walk.control;
     return false;
+}
+
+// The control of that name where the window shows it now, its press point
+// in x and y.
+bool findControl(Game& game, const std::string& name, float& x, float& y) {
+    for (Rml::ElementDocument* doc : walk.documents) {
+        if (!documentLive(game, doc)) continue;
+        std::vector<Rml::Element*> controls;
+        gatherControls(doc, controls);
+        for (Rml::Element* e : controls)
+            if (controlName(e) == name && !markedInert(e) && pressPoint(game, e, x, y)) return true;
+    }
+    return false;
+}
+
+// After an entry of a list answered, the entry of the same list found dead
+// before it, when there is one and it shows: pressed next from here.
+bool pickSuspect(Game& game) {
+    const auto it = walk.suspects.find(walk.family);
+    if (it == walk.suspects.end() || it->second == walk.control) return false;
+    const std::string name = it->second;
+    walk.suspects.erase(it);
+    float x = 0.0f, y = 0.0f;
+    if (!findControl(game, name, x, y)) return false;
+    walk.control = name;
+    walk.x = x;
+    walk.y = y;
+    walk.selected = false;
+    walk.second = true;
+    walk.recheck = true;
+    return true;
 }
 
 std::uint64_t panelCallsSent(const Game& game) {
@@ -615,6 +660,13 @@ void finishWindow(Game& game) {
             static_cast<unsigned long long>(SDL_GetTicks64() - walk.startedAt));
     closeAllWindows(game, false);
     walk.phase = Phase::Idle;
+}
+
+// Whatever is open goes; the documents left, once the map is shown through
+// a layout, are the base the window's own are told from.
+void beginClose(Game& game) {
+    closeAllWindows(game, false);
+    setPhase(Phase::Close);
 }
 
 // The window shown and settled: its drawing measured, its next press chosen.
@@ -654,7 +706,7 @@ bool openWindowOfKey(Game& game, const std::string& key) {
 
 void startWindowWalk(Game& game, const std::string& key, bool press) {
     if (walk.phase != Phase::Idle) return;
-    (void)game;
+    if (game.ui) layoutsNow = game.ui->layoutPasses();
     walk = Walk{};
     walk.key = key;
     walk.pressLimit = press ? kWindowPresses : 0;
@@ -670,7 +722,7 @@ void startWindowWalk(Game& game, const std::string& key, bool press) {
         setPhase(Phase::SessionLeave);
         return;
     }
-    setPhase(Phase::Close);
+    beginClose(game);
 }
 
 bool windowWalkFrame(Game& game) {
@@ -681,13 +733,16 @@ bool windowWalkFrame(Game& game) {
     }
     layoutsNow = game.ui->layoutPasses();
     ++walk.frames;
+    // A fight that begins while the walk waits on something else (its push
+    // came with a later poll) is left as any other before the walk goes on.
+    const bool waitsOnMap = walk.phase == Phase::AwaitMap || walk.phase == Phase::SessionLeave ||
+                            walk.phase == Phase::SessionBack || walk.phase == Phase::AwaitPress;
+    if (!waitsOnMap && game.battle && game.battle->battleOpen) setPhase(Phase::AwaitMap);
     switch (walk.phase) {
         case Phase::Idle: break;
         case Phase::Close:
-            // Whatever was open goes; the documents left are the base.
-            if (walk.frames == 1) {
-                closeAllWindows(game, false);
-            } else if (heldThroughLayout(onMapNow(game))) {
+            // Whatever was open went when the phase began (beginClose).
+            if (heldThroughLayout(onMapNow(game))) {
                 mapLost = false;
                 setPhase(Phase::Open);
             } else if (inPhaseMs() > kSessionWallMs || (mapLost && !onMapNow(game))) {
@@ -721,8 +776,9 @@ bool windowWalkFrame(Game& game) {
             // opens nothing either, nor a panel that closed itself with no
             // call out, once a frame after the asking has been laid out.
             const bool made = panel || !game.sysPanels.count(walk.key);
-            const bool refused = phaseFrameDrawn() && docs.empty() &&
-                                 (!made || (panel && !panel->open && panel->callsAwaiting.empty()));
+            const bool refusedNow = docs.empty() && clientSettled(game) &&
+                                    (!made || (panel && !panel->open && panel->callsAwaiting.empty()));
+            const bool refused = phaseFrameDrawn() && walk.heldRefused.met(refusedNow, layoutsNow);
             if (inPhaseMs() > kOpenWallMs || refused || (phaseFrameDrawn() && !onMapNow(game))) {
                 if (!docs.empty()) {
                     walk.note = "sem assentar";
@@ -791,12 +847,33 @@ bool windowWalkFrame(Game& game) {
                 break;
             }
             const char* answer = pressAnswer(game);
-            SDL_Log("WALK-ANSWER %s %s %s", walk.key.c_str(), walk.control.c_str(), answer ? answer : "nada");
+            SDL_Log("WALK-ANSWER %s %s %s%s", walk.key.c_str(), walk.control.c_str(), answer ? answer : "nada",
+                    walk.recheck ? " (depois de outra da lista)" : "");
+            if (walk.recheck) {
+                // The entry answers once another is chosen: it was the chosen one.
+                walk.recheck = false;
+                if (answer) {
+                    walk.dead.erase(std::remove(walk.dead.begin(), walk.dead.end(), walk.control), walk.dead.end());
+                    ++walk.inert;
+                }
+                // Either way the entry before it changed the window.
+                setPhase(Phase::Restore);
+                break;
+            }
+            if (answer && onMapNow(game) && pickSuspect(game)) {
+                pushPointerMove(game, walk.x, walk.y);
+                setPhase(Phase::Hover);
+                break;
+            }
             if (answer) {
                 // One fight, journey or world change a list is enough: the
                 // entries after it would only leave the map the same way.
                 if (!onMapNow(game)) walk.perAction[walk.family] = kSameActionPresses;
-                setPhase(Phase::Restore);
+                // A press answered by a call, a message or the chat alone left
+                // the window as it was: the next control is pressed from here.
+                const bool windowAsItWas = onMapNow(game) && game.isModalOpen() == walk.modalBefore &&
+                                           !fingerprintChanged(walk.f1, fingerprint(game));
+                setPhase(windowAsItWas ? Phase::Pick : Phase::Restore);
             } else if (noteDead()) {
                 // Pressed once more from where it stands: nothing changed, so
                 // the window is as it was before the first press.
@@ -819,7 +896,7 @@ bool windowWalkFrame(Game& game) {
             // order), so that what the next press finds does not hang on
             // what this one left shown: a tab chosen, a list scrolled, a
             // dialog over it.
-            setPhase(Phase::Close);
+            beginClose(game);
             break;
         }
         case Phase::AwaitMap:
@@ -849,7 +926,7 @@ bool windowWalkFrame(Game& game) {
             }
             if (heldThroughLayout(onMapNow(game) && clientSettled(game))) {
                 if (walk.judge)
-                    setPhase(Phase::Close);
+                    beginClose(game);
                 else
                     finishWindow(game);
             } else if (inPhaseMs() > kSessionWallMs) {

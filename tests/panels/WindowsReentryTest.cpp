@@ -11,7 +11,7 @@
 // still reaches it, a leak at exit).
 //
 // Whether each control answers and each text reads is the full window
-// walk's business (WindowsWalkTest.cpp, run by hand): a press here is only
+// walk's business (WindowsWalkTest.cpp): a press here is only
 // a press.
 #include <gtest/gtest.h>
 

@@ -8,15 +8,16 @@
 // is dead; a control meant to answer nothing says so in its document (the
 // "disabled" attribute or class). Each share of the windows is a run of its
 // own; the rows of every run are merged into windows-walk.tsv in the build
-// folder. Which controls come out dead still varies from run to run, so
-// the suite runs by hand only (CTest's configuration ByHand, see
-// docs/architecture.md); the default suite's walk is WindowsReentryTest.cpp.
+// folder. The default suite's shares allow the findings named in
+// WindowsWalkKnown.inc, which are being mended; the strict walk run by hand
+// (CTest's configuration ByHand, see docs/architecture.md) allows none.
 //
-// The runs at 1280 x 720 then leave the world and come back (another world,
-// then the character list and in again), walk their panels once more with a
-// few presses each, and count what is alive after each return: the hub holds
-// every panel alive, and the documents and the elements that no document
-// holds are no more after the second return than after the first.
+// The strict runs at 1280 x 720 then leave the world and come back (another
+// world, then the character list and in again), walk their panels once more
+// with a press each, and count what is alive after each return: the hub
+// holds every panel alive, and the documents and the elements that no
+// document holds are no more after the second return than after the first
+// (the default suite's WindowsReentryTest.cpp does so for every panel).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,8 +49,8 @@ struct WalkShare {
 // The default suite's shares are many and short (each a few seconds of
 // sign-in and one or two dozen presses); the strict walk by hand takes
 // fewer and longer ones, and leaves the world twice after each.
-constexpr int kPressParts = 24, kLookParts = 3;
-constexpr int kByHandPressParts = 16;
+constexpr int kPressParts = 40, kLookParts = 8;
+constexpr int kByHandPressParts = 16, kByHandLookParts = 3;
 
 std::string sizeName(const WalkShare& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
@@ -140,10 +141,10 @@ std::string oneDecimal(float v) {
 // This run's rows in a file of its own, then every run's rows merged into
 // one table, a row a window: written whole to a new file and renamed over
 // the table, so that runs finishing together never leave half a table.
-// The runs merged are those of this run's number of shares at its size and
-// of `pressParts` shares at 1280 x 720 (the default suite's and the strict
-// walk's shares write files of their own).
-void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows, int pressParts) {
+// The runs merged are those of `pressParts` shares at 1280 x 720 and of
+// `lookParts` at 800 x 600 (the default suite's and the strict walk's
+// shares write files of their own).
+void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows, int pressParts, int lookParts) {
     const std::filesystem::path dir = buildFolder() / "windows-walk";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -163,9 +164,8 @@ void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows,
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (entry.path().extension() != ".tsv") continue;
         const std::string file = entry.path().stem().string();
-        const std::string large = "of" + std::to_string(pressParts);
-        const bool ours = file.rfind("1280x720-", 0) != 0 ||
-                          (file.size() > large.size() && file.compare(file.size() - large.size(), large.size(), large) == 0);
+        const std::string of = "of" + std::to_string(file.rfind("1280x720-", 0) == 0 ? pressParts : lookParts);
+        const bool ours = file.size() > of.size() && file.compare(file.size() - of.size(), of.size(), of) == 0;
         if (!ours) continue;
         std::ifstream in(entry.path());
         for (std::string line; std::getline(in, line);) {
@@ -268,7 +268,7 @@ protected:
         ASSERT_FALSE(shares.empty()) << "the client listed no share of its panels";
         for (const std::string& key : words(shares.front())) windows.push_back(key);
         const std::map<std::string, Row> rows = readRows(text);
-        writeTables(share, rows, strict ? kByHandPressParts : kPressParts);
+        writeTables(share, rows, strict ? kByHandPressParts : kPressParts, strict ? kByHandLookParts : kLookParts);
 
         for (const std::string& key : windows) {
             const auto it = rows.find(key);
@@ -319,10 +319,10 @@ protected:
     }
 };
 
-std::vector<WalkShare> walkShares(int pressParts) {
+std::vector<WalkShare> walkShares(int pressParts, int lookParts) {
     std::vector<WalkShare> shares;
     for (int part = 0; part < pressParts; ++part) shares.push_back({1280, 720, 11.0f, part, pressParts, true});
-    for (int part = 0; part < kLookParts; ++part) shares.push_back({800, 600, 9.0f, part, kLookParts, false});
+    for (int part = 0; part < lookParts; ++part) shares.push_back({800, 600, 9.0f, part, lookParts, false});
     return shares;
 }
 
@@ -334,7 +334,7 @@ class WindowsWalk : public WindowsWalkRun<::testing::TestWithParam<WalkShare>> {
 
 TEST_P(WindowsWalk, EveryControlAnswersAndEveryTextReads) { walkShare(GetParam(), false); }
 
-INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalk, ::testing::ValuesIn(walkShares(kPressParts)), shareName);
+INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalk, ::testing::ValuesIn(walkShares(kPressParts, kLookParts)), shareName);
 
 // The same walk with nothing known allowed, run by hand (CTest's
 // configuration ByHand, see docs/architecture.md): what is left to mend.
@@ -342,7 +342,7 @@ class WindowsWalkByHand : public WindowsWalkRun<::testing::TestWithParam<WalkSha
 
 TEST_P(WindowsWalkByHand, EveryControlAnswersAndEveryTextReads) { walkShare(GetParam(), true); }
 
-INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalkByHand, ::testing::ValuesIn(walkShares(kByHandPressParts)), shareName);
+INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalkByHand, ::testing::ValuesIn(walkShares(kByHandPressParts, kByHandLookParts)), shareName);
 
 }  // namespace
 }  // namespace qz::test
