@@ -821,13 +821,18 @@ bool windowWalkFrame(Game& game) {
             // comes first: the move handled, laid out and drawn, with nothing
             // the client asked for still out.
             if (!heldThroughLayout(clientSettled(game)) && inPhaseMs() <= kSettleWallMs) break;
-            walk.f1 = fingerprint(game);
-            walk.p1 = picture(game);
-            walk.posted = game.net ? game.net->requestsPosted() : 0;
-            walk.sent = panelCallsSent(game);
-            walk.toastUntil = game.hud ? game.hud->toastUntil : 0.0;
-            walk.chat = chatMark(game);
-            walk.modalBefore = game.isModalOpen();
+            // A press made again is judged against the window before its
+            // first press: what the first asked for and came after its
+            // judgement (a picture slow to load) is its answer too.
+            if (!walk.second || walk.recheck) {
+                walk.f1 = fingerprint(game);
+                walk.p1 = picture(game);
+                walk.posted = game.net ? game.net->requestsPosted() : 0;
+                walk.sent = panelCallsSent(game);
+                walk.toastUntil = game.hud ? game.hud->toastUntil : 0.0;
+                walk.chat = chatMark(game);
+                walk.modalBefore = game.isModalOpen();
+            }
             if (!walk.second) ++walk.presses;
             SDL_Log("WALK-PRESS %s %s%s", walk.key.c_str(), walk.control.c_str(), walk.second ? " (de novo)" : "");
             pushPointerClick(game, walk.x, walk.y);

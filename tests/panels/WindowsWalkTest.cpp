@@ -202,7 +202,7 @@ void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows,
 // hand (WindowsWalkByHand) fails on these too.
 struct Known {
     const char* key;
-    const char* what;  // a control's name as the row gives it; "open"; or "text:TEXT"
+    const char* what;  // a control's name as the row gives it; "open"; "pressed" (none could be); or "text:TEXT"
 };
 const Known kKnownFindings[] = {
 #include "WindowsWalkKnown.inc"
@@ -297,7 +297,8 @@ protected:
                     << key << " at " << r.size << ": text drawn at " << oneDecimal(r.smallestPx) << " px (\""
                     << r.smallestText << "\")";
             if (share.press) {
-                EXPECT_GT(r.presses + r.inert, 0) << key << ": no control pressed";
+                EXPECT_TRUE(r.presses + r.inert > 0 || (!strict && known(key, "pressed")))
+                    << key << ": no control pressed (" << r.covered << " covered)";
                 EXPECT_EQ(r.note.find("preso"), std::string::npos) << key << ": " << r.note;
                 EXPECT_EQ(r.note.find("sem turno"), std::string::npos) << key << ": " << r.note;
             }
