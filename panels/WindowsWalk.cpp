@@ -96,6 +96,7 @@ struct Walk {
     // The presses.
     std::map<std::string, int> perAction;
     std::set<std::string> met;  // controls pressed or passed over
+    std::set<std::string> coveredNames;  // controls found under another element
     std::vector<std::string> dead;
     int presses = 0, covered = 0, inert = 0;
     // The press under way.
@@ -513,7 +514,10 @@ bool pickControl(Game& game) {
             if (walk.perAction[family] >= kSameActionPresses) continue;
             float x = -1.0f, y = -1.0f;
             if (!pressPoint(game, e, x, y)) {
-                walk.met.insert(name);
+                // Another element of the same action may lie over it (a label
+                // over its click area): that one is pressed in its place, so
+                // the name is not taken here.
+                if (!walk.coveredNames.insert(name).second) continue;
                 if (walk.covered++ == 0 && x > 0.0f) {
                     Rml::Element* over = game.ui->context()->GetElementAtPoint({x, y});
                     Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
