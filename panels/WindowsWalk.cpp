@@ -673,6 +673,45 @@ void beginClose(Game& game) {
     setPhase(Phase::Close);
 }
 
+// The next control chosen and the pointer sent over it, or the window done.
+// Each step below goes on in the frame its condition held in.
+void pickNext(Game& game) {
+    walk.second = false;
+    if (walk.presses >= walk.pressLimit || !pickControl(game)) {
+        finishWindow(game);
+        return;
+    }
+    pushPointerMove(game, walk.x, walk.y);
+    setPhase(Phase::Hover);
+}
+
+// After a press that changed the window: the map awaited if the press left
+// it, else a dialog it opened closed and the window closed to be opened again.
+void restoreWindow(Game& game) {
+    if (!onMapNow(game)) {
+        setPhase(Phase::AwaitMap);
+        return;
+    }
+    if (game.isModalOpen() && !walk.modalBefore) game.modalClose();
+    // A press that changed something is followed by the window as it opens
+    // (closed and opened again, its controls in their first order), so that
+    // what the next press finds does not hang on what this one left shown:
+    // a tab chosen, a list scrolled, a dialog over it.
+    beginClose(game);
+}
+
+bool openWindowOfKey(Game& game, const std::string& key);
+
+// The documents shown now are the base; the window is asked for.
+void openWindow(Game& game) {
+    walk.baseDocuments.clear();
+    for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.baseDocuments.insert(doc);
+    if (walk.key == "hud") walk.baseDocuments.erase(game.hudDoc);
+    ++walk.openings;
+    openWindowOfKey(game, walk.key);
+    setPhase(Phase::AwaitOpen);
+}
+
 // The window shown and settled: its drawing measured, its next press chosen.
 void windowShown(Game& game) {
     for (Rml::ElementDocument* doc : walk.documents) measureDocument(game, doc);
@@ -684,7 +723,7 @@ void windowShown(Game& game) {
     // A short walk judges nothing; a window opened again keeps what was
     // learnt of it the first time.
     if (!walk.judge || walk.openings > 1) {
-        setPhase(Phase::Pick);
+        pickNext(game);
         return;
     }
     walk.watchLast = fingerprint(game);
@@ -748,7 +787,7 @@ bool windowWalkFrame(Game& game) {
             // Whatever was open went when the phase began (beginClose).
             if (heldThroughLayout(onMapNow(game))) {
                 mapLost = false;
-                setPhase(Phase::Open);
+                openWindow(game);
             } else if (inPhaseMs() > kSessionWallMs || (mapLost && !onMapNow(game))) {
                 mapLost = true;
                 walk.note = "preso fora do mapa";
@@ -756,12 +795,7 @@ bool windowWalkFrame(Game& game) {
             }
             break;
         case Phase::Open:
-            walk.baseDocuments.clear();
-            for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.baseDocuments.insert(doc);
-            if (walk.key == "hud") walk.baseDocuments.erase(game.hudDoc);
-            ++walk.openings;
-            openWindowOfKey(game, walk.key);
-            setPhase(Phase::AwaitOpen);
+            openWindow(game);
             break;
         case Phase::AwaitOpen: {
             const std::vector<Rml::ElementDocument*> docs = windowDocumentsNow(game);
@@ -808,17 +842,11 @@ bool windowWalkFrame(Game& game) {
             if (game.net && game.net->requestsPosted() != walk.watchPosted) walk.noisyCalls = true;
             if (panelCallsSent(game) != walk.watchSent) walk.noisyCalls = true;
             if (chatMark(game) != walk.watchChat) walk.noisyChat = true;
-            if (layoutsNow >= walk.watchLayouts + kWatchLayouts && inPhaseMs() >= kWatchMs) setPhase(Phase::Pick);
+            if (layoutsNow >= walk.watchLayouts + kWatchLayouts && inPhaseMs() >= kWatchMs) pickNext(game);
             break;
         }
         case Phase::Pick:
-            walk.second = false;
-            if (walk.presses >= walk.pressLimit || !pickControl(game)) {
-                finishWindow(game);
-                break;
-            }
-            pushPointerMove(game, walk.x, walk.y);
-            setPhase(Phase::Hover);
+            pickNext(game);
             break;
         case Phase::Hover:
             // What the pointer's arrival shows (a tooltip, a hover style)
@@ -866,7 +894,7 @@ bool windowWalkFrame(Game& game) {
                     ++walk.inert;
                 }
                 // Either way the entry before it changed the window.
-                setPhase(Phase::Restore);
+                restoreWindow(game);
                 break;
             }
             if (answer && onMapNow(game) && pickSuspect(game)) {
@@ -882,7 +910,10 @@ bool windowWalkFrame(Game& game) {
                 // the window as it was: the next control is pressed from here.
                 const bool windowAsItWas = onMapNow(game) && game.isModalOpen() == walk.modalBefore &&
                                            !fingerprintChanged(walk.f1, fingerprint(game));
-                setPhase(windowAsItWas ? Phase::Pick : Phase::Restore);
+                if (windowAsItWas)
+                    pickNext(game);
+                else
+                    restoreWindow(game);
             } else if (noteDead()) {
                 // Pressed once more from where it stands: nothing changed, so
                 // the window is as it was before the first press.
@@ -890,24 +921,13 @@ bool windowWalkFrame(Game& game) {
                 setPhase(Phase::Hover);
             } else {
                 // Nothing changed: the next control is pressed from here.
-                setPhase(Phase::Pick);
+                pickNext(game);
             }
             break;
         }
-        case Phase::Restore: {
-            if (!onMapNow(game)) {
-                setPhase(Phase::AwaitMap);
-                break;
-            }
-            if (game.isModalOpen() && !walk.modalBefore) game.modalClose();
-            // A press that changed something is followed by the window as it
-            // opens (closed and opened again, its controls in their first
-            // order), so that what the next press finds does not hang on
-            // what this one left shown: a tab chosen, a list scrolled, a
-            // dialog over it.
-            beginClose(game);
+        case Phase::Restore:
+            restoreWindow(game);
             break;
-        }
         case Phase::AwaitMap:
             // A press that left the map (a battle, a journey, a world left):
             // the walk goes on once the map is back. A fight is left as a

@@ -49,7 +49,7 @@ struct WalkShare {
 // The default suite's shares are many and short (each a few seconds of
 // sign-in and one or two dozen presses); the strict walk by hand takes
 // fewer and longer ones, and leaves the world twice after each.
-constexpr int kPressParts = 40, kLookParts = 8;
+constexpr int kPressParts = 64, kLookParts = 8;
 constexpr int kByHandPressParts = 16, kByHandLookParts = 3;
 
 std::string sizeName(const WalkShare& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
