@@ -116,7 +116,7 @@ struct Walk {
     bool noisyDocuments = false, noisyCalls = false, noisyChat = false;
     Fingerprint watchLast;
     Picture watchPicture;
-    std::uint64_t watchPosted = 0, watchSent = 0;
+    std::uint64_t watchSent = 0;
     std::uint64_t watchChat = 0;
     std::uint64_t watchLayouts = 0;
     int blockLeft = 0, blockTop = 0, blockRight = -1, blockBottom = -1;  // the window's blocks; none yet
@@ -728,7 +728,6 @@ void windowShown(Game& game) {
     }
     walk.watchLast = fingerprint(game);
     walk.watchPicture = picture(game);
-    walk.watchPosted = game.net ? game.net->requestsPosted() : 0;
     walk.watchSent = panelCallsSent(game);
     walk.watchChat = chatMark(game);
     walk.watchLayouts = layoutsNow;
@@ -839,7 +838,10 @@ bool windowWalkFrame(Game& game) {
             const Picture p = picture(game);
             notePictureNoise(walk.watchPicture, p);
             walk.watchPicture = p;
-            if (game.net && game.net->requestsPosted() != walk.watchPosted) walk.noisyCalls = true;
+            // Only the window's own calls: the game's timers (the bag's
+            // refresh, a check of the wings) post requests of their own now
+            // and then, and one caught here would make every press of the
+            // window that answers by a request alone look dead.
             if (panelCallsSent(game) != walk.watchSent) walk.noisyCalls = true;
             if (chatMark(game) != walk.watchChat) walk.noisyChat = true;
             if (layoutsNow >= walk.watchLayouts + kWatchLayouts && inPhaseMs() >= kWatchMs) pickNext(game);
