@@ -87,6 +87,7 @@ void SysPanel::sendRpc(const std::string& method, nlohmann::json args) {
     if (!game) return;
     if (!admitRpc(rpcCooldown, method, game->gameTime)) return;  // a repeat while the first is outstanding
     ++callsAwaiting[method];
+    ++callsSent;
     if (game->net) game->net->rpc(method, std::move(args));
 }
 

@@ -169,6 +169,7 @@ public:
     float columnOffsetX = 0.0f;                   // the drag offset (dp) the view gave it off the HUD's column
     std::map<std::string, double> rpcCooldown;    // method -> game time until which a repeat is dropped
     std::map<std::string, int> callsAwaiting;     // method -> calls this panel sent still without a reply
+    std::uint64_t callsSent = 0;                  // calls this panel has sent: what a press of it asked the service
     bool replyIsOwn = false;                      // set by the hub only while rpc() runs
     // The poll report count that covers the pushes announced with this
     // panel's last own reply (the service queues them for the next poll).

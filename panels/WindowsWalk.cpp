@@ -35,6 +35,7 @@
 #include "rml/forms/ElementFormControl.h"
 #include "rml/paint/DisplayList.h"
 #include "rml/paint/HitTest.h"
+#include "util/StepPace.h"
 #include "util/TestHooks.h"
 
 namespace qz {
@@ -44,17 +45,21 @@ namespace {
 constexpr int kSameActionPresses = 3;      // entries of one list (one action, other ids) pressed at most
 constexpr int kWindowPresses = 24;         // presses of one window at most
 constexpr int kPokePresses = 1;            // presses of one window in a short walk
+// Bounds that only end a wait that would otherwise never end (each says so in the row).
 constexpr Uint64 kOpenWallMs = 8000;       // a window not shown by then did not open
 constexpr Uint64 kSettleWallMs = 6000;     // replies and pictures of one step waited for at most
-constexpr Uint64 kPollWallMs = 3000;       // the poll after a press that changed nothing, at most
+constexpr Uint64 kPollWallMs = 3000;       // the poll that brings a first opening's pushes, at most
 constexpr Uint64 kSessionWallMs = 60000;   // the map back after leaving it, at most
-constexpr Uint64 kBattleWallMs = 15000;    // a fight the walk started, fought at most
-constexpr int kBlock = 32;
+constexpr Uint64 kBattleWallMs = 15000;    // a fight the walk started, waited for its first turn at most
+constexpr int kBlock = 32;                 // picture blocks compared, in pixels
+// The window watched idle before its first press, to learn what changes by
+// itself: at least this many laid-out frames and this much wall time. This
+// is no wait for an answer: a press is judged on conditions (below).
+constexpr int kWatchLayouts = 6;
 constexpr Uint64 kWatchMs = 400;
-constexpr double kAnswerGameSeconds = 1.0; // a press is found dead no sooner than this after it           // the window watched idle before its first press                 // picture blocks compared, in pixels
 
-enum class Phase { Idle, Close, Open, AwaitOpen, Watch, Pick, Hover, Before, AwaitPress, AwaitPoll, Restore, AwaitMap,
-                   SessionLeave, SessionBack };
+enum class Phase { Idle, Close, Open, AwaitOpen, Watch, Pick, Hover, AwaitPress, Restore, AwaitMap, SessionLeave,
+                   SessionBack };
 
 // What the window's documents hold, an entry an element (keyed by its place
 // in the tree), and which documents are shown.
@@ -91,16 +96,19 @@ struct Walk {
     // The presses.
     std::map<std::string, int> perAction;
     std::set<std::string> met;  // controls pressed or passed over
+    std::set<std::string> coveredNames;  // controls found under another element
     std::vector<std::string> dead;
     int presses = 0, covered = 0, inert = 0;
     // The press under way.
     std::string control;
-    bool selected = false;  // the control is the chosen one of its group
-    double pressedAt = 0.0;  // game time of the click
+    std::string family;
+    bool recheck = false;  // a list's entry found dead, pressed again after another entry answered
+    std::map<std::string, std::string> suspects;  // list -> its entry found dead, to press again
+    bool selected = false;  // the control is the chosen one of its group, or drawn unavailable
     bool second = false;     // the control is pressed again: its first press changed nothing
     float x = 0, y = 0;
-    Fingerprint f0, f1;
-    Picture p0, p1;
+    Fingerprint f1;
+    Picture p1;
     // What changes by itself while the window stands idle (clocks,
     // animations, a list that refreshes): left out of every comparison.
     std::set<std::string> noisyElements;
@@ -108,16 +116,21 @@ struct Walk {
     bool noisyDocuments = false, noisyCalls = false, noisyChat = false;
     Fingerprint watchLast;
     Picture watchPicture;
-    std::uint64_t watchPosted = 0;
+    std::uint64_t watchSent = 0;
     std::uint64_t watchChat = 0;
+    std::uint64_t watchLayouts = 0;
     int blockLeft = 0, blockTop = 0, blockRight = -1, blockBottom = -1;  // the window's blocks; none yet
-    std::uint64_t posted = 0;
+    std::uint64_t posted = 0;  // the network's requests before the press
+    std::uint64_t sent = 0;    // the panel's own calls before the press
     double toastUntil = 0.0;
     std::uint64_t chat = 0;
     bool modalBefore = false;
-    std::uint64_t pollsAt = 0;
-    int keyFrame = 0;
-    bool leftBattle = false;  // a fight that did not end was left with the world  // the frame of the last key or sign-in the walk sent while off the map
+    // The condition a phase waits on, held through a layout of the documents.
+    HeldThroughLayout held;
+    HeldThroughLayout heldRefused;  // a window that did not open, nothing it asked for still out
+    std::uint64_t layoutsAt = 0;  // the layouts made when the phase began
+    bool leftBattle = false;      // a fight that did not end was left with the world
+    bool signedIn = false;        // the bot's sign-in sent while the login screen shows
     // A session step ("lobby", "world:N").
     std::string session;
     int line = 0;
@@ -141,11 +154,29 @@ std::uint64_t mix(std::uint64_t h, const std::string& s) {
 
 std::uint64_t rounded(float v) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v))); }
 
+// The layouts the interface had made when this frame's walk step began.
+std::uint64_t layoutsNow = 0;
+
 void setPhase(Phase phase) {
     walk.phase = phase;
     walk.frames = 0;
     walk.since = SDL_GetTicks64();
+    walk.held.reset();
+    walk.heldRefused.reset();
+    walk.layoutsAt = layoutsNow;
 }
+
+// The frame in which the phase began has been laid out and drawn: what the
+// walk did in it (a pointer event pushed, a window closed or asked for) has
+// been handled by the frame after it, and that frame laid out and drawn too
+// once this holds at the next step.
+bool phaseFrameDrawn() { return layoutsNow > walk.layoutsAt; }
+
+// `now` has held since before a layout of the documents, counted from a
+// frame after the one the phase began in: a reply read in the game's update
+// reaches its panel's markup later in the frame, and the pictures that markup
+// names are asked for by the layout after it.
+bool heldThroughLayout(bool now) { return phaseFrameDrawn() && walk.held.met(now, layoutsNow); }
 
 Uint64 inPhaseMs() { return SDL_GetTicks64() - walk.since; }
 
@@ -359,16 +390,52 @@ void measureDocument(Game& game, Rml::ElementDocument* doc) {
 
 // ---- the controls ------------------------------------------------------------
 
+// Marked in its document as answering nothing: the "disabled" attribute or
+// class, or the action "noop" or "none" that documents give a control while
+// it is unavailable.
 bool markedInert(Rml::Element* e) {
-    return e->HasAttribute("disabled") || e->IsClassSet("disabled");
+    if (e->HasAttribute("disabled") || e->IsClassSet("disabled")) return true;
+    const std::string* act = e->GetAttributePtr("data-act");
+    return act && (*act == "noop" || *act == "none");
 }
 
 // The chosen one of a group (a tab, a list entry, a radio button) shows so
-// by a class of its own.
-bool chosenState(Rml::Element* e) {
-    for (const char* c : {"on", "sel", "selected", "active", "cur", "current", "chosen", "picked"})
+// by a class of its own, and a control drawn as unavailable ("off", "dis")
+// too: on the control, on an element it lies in, or on the element drawn
+// under it (a plate beside an invisible click area). Either may answer a
+// press with nothing: the chosen one has nothing left to change, the one
+// shown unavailable says so by its look.
+bool chosenClass(Rml::Element* e) {
+    for (const char* c : {"on", "sel", "selected", "active", "cur", "current", "chosen", "picked", "tabon", "tabs"})
         if (e->IsClassSet(c)) return true;
     return e->GetTagName() == "input" && e->HasAttribute("checked") && e->GetAttribute("type") == "radio";
+}
+
+bool unavailableClass(Rml::Element* e) {
+    for (const std::string& c : e->classes())
+        if (c == "off" || c == "dis" || c == "btnoff" || c == "locked" ||
+            (c.size() > 4 && c.compare(c.size() - 4, 4, "-off") == 0))
+            return true;
+    return false;
+}
+
+bool restingState(Rml::Element* e, float x, float y) {
+    const auto resting = [](Rml::Element* el) { return chosenClass(el) || unavailableClass(el); };
+    int depth = 0;
+    for (Rml::Element* p = e; p && depth < 3; p = p->GetParentNode(), ++depth) {
+        if (resting(p)) return true;
+        Rml::Element* parent = p->GetParentNode();
+        if (!parent) break;
+        for (int i = 0; i < parent->GetNumChildren(); ++i) {
+            Rml::Element* sibling = parent->GetChild(i);
+            if (!sibling || sibling == p || sibling->isText() || !resting(sibling)) continue;
+            Rml::Rectanglef box;
+            if (Rml::Paint::elementScreenBox(sibling, box) && x >= box.x && x < box.x + box.width && y >= box.y &&
+                y < box.y + box.height)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool isControl(Rml::Element* e) {
@@ -447,7 +514,10 @@ bool pickControl(Game& game) {
             if (walk.perAction[family] >= kSameActionPresses) continue;
             float x = -1.0f, y = -1.0f;
             if (!pressPoint(game, e, x, y)) {
-                walk.met.insert(name);
+                // Another element of the same action may lie over it (a label
+                // over its click area): that one is pressed in its place, so
+                // the name is not taken here.
+                if (!walk.coveredNames.insert(name).second) continue;
                 if (walk.covered++ == 0 && x > 0.0f) {
                     Rml::Element* over = game.ui->context()->GetElementAtPoint({x, y});
                     Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
@@ -460,7 +530,8 @@ bool pickControl(Game& game) {
             walk.met.insert(name);
             ++walk.perAction[family];
             walk.control = name;
-            walk.selected = chosenState(e);
+            walk.family = family;
+            walk.selected = restingState(e, x, y);
             walk.x = x;
             walk.y = y;
             return true;
@@ -524,17 +595,61 @@ bool noteDead() {
         return true;
     }
     walk.dead.push_back(walk.control);
+    // An entry of a list (one action, other ids) may be the chosen one with
+    // no class saying so: it is pressed again once another entry of its
+    // list has been chosen, and counts as dead only if that press too
+    // changes nothing.
+    if (walk.family.rfind("act:", 0) == 0) walk.suspects[walk.family] = walk.control;
     return false;
 }
 
-bool pressAnswered(Game& game) {
-    if (game.net && game.net->requestsPosted() != walk.posted && !walk.noisyCalls) return true;
-    if (game.hud && game.hud->toastUntil != walk.toastUntil) return true;
-    if (chatMark(game) != walk.chat && !walk.noisyChat) return true;
-    if (game.isModalOpen() != walk.modalBefore) return true;
-    if (!onMapNow(game)) return true;
-    if (fingerprintChanged(walk.f1, fingerprint(game))) return true;
-    return pictureChanged(walk.p1, picture(game));
+// The control of that name where the window shows it now, its press point
+// in x and y.
+bool findControl(Game& game, const std::string& name, float& x, float& y) {
+    for (Rml::ElementDocument* doc : walk.documents) {
+        if (!documentLive(game, doc)) continue;
+        std::vector<Rml::Element*> controls;
+        gatherControls(doc, controls);
+        for (Rml::Element* e : controls)
+            if (controlName(e) == name && !markedInert(e) && pressPoint(game, e, x, y)) return true;
+    }
+    return false;
+}
+
+// After an entry of a list answered, the entry of the same list found dead
+// before it, when there is one and it shows: pressed next from here.
+bool pickSuspect(Game& game) {
+    const auto it = walk.suspects.find(walk.family);
+    if (it == walk.suspects.end() || it->second == walk.control) return false;
+    const std::string name = it->second;
+    walk.suspects.erase(it);
+    float x = 0.0f, y = 0.0f;
+    if (!findControl(game, name, x, y)) return false;
+    walk.control = name;
+    walk.x = x;
+    walk.y = y;
+    walk.selected = false;
+    walk.second = true;
+    walk.recheck = true;
+    return true;
+}
+
+std::uint64_t panelCallsSent(const Game& game) {
+    const SysPanel* panel = panelOf(game, walk.key);
+    return panel ? panel->callsSent : 0;
+}
+
+// What answered the press, or nullptr when nothing did.
+const char* pressAnswer(Game& game) {
+    if (panelCallsSent(game) != walk.sent) return "chamada";
+    if (game.net && game.net->requestsPosted() != walk.posted && !walk.noisyCalls) return "pedido";
+    if (game.hud && game.hud->toastUntil != walk.toastUntil) return "aviso";
+    if (chatMark(game) != walk.chat && !walk.noisyChat) return "chat";
+    if (game.isModalOpen() != walk.modalBefore) return "dialogo";
+    if (!onMapNow(game)) return "saiu do mapa";
+    if (fingerprintChanged(walk.f1, fingerprint(game))) return "documento";
+    if (pictureChanged(walk.p1, picture(game))) return "imagem";
+    return nullptr;
 }
 
 void finishWindow(Game& game) {
@@ -551,6 +666,52 @@ void finishWindow(Game& game) {
     walk.phase = Phase::Idle;
 }
 
+// Whatever is open goes; the documents left, once the map is shown through
+// a layout, are the base the window's own are told from.
+void beginClose(Game& game) {
+    closeAllWindows(game, false);
+    setPhase(Phase::Close);
+}
+
+// The next control chosen and the pointer sent over it, or the window done.
+// Each step below goes on in the frame its condition held in.
+void pickNext(Game& game) {
+    walk.second = false;
+    if (walk.presses >= walk.pressLimit || !pickControl(game)) {
+        finishWindow(game);
+        return;
+    }
+    pushPointerMove(game, walk.x, walk.y);
+    setPhase(Phase::Hover);
+}
+
+// After a press that changed the window: the map awaited if the press left
+// it, else a dialog it opened closed and the window closed to be opened again.
+void restoreWindow(Game& game) {
+    if (!onMapNow(game)) {
+        setPhase(Phase::AwaitMap);
+        return;
+    }
+    if (game.isModalOpen() && !walk.modalBefore) game.modalClose();
+    // A press that changed something is followed by the window as it opens
+    // (closed and opened again, its controls in their first order), so that
+    // what the next press finds does not hang on what this one left shown:
+    // a tab chosen, a list scrolled, a dialog over it.
+    beginClose(game);
+}
+
+bool openWindowOfKey(Game& game, const std::string& key);
+
+// The documents shown now are the base; the window is asked for.
+void openWindow(Game& game) {
+    walk.baseDocuments.clear();
+    for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.baseDocuments.insert(doc);
+    if (walk.key == "hud") walk.baseDocuments.erase(game.hudDoc);
+    ++walk.openings;
+    openWindowOfKey(game, walk.key);
+    setPhase(Phase::AwaitOpen);
+}
+
 // The window shown and settled: its drawing measured, its next press chosen.
 void windowShown(Game& game) {
     for (Rml::ElementDocument* doc : walk.documents) measureDocument(game, doc);
@@ -559,14 +720,17 @@ void windowShown(Game& game) {
         finishWindow(game);
         return;
     }
-    if (!walk.judge) {
-        setPhase(Phase::Pick);
+    // A short walk judges nothing; a window opened again keeps what was
+    // learnt of it the first time.
+    if (!walk.judge || walk.openings > 1) {
+        pickNext(game);
         return;
     }
     walk.watchLast = fingerprint(game);
     walk.watchPicture = picture(game);
-    walk.watchPosted = game.net ? game.net->requestsPosted() : 0;
+    walk.watchSent = panelCallsSent(game);
     walk.watchChat = chatMark(game);
+    walk.watchLayouts = layoutsNow;
     setPhase(Phase::Watch);
 }
 
@@ -584,7 +748,7 @@ bool openWindowOfKey(Game& game, const std::string& key) {
 
 void startWindowWalk(Game& game, const std::string& key, bool press) {
     if (walk.phase != Phase::Idle) return;
-    (void)game;
+    if (game.ui) layoutsNow = game.ui->layoutPasses();
     walk = Walk{};
     walk.key = key;
     walk.pressLimit = press ? kWindowPresses : 0;
@@ -600,7 +764,7 @@ void startWindowWalk(Game& game, const std::string& key, bool press) {
         setPhase(Phase::SessionLeave);
         return;
     }
-    setPhase(Phase::Close);
+    beginClose(game);
 }
 
 bool windowWalkFrame(Game& game) {
@@ -609,47 +773,50 @@ bool windowWalkFrame(Game& game) {
         walk.phase = Phase::Idle;
         return false;
     }
+    layoutsNow = game.ui->layoutPasses();
     ++walk.frames;
+    // A fight that begins while the walk waits on something else (its push
+    // came with a later poll) is left as any other before the walk goes on.
+    const bool waitsOnMap = walk.phase == Phase::AwaitMap || walk.phase == Phase::SessionLeave ||
+                            walk.phase == Phase::SessionBack || walk.phase == Phase::AwaitPress;
+    if (!waitsOnMap && game.battle && game.battle->battleOpen) setPhase(Phase::AwaitMap);
     switch (walk.phase) {
         case Phase::Idle: break;
         case Phase::Close:
-            // Whatever was open goes; the documents left are the base.
-            if (walk.frames == 1) closeAllWindows(game, false);
-            if (walk.frames >= 2 && onMapNow(game)) {
+            // Whatever was open went when the phase began (beginClose).
+            if (heldThroughLayout(onMapNow(game))) {
                 mapLost = false;
-                setPhase(Phase::Open);
-            } else if (inPhaseMs() > kSessionWallMs || (mapLost && walk.frames >= 2)) {
+                openWindow(game);
+            } else if (inPhaseMs() > kSessionWallMs || (mapLost && !onMapNow(game))) {
                 mapLost = true;
                 walk.note = "preso fora do mapa";
                 finishWindow(game);
             }
             break;
         case Phase::Open:
-            walk.baseDocuments.clear();
-            for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.baseDocuments.insert(doc);
-            if (walk.key == "hud") walk.baseDocuments.erase(game.hudDoc);
-            ++walk.openings;
-            openWindowOfKey(game, walk.key);
-            setPhase(Phase::AwaitOpen);
+            openWindow(game);
             break;
         case Phase::AwaitOpen: {
             const std::vector<Rml::ElementDocument*> docs = windowDocumentsNow(game);
             const SysPanel* panel = panelOf(game, walk.key);
-            // The pushes its first opening's replies announced came with a
+            // The pushes its first opening's replies announced come with a
             // poll; a window opened again after a press has them already.
             // A short walk presses once the replies are in, without their pushes.
             const bool polled = !panel || walk.openings > 1 || !walk.judge ||
-                                game.start->pollReports >= panel->pollReportsAwaited ||
-                                inPhaseMs() > kPollWallMs;
-            if (!docs.empty() && walk.frames >= 4 && clientSettled(game) && polled && onMapNow(game)) {
+                                game.start->pollReports >= panel->pollReportsAwaited || inPhaseMs() > kPollWallMs;
+            if (heldThroughLayout(!docs.empty() && clientSettled(game) && polled && onMapNow(game))) {
                 walk.documents = docs;
                 windowShown(game);
                 break;
             }
-            // A key whose factory made no panel (one of automated runs only) opens nothing either.
+            // A key whose factory made no panel (one of automated runs only)
+            // opens nothing either, nor a panel that closed itself with no
+            // call out, once a frame after the asking has been laid out.
             const bool made = panel || !game.sysPanels.count(walk.key);
-            const bool refused = (!made || (panel && !panel->open && panel->callsAwaiting.empty())) && walk.frames >= 8;
-            if (inPhaseMs() > kOpenWallMs || refused || (!onMapNow(game) && walk.frames > 8)) {
+            const bool refusedNow = docs.empty() && clientSettled(game) &&
+                                    (!made || (panel && !panel->open && panel->callsAwaiting.empty()));
+            const bool refused = phaseFrameDrawn() && walk.heldRefused.met(refusedNow, layoutsNow);
+            if (inPhaseMs() > kOpenWallMs || refused || (phaseFrameDrawn() && !onMapNow(game))) {
                 if (!docs.empty()) {
                     walk.note = "sem assentar";
                     walk.documents = docs;
@@ -668,139 +835,129 @@ bool windowWalkFrame(Game& game) {
             const Fingerprint now = fingerprint(game);
             noteNoise(walk.watchLast, now);
             walk.watchLast = now;
-            if (walk.frames % 3 == 0) {
-                const Picture p = picture(game);
-                notePictureNoise(walk.watchPicture, p);
-                walk.watchPicture = p;
-            }
-            if (game.net && game.net->requestsPosted() != walk.watchPosted) walk.noisyCalls = true;
+            const Picture p = picture(game);
+            notePictureNoise(walk.watchPicture, p);
+            walk.watchPicture = p;
+            // Only the window's own calls: the game's timers (the bag's
+            // refresh, a check of the wings) post requests of their own now
+            // and then, and one caught here would make every press of the
+            // window that answers by a request alone look dead.
+            if (panelCallsSent(game) != walk.watchSent) walk.noisyCalls = true;
             if (chatMark(game) != walk.watchChat) walk.noisyChat = true;
-            // A window opened again keeps what was learnt the first time.
-            if (walk.frames >= 6 && (walk.openings > 1 || inPhaseMs() >= kWatchMs)) setPhase(Phase::Pick);
+            if (layoutsNow >= walk.watchLayouts + kWatchLayouts && inPhaseMs() >= kWatchMs) pickNext(game);
             break;
         }
         case Phase::Pick:
-            walk.second = false;
-            if (walk.presses >= walk.pressLimit || !pickControl(game)) {
-                finishWindow(game);
-                break;
-            }
-            pushPointerMove(game, walk.x, walk.y);
-            setPhase(Phase::Hover);
+            pickNext(game);
             break;
         case Phase::Hover:
-            // What the pointer's arrival shows (a tooltip, a hover style) comes first.
-            if (walk.frames >= 2 && clientSettled(game)) {
-                walk.f0 = fingerprint(game);
-                walk.p0 = picture(game);
-                setPhase(Phase::Before);
+            // What the pointer's arrival shows (a tooltip, a hover style)
+            // comes first: the move handled, laid out and drawn, with nothing
+            // the client asked for still out.
+            if (!heldThroughLayout(clientSettled(game)) && inPhaseMs() <= kSettleWallMs) break;
+            // A press made again is judged against the window before its
+            // first press: what the first asked for and came after its
+            // judgement (a picture slow to load) is its answer too.
+            if (!walk.second || walk.recheck) {
+                walk.f1 = fingerprint(game);
+                walk.p1 = picture(game);
+                walk.posted = game.net ? game.net->requestsPosted() : 0;
+                walk.sent = panelCallsSent(game);
+                walk.toastUntil = game.hud ? game.hud->toastUntil : 0.0;
+                walk.chat = chatMark(game);
+                walk.modalBefore = game.isModalOpen();
             }
-            break;
-        case Phase::Before:
-            if (!walk.judge) {
-                ++walk.presses;
-                SDL_Log("WALK-PRESS %s %s", walk.key.c_str(), walk.control.c_str());
-                pushPointerClick(game, walk.x, walk.y);
-                setPhase(Phase::AwaitPress);
-                break;
-            }
-            walk.f1 = fingerprint(game);
-            walk.p1 = picture(game);
-            walk.posted = game.net ? game.net->requestsPosted() : 0;
-            walk.toastUntil = game.hud ? game.hud->toastUntil : 0.0;
-            walk.chat = chatMark(game);
-            noteNoise(walk.f0, walk.f1);
-            notePictureNoise(walk.p0, walk.p1);
-            walk.modalBefore = game.isModalOpen();
-            walk.pollsAt = game.start->pollReports;
             if (!walk.second) ++walk.presses;
-            walk.pressedAt = game.gameTime;
             SDL_Log("WALK-PRESS %s %s%s", walk.key.c_str(), walk.control.c_str(), walk.second ? " (de novo)" : "");
             pushPointerClick(game, walk.x, walk.y);
             setPhase(Phase::AwaitPress);
             break;
-        case Phase::AwaitPress:
+        case Phase::AwaitPress: {
+            // The click handled, what it asked for answered (the network's
+            // requests, the panels' calls, the pictures), laid out and drawn.
+            const bool settled = heldThroughLayout(clientSettled(game));
+            if (!settled && inPhaseMs() <= kSettleWallMs) break;
             if (!walk.judge) {
                 // What the press asked for is in (or the map left): the window is done.
-                if (walk.frames >= 2 && (clientSettled(game) || inPhaseMs() > kSettleWallMs)) {
-                    if (onMapNow(game))
-                        finishWindow(game);
-                    else
-                        setPhase(Phase::AwaitMap);
-                }
+                if (onMapNow(game))
+                    finishWindow(game);
+                else
+                    setPhase(Phase::AwaitMap);
                 break;
             }
-            if (walk.frames >= 2 && (clientSettled(game) || inPhaseMs() > kSettleWallMs)) {
-                const bool answered = pressAnswered(game);
-                // What comes a moment after the click (an animation's first
-                // step, a window that opens on a timer) is waited for.
-                if (!answered && game.gameTime < walk.pressedAt + kAnswerGameSeconds && inPhaseMs() <= kSettleWallMs)
-                    break;
-                if (answered) {
-                    setPhase(Phase::Restore);
-                } else if (walk.noisyCalls) {
-                    // Calls go out by themselves here: one the press sent
-                    // may be among them, its pushes on the next poll.
-                    walk.pollsAt = game.start->pollReports;
-                    setPhase(Phase::AwaitPoll);
-                } else {
-                    // Nothing sent, so nothing will be pushed for it.
-                    setPhase(noteDead() ? Phase::Hover : Phase::Restore);
+            const char* answer = pressAnswer(game);
+            SDL_Log("WALK-ANSWER %s %s %s%s", walk.key.c_str(), walk.control.c_str(), answer ? answer : "nada",
+                    walk.recheck ? " (depois de outra da lista)" : "");
+            if (walk.recheck) {
+                // The entry answers once another is chosen: it was the chosen one.
+                walk.recheck = false;
+                if (answer) {
+                    walk.dead.erase(std::remove(walk.dead.begin(), walk.dead.end(), walk.control), walk.dead.end());
+                    ++walk.inert;
                 }
-            }
-            break;
-        case Phase::AwaitPoll:
-            // What the service pushes for a press comes with the next poll.
-            if ((game.start->pollReports > walk.pollsAt + 1 && walk.frames >= 2 && clientSettled(game)) ||
-                inPhaseMs() > kPollWallMs) {
-                setPhase(!pressAnswered(game) && noteDead() ? Phase::Hover : Phase::Restore);
-            }
-            break;
-        case Phase::Restore: {
-            if (!onMapNow(game)) {
-                setPhase(Phase::AwaitMap);
+                // Either way the entry before it changed the window.
+                restoreWindow(game);
                 break;
             }
-            if (game.isModalOpen() && !walk.modalBefore) game.modalClose();
-            // Every press starts from the window as it opens (closed and
-            // opened again, its controls in their first order), so that what
-            // a press finds does not hang on what the presses before it left
-            // shown: a tab chosen, a list scrolled, a dialog over it.
-            setPhase(Phase::Close);
+            if (answer && onMapNow(game) && pickSuspect(game)) {
+                pushPointerMove(game, walk.x, walk.y);
+                setPhase(Phase::Hover);
+                break;
+            }
+            if (answer) {
+                // One fight, journey or world change a list is enough: the
+                // entries after it would only leave the map the same way.
+                if (!onMapNow(game)) walk.perAction[walk.family] = kSameActionPresses;
+                // A press answered by a call, a message or the chat alone left
+                // the window as it was: the next control is pressed from here.
+                const bool windowAsItWas = onMapNow(game) && game.isModalOpen() == walk.modalBefore &&
+                                           !fingerprintChanged(walk.f1, fingerprint(game));
+                if (windowAsItWas)
+                    pickNext(game);
+                else
+                    restoreWindow(game);
+            } else if (noteDead()) {
+                // Pressed once more from where it stands: nothing changed, so
+                // the window is as it was before the first press.
+                pushPointerMove(game, walk.x, walk.y);
+                setPhase(Phase::Hover);
+            } else {
+                // Nothing changed: the next control is pressed from here.
+                pickNext(game);
+            }
             break;
         }
+        case Phase::Restore:
+            restoreWindow(game);
+            break;
         case Phase::AwaitMap:
             // A press that left the map (a battle, a journey, a world left):
-            // the walk goes on once the map is back. A battle is fought to
-            // its end with the auto-combat key, one command a turn; a press
-            // that signed out signs the bot in again.
+            // the walk goes on once the map is back. A fight is left as a
+            // player leaves it, by running at its first turn (the battle's
+            // "Fugir", which ends it that round); a press that signed out
+            // signs the bot in again.
             if (game.battle && game.battle->battleOpen) {
-                if (walk.frames == 1) walk.note = "batalha";
-                // The command the auto-combat key gives (the key itself would
-                // go to a text field a press left focused).
-                if (game.battleCanCommand() && walk.frames - walk.keyFrame > 10) {
-                    walk.keyFrame = walk.frames;
-                    game.autoBattleTick();
-                }
-                // A fight that does not end is left with the world: the bot
-                // enters again from the character list.
-                // A short walk does not fight: it leaves the world at once.
-                if ((inPhaseMs() > kBattleWallMs || !walk.judge) && !walk.leftBattle && game.net) {
+                if (walk.note.empty()) walk.note = "batalha";
+                if (game.battleCanCommand()) game.battleAction("b-flee", "");
+                // A fight whose turn never comes is left with the world: the
+                // bot enters again from the character list.
+                if (inPhaseMs() > kBattleWallMs && !walk.leftBattle && game.net) {
                     walk.leftBattle = true;
-                    walk.note = walk.judge ? "batalha sem fim" : "batalha deixada";
+                    walk.note = "batalha sem turno";
                     game.net->backToCharacters();
                 }
             }
-            if (game.screenState == kScreenLogin && walk.frames - walk.keyFrame > 30 && testHooks().botUser.nonEmpty() &&
-                testHooks().botPass.nonEmpty()) {
-                walk.keyFrame = walk.frames;
+            if (game.screenState != kScreenLogin) walk.signedIn = false;
+            if (game.screenState == kScreenLogin && !walk.signedIn && testHooks().botUser.nonEmpty() &&
+                testHooks().botPass.nonEmpty() && clientSettled(game)) {
+                walk.signedIn = true;
                 game.userName = testHooks().botUser.get();
                 game.password = testHooks().botPass.get();
                 game.submitLogin();
             }
-            if (onMapNow(game) && clientSettled(game) && walk.frames >= 3) {
+            if (heldThroughLayout(onMapNow(game) && clientSettled(game))) {
                 if (walk.judge)
-                    setPhase(Phase::Close);
+                    beginClose(game);
                 else
                     finishWindow(game);
             } else if (inPhaseMs() > kSessionWallMs) {
@@ -830,7 +987,7 @@ bool windowWalkFrame(Game& game) {
                 setPhase(Phase::SessionBack);
             break;
         case Phase::SessionBack:
-            if ((onMapNow(game) && clientSettled(game) && walk.frames >= 3) || inPhaseMs() > kSessionWallMs) {
+            if (heldThroughLayout(onMapNow(game) && clientSettled(game)) || inPhaseMs() > kSessionWallMs) {
                 SDL_Log("WALK-SESSION %s %s", walk.session.c_str(), onMapNow(game) ? "ok" : "preso");
                 walk.phase = Phase::Idle;
             }

@@ -11,7 +11,7 @@
 // still reaches it, a leak at exit).
 //
 // Whether each control answers and each text reads is the full window
-// walk's business (WindowsWalkTest.cpp, run by hand): a press here is only
+// walk's business (WindowsWalkTest.cpp): a press here is only
 // a press.
 #include <gtest/gtest.h>
 
@@ -70,7 +70,9 @@ std::map<std::string, int> liveDocuments(const std::string& log, const std::stri
 // Documents of the game's own, loaded the first time they are needed (a
 // press may be the first) and kept for the program's life, hidden while
 // unused: one may be new after the second return, and never twice.
-const char* const kLoadedOnce[] = {"modal.rml"};
+// The game's dialog and the systems hub (a window's "back" may open it the
+// first time) are such.
+const char* const kLoadedOnce[] = {"modal.rml", "systems.rml"};
 
 class WindowsReentry : public EndToEndTest<::testing::TestWithParam<int>> {};
 

@@ -8,15 +8,16 @@
 // is dead; a control meant to answer nothing says so in its document (the
 // "disabled" attribute or class). Each share of the windows is a run of its
 // own; the rows of every run are merged into windows-walk.tsv in the build
-// folder. Which controls come out dead still varies from run to run, so
-// the suite runs by hand only (CTest's configuration ByHand, see
-// docs/architecture.md); the default suite's walk is WindowsReentryTest.cpp.
+// folder. The default suite's shares allow the findings named in
+// WindowsWalkKnown.inc, which are being mended; the strict walk run by hand
+// (CTest's configuration ByHand, see docs/architecture.md) allows none.
 //
-// The runs at 1280 x 720 then leave the world and come back (another world,
-// then the character list and in again), walk their panels once more with a
-// few presses each, and count what is alive after each return: the hub holds
-// every panel alive, and the documents and the elements that no document
-// holds are no more after the second return than after the first.
+// The strict runs at 1280 x 720 then leave the world and come back (another
+// world, then the character list and in again), walk their panels once more
+// with a press each, and count what is alive after each return: the hub
+// holds every panel alive, and the documents and the elements that no
+// document holds are no more after the second return than after the first
+// (the default suite's WindowsReentryTest.cpp does so for every panel).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +44,14 @@ struct WalkShare {
     bool press;  // controls pressed, the world left and entered again
 };
 
+// The shares: each run signs in once and walks its windows; at 1280 x 720
+// it presses their controls, at 800 x 600 it only opens and measures them.
+// The default suite's shares are many and short (each a few seconds of
+// sign-in and one or two dozen presses); the strict walk by hand takes
+// fewer and longer ones, and leaves the world twice after each.
+constexpr int kPressParts = 64, kLookParts = 8;
+constexpr int kByHandPressParts = 16, kByHandLookParts = 3;
+
 std::string sizeName(const WalkShare& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
 // The game's own windows, by the step that opens them: the HUD itself, the
@@ -66,6 +75,7 @@ struct Row {
     std::string edgeSide;
     int covered = 0, inert = 0;
     std::string note;
+    long ms = 0;  // the window's walk, in wall milliseconds
 };
 
 std::map<std::string, Row> readRows(const std::string& log) {
@@ -86,6 +96,7 @@ std::map<std::string, Row> readRows(const std::string& log) {
         r.covered = std::atoi(c[9].c_str());
         r.inert = std::atoi(c[10].c_str());
         r.note = c[11];
+        if (c.size() > 12) r.ms = std::atol(c[12].c_str());
         rows.emplace(r.key, r);  // the first walk of the window; a later short one presses fewer
     }
     return rows;
@@ -130,7 +141,10 @@ std::string oneDecimal(float v) {
 // This run's rows in a file of its own, then every run's rows merged into
 // one table, a row a window: written whole to a new file and renamed over
 // the table, so that runs finishing together never leave half a table.
-void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows) {
+// The runs merged are those of `pressParts` shares at 1280 x 720 and of
+// `lookParts` at 800 x 600 (the default suite's and the strict walk's
+// shares write files of their own).
+void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows, int pressParts, int lookParts) {
     const std::filesystem::path dir = buildFolder() / "windows-walk";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -140,7 +154,7 @@ void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows)
         for (const auto& [key, r] : rows)
             out << key << '\t' << r.size << '\t' << r.opened << '\t' << r.presses << '\t' << (r.dead.empty() ? "-" : r.dead)
                 << '\t' << oneDecimal(r.smallestPx) << '\t' << r.smallestText << '\t' << r.edgePx << '\t' << r.edgeSide
-                << '\t' << r.note << '\n';
+                << '\t' << r.note << '\t' << r.ms << '\n';
     }
     struct Merged {
         std::string presses = "-", dead, px720 = "-", px600 = "-", text720, text600, edge720 = "-", edge600 = "-",
@@ -149,6 +163,10 @@ void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows)
     std::map<std::string, Merged> merged;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (entry.path().extension() != ".tsv") continue;
+        const std::string file = entry.path().stem().string();
+        const std::string of = "of" + std::to_string(file.rfind("1280x720-", 0) == 0 ? pressParts : lookParts);
+        const bool ours = file.size() > of.size() && file.compare(file.size() - of.size(), of.size(), of) == 0;
+        if (!ours) continue;
         std::ifstream in(entry.path());
         for (std::string line; std::getline(in, line);) {
             const std::vector<std::string> c = splitTabs(line);
@@ -177,111 +195,155 @@ void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows)
     std::filesystem::rename(part, table, ec);
 }
 
-class WindowsWalk : public EndToEndTest<::testing::TestWithParam<WalkShare>> {};
+// What the walk still finds and others are mending, named one by one so
+// that anything else it finds fails: a window's control that answers
+// nothing, a window that does not open from its key alone, a window's
+// smallest text below the floor (the text named). The strict walk run by
+// hand (WindowsWalkByHand) fails on these too.
+struct Known {
+    const char* key;
+    const char* what;  // a control's name as the row gives it; "open"; "pressed" (none could be); or "text:TEXT"
+};
+const Known kKnownFindings[] = {
+#include "WindowsWalkKnown.inc"
+};
 
-TEST_P(WindowsWalk, EveryControlAnswersAndEveryTextReads) {
-    const WalkShare share = GetParam();
-    const std::string verb = share.press ? "walk" : "look";
-    const std::string shareStep = "@" + std::to_string(share.part) + "/" + std::to_string(share.parts);
-    std::vector<std::string> windows;
-    std::string steps;
-    for (std::size_t i = static_cast<std::size_t>(share.part); i < std::size(kGameWindows);
-         i += static_cast<std::size_t>(share.parts)) {
-        windows.push_back(kGameWindows[i]);
-        steps += verb + ":" + kGameWindows[i] + ",";
-    }
-    steps += verb + ":" + shareStep;
-    if (share.press) steps += ",world:2,lobby,live:first,poke:" + shareStep + ",lobby,live:second";
-    steps += ",live:end";
-
-    // The map's figures stand still, so that the picture changes only where a press changed it.
-    for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
-        service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
-    // The lean settings at the highest frame rate: a press waits on a few
-    // frames (its click handled, its effect laid out and drawn), and the
-    // client waits for the frame rate far more than it works.
-    writeSettings(R"({"quality": 1, "fps": 60})");
-    ASSERT_TRUE(start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"})) << client.error();
-    // Bounded below CTest's own limit, so that a walk held somewhere still
-    // reports its rows and its log.
-    const bool ended = client.waitUntil([&] { return log().find("OPEN live:end") != std::string::npos; }, 270);
-    const ClientProcess::Exit exit = client.stop();
-    const std::string text = log();
-    EXPECT_TRUE(ended) << "the walk did not end; the log's end:\n" << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
-    EXPECT_TRUE(exit.exited && exit.code == 0) << "exit code " << exit.code << ", signal " << exit.signal;
-    for (const char* finding : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
-        const std::size_t at = text.find(finding);
-        EXPECT_EQ(at, std::string::npos) << text.substr(at == std::string::npos ? 0 : at, 3000);
-    }
-
-    // The share of the registered panels, as the client lists them.
-    const std::vector<std::string> shares = walkLines(text, "WALK-SHARE " + verb + ":" + shareStep);
-    ASSERT_FALSE(shares.empty()) << "the client listed no share of its panels";
-    {
-        std::istringstream keys(shares.front());
-        for (std::string key; keys >> key;) windows.push_back(key);
-    }
-    const std::map<std::string, Row> rows = readRows(text);
-    writeTables(share, rows);
-
-    for (const std::string& key : windows) {
-        const auto it = rows.find(key);
-        if (it == rows.end()) {
-            ADD_FAILURE() << key << ": no row (the walk never reached it)";
-            continue;
-        }
-        const Row& r = it->second;
-        const bool testOnly = std::any_of(std::begin(kTestOnlyPanels), std::end(kTestOnlyPanels),
-                                          [&](const char* k) { return key == k; });
-        if (testOnly) {
-            EXPECT_FALSE(r.opened) << key << " opens in a normal run: it is no test-only panel";
-            continue;
-        }
-        EXPECT_TRUE(r.opened) << key << " does not open";
-        if (!r.opened) continue;
-        EXPECT_EQ(r.dead, "") << key << " at " << r.size << ": controls that answer nothing";
-        EXPECT_EQ(r.edgePx, 0) << key << " at " << r.size << ": drawn " << r.edgePx << " px past the " << r.edgeSide
-                               << " edge of the screen";
-        if (r.smallestPx > 0.0f)
-            EXPECT_GE(r.smallestPx + 0.05f, share.floorPx)
-                << key << " at " << r.size << ": text drawn at " << oneDecimal(r.smallestPx) << " px (\""
-                << r.smallestText << "\")";
-        if (share.press) {
-            EXPECT_GT(r.presses + r.inert, 0) << key << ": no control pressed";
-            EXPECT_EQ(r.note.find("preso"), std::string::npos) << key << ": " << r.note;
-        }
-    }
-
-    if (share.press) {
-        const std::vector<std::string> sessions = walkLines(text, "WALK-SESSION ");
-        EXPECT_EQ(sessions.size(), 3u);
-        for (const std::string& s : sessions) EXPECT_NE(s.find(" ok"), std::string::npos) << s;
-        const Live first = readLive(text, "first"), second = readLive(text, "second");
-        ASSERT_GE(first.panels, 0) << "no count after the first return";
-        ASSERT_GE(second.panels, 0) << "no count after the second return";
-        EXPECT_EQ(first.panels, first.hub) << "panels alive that the hub no longer holds";
-        EXPECT_EQ(second.panels, second.hub) << "panels alive that the hub no longer holds";
-        EXPECT_EQ(second.documents, first.documents) << "documents kept across the world's end";
-        EXPECT_LE(second.loose, first.loose) << "elements alive that no document holds, kept across the world's end";
-    }
+bool known(const std::string& key, const std::string& what) {
+    return std::any_of(std::begin(kKnownFindings), std::end(kKnownFindings),
+                       [&](const Known& k) { return key == k.key && what == k.what; });
 }
 
-// The shares: each run signs in once (about 10 s of a run) and walks its
-// windows; at 1280 x 720 it presses their controls and leaves the world
-// twice, at 800 x 600 it only opens and measures them.
-std::vector<WalkShare> walkShares() {
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+template <class Base>
+class WindowsWalkRun : public EndToEndTest<Base> {
+protected:
+    // Walks the share; `strict` fails on the known findings too and leaves
+    // the world twice after the walk, counting what is alive.
+    void walkShare(const WalkShare& share, bool strict) {
+        const std::string verb = share.press ? "walk" : "look";
+        const std::string shareStep = "@" + std::to_string(share.part) + "/" + std::to_string(share.parts);
+        std::vector<std::string> windows;
+        std::string steps;
+        for (std::size_t i = static_cast<std::size_t>(share.part); i < std::size(kGameWindows);
+             i += static_cast<std::size_t>(share.parts)) {
+            windows.push_back(kGameWindows[i]);
+            steps += verb + ":" + kGameWindows[i] + ",";
+        }
+        steps += verb + ":" + shareStep;
+        const bool sessions = strict && share.press;
+        if (sessions) steps += ",world:2,lobby,live:first,poke:" + shareStep + ",lobby,live:second";
+        steps += ",live:end";
+
+        // The map's figures stand still, so that the picture changes only where a press changed it.
+        for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
+            this->service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
+        // The lean settings at the highest frame rate: a press waits on a few
+        // laid-out frames (its click handled, its effect laid out and drawn),
+        // and the client would wait for the frame rate far more than it works.
+        this->writeSettings(R"({"quality": 1, "fps": 60})");
+        ASSERT_TRUE(this->start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"}))
+            << this->client.error();
+        // Bounded below CTest's own limit, so that a walk held somewhere still
+        // reports its rows and its log.
+        const bool ended =
+            this->client.waitUntil([&] { return this->log().find("OPEN live:end") != std::string::npos; }, 270);
+        const ClientProcess::Exit exit = this->client.stop();
+        const std::string text = this->log();
+        EXPECT_TRUE(ended) << "the walk did not end; the log's end:\n"
+                           << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+        EXPECT_TRUE(exit.exited && exit.code == 0) << "exit code " << exit.code << ", signal " << exit.signal;
+        for (const char* finding : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
+            const std::size_t at = text.find(finding);
+            EXPECT_EQ(at, std::string::npos) << text.substr(at == std::string::npos ? 0 : at, 3000);
+        }
+
+        // The share of the registered panels, as the client lists them.
+        const std::vector<std::string> shares = walkLines(text, "WALK-SHARE " + verb + ":" + shareStep);
+        ASSERT_FALSE(shares.empty()) << "the client listed no share of its panels";
+        for (const std::string& key : words(shares.front())) windows.push_back(key);
+        const std::map<std::string, Row> rows = readRows(text);
+        writeTables(share, rows, strict ? kByHandPressParts : kPressParts, strict ? kByHandLookParts : kLookParts);
+
+        for (const std::string& key : windows) {
+            const auto it = rows.find(key);
+            if (it == rows.end()) {
+                ADD_FAILURE() << key << ": no row (the walk never reached it)";
+                continue;
+            }
+            const Row& r = it->second;
+            const bool testOnly = std::any_of(std::begin(kTestOnlyPanels), std::end(kTestOnlyPanels),
+                                              [&](const char* k) { return key == k; });
+            if (testOnly) {
+                EXPECT_FALSE(r.opened) << key << " opens in a normal run: it is no test-only panel";
+                continue;
+            }
+            if (!r.opened) {
+                EXPECT_TRUE(!strict && known(key, "open")) << key << " does not open";
+                continue;
+            }
+            for (const std::string& control : words(r.dead))
+                EXPECT_TRUE(!strict && known(key, control))
+                    << key << " at " << r.size << ": \"" << control << "\" answers nothing";
+            EXPECT_EQ(r.edgePx, 0) << key << " at " << r.size << ": drawn " << r.edgePx << " px past the "
+                                   << r.edgeSide << " edge of the screen";
+            if (r.smallestPx > 0.0f && r.smallestPx + 0.05f < share.floorPx)
+                EXPECT_TRUE(!strict && known(key, "text:" + r.smallestText))
+                    << key << " at " << r.size << ": text drawn at " << oneDecimal(r.smallestPx) << " px (\""
+                    << r.smallestText << "\")";
+            if (share.press) {
+                EXPECT_TRUE(r.presses + r.inert > 0 || (!strict && known(key, "pressed")))
+                    << key << ": no control pressed (" << r.covered << " covered)";
+                EXPECT_EQ(r.note.find("preso"), std::string::npos) << key << ": " << r.note;
+                EXPECT_EQ(r.note.find("sem turno"), std::string::npos) << key << ": " << r.note;
+            }
+        }
+
+        if (sessions) {
+            const std::vector<std::string> left = walkLines(text, "WALK-SESSION ");
+            EXPECT_EQ(left.size(), 3u);
+            for (const std::string& s : left) EXPECT_NE(s.find(" ok"), std::string::npos) << s;
+            const Live first = readLive(text, "first"), second = readLive(text, "second");
+            ASSERT_GE(first.panels, 0) << "no count after the first return";
+            ASSERT_GE(second.panels, 0) << "no count after the second return";
+            EXPECT_EQ(first.panels, first.hub) << "panels alive that the hub no longer holds";
+            EXPECT_EQ(second.panels, second.hub) << "panels alive that the hub no longer holds";
+            EXPECT_EQ(second.documents, first.documents) << "documents kept across the world's end";
+            EXPECT_LE(second.loose, first.loose)
+                << "elements alive that no document holds, kept across the world's end";
+        }
+    }
+};
+
+std::vector<WalkShare> walkShares(int pressParts, int lookParts) {
     std::vector<WalkShare> shares;
-    constexpr int kPressParts = 16, kLookParts = 3;
-    for (int part = 0; part < kPressParts; ++part) shares.push_back({1280, 720, 11.0f, part, kPressParts, true});
-    for (int part = 0; part < kLookParts; ++part) shares.push_back({800, 600, 9.0f, part, kLookParts, false});
+    for (int part = 0; part < pressParts; ++part) shares.push_back({1280, 720, 11.0f, part, pressParts, true});
+    for (int part = 0; part < lookParts; ++part) shares.push_back({800, 600, 9.0f, part, lookParts, false});
     return shares;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalk, ::testing::ValuesIn(walkShares()),
-                         [](const ::testing::TestParamInfo<WalkShare>& info) {
-                             return sizeName(info.param) + "_share" + std::to_string(info.param.part + 1) + "of" +
-                                    std::to_string(info.param.parts);
-                         });
+std::string shareName(const ::testing::TestParamInfo<WalkShare>& info) {
+    return sizeName(info.param) + "_share" + std::to_string(info.param.part + 1) + "of" + std::to_string(info.param.parts);
+}
+
+class WindowsWalk : public WindowsWalkRun<::testing::TestWithParam<WalkShare>> {};
+
+TEST_P(WindowsWalk, EveryControlAnswersAndEveryTextReads) { walkShare(GetParam(), false); }
+
+INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalk, ::testing::ValuesIn(walkShares(kPressParts, kLookParts)), shareName);
+
+// The same walk with nothing known allowed, run by hand (CTest's
+// configuration ByHand, see docs/architecture.md): what is left to mend.
+class WindowsWalkByHand : public WindowsWalkRun<::testing::TestWithParam<WalkShare>> {};
+
+TEST_P(WindowsWalkByHand, EveryControlAnswersAndEveryTextReads) { walkShare(GetParam(), true); }
+
+INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalkByHand, ::testing::ValuesIn(walkShares(kByHandPressParts, kByHandLookParts)), shareName);
 
 }  // namespace
 }  // namespace qz::test
