@@ -1020,6 +1020,9 @@ void logLiveCounts(Game& game, const std::string& tag) {
                 const std::string& url = doc->GetSourceURL();
                 sources += "\t" + url.substr(url.find_last_of('/') + 1);
             }
+    // What a handler replaced this frame stays alive until the next update:
+    // not loose, only on its way out.
+    if (context) held += context->discardedElementCount();
     long hubPanels = 0;
     for (const auto& [key, panel] : game.sysPanels) hubPanels += panel ? 1 : 0;
     SDL_Log("WALK-LIVE\t%s\tpanels=%ld\thub=%ld\tdocuments=%d\telements=%ld\tloose=%ld", tag.c_str(),

@@ -105,7 +105,10 @@ void PetGuardOut::render() {
             out += guardOutBox(t.x, 29.03f, t.w, 9.78f, "decorator: image(web/guard-tab" + std::to_string(t.id) + ".png fill);");
         // Tab 5 lists every grade; the others show their grade's colour.
         if (t.id == 5)
-            out += textDiv(t.x - 1, 29.03f, t.w + 2, 9.78f, 6.1f, "#fff6d0", "Todos", "center", true, 1, false, "");
+            // Its label is wider than its tab: the box reaches a little over
+            // both neighbours' edges so the bold word is not cut at a large
+            // window's rounding.
+            out += textDiv(t.x - 2.5f, 29.03f, t.w + 5, 9.78f, 6.1f, "#fff6d0", "Todos", "center", true, 1, false, "");
         else
             out += guardOutBox(t.x + t.w / 2 - 2.5f, 29.03f + 2.4f, 5, 5,
                        std::string("border-radius: 1dp; background-color: ") + gradeColour(4 - t.id) + ";");
@@ -160,7 +163,7 @@ void PetGuardOut::render() {
                       true);
     const json& entry = jsonObjectAt(jsonObjectAt(data, "costs"), "0");
     out += textAt(144.9f, 396.5f, 30, 14.6f, 12, "#00ffff", "Lv" + std::to_string(level), "left", false);
-    out += textAt(72.9f, 418.5f, 110, 14.6f, 12, "#00ffff",
+    out += textAt(72.9f, 418.5f, 140, 14.6f, 12, "#00ffff",
                   "Cada atributo +" + fmtNumber(jsonNumOr(data, "outerPct", 0)) + "%", "left", false);
     out += textAt(370, 395, 50, 16.2f, 12, "#ffffff",
                   jsonBoolStrict(entry, "max") ? "0" : fmtNumber(jsonNumOr(entry, "num", 0)), "left", false);

@@ -45,6 +45,22 @@ void Context::discard(ElementPtr element) {
     if (element) graveyard_.push_back(std::move(element));
 }
 
+namespace {
+long elementsUnder(const Element& e) {
+    long n = 1;
+    for (int i = 0; i < e.GetNumChildren(); ++i)
+        if (const Element* child = e.GetChild(i)) n += elementsUnder(*child);
+    return n;
+}
+} // namespace
+
+long Context::discardedElementCount() const {
+    long n = 0;
+    for (const ElementPtr& e : graveyard_)
+        if (e) n += elementsUnder(*e);
+    return n;
+}
+
 std::unique_ptr<Context> CreateContext(const std::string& name, Vector2i dimensions, FontEngineInterface* fonts) {
     return std::make_unique<Context>(name, dimensions, fonts);
 }

@@ -97,6 +97,9 @@ public:
     // Keeps removed elements alive until the next Update, so that an event
     // handler may replace the markup it was called from.
     void discard(ElementPtr element);
+    // The elements so kept, with everything under them: alive, held by no
+    // document, and gone at the next Update.
+    long discardedElementCount() const;
     void pullToFront(ElementDocument* document);
     void pushToBack(ElementDocument* document);
     void markAllDirty();

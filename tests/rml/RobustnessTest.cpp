@@ -122,3 +122,22 @@ TEST(RmlRobustness, ContextResizeAndDensityRelayout) {
 }
 
 } // namespace
+
+// Markup replaced under a live context stays alive, held by no document,
+// until the next update: the context counts it so that a census of the
+// elements alive can tell it from a leak, and the update frees exactly that.
+TEST(RmlRobustness, ReplacedMarkupIsCountedAsDiscardedUntilTheNextUpdate) {
+    ContextFixture f;
+    Rml::ElementDocument* doc = f.load(R"(<div id="box"><span>a<b>b</b></span><i>c</i></div>)");
+    ASSERT_TRUE(doc);
+    f.context->Update();
+    EXPECT_EQ(f.context->discardedElementCount(), 0);
+    doc->GetElementById("box")->SetInnerRML("<u>d</u>");
+    // The span and the italic with everything under them.
+    const long discarded = f.context->discardedElementCount();
+    EXPECT_GE(discarded, 4);
+    const long alive = Rml::Element::liveCount();
+    f.context->Update();
+    EXPECT_EQ(f.context->discardedElementCount(), 0);
+    EXPECT_EQ(alive - Rml::Element::liveCount(), discarded);
+}
