@@ -703,7 +703,7 @@ void restoreWindow(Game& game) {
 bool openWindowOfKey(Game& game, const std::string& key);
 
 // The documents shown now are the base; the window is asked for.
-void openWindow(Game& game) {
+void beginOpening(Game& game) {
     walk.baseDocuments.clear();
     for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.baseDocuments.insert(doc);
     if (walk.key == "hud") walk.baseDocuments.erase(game.hudDoc);
@@ -786,7 +786,7 @@ bool windowWalkFrame(Game& game) {
             // Whatever was open went when the phase began (beginClose).
             if (heldThroughLayout(onMapNow(game))) {
                 mapLost = false;
-                openWindow(game);
+                beginOpening(game);
             } else if (inPhaseMs() > kSessionWallMs || (mapLost && !onMapNow(game))) {
                 mapLost = true;
                 walk.note = "preso fora do mapa";
@@ -794,7 +794,7 @@ bool windowWalkFrame(Game& game) {
             }
             break;
         case Phase::Open:
-            openWindow(game);
+            beginOpening(game);
             break;
         case Phase::AwaitOpen: {
             const std::vector<Rml::ElementDocument*> docs = windowDocumentsNow(game);
