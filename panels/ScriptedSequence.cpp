@@ -135,7 +135,9 @@ bool startsWith(const std::string& text, const char* prefix, std::string& rest) 
 
 // "walk:@P/N" (and "look:", "poke:") stands for that step of every
 // registered panel whose place in the registry's order is P modulo N: the
-// share of the panels one run walks. The keys it stands for are logged.
+// share of the panels one run walks; "!KEY" after it (again and again)
+// leaves that panel out (one walked elsewhere, by its route). The keys it
+// stands for are logged.
 std::vector<std::string> expandPanelShares(const std::vector<std::string>& steps) {
     std::vector<std::string> out;
     for (const std::string& step : steps) {
@@ -148,10 +150,14 @@ std::vector<std::string> expandPanelShares(const std::vector<std::string>& steps
         const int part = std::atoi(step.c_str() + at + 2);
         const std::size_t slash = step.find('/', at);
         const int parts = slash == std::string::npos ? 1 : std::max(1, std::atoi(step.c_str() + slash + 1));
+        std::vector<std::string> leftOut;
+        for (std::size_t bang = step.find('!', at); bang != std::string::npos; bang = step.find('!', bang + 1))
+            leftOut.push_back(step.substr(bang + 1, step.find('!', bang + 1) - bang - 1));
         std::string keys;
         int index = 0;
         for (const auto& [key, factory] : SysPanel::registry()) {
             if (index++ % parts != part) continue;
+            if (std::find(leftOut.begin(), leftOut.end(), key) != leftOut.end()) continue;
             out.push_back(verb + ":" + key);
             keys += " " + key;
         }

@@ -47,6 +47,7 @@ constexpr int kWindowPresses = 24;         // presses of one window at most
 constexpr int kPokePresses = 1;            // presses of one window in a short walk
 // Bounds that only end a wait that would otherwise never end (each says so in the row).
 constexpr Uint64 kOpenWallMs = 8000;       // a window not shown by then did not open
+constexpr Uint64 kRouteWallMs = 20000;     // the same for one reached by a route (a walk to an NPC, a push)
 constexpr Uint64 kSettleWallMs = 6000;     // replies and pictures of one step waited for at most
 constexpr Uint64 kPollWallMs = 3000;       // the poll that brings a first opening's pushes, at most
 constexpr Uint64 kSessionWallMs = 60000;   // the map back after leaving it, at most
@@ -58,7 +59,7 @@ constexpr int kBlock = 32;                 // picture blocks compared, in pixels
 constexpr int kWatchLayouts = 6;
 constexpr Uint64 kWatchMs = 400;
 
-enum class Phase { Idle, Close, Open, AwaitOpen, Watch, Pick, Hover, AwaitPress, Restore, AwaitMap, SessionLeave,
+enum class Phase { Idle, Close, Open, AwaitVia, AwaitOpen, Watch, Pick, Hover, AwaitPress, Restore, AwaitMap, SessionLeave,
                    SessionBack };
 
 // What the window's documents hold, an entry an element (keyed by its place
@@ -76,6 +77,12 @@ struct Picture {
 struct Walk {
     Phase phase = Phase::Idle;
     std::string key;
+    // How the window is reached when its key alone does not open it
+    // ("KEY~ROUTE" of the step): "npc:IDS" taps that NPC of the scene,
+    // "push" waits for the service's push that opens it (asked for by a
+    // "WALK-ASK-PUSH" line), "PANEL:ACT[:ID]" opens that panel and clicks
+    // that button of it.
+    std::string route;
     int pressLimit = 0;  // 0: only opened and measured
     // Each press judged (answered or dead); a short walk ("poke:") only
     // presses and waits for what the press asked for, then closes the window.
@@ -106,6 +113,7 @@ struct Walk {
     std::map<std::string, std::string> suspects;  // list -> its entry found dead, to press again
     bool selected = false;  // the control is the chosen one of its group, or drawn unavailable
     bool second = false;     // the control is pressed again: its first press changed nothing
+    bool twice = false;      // the control is double-clicked: neither click alone changed anything
     float x = 0, y = 0;
     Fingerprint f1;
     Picture p1;
@@ -566,25 +574,30 @@ void pushPointerMove(const Game& game, float px, float py) {
     SDL_PushEvent(&e);
 }
 
-void pushPointerClick(const Game& game, float px, float py) {
-    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-        SDL_Event b{};
-        b.type = type;
-        b.button.windowID = windowId(game);
-        b.button.button = SDL_BUTTON_LEFT;
-        b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        b.button.clicks = 1;
-        toWindowPoint(game, px, py, b.button.x, b.button.y);
-        SDL_PushEvent(&b);
-    }
+// A click; with `twice` a double click, its two clicks queued together as
+// the system queues a quick pair (the second counted as the second), so
+// that they come well within any double-click interval.
+void pushPointerClick(const Game& game, float px, float py, bool twice = false) {
+    for (Uint8 clicks = 1; clicks <= (twice ? 2 : 1); ++clicks)
+        for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
+            SDL_Event b{};
+            b.type = type;
+            b.button.windowID = windowId(game);
+            b.button.button = SDL_BUTTON_LEFT;
+            b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            b.button.clicks = clicks;
+            toWindowPoint(game, px, py, b.button.x, b.button.y);
+            SDL_PushEvent(&b);
+        }
 }
 
 // A press that changed nothing: a dead control, unless it is the chosen
 // one of its group already (the tab shown, the entry picked), whose press
 // has nothing left to change.
 // Returns whether the control is to be pressed once more: a first press
-// that changed nothing is tried again from a settled state before the
-// control counts as dead.
+// that changed nothing is tried again from a settled state, and then as a
+// double click (a bag or bank cell, a filled slot: one click only begins a
+// double click or a drag), before the control counts as dead.
 bool noteDead() {
     if (walk.selected) {
         ++walk.inert;
@@ -592,6 +605,10 @@ bool noteDead() {
     }
     if (!walk.second) {
         walk.second = true;
+        return true;
+    }
+    if (!walk.twice) {
+        walk.twice = true;
         return true;
     }
     walk.dead.push_back(walk.control);
@@ -630,6 +647,7 @@ bool pickSuspect(Game& game) {
     walk.y = y;
     walk.selected = false;
     walk.second = true;
+    walk.twice = false;
     walk.recheck = true;
     return true;
 }
@@ -677,6 +695,7 @@ void beginClose(Game& game) {
 // Each step below goes on in the frame its condition held in.
 void pickNext(Game& game) {
     walk.second = false;
+    walk.twice = false;
     if (walk.presses >= walk.pressLimit || !pickControl(game)) {
         finishWindow(game);
         return;
@@ -702,14 +721,39 @@ void restoreWindow(Game& game) {
 
 bool openWindowOfKey(Game& game, const std::string& key);
 
-// The documents shown now are the base; the window is asked for.
+// The documents shown now are the base; the window is asked for, by its
+// key or by its route's first step.
 void beginOpening(Game& game) {
     walk.baseDocuments.clear();
     for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.baseDocuments.insert(doc);
     if (walk.key == "hud") walk.baseDocuments.erase(game.hudDoc);
     ++walk.openings;
-    openWindowOfKey(game, walk.key);
+    if (walk.route.empty()) {
+        openWindowOfKey(game, walk.key);
+    } else if (walk.route.rfind("npc:", 0) == 0) {
+        if (!game.tapSceneNpc(walk.route.substr(4))) walk.note = "NPC fora da cena";
+    } else if (walk.route == "push") {
+        SDL_Log("WALK-ASK-PUSH %s", walk.key.c_str());
+    } else {
+        runScriptedStep(game, walk.route.substr(0, walk.route.find(':')));
+        setPhase(Phase::AwaitVia);
+        return;
+    }
     setPhase(Phase::AwaitOpen);
+}
+
+// The button of the route's panel ("PANEL:ACT[:ID]") once that panel shows
+// it with its replies in, and its press point; null until then.
+Rml::Element* routeButton(Game& game, float& x, float& y) {
+    const std::size_t colon = walk.route.find(':');
+    const SysPanel* via = panelOf(game, walk.route.substr(0, colon));
+    if (colon == std::string::npos || !via || !via->open || !via->document || !via->callsAwaiting.empty()) return nullptr;
+    const std::string rest = walk.route.substr(colon + 1);
+    const std::size_t idAt = rest.find(':');
+    std::string selector = "[data-act=\"" + rest.substr(0, idAt) + "\"]";
+    if (idAt != std::string::npos) selector += "[data-id=\"" + rest.substr(idAt + 1) + "\"]";
+    Rml::Element* button = via->document->QuerySelector(selector);
+    return button && button->IsVisible(true) && pressPoint(game, button, x, y) ? button : nullptr;
 }
 
 // The window shown and settled: its drawing measured, its next press chosen.
@@ -758,6 +802,10 @@ void startWindowWalk(Game& game, const std::string& key, bool press) {
         walk.pressLimit = kPokePresses;
         walk.judge = false;
     }
+    if (const std::size_t tilde = walk.key.find('~'); tilde != std::string::npos) {
+        walk.route = walk.key.substr(tilde + 1);
+        walk.key.erase(tilde);
+    }
     if (key == "lobby" || key.rfind("world:", 0) == 0) {
         walk.session = key;
         walk.line = key == "lobby" ? 0 : std::atoi(key.c_str() + 6);
@@ -796,6 +844,22 @@ bool windowWalkFrame(Game& game) {
         case Phase::Open:
             beginOpening(game);
             break;
+        case Phase::AwaitVia: {
+            // The route's panel shown with the button that opens the
+            // window, its replies in: the button clicked as a player would.
+            float x = 0.0f, y = 0.0f;
+            const bool shown = routeButton(game, x, y) != nullptr && clientSettled(game) && onMapNow(game);
+            if (heldThroughLayout(shown)) {
+                pushPointerMove(game, x, y);
+                pushPointerClick(game, x, y);
+                setPhase(Phase::AwaitOpen);
+            } else if (inPhaseMs() > kOpenWallMs) {
+                walk.note = walk.openings > 1 ? "nao reabriu" : "sem " + walk.route;
+                if (walk.openings == 1) walk.opened = false;
+                finishWindow(game);
+            }
+            break;
+        }
         case Phase::AwaitOpen: {
             const std::vector<Rml::ElementDocument*> docs = windowDocumentsNow(game);
             const SysPanel* panel = panelOf(game, walk.key);
@@ -815,8 +879,12 @@ bool windowWalkFrame(Game& game) {
             const bool made = panel || !game.sysPanels.count(walk.key);
             const bool refusedNow = docs.empty() && clientSettled(game) &&
                                     (!made || (panel && !panel->open && panel->callsAwaiting.empty()));
-            const bool refused = phaseFrameDrawn() && walk.heldRefused.met(refusedNow, layoutsNow);
-            if (inPhaseMs() > kOpenWallMs || refused || (phaseFrameDrawn() && !onMapNow(game))) {
+            // A window reached by a route (a walk to an NPC, a push still to
+            // come) is not shown yet while nothing is out: only its bound ends the wait.
+            const bool refused =
+                walk.route.empty() && phaseFrameDrawn() && walk.heldRefused.met(refusedNow, layoutsNow);
+            const Uint64 bound = walk.route.empty() ? kOpenWallMs : kRouteWallMs;
+            if (inPhaseMs() > bound || refused || (phaseFrameDrawn() && !onMapNow(game))) {
                 if (!docs.empty()) {
                     walk.note = "sem assentar";
                     walk.documents = docs;
@@ -868,8 +936,9 @@ bool windowWalkFrame(Game& game) {
                 walk.modalBefore = game.isModalOpen();
             }
             if (!walk.second) ++walk.presses;
-            SDL_Log("WALK-PRESS %s %s%s", walk.key.c_str(), walk.control.c_str(), walk.second ? " (de novo)" : "");
-            pushPointerClick(game, walk.x, walk.y);
+            SDL_Log("WALK-PRESS %s %s%s", walk.key.c_str(), walk.control.c_str(),
+                    walk.twice ? " (duplo)" : walk.second ? " (de novo)" : "");
+            pushPointerClick(game, walk.x, walk.y, walk.twice);
             setPhase(Phase::AwaitPress);
             break;
         case Phase::AwaitPress: {
@@ -887,7 +956,7 @@ bool windowWalkFrame(Game& game) {
             }
             const char* answer = pressAnswer(game);
             SDL_Log("WALK-ANSWER %s %s %s%s", walk.key.c_str(), walk.control.c_str(), answer ? answer : "nada",
-                    walk.recheck ? " (depois de outra da lista)" : "");
+                    walk.recheck ? " (depois de outra da lista)" : walk.twice ? " (duplo)" : "");
             if (walk.recheck) {
                 // The entry answers once another is chosen: it was the chosen one.
                 walk.recheck = false;

@@ -42,6 +42,7 @@ struct WalkShare {
     float floorPx;  // the smallest text a player can read at this size
     int part, parts;
     bool press;  // controls pressed, the world left and entered again
+    bool routed = false;  // the share of the windows reached by a route (kRoutedWindows), not of the registry
 };
 
 // The shares: each run signs in once and walks its windows; at 1280 x 720
@@ -54,11 +55,42 @@ constexpr int kByHandPressParts = 16, kByHandLookParts = 3;
 
 std::string sizeName(const WalkShare& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
+// The share's name: its files and its CTest test are named by it.
+std::string shareLabel(const WalkShare& s) {
+    return s.routed ? "routed-of" + std::to_string(s.parts) : std::to_string(s.part + 1) + "of" + std::to_string(s.parts);
+}
+
 // The game's own windows, by the step that opens them: the HUD itself, the
 // systems hub and the casino of its tiles, the combat settings of the HUD,
 // and the windows of the keys.
 const char* const kGameWindows[] = {"hud",   "systems", "casino", "combat", "key:b", "key:c", "key:m",
                                     "key:n", "key:w",   "key:s",  "key:p",  "key:`"};
+
+// Registered panels whose key alone opens nothing, walked in a share of
+// their own, each opened the way a player opens it (the walk's "KEY~ROUTE"):
+// the battlefield and the formations ask for a character of a higher level
+// (set before the sign-in), a player's sheet opens from a row of the
+// ranking, the harvest from a click on its NPC (placed before the sign-in),
+// the gathering's bar from the service's push when a gathering begins.
+struct RoutedWindow {
+    const char* key;
+    const char* route;  // "" for the key alone
+};
+const RoutedWindow kRoutedWindows[] = {{"brave-battlefield", ""},
+                                       {"training-formation", ""},
+                                       {"pinfo", "rank:insp:0"},
+                                       {"harvest", "npc:6001"},
+                                       {"gather", "push"}};
+// What the routed share sets up at the service before the sign-in.
+const char* const kRoutedSetup[] = {
+    R"({"op": "game-level", "user": "ana", "level": 60})",
+    R"({"op": "gather-npc", "nid": 6001, "x": 440, "y": 400, "secs": 90, "name": "Trigo"})"};
+// The push that opens a window of route "push", sent each time the walk asks for it.
+std::string pushOpening(const std::string& key) {
+    if (key == "gather")
+        return R"({"op": "game-push", "events": [{"name": "onGathering", "args": [{"delay": 600000, "kind": "herb"}]}]})";
+    return {};
+}
 
 // Keys registered only for automated runs: they open nothing in a normal run.
 const char* const kTestOnlyPanels[] = {"test-dialogs"};
@@ -148,7 +180,7 @@ void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows,
     const std::filesystem::path dir = buildFolder() / "windows-walk";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const std::string name = sizeName(share) + "-" + std::to_string(share.part + 1) + "of" + std::to_string(share.parts);
+    const std::string name = sizeName(share) + "-" + shareLabel(share);
     {
         std::ofstream out(dir / (name + ".tsv"));
         for (const auto& [key, r] : rows)
@@ -227,16 +259,28 @@ protected:
     // the world twice after the walk, counting what is alive.
     void walkShare(const WalkShare& share, bool strict) {
         const std::string verb = share.press ? "walk" : "look";
-        const std::string shareStep = "@" + std::to_string(share.part) + "/" + std::to_string(share.parts);
+        std::string shareStep = "@" + std::to_string(share.part) + "/" + std::to_string(share.parts);
+        for (const RoutedWindow& w : kRoutedWindows) shareStep += "!" + std::string(w.key);
         std::vector<std::string> windows;
         std::string steps;
-        for (std::size_t i = static_cast<std::size_t>(share.part); i < std::size(kGameWindows);
-             i += static_cast<std::size_t>(share.parts)) {
-            windows.push_back(kGameWindows[i]);
-            steps += verb + ":" + kGameWindows[i] + ",";
+        if (share.routed) {
+            for (const RoutedWindow& w : kRoutedWindows) {
+                windows.push_back(w.key);
+                steps += verb + ":" + w.key + (*w.route ? "~" + std::string(w.route) : "") + ",";
+            }
+            for (const char* op : kRoutedSetup) this->service.control(op);
+        } else {
+            for (std::size_t i = static_cast<std::size_t>(share.part); i < std::size(kGameWindows);
+                 i += static_cast<std::size_t>(share.parts)) {
+                windows.push_back(kGameWindows[i]);
+                steps += verb + ":" + kGameWindows[i] + ",";
+            }
         }
-        steps += verb + ":" + shareStep;
-        const bool sessions = strict && share.press;
+        if (share.routed)
+            steps.pop_back();  // the comma after the last window
+        else
+            steps += verb + ":" + shareStep;
+        const bool sessions = strict && share.press && !share.routed;
         if (sessions) steps += ",world:2,lobby,live:first,poke:" + shareStep + ",lobby,live:second";
         steps += ",live:end";
 
@@ -250,9 +294,21 @@ protected:
         ASSERT_TRUE(this->start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"}))
             << this->client.error();
         // Bounded below CTest's own limit, so that a walk held somewhere still
-        // reports its rows and its log.
-        const bool ended =
-            this->client.waitUntil([&] { return this->log().find("OPEN live:end") != std::string::npos; }, 270);
+        // reports its rows and its log. A window opened by a push gets it
+        // each time the walk asks for it.
+        std::size_t asked = 0;
+        const bool ended = this->client.waitUntil(
+            [&] {
+                const std::string now = this->log();
+                const std::vector<std::string> asks = walkLines(now, "WALK-ASK-PUSH ");
+                for (; asked < asks.size(); ++asked) {
+                    const std::string op = pushOpening(asks[asked]);
+                    EXPECT_FALSE(op.empty()) << "no push opens " << asks[asked];
+                    if (!op.empty()) this->service.control(op);
+                }
+                return now.find("OPEN live:end") != std::string::npos;
+            },
+            270);
         const ClientProcess::Exit exit = this->client.stop();
         const std::string text = this->log();
         EXPECT_TRUE(ended) << "the walk did not end; the log's end:\n"
@@ -264,9 +320,11 @@ protected:
         }
 
         // The share of the registered panels, as the client lists them.
-        const std::vector<std::string> shares = walkLines(text, "WALK-SHARE " + verb + ":" + shareStep);
-        ASSERT_FALSE(shares.empty()) << "the client listed no share of its panels";
-        for (const std::string& key : words(shares.front())) windows.push_back(key);
+        if (!share.routed) {
+            const std::vector<std::string> shares = walkLines(text, "WALK-SHARE " + verb + ":" + shareStep);
+            ASSERT_FALSE(shares.empty()) << "the client listed no share of its panels";
+            for (const std::string& key : words(shares.front())) windows.push_back(key);
+        }
         const std::map<std::string, Row> rows = readRows(text);
         writeTables(share, rows, strict ? kByHandPressParts : kPressParts, strict ? kByHandLookParts : kLookParts);
 
@@ -324,11 +382,15 @@ std::vector<WalkShare> walkShares(int pressParts, int lookParts) {
     std::vector<WalkShare> shares;
     for (int part = 0; part < pressParts; ++part) shares.push_back({1280, 720, 11.0f, part, pressParts, true});
     for (int part = 0; part < lookParts; ++part) shares.push_back({800, 600, 9.0f, part, lookParts, false});
+    shares.push_back({1280, 720, 11.0f, 0, pressParts, true, true});
+    shares.push_back({800, 600, 9.0f, 0, lookParts, false, true});
     return shares;
 }
 
 std::string shareName(const ::testing::TestParamInfo<WalkShare>& info) {
-    return sizeName(info.param) + "_share" + std::to_string(info.param.part + 1) + "of" + std::to_string(info.param.parts);
+    std::string label = shareLabel(info.param);
+    std::replace(label.begin(), label.end(), '-', '_');
+    return sizeName(info.param) + (info.param.routed ? "_" : "_share") + label;
 }
 
 class WindowsWalk : public WindowsWalkRun<::testing::TestWithParam<WalkShare>> {};

@@ -13,7 +13,7 @@ The same frames fill batch replies of /api/assets/batch.
 
 Remote calls (POST /api/rpc; each is recorded, see "gather-log"):
     "quitGatheringClinet" [null]        -> {"ok": true}
-    "harvestCancel" [null, npcId]       -> {"ok": true}
+    "harvestCancel" [null, npcId]       -> {"ok": true}; the harvest at that NPC is over
     "onProductReady" [null, {"npcId", "gloveId", "manaPotId", "manaThreshold"}]
         at the mine of "mine-init" with the glove of "gather-glove": the products
         left (a number), and from then on one "onProduct" [left, quality] every
@@ -22,7 +22,8 @@ Remote calls (POST /api/rpc; each is recorded, see "gather-log"):
     "onProductCancel" [null]            -> {"ok": true}; the run ends
 "clickNpc" [null, nid] stays with routes_shops.py (it is recorded in "shops-log"); for the
 harvest NPC of "gather-npc" the first click answers "onHarvestStart" {nid, secs, name}
-and the next one (the harvest's completion) nothing, by turns.
+and the next one (the harvest's completion) nothing, by turns; after a "harvestCancel"
+the next click starts a harvest again.
 
 Control ops (POST /__control):
     {"op": "gather-glove"}              character 101's bag holds the Luva de Coleta
@@ -212,7 +213,14 @@ def register(router, state):
         return {"ok": True}
 
     answer("quitGatheringClinet", lambda cid, args: {"ok": True})
-    answer("harvestCancel", lambda cid, args: {"ok": True})
+    def harvest_cancel(cid, args):
+        # A cancelled harvest is over: the NPC's next click starts another.
+        h = state.gather["npc"]
+        if h is not None and sessions.nth_arg(args, 1) == h["nid"]:
+            h["running"] = False
+        return {"ok": True}
+
+    answer("harvestCancel", harvest_cancel)
     answer("onProductReady", product_ready)
     answer("onProductCancel", product_cancel)
 
