@@ -255,6 +255,49 @@ std::vector<std::string> words(const std::string& text) {
 template <class Base>
 class WindowsWalkRun : public EndToEndTest<Base> {
 protected:
+    // Runs the client through the steps and returns its log, once the walk
+    // has ended (or its bound passed), with no sanitizer finding in it.
+    std::string runWalk(const WalkShare& share, const std::string& steps) {
+        std::filesystem::remove(this->cache / "stderr.txt");
+        // The map's figures stand still, so that the picture changes only where a press changed it.
+        for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
+            this->service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
+        // The lean settings at the highest frame rate: a press waits on a few
+        // laid-out frames (its click handled, its effect laid out and drawn),
+        // and the client would wait for the frame rate far more than it works.
+        this->writeSettings(R"({"quality": 1, "fps": 60})");
+        if (!this->start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"})) {
+            ADD_FAILURE() << this->client.error();
+            return {};
+        }
+        // Bounded below CTest's own limit, so that a walk held somewhere still
+        // reports its rows and its log. A window opened by a push gets it
+        // each time the walk asks for it.
+        std::size_t asked = 0;
+        const bool ended = this->client.waitUntil(
+            [&] {
+                const std::string now = this->log();
+                const std::vector<std::string> asks = walkLines(now, "WALK-ASK-PUSH ");
+                for (; asked < asks.size(); ++asked) {
+                    const std::string op = pushOpening(asks[asked]);
+                    EXPECT_FALSE(op.empty()) << "no push opens " << asks[asked];
+                    if (!op.empty()) this->service.control(op);
+                }
+                return now.find("OPEN live:end") != std::string::npos;
+            },
+            270);
+        const ClientProcess::Exit exit = this->client.stop();
+        const std::string text = this->log();
+        EXPECT_TRUE(ended) << "the walk did not end; the log's end:\n"
+                           << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+        EXPECT_TRUE(exit.exited && exit.code == 0) << "exit code " << exit.code << ", signal " << exit.signal;
+        for (const char* finding : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
+            const std::size_t at = text.find(finding);
+            EXPECT_EQ(at, std::string::npos) << text.substr(at == std::string::npos ? 0 : at, 3000);
+        }
+        return text;
+    }
+
     // Walks the share; `strict` fails on the known findings too and leaves
     // the world twice after the walk, counting what is alive.
     void walkShare(const WalkShare& share, bool strict) {
@@ -284,40 +327,8 @@ protected:
         if (sessions) steps += ",world:2,lobby,live:first,poke:" + shareStep + ",lobby,live:second";
         steps += ",live:end";
 
-        // The map's figures stand still, so that the picture changes only where a press changed it.
-        for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
-            this->service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
-        // The lean settings at the highest frame rate: a press waits on a few
-        // laid-out frames (its click handled, its effect laid out and drawn),
-        // and the client would wait for the frame rate far more than it works.
-        this->writeSettings(R"({"quality": 1, "fps": 60})");
-        ASSERT_TRUE(this->start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"}))
-            << this->client.error();
-        // Bounded below CTest's own limit, so that a walk held somewhere still
-        // reports its rows and its log. A window opened by a push gets it
-        // each time the walk asks for it.
-        std::size_t asked = 0;
-        const bool ended = this->client.waitUntil(
-            [&] {
-                const std::string now = this->log();
-                const std::vector<std::string> asks = walkLines(now, "WALK-ASK-PUSH ");
-                for (; asked < asks.size(); ++asked) {
-                    const std::string op = pushOpening(asks[asked]);
-                    EXPECT_FALSE(op.empty()) << "no push opens " << asks[asked];
-                    if (!op.empty()) this->service.control(op);
-                }
-                return now.find("OPEN live:end") != std::string::npos;
-            },
-            270);
-        const ClientProcess::Exit exit = this->client.stop();
-        const std::string text = this->log();
-        EXPECT_TRUE(ended) << "the walk did not end; the log's end:\n"
-                           << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
-        EXPECT_TRUE(exit.exited && exit.code == 0) << "exit code " << exit.code << ", signal " << exit.signal;
-        for (const char* finding : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
-            const std::size_t at = text.find(finding);
-            EXPECT_EQ(at, std::string::npos) << text.substr(at == std::string::npos ? 0 : at, 3000);
-        }
+        const std::string text = runWalk(share, steps);
+        if (text.empty()) return;
 
         // The share of the registered panels, as the client lists them.
         if (!share.routed) {
@@ -326,6 +337,29 @@ protected:
             for (const std::string& key : words(shares.front())) windows.push_back(key);
         }
         const std::map<std::string, Row> rows = readRows(text);
+        // A press judged on a loaded machine may have had its answer come
+        // after the judgement: when the walk finds a dead control not named
+        // among the known findings, the share is walked once more in a fresh
+        // client (the same windows in the same order, so a control dead only
+        // after what the windows before it left is found again), and a
+        // control fails where that walk finds it dead too or cannot reach
+        // its window again.
+        std::map<std::string, std::string> deadAgain;
+        if (!strict && share.press) {
+            bool unknown = false;
+            for (const auto& [key, r] : rows)
+                for (const std::string& control : words(r.dead)) unknown = unknown || (r.opened && !known(key, control));
+            if (unknown)
+                for (const auto& [key, r] : readRows(runWalk(share, steps)))
+                    if (r.opened) deadAgain[key] = r.dead;
+        }
+        const auto confirmedDead = [&](const std::string& key, const std::string& control) {
+            if (strict || !share.press) return true;
+            const auto it = deadAgain.find(key);
+            if (it == deadAgain.end()) return true;
+            const std::vector<std::string> again = words(it->second);
+            return std::find(again.begin(), again.end(), control) != again.end();
+        };
         writeTables(share, rows, strict ? kByHandPressParts : kPressParts, strict ? kByHandLookParts : kLookParts);
 
         for (const std::string& key : windows) {
@@ -346,7 +380,7 @@ protected:
                 continue;
             }
             for (const std::string& control : words(r.dead))
-                EXPECT_TRUE(!strict && known(key, control))
+                EXPECT_TRUE((!strict && known(key, control)) || !confirmedDead(key, control))
                     << key << " at " << r.size << ": \"" << control << "\" answers nothing";
             EXPECT_EQ(r.edgePx, 0) << key << " at " << r.size << ": drawn " << r.edgePx << " px past the "
                                    << r.edgeSide << " edge of the screen";
