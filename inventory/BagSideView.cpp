@@ -21,6 +21,7 @@
 #include "inventory/Items.h"
 #include "inventory/PetReaders.h"
 #include "panels/ItemTipText.h"
+#include "panels/PanelMarkup.h"
 #include "util/Escape.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
@@ -139,13 +140,15 @@ std::string bagSideRml(Game& game) {
                "</div></button>";
     }
     const int page = std::clamp(bag.bagPetPage, 0, kPetPages - 1);
-    out += "<button class=\"varr hit\" data-act=\"pet-prev\" style=\"left:146dp; top:627dp;\">"
-           "<img src=\"img/bag-arrow-l.png\"/></button>";
+    // An arrow at its end of the pages has no page to turn to.
+    out += markedInertIf(page == 0, "<button class=\"varr hit\" data-act=\"pet-prev\" style=\"left:146dp; top:627dp;\">"
+                                    "<img src=\"img/bag-arrow-l.png\"/></button>");
     out += "<div class=\"vtx\" style=\"left:180dp; top:630dp; width:40dp; height:22dp; line-height:22dp; "
            "text-align:center;\">" +
            std::to_string(page + 1) + "/" + std::to_string(kPetPages) + "</div>";
-    out += "<button class=\"varr hit\" data-act=\"pet-next\" style=\"left:222dp; top:627dp;\">"
-           "<img src=\"img/bag-arrow-r.png\"/></button>";
+    out += markedInertIf(page == kPetPages - 1,
+                         "<button class=\"varr hit\" data-act=\"pet-next\" style=\"left:222dp; top:627dp;\">"
+                         "<img src=\"img/bag-arrow-r.png\"/></button>");
     const json& currencies = jsonMember(game.inventory, "currencies");
     for (const CurrencyRow& row : kCurrencyRows) {
         const bool on = currencyOn(game.world->layout, row.switchId);

@@ -274,10 +274,13 @@ std::string Fairy::markup() {
             out += fairyLabel(22, y + 19, 128, 15, 10.5f, "#b8a67c",
                               "Nv " + integer(f, "level") + (jsonNumOr(f, "state", 0) == 1 ? "  - Guardiao" : ""), "left");
         }
-        out += fairyButton(16, 322, 40, 24, "<", "page", "-1", true, 12);
+        // Both arrows stay drawn enabled; the one with no page to turn to in
+        // its direction is marked disabled, as its click changes nothing.
+        const int lastPage = std::max(0, (n - 1) / 5);
+        out += markedInertIf(listPage == 0, fairyButton(16, 322, 40, 24, "<", "page", "-1", true, 12));
         out += fairyLabel(58, 322, 54, 24, 11, "#d9c39a",
                           std::to_string(listPage + 1) + "/" + std::to_string(std::max(1, (n + 4) / 5)), "center");
-        out += fairyButton(114, 322, 40, 24, ">", "page", "1", true, 12);
+        out += markedInertIf(listPage == lastPage, fairyButton(114, 322, 40, 24, ">", "page", "1", true, 12));
         if (const std::optional<json> fairy = selectedFairy()) {
             if (tab == 0) out += overviewPage(*fairy);
             else if (tab == 3) out += feedingPage(*fairy);

@@ -104,9 +104,11 @@ std::string Forge::synthTabView() {
     m += pageLabel(282, 308, 50, 14, 10.54f, "#ffffff", fmtNumber(chance) + "%", "center");
     const bool enabled = !picked.is_null() && !mixPending && wholeInt(jsonNumOr(picked, "stackNum", 0)) >= mixQty;
     m += fgImgBox(enabled ? "btn-mixall-on" : "btn-mixall-off", 148.5f, 356, 72.9f, 26, "");
-    m += hitButton(148.5f, 356, 72.9f, 26, "mixall", "", 1);
+    // The click areas stay in both states; without a stack that holds the
+    // units they have nothing to send and carry the disabled mark.
+    m += markedInertIf(!enabled, hitButton(148.5f, 356, 72.9f, 26, "mixall", "", 1));
     m += fgImgBox(enabled ? "btn-mixone-on" : "btn-mixone-off", 277.9f, 356, 44.2f, 26, "");
-    m += hitButton(277.9f, 356, 44.2f, 26, "mixone", "", 1);
+    m += markedInertIf(!enabled, hitButton(277.9f, 356, 44.2f, 26, "mixone", "", 1));
     m += itemListView(candidates, "Material");
     return m;
 }
@@ -153,9 +155,9 @@ std::string Forge::jewelTabView() {
     const bool enabled = !picked.is_null() && !result.is_null() && !jewelPending &&
                          wholeInt(jsonNumOr(picked, "stackNum", 0)) >= gemQty;
     m += fgImgBox(enabled ? "btn-aprimall-on" : "btn-aprimall-off", 221.8f, 316, 52.4f, 26, "");
-    m += hitButton(221.8f, 316, 52.4f, 26, "jewelall", "", 1);
+    m += markedInertIf(!enabled, hitButton(221.8f, 316, 52.4f, 26, "jewelall", "", 1));
     m += fgImgBox(enabled ? "btn-aprim-on" : "btn-aprim-off", 225.2f, 355, 45.6f, 26, "");
-    m += hitButton(225.2f, 355, 45.6f, 26, "jewelone", "", 1);
+    m += markedInertIf(!enabled, hitButton(225.2f, 355, 45.6f, 26, "jewelone", "", 1));
     m += itemListView(candidates, "Joia");
     return m;
 }

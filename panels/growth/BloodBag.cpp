@@ -154,8 +154,15 @@ void BloodBag::render() {
            " line-height:18dp; font-size:12.5dp; color:#e0ececd1; text-align:right;\">Custo: <span "
            "style=\"position:static; display:inline; font-weight:bold; font-size:15dp; color:#ffd96c;\">" +
            groupedNumber(priceOf(u)) + "</span> de ouro</div>";
-    out += bloodBagHit("up", 396, 166.5f, 28, 15) + bloodBagHit("down", 396, 183.5f, 28, 15);
-    out += bloodBagHit("full", 16, 257.5f, 151, 34) + bloodBagHit("buy", 175, 257.5f, 151, 34);
+    // A step or "full" that would write the field as it stands, and a buy of
+    // nothing, change nothing: marked disabled.
+    const auto writes = [&](std::int64_t amount) {
+        return text == std::to_string(std::clamp<std::int64_t>(amount, 0, room()));
+    };
+    out += markedInertIf(writes(u > INT64_MAX - kStep ? INT64_MAX : u + kStep), bloodBagHit("up", 396, 166.5f, 28, 15)) +
+           markedInertIf(writes(std::max<std::int64_t>(u - kStep, 0)), bloodBagHit("down", 396, 183.5f, 28, 15));
+    out += markedInertIf(writes(room()), bloodBagHit("full", 16, 257.5f, 151, 34)) +
+           markedInertIf(u <= 0, bloodBagHit("buy", 175, 257.5f, 151, 34));
     out += bloodBagHit("cancel", 334, 257.5f, 90, 34);
     setRmlById(document, "dyn", out);
 }

@@ -54,7 +54,8 @@ public:
 
     // ---- markup pieces (dp, scale 1) ----
     std::string buttonMarkup(float x, float y, float w, float h, const std::string& label, const std::string& act,
-                             const std::string& id, bool active = false) const;
+                             const std::string& id, bool active = false,
+                             bool inert = false) const;
     std::string gemCellMarkup(float x, float y, float size, int gem, int count, bool selected, const std::string& act,
                               const std::string& id) const;
     std::string quantityRow(float top, const std::string& label);

@@ -67,9 +67,12 @@ std::string petStoneCellLabel(const std::string& label) {
 }
 
 std::string PetStone::buttonMarkup(float x, float y, float w, float h, const std::string& label,
-                                   const std::string& act, const std::string& id, bool active) const {
+                                   const std::string& act, const std::string& id, bool active, bool inert) const {
+    // An inert button (nothing its click could change) carries the disabled
+    // mark on its click area.
     return boxDivStyled(active ? "btn on" : "btn", x, y, w, h, "") +
-           text(x, y, w, h, 11, "#ffe9a6", label, "center", true) + hitButton(x, y, w, h, act, id, 1);
+           text(x, y, w, h, 11, "#ffe9a6", label, "center", true) +
+           markedInertIf(inert, hitButton(x, y, w, h, act, id, 1));
 }
 
 std::string PetStone::gemCellMarkup(float x, float y, float size, int gem, int count, bool selected,
@@ -93,9 +96,10 @@ std::string PetStone::gemCellMarkup(float x, float y, float size, int gem, int c
 
 std::string PetStone::quantityRow(float top, const std::string& label) {
     std::string out = text(24, top, 150, 22, 11, "#d7e6ff", label);
-    out += buttonMarkup(176, top, 22, 22, "\xE2\x88\x92", "step", "-1");
-    out += buttonMarkup(266, top, 22, 22, "+", "step", "1");
-    out += buttonMarkup(294, top, 44, 22, "Máx", "max", "");
+    const int most = maxQuantity();
+    out += buttonMarkup(176, top, 22, 22, "\xE2\x88\x92", "step", "-1", false, quantity <= 1);
+    out += buttonMarkup(266, top, 22, 22, "+", "step", "1", false, quantity >= most);
+    out += buttonMarkup(294, top, 44, 22, "Máx", "max", "", false, quantity == most);
     setPropertyById(document, "in-qty", "display", "block");
     setPropertyById(document, "in-qty", "left", "202dp");
     setPropertyById(document, "in-qty", "top", fmtFloat2(top) + "dp");
@@ -252,8 +256,8 @@ void PetStone::render() {
             out += gemCellMarkup(x, y, 48, 0, 0, false, "", "");
         }
     }
-    out += buttonMarkup(374, 334, 30, 20, "<", "page", "-1");
-    out += buttonMarkup(550, 334, 30, 20, ">", "page", "1");
+    out += buttonMarkup(374, 334, 30, 20, "<", "page", "-1", false, bagPage == 0);
+    out += buttonMarkup(550, 334, 30, 20, ">", "page", "1", false, bagPage >= pages - 1);
     out += text(404, 334, 146, 20, 11, "#f7ffff", std::to_string(bagPage + 1) + "/" + std::to_string(pages), "center",
                 true);
     out += text(374, 358, 206, 14, 11, "#9fe7ff", "Pedra disponível: " + fmtNumber(jsonNumOr(data, "dust", 0)), "left",

@@ -140,6 +140,14 @@ void PetTalentStones::action(const std::string& act, const std::string& id) {
     }
 }
 
+bool PetTalentStones::cellsFilled() const {
+    if (tab != 0 && tab != 1) return false;
+    const int* picks = tab == 0 ? synthPicks : resetPicks;
+    for (int k = 0; k < cellCount(tab); ++k)
+        if (picks[k] == 0 || stoneAt(picks[k]).stone == 0) return false;
+    return true;
+}
+
 void PetTalentStones::carryOut() {
     if (tab == 0 || tab == 1) {
         const int* picks = tab == 0 ? synthPicks : resetPicks;

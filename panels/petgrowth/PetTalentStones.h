@@ -48,6 +48,9 @@ public:
 
 private:
     void carryOut();
+    // Whether every work cell of the synthesis or reset tab holds a stone
+    // still in the bag (what their request needs).
+    bool cellsFilled() const;
     // The cell of the current tab under the point took the dragged stone.
     bool dropOnWorkCells(float x, float y);
     void place();

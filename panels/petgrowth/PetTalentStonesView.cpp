@@ -28,8 +28,9 @@ std::string label(float x, float y, float w, float h, float font, const char* co
 
 std::string PetTalentStones::stoneCell(float x, float y, int position, const char* act, int cell) const {
     const BagStone stone = position != 0 ? stoneAt(position) : BagStone{};
+    // An empty work cell has nothing to take out.
     return slotCell(x, y, jsonString(infoOf(stone.stone), "icon"), stoneTip(stone.stone), act, std::to_string(cell),
-                    0, false, false, "");
+                    0, false, false, "", position == 0);
 }
 
 void PetTalentStones::place() {
@@ -82,13 +83,16 @@ void PetTalentStones::render() {
                "line-height:12dp; font-size:12dp;\">" + (useSymbol ? "x" : "") + "</button>";
         out += label(48, 188, 200, 18, kTalentSmallestTextDp, "#ffffff", "Use Símbolo de segmentação");
         if (cost > 0) out += label(30, 207, 100, 20, kTalentSmallestTextDp, "#fffa7a", "Consome " + std::to_string(cost));
-        out += tabButton(160, 207, 70, 20, "Síntese", "do", "", true, false, kTalentSmallestTextDp);
+        // Until every work cell holds a stone the request has nothing to send.
+        out += markedInertIf(!cellsFilled(), tabButton(160, 207, 70, 20, "Síntese", "do", "", true, false,
+                                                       kTalentSmallestTextDp));
     } else if (tab == 1) {
         for (int k = 1; k >= 0; --k) {
             talentWorkCell(1, k, cx, cy);
             out += stoneCell(cx, cy, resetPicks[k], "unreset", k);
         }
-        out += tabButton(160, 198, 60, 20, "Reset", "do", "", true, false, kTalentSmallestTextDp);
+        out += markedInertIf(!cellsFilled(), tabButton(160, 198, 60, 20, "Reset", "do", "", true, false,
+                                                       kTalentSmallestTextDp));
     } else {
         const BagStone picked = breakPos != 0 ? stoneAt(breakPos) : BagStone{};
         const bool any = picked.stone != 0;

@@ -57,10 +57,11 @@ public:
     std::string imageAt(const std::string& code, float x, float y, float w, float h) const;
     // One 34 dp cell: its frame image (when it differs from the icon), the
     // icon, a count above 0, the click area and the tip opening to the left
-    // or right, above or below.
+    // or right, above or below; an inert click area (nothing its click
+    // could change) carries the disabled mark.
     std::string slotCell(float x, float y, const std::string& icon, const std::string& tip, const std::string& act,
                          const std::string& id, int count, bool tipLeft, bool tipAbove,
-                         const std::string& frame) const;
+                         const std::string& frame, bool inert = false) const;
     // The name in its quality colour, the level and the description of a
     // stone; nothing when the stone has no record.
     std::string stoneTip(std::int64_t stone) const;

@@ -46,13 +46,13 @@ std::string TalentBase::imageAt(const std::string& code, float x, float y, float
 
 std::string TalentBase::slotCell(float x, float y, const std::string& icon, const std::string& tip,
                                  const std::string& act, const std::string& id, int count, bool tipLeft,
-                                 bool tipAbove, const std::string& frame) const {
+                                 bool tipAbove, const std::string& frame, bool inert) const {
     std::string out = "<div class=\"ts slot\" style=\"" + boxStyle(x, y, 34, 34, 1) + "\">";
     if (!frame.empty() && frame != icon) out += "<img src=\"" + escRml(iconPath(frame)) + "\"/>";
     if (!icon.empty()) out += "<img src=\"" + escRml(iconPath(icon)) + "\"/>";
     if (count > 0) out += "<div class=\"num\">" + std::to_string(count) + "</div>";
     // The act and id are the view's own literals and numbers.
-    out += "<button class=\"hit\" data-act=\"" + act + "\" data-id=\"" + id + "\"></button>";
+    out += markedInertIf(inert, "<button class=\"hit\" data-act=\"" + act + "\" data-id=\"" + id + "\"></button>");
     if (!tip.empty()) {
         out += std::string("<div class=\"tip\" style=\"") + (tipLeft ? "left:-212dp;" : "left:38dp;") +
                (tipAbove ? " bottom:0dp;" : " top:0dp;") + "\">" + tip + "</div>";

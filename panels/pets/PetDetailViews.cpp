@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelMarkup.h"
 #include "panels/pets/PetData.h"
 #include "panels/pets/PetMarkup.h"
 #include "panels/pets/PetRadar.h"
@@ -146,6 +147,17 @@ void petAptRow(std::string& out, int row, const std::string& base, const std::st
 
 void petAttributeView(std::string& out, const json& pet, const PetAttributeChoice& choice) {
     const double o = choice.scrolled ? -34.0 : 0.0;
+    long long allocated = 0;
+    for (int a : choice.added) allocated += a;
+    const double free = roundedHalfAway(petValue(pet, {"lastPoint", "attLastPoint", "Pote"}, 0.0));
+    const double left = std::max(free - static_cast<double>(allocated), 0.0);
+    // A step with no point left to hand out, or none to take back, and the
+    // confirmation with nothing handed out change nothing: marked disabled.
+    const auto hit = [&](bool inert, const char* act, const std::string& id, double x, double y, double w, double h) {
+        std::string button;
+        petHitButton(button, act, id, x, y, w, h);
+        out += markedInertIf(inert, std::move(button));
+    };
     for (int r = 0; r < 5; ++r) {
         const double y = 96.0 + 20.43 * r + o;
         if (y < 84.0) continue;
@@ -153,20 +165,16 @@ void petAttributeView(std::string& out, const json& pet, const PetAttributeChoic
         petTextDiv(out, 159.7, y, 22.9, 14.7, 10, "#eaffff", "center", roundedText(pet, kAttrKeys[r]), nullptr);
         const int add = choice.added[static_cast<std::size_t>(r)];
         if (add > 0) petTextDiv(out, 233.7, y, 22, 14.7, 10, "#7fff7f", "center", "+" + std::to_string(add), nullptr);
-        petHitButton(out, "pa-plus", std::to_string(r), 254, y - 2, 16.5, 18.7);
-        petHitButton(out, "pa-minus", std::to_string(r), 270.5, y - 2, 17.5, 18.7);
+        hit(left <= 0.0, "pa-plus", std::to_string(r), 254, y - 2, 16.5, 18.7);
+        hit(add <= 0, "pa-minus", std::to_string(r), 270.5, y - 2, 17.5, 18.7);
     }
-    long long allocated = 0;
-    for (int a : choice.added) allocated += a;
-    const double free = roundedHalfAway(petValue(pet, {"lastPoint", "attLastPoint", "Pote"}, 0.0));
-    const double left = std::max(free - static_cast<double>(allocated), 0.0);
     petTextDiv(out, 186, 198.1 + o, 46, 14.7, 10, "#c8d8f0", "left", "Pontos", nullptr);
     petTextDiv(out, 159.7, 198.1 + o, 22.9, 14.7, 10, "#eaffff", "center", numText(left, 0), nullptr);
     if (choice.stepTen) petPieceImg(out, "pet-attrs-x10-on", 240.3, 201.4 + o, 23.2, 8.2);
     petTextDiv(out, 238, 196 + o, 26, 19, 10, "#fff3d2", "center", "x10", nullptr);
     petTextDiv(out, 265.1, 196 + o, 22, 19, 10, "#fff3d2", "center", "OK", nullptr);
     petHitButton(out, "pa-x10", "", 238, 196 + o, 26, 19);
-    petHitButton(out, "pa-ok", "", 265.1, 196 + o, 22, 19);
+    hit(allocated <= 0, "pa-ok", "", 265.1, 196 + o, 22, 19);
     for (int m = 0; m < 10; ++m) {
         const double y = 223.2 + 19.6 * m + o;
         if (y + 15.5 > 388.0) continue;

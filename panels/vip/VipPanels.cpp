@@ -1172,7 +1172,8 @@ std::string GemExchangePanel::markup() const {
         out += vipTextDiv("Custo: " + fmtThousands(static_cast<double>(cost)) + " de prata", 14, 191, 278, 12, 9.5f,
                           silverOwned < cost ? "#ff6b6b" : "#ffe9a6", "center", "sh");
     }
-    out += vipButton("Troca", 128, 204, 50, 23, "go", "", 12, !busy);
+    // Without a stack in the grid the exchange has nothing to trade.
+    out += markedInertIf(!busy && selInstanceId == 0, vipButton("Troca", 128, 204, 50, 23, "go", "", 12, !busy));
     return out;
 }
 

@@ -38,7 +38,11 @@ std::string WingFunc::slotCell(const std::string& key, float x, float y, bool ac
         state = "drop";
     else if (deleteMode && tab == 6 && key.size() > 1 && key[0] == 'm' && key != "mm")
         state = "sel";
-    return wingItemCell(*this, x, y, item, state, active ? "slot" : "", key, -1, true);
+    // Only the mosaic positions and the luck slot answer a click; the other
+    // slots are filled and emptied by drags and double-clicks on the side
+    // list, and their click is marked disabled.
+    const bool answers = (tab == 6 && key.size() > 1 && key[0] == 'm' && key != "mm") || (tab == 7 && key == "xl");
+    return markedInertIf(active && !answers, wingItemCell(*this, x, y, item, state, active ? "slot" : "", key, -1, true));
 }
 
 std::string WingFunc::featherUpView() {

@@ -77,14 +77,18 @@ std::string wingItemCell(SysPanel& panel, float x, float y, const json& item, co
 }
 
 std::string wingPager(float x, float y, int page, int pages, const std::string& act) {
-    std::string out = "<div class=\"pprev" + std::string(page >= 1 ? " hit" : "") + "\" data-act=\"" + act +
-                      "\" data-id=\"-1\" style=\"left:" + fmtFloat2(x) + "dp; top:" + fmtFloat2(y + 1) +
-                      "dp;\"><img src=\"img/bag-arrow-l.png\"/></div>";
+    // An arrow with no page to turn to is drawn without "hit" and marked
+    // disabled: its click changes nothing.
+    std::string out = markedInertIf(page < 1, "<div class=\"pprev" + std::string(page >= 1 ? " hit" : "") +
+                                                  "\" data-act=\"" + act + "\" data-id=\"-1\" style=\"left:" +
+                                                  fmtFloat2(x) + "dp; top:" + fmtFloat2(y + 1) +
+                                                  "dp;\"><img src=\"img/bag-arrow-l.png\"/></div>");
     out += "<div class=\"pno\" style=\"" + plainBoxStyle(x + 17, y, 50, 14) + "\">" + std::to_string(page + 1) + "/" +
            std::to_string(pages) + "</div>";
-    out += "<div class=\"pnext" + std::string(page < pages - 1 ? " hit" : "") + "\" data-act=\"" + act +
-           "\" data-id=\"1\" style=\"left:" + fmtFloat2(x + 72) + "dp; top:" + fmtFloat2(y + 1) +
-           "dp;\"><img src=\"img/bag-arrow-r.png\"/></div>";
+    out += markedInertIf(page >= pages - 1, "<div class=\"pnext" + std::string(page < pages - 1 ? " hit" : "") +
+                                                "\" data-act=\"" + act + "\" data-id=\"1\" style=\"left:" +
+                                                fmtFloat2(x + 72) + "dp; top:" + fmtFloat2(y + 1) +
+                                                "dp;\"><img src=\"img/bag-arrow-r.png\"/></div>");
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "panels/pets/PetMarkup.h"
 #include "panels/pets/PetViews.h"
 #include "rml/Rml.h"
+#include "support/ShellMouse.h"
 
 namespace qz::test {
 namespace {
@@ -488,6 +489,48 @@ TEST_F(PetViewTest, AttributeViewRowsScrollAndPoints) {
     EXPECT_TRUE(has("top:346.0dp;"));
     EXPECT_TRUE(has("top:365.6dp;"));
     EXPECT_TRUE(has("web/pet-attrs-x10-on.png"));
+}
+
+// In the attribute view a step with nothing to change carries the disabled
+// mark: minus on an attribute given no point, plus once every free point is
+// handed out, and the confirmation while nothing is. Mouse clicks on the
+// window move the marks as the points move.
+TEST_F(PetViewTest, AttributeStepsWithNothingToChangeAreMarkedInert) {
+    openWith(json::parse(R"([{"id": 31, "name": "Rex", "lastPoint": 2}])"));
+    game->petAction("mode", "attrs");
+    show();
+    const auto button = [&](const char* act, const char* id) {
+        show();
+        return pets().petDoc->QuerySelector(std::string("[data-act=\"") + act + "\"][data-id=\"" + id + "\"]");
+    };
+    const auto inert = [&](const char* act, const char* id) {
+        Rml::Element* e = button(act, id);
+        EXPECT_NE(e, nullptr) << act << ":" << id;
+        return e && e->HasAttribute("disabled");
+    };
+    const auto click = [&](const char* act, const char* id) {
+        ASSERT_TRUE(shellClickElement(ui, *game, button(act, id))) << act << ":" << id;
+    };
+    EXPECT_TRUE(inert("pa-minus", "2")) << "no point given";
+    EXPECT_TRUE(inert("pa-ok", "")) << "nothing handed out";
+    EXPECT_FALSE(inert("pa-plus", "2"));
+    click("pa-plus", "2");
+    EXPECT_EQ(pets().attrAdd[2], 1);
+    EXPECT_FALSE(inert("pa-minus", "2"));
+    EXPECT_TRUE(inert("pa-minus", "3"));
+    EXPECT_FALSE(inert("pa-ok", ""));
+    click("pa-plus", "3");
+    EXPECT_EQ(pets().attrAdd[3], 1);
+    EXPECT_TRUE(inert("pa-plus", "0")) << "both points handed out";
+    EXPECT_TRUE(inert("pa-plus", "2"));
+    click("pa-minus", "3");
+    EXPECT_EQ(pets().attrAdd[3], 0);
+    EXPECT_FALSE(inert("pa-plus", "0")) << "a point to hand out again";
+    EXPECT_TRUE(inert("pa-minus", "3"));
+    click("pa-ok", "");
+    EXPECT_EQ(pets().attrAdd[2], 0) << "the point sent";
+    EXPECT_TRUE(inert("pa-ok", ""));
+    EXPECT_TRUE(inert("pa-minus", "2"));
 }
 
 TEST_F(PetViewTest, InformationViewGrowthAptitudesStarsAndRadar) {

@@ -15,6 +15,7 @@
 #include "inventory/BagGrid.h"
 #include "market/MarketState.h"
 #include "support/ScreenText.h"
+#include "support/ShellMouse.h"
 #include "tests/inventory/bag/BagFixture.h"
 #include "util/Format.h"
 #include "support/WindowSizeName.h"
@@ -154,6 +155,37 @@ TEST_F(BagViewTest, OpenBagReloadsAtOnceThenEveryFourSeconds) {
     Rml::ElementDocument* loaded = doc();
     game->preloadBag();
     EXPECT_EQ(doc(), loaded);
+}
+
+// The pet page arrows turn the page under the mouse; the arrow at its end
+// of the six pages has no page to turn to and carries the disabled mark,
+// which goes once the page moves away from that end.
+TEST_F(BagViewTest, PetPageArrowsAtTheirEndAreMarkedInert) {
+    openBag();
+    const auto arrow = [&](const char* act) {
+        game->syncBag();
+        ui.update();
+        return doc()->QuerySelector(std::string("[data-act=\"") + act + "\"]");
+    };
+    const auto inert = [&](const char* act) {
+        Rml::Element* e = arrow(act);
+        EXPECT_NE(e, nullptr) << act;
+        return e && e->HasAttribute("disabled");
+    };
+    EXPECT_TRUE(inert("pet-prev")) << "the first page";
+    EXPECT_FALSE(inert("pet-next"));
+    ASSERT_TRUE(shellClickElement(ui, *game, arrow("pet-next")));
+    EXPECT_EQ(bag().bagPetPage, 1);
+    EXPECT_FALSE(inert("pet-prev")) << "a page to go back to";
+    for (int page = 2; page <= 5; ++page) {
+        ASSERT_TRUE(shellClickElement(ui, *game, arrow("pet-next")));
+        EXPECT_EQ(bag().bagPetPage, page);
+    }
+    EXPECT_TRUE(inert("pet-next")) << "the last page";
+    EXPECT_FALSE(inert("pet-prev"));
+    ASSERT_TRUE(shellClickElement(ui, *game, arrow("pet-prev")));
+    EXPECT_EQ(bag().bagPetPage, 4);
+    EXPECT_FALSE(inert("pet-next"));
 }
 
 TEST_F(BagViewTest, ScaleIsWrittenOnTheWindow) {

@@ -10,6 +10,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "panels/fairies/Fairy.h"
+#include "support/ShellMouse.h"
 #include "tests/panels/fairies/ElfPanelFixture.h"
 
 namespace qz::test {
@@ -333,6 +334,36 @@ TEST_F(FairyTest, TheFrameShowsTabsListPagerAndEscapedNames) {
     EXPECT_FALSE(has("nível de crescimento"));
     EXPECT_FALSE(has("Pronto"));
     EXPECT_EQ(p.selectedId, 999);
+}
+
+// The pager's arrows are drawn enabled, and the one with no page to turn to
+// carries the disabled mark: both on the list's only page; after the mouse
+// turns to the second page the marks change ends.
+TEST_F(FairyTest, PagerArrowsWithNoPageToTurnToAreMarkedInert) {
+    Fairy& p = openWith(numbered(3));
+    ASSERT_TRUE(mapDrawn()) << "the loading screen lies over the window until the map is ready";
+    const auto arrow = [&](const char* id) {
+        view();
+        frame(0);
+        return p.document->QuerySelector(std::string("[data-act=\"page\"][data-id=\"") + id + "\"]");
+    };
+    const auto inert = [&](const char* id) {
+        Rml::Element* e = arrow(id);
+        EXPECT_NE(e, nullptr) << id;
+        return e && e->HasAttribute("disabled");
+    };
+    EXPECT_TRUE(inert("-1")) << "the only page";
+    EXPECT_TRUE(inert("1")) << "the only page";
+    EXPECT_TRUE(texts("button.off[data-act=\"page\"]").empty()) << "drawn enabled";
+    result("initCharFairy", true, json{{"list", numbered(6)}});
+    EXPECT_TRUE(inert("-1"));
+    EXPECT_FALSE(inert("1")) << "a second page";
+    ASSERT_TRUE(shellClickElement(ui, *game, arrow("1")));
+    view();
+    EXPECT_EQ(p.listPage, 1);
+    EXPECT_TRUE(has(">2/2<"));
+    EXPECT_FALSE(inert("-1"));
+    EXPECT_TRUE(inert("1")) << "the last page";
 }
 
 TEST_F(FairyTest, OverviewAndGrowthPagesShowTheFairysNumbers) {

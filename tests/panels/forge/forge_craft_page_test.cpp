@@ -5,6 +5,7 @@
 #include "ForgeFixture.h"
 
 #include "rml/Rml.h"
+#include "support/ShellMouse.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -374,6 +375,51 @@ TEST_F(ForgeBatchTest, SynthesisSendsOnceForAStackThatHoldsTheUnits) {
     EXPECT_EQ(toast(), "Sintetização de 7 materiais com sucesso!");
     act(p, "mixone");
     EXPECT_EQ(calls("materialMixOne").size(), 1u) << "the pick stays after a reply";
+}
+
+// The synthesis and jewel buttons keep their click areas, marked disabled
+// while they have nothing to send: no stack picked, a stack short of the
+// units an attempt takes, a jewel at the end of its chain. A stack picked
+// with the mouse that holds the units takes the mark away.
+TEST_F(ForgeBatchTest, MixAndUpgradeButtonsWithNothingToSendAreMarkedInert) {
+    Forge& p = onTab(2, json::array({stack(1, 501, 602, 2, 4), stack(2, 502, 603, 1, 12),
+                                     stack(3, 8001, 503, 2, 6, {{"nextJewelTid", 8002}}), stack(4, 8201, 503, 1, 6)}));
+    const auto element = [&](const char* act, const char* id) {
+        frame(0);
+        return p.document->QuerySelector(std::string("[data-act=\"") + act + "\"][data-id=\"" + id + "\"]");
+    };
+    const auto inert = [&](const char* act) {
+        Rml::Element* e = element(act, "");
+        EXPECT_NE(e, nullptr) << act;
+        return e && e->HasAttribute("disabled");
+    };
+    const auto pickByMouse = [&](const char* id) {
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(shellClickElement(ui, *game, element("aux", id))) << id;
+            view();
+        }
+    };
+    ASSERT_TRUE(mapDrawn()) << "the loading screen lies over the window until the map is ready";
+    EXPECT_TRUE(inert("mixone")) << "nothing picked";
+    EXPECT_TRUE(inert("mixall"));
+    pickByMouse("1");
+    ASSERT_EQ(p.pickedItem, 1);
+    EXPECT_TRUE(inert("mixone")) << "4 pieces, 5 units an attempt";
+    pickByMouse("2");
+    ASSERT_EQ(p.pickedItem, 2);
+    EXPECT_FALSE(inert("mixone"));
+    EXPECT_FALSE(inert("mixall"));
+    ASSERT_TRUE(shellClickElement(ui, *game, element("mixone", "")));
+    view();
+    EXPECT_EQ(calls("materialMixOne").size(), 1u) << "the mouse reaches the button";
+    EXPECT_TRUE(inert("mixone")) << "waiting for the reply";
+    act(p, "tab", "3");
+    EXPECT_TRUE(inert("jewelone")) << "nothing picked";
+    pickByMouse("4");
+    EXPECT_TRUE(inert("jewelall")) << "the end of its chain";
+    pickByMouse("3");
+    EXPECT_FALSE(inert("jewelone"));
+    EXPECT_FALSE(inert("jewelall"));
 }
 
 TEST_F(ForgeBatchTest, JewelUpgradesNeedTheNextJewelOfTheChain) {

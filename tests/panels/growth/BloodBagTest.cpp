@@ -14,6 +14,7 @@
 #include "panels/growth/BloodBag.h"
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
+#include "support/ShellMouse.h"
 #include "tests/panels/growth/SignedInPanel.h"
 
 namespace qz::test::blood_bag_test {
@@ -102,6 +103,48 @@ TEST_F(CharacterHp, TheRoomLimitsTheFieldAndFullFillsIt) {
     type("x");
     act("buy");
     EXPECT_EQ(modalMessage(*game), "");
+}
+
+// A click that would leave the field as it stands carries the disabled mark:
+// up and full once the field holds the room left, down at 0, and the buy
+// with nothing chosen. Mouse clicks move the field and the marks with it.
+TEST_F(CharacterHp, ControlsThatWouldLeaveTheFieldAsItStandsAreMarkedInert) {
+    BloodBag& p = open();
+    ASSERT_EQ(p.room(), 5000);
+    // The map's loading screen lies over every window until the map is ready.
+    ASSERT_TRUE(pumpUntil([&] {
+        Rml::ElementDocument* d = game->world->panels.loading.document;
+        return !d || !ui.isDocumentVisible(d);
+    }, 1.0 / 30.0));
+    const auto control = [&](const char* act) {
+        frame(0);
+        ui.update();
+        return p.document->QuerySelector(std::string("[data-act=\"") + act + "\"]");
+    };
+    const auto inert = [&](const char* act) {
+        Rml::Element* e = control(act);
+        EXPECT_NE(e, nullptr) << act;
+        return e && e->HasAttribute("disabled");
+    };
+    const auto click = [&](const char* act) { ASSERT_TRUE(shellClickElement(ui, *game, control(act))) << act; };
+    EXPECT_EQ(qty(), "10000");
+    EXPECT_FALSE(inert("full")) << "the field reads more than the room";
+    click("full");
+    EXPECT_EQ(qty(), "5000");
+    EXPECT_TRUE(inert("full"));
+    EXPECT_TRUE(inert("up"));
+    EXPECT_FALSE(inert("down"));
+    EXPECT_FALSE(inert("buy"));
+    type("800");
+    EXPECT_FALSE(inert("up"));
+    click("down");
+    EXPECT_EQ(qty(), "0");
+    EXPECT_TRUE(inert("down"));
+    EXPECT_TRUE(inert("buy")) << "nothing chosen";
+    click("up");
+    EXPECT_EQ(qty(), "1000");
+    EXPECT_FALSE(inert("down"));
+    EXPECT_FALSE(inert("full"));
 }
 
 TEST_F(PetHp, TypedDigitsAreReadAsTheirFirstTwelveAndPricedInWholeGold) {

@@ -15,6 +15,7 @@
 #include "panels/petgrowth/PetStone.h"
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
+#include "support/ShellMouse.h"
 #include "tests/game/PanelFixture.h"
 
 namespace qz::test {
@@ -109,6 +110,47 @@ TEST_F(PetStoneTest, TabsPagesAndStepsStayInRange) {
     act("page", "4");
     EXPECT_EQ(p.bagPage, 0);
     EXPECT_TRUE(shows(">1/1<"));
+}
+
+// A step at its bound, the maximum already chosen and a page arrow with no
+// page to turn to carry the disabled mark on their click areas; mouse clicks
+// that move the quantity or the page move the marks.
+TEST_F(PetStoneTest, StepsMaximumAndPagesAtTheirBoundAreMarkedInert) {
+    json doc = stoneDoc();
+    for (int i = 0; i < 24; ++i) doc["bag"].push_back({{"sid", 1000 + i}, {"n", 1}});
+    PetStone& p = openStone(doc);
+    ASSERT_TRUE(mapDrawn()) << "the loading screen lies over the window until the map is ready";
+    const auto control = [&](const char* act, const char* id) {
+        view();
+        frame(0);
+        return find(std::string("[data-act=\"") + act + "\"][data-id=\"" + id + "\"]");
+    };
+    const auto inert = [&](const char* act, const char* id) {
+        Rml::Element* e = control(act, id);
+        EXPECT_NE(e, nullptr) << act << ":" << id;
+        return e && e->HasAttribute("disabled");
+    };
+    const auto click = [&](const char* act, const char* id) {
+        ASSERT_TRUE(shellClickElement(ui, *game, control(act, id))) << act << ":" << id;
+        view();
+    };
+    EXPECT_TRUE(inert("page", "-1")) << "the first page";
+    EXPECT_FALSE(inert("page", "1"));
+    EXPECT_TRUE(inert("step", "-1")) << "one at least";
+    EXPECT_FALSE(inert("step", "1"));
+    EXPECT_FALSE(inert("max", ""));
+    click("gem", "901");
+    ASSERT_EQ(p.composeGem, 901);
+    EXPECT_EQ(p.maxQuantity(), 2) << "twelve stones make two";
+    click("step", "1");
+    EXPECT_EQ(p.quantity, 2);
+    EXPECT_TRUE(inert("step", "1")) << "the maximum";
+    EXPECT_TRUE(inert("max", ""));
+    EXPECT_FALSE(inert("step", "-1"));
+    click("page", "1");
+    EXPECT_EQ(p.bagPage, 1);
+    EXPECT_FALSE(inert("page", "-1"));
+    EXPECT_TRUE(inert("page", "1")) << "27 gems make two pages";
 }
 
 TEST_F(PetStoneTest, TheComposeMaximumFollowsTheBagAndTheSilver) {

@@ -110,6 +110,31 @@ TEST_F(PetTalentStonesTest, AStackFillsNoMoreCellsThanItHoldsAndSynthesisSendsBo
     EXPECT_EQ(calls("initTalentPanelData").size(), 4u);
 }
 
+// An empty work cell has nothing to take out and the synthesis nothing to
+// send until every cell holds a stone: both carry the disabled mark, which
+// goes from each cell a dragged stone fills and from the button once all do.
+TEST_F(PetTalentStonesTest, EmptyCellsAndAnIncompleteSynthesisAreMarkedInert) {
+    PetTalentStones& b = openPair();
+    const auto inert = [&](const char* act, const std::string& id) {
+        view();
+        Rml::Element* e = b.document->QuerySelector(std::string("[data-act=\"") + act + "\"][data-id=\"" + id + "\"]");
+        EXPECT_NE(e, nullptr) << act << ":" << id;
+        return e && e->HasAttribute("disabled");
+    };
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(inert("unsynth", std::to_string(k))) << k;
+    EXPECT_TRUE(inert("do", ""));
+    for (int cell = 0; cell < 3; ++cell) dropOnCell(9, cell);
+    ASSERT_EQ(b.synthPicks[2], 9);
+    EXPECT_FALSE(inert("unsynth", "2"));
+    EXPECT_TRUE(inert("unsynth", "3"));
+    EXPECT_TRUE(inert("do", "")) << "two cells still empty";
+    dropOnCell(12, 3);
+    dropOnCell(12, 4);
+    ASSERT_EQ(b.synthPicks[4], 12);
+    EXPECT_FALSE(inert("unsynth", "4"));
+    EXPECT_FALSE(inert("do", ""));
+}
+
 TEST_F(PetTalentStonesTest, IncompleteOrVanishedPicksSendNothing) {
     PetTalentStones& b = openPair();
     for (int cell = 0; cell < 4; ++cell) dropOnCell(9, cell);  // three stones fill three cells

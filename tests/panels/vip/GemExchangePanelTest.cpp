@@ -15,6 +15,7 @@
 #include "panels/vip/VipPanels.h"
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
+#include "support/ShellMouse.h"
 #include "tests/game/PanelFixture.h"
 #include "tests/panels/vip/VipBagServiceFixture.h"
 #include "util/TestHooks.h"
@@ -155,6 +156,37 @@ TEST_F(GemExchangePanelTest, StacksTargetsSilverAndTheExchange) {
     EXPECT_EQ(toast(), "Troca feita: 3 Pedra de Inteligência - Pura");
     EXPECT_EQ(p.selInstanceId, 0);
     EXPECT_GE(calls("gemExchangeInfo").size(), 2u);
+}
+
+// The exchange button carries the disabled mark while no stack is in the
+// grid, where it has nothing to trade; a stack put in with the mouse takes
+// the mark away and the button then says which stone to click.
+TEST_F(GemExchangePanelTest, TheExchangeWithNoStackIsMarkedInert) {
+    GemExchangePanel& p = open();
+    bag(json::array({{{"instanceId", 802}, {"templateId", 57}, {"stackNum", 3}}}));
+    ASSERT_TRUE(mapDrawn()) << "the loading screen lies over the window until the map is ready";
+    const auto button = [&](const char* act) {
+        view();
+        frame(0);
+        return p.document->QuerySelector(std::string("[data-act=\"") + act + "\"]");
+    };
+    const auto inert = [&](const char* act) {
+        Rml::Element* e = button(act);
+        EXPECT_NE(e, nullptr) << act;
+        return e && e->HasAttribute("disabled");
+    };
+    EXPECT_TRUE(inert("go")) << "no stack in the grid";
+    EXPECT_FALSE(inert("in"));
+    {
+        ModalAnswers pick("1");
+        ASSERT_TRUE(shellClickElement(ui, *game, button("in")));
+        view();
+    }
+    ASSERT_EQ(p.selInstanceId, 802);
+    EXPECT_FALSE(inert("go"));
+    ASSERT_TRUE(shellClickElement(ui, *game, button("go")));
+    view();
+    EXPECT_EQ(toast(), "Clique na pedra que você quer receber.");
 }
 
 TEST_F(GemExchangePanelTest, RefusalsPerfectStonesAndTheBagInStep) {

@@ -6,6 +6,7 @@
 #include "panels/wings/WingAdvanced.h"
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
+#include "support/ShellMouse.h"
 #include "tests/game/PanelFixture.h"
 
 namespace qz::test {
@@ -65,6 +66,35 @@ TEST_F(WingAdvancedTest, WithoutAMainWingTheListOffersTheLeadingWings) {
     EXPECT_EQ(toast(), "Por favor, coloque as asas principais");
     EXPECT_EQ(p.minMaterials(), 4);
     EXPECT_EQ(p.successRate(3, 7), 100) << "a missing chance reads 100";
+}
+
+// The list's arrows with no page to turn to carry the disabled mark: both on
+// a single page, and after the mouse turns to the second of two pages the
+// next arrow there.
+TEST_F(WingAdvancedTest, PagerArrowsWithNoPageToTurnToAreMarkedInert) {
+    WingAdvanced& p = openWith(advancedData());
+    ASSERT_TRUE(mapDrawn()) << "the loading screen lies over the window until the map is ready";
+    const auto arrow = [&](const char* id) {
+        view();
+        frame(0);
+        return p.document->QuerySelector(std::string("[data-act=\"page\"][data-id=\"") + id + "\"]");
+    };
+    const auto inert = [&](const char* id) {
+        Rml::Element* e = arrow(id);
+        EXPECT_NE(e, nullptr) << id;
+        return e && e->HasAttribute("disabled");
+    };
+    EXPECT_TRUE(inert("-1")) << "two leading wings, one page";
+    EXPECT_TRUE(inert("1"));
+    act("pick", "1");
+    ASSERT_EQ(rows(), 8) << "eleven candidates, eight a page";
+    EXPECT_TRUE(inert("-1"));
+    EXPECT_FALSE(inert("1"));
+    ASSERT_TRUE(shellClickElement(ui, *game, arrow("1")));
+    view();
+    EXPECT_EQ(p.page, 1);
+    EXPECT_FALSE(inert("-1"));
+    EXPECT_TRUE(inert("1")) << "the last page";
 }
 
 TEST_F(WingAdvancedTest, TicksCountsChecksAndTheRequest) {

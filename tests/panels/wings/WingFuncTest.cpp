@@ -203,6 +203,25 @@ TEST_F(WingFuncTest, DoubleClickPlacementPerTab) {
     EXPECT_EQ(p.slots.count("xf"), 0u);
 }
 
+// A work slot's click does something only on the mosaic positions and the
+// luck slot: the join slots, empty or filled, carry the disabled mark, and
+// the feather synthesis's luck slot does not.
+TEST_F(WingFuncTest, SlotsWhoseClickDoesNothingAreMarkedInert) {
+    WingFunc& p = openWith(wingData());
+    const auto inert = [&](const std::string& key) {
+        Rml::Element* e = find("[data-act=\"slot\"][data-id=\"" + key + "\"]");
+        EXPECT_NE(e, nullptr) << key << "\n" << dyn();
+        return e && e->HasAttribute("disabled");
+    };
+    for (const char* key : {"jm", "j1", "j2", "j3", "j4"}) EXPECT_TRUE(inert(key)) << key;
+    doubleClick(11);
+    ASSERT_EQ(p.slotId("jm"), 11);
+    EXPECT_TRUE(inert("jm")) << "a filled join slot is emptied by no click either";
+    act("tab", "7");
+    EXPECT_FALSE(inert("xl")) << "the luck slot gives its items back";
+    EXPECT_TRUE(inert("xf"));
+}
+
 TEST_F(WingFuncTest, PlacementRulesOfTheTabs) {
     json data = wingData();
     data["prefixNum"] = json(json{{"3", "2"}}.dump());  // given as a text holding the object
