@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
@@ -193,8 +194,12 @@ void petRebuild(Game& game) {
         if (index >= n) break;
         petListRow(out, pets[static_cast<std::size_t>(index)], 212.1 + 17.9 * k, s.selectedPetId);
     }
-    petBtn(out, "page", "prev", 9, 365, 38);
-    petBtn(out, "page", "next", 81, 365, 38);
+    // The pager wraps round, so its arrows turn a page whenever there are two.
+    for (const auto& [id, left] : {std::pair<const char*, double>{"prev", 9}, {"next", 81}}) {
+        std::string arrow;
+        petBtn(arrow, "page", id, left, 365, 38);
+        out += markedInertIf(pages < 2, std::move(arrow));
+    }
     petLblDiv(out, 47, 361, 34, std::to_string(s.petListPage + 1) + "/" + std::to_string(pages));
     petBtn(out, "mode", "info", 137, 70, 82);
     petBtn(out, "mode", "attrs", 219, 70, 82);

@@ -533,6 +533,33 @@ TEST_F(PetViewTest, AttributeStepsWithNothingToChangeAreMarkedInert) {
     EXPECT_TRUE(inert("pa-minus", "2"));
 }
 
+// The list's pager wraps round: with one page its arrows have nothing to
+// turn and carry the disabled mark; with a ninth pet they turn the page,
+// and a mouse click on "next" shows the second.
+TEST_F(PetViewTest, ThePagerOfASinglePageIsMarkedInert) {
+    const auto arrow = [&](const char* id) {
+        show();
+        return pets().petDoc->QuerySelector(std::string("[data-act=\"page\"][data-id=\"") + id + "\"]");
+    };
+    json list = json::array();
+    for (int i = 0; i < 8; ++i) list.push_back({{"id", 50 + i}, {"name", "P" + std::to_string(i)}});
+    openWith(list);
+    for (const char* id : {"prev", "next"}) {
+        Rml::Element* e = arrow(id);
+        ASSERT_NE(e, nullptr) << id;
+        EXPECT_TRUE(e->HasAttribute("disabled")) << id << " on the only page";
+    }
+    list.push_back({{"id", 58}, {"name", "P8"}});
+    openWith(list);
+    for (const char* id : {"prev", "next"}) {
+        Rml::Element* e = arrow(id);
+        ASSERT_NE(e, nullptr) << id;
+        EXPECT_FALSE(e->HasAttribute("disabled")) << id << " with two pages";
+    }
+    ASSERT_TRUE(shellClickElement(ui, *game, arrow("next")));
+    EXPECT_EQ(pets().petListPage, 1);
+}
+
 TEST_F(PetViewTest, InformationViewGrowthAptitudesStarsAndRadar) {
     openWith(json::parse(R"([{"id": 41, "name": "Fera", "growRate": 1.25, "growRateAdd": 0.1, "starLevel": 15,
                                "aptStrength": 1000, "aptStrengthEvo": 200, "aptForEx": 50, "aptAgi": 10}])"));
