@@ -15,6 +15,7 @@
 #include "game/Game.h"
 #include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
+#include "panels/PanelScale.h"
 #include "panels/PanelText.h"
 #include "panels/records/Achievements.h"
 #include "panels/records/PlayerInfo.h"
@@ -40,6 +41,9 @@ constexpr Slot kMainSlots[16] = {
 };
 constexpr Slot kSecondSlots[6] = {{15, 190.4f, 395.6f}, {16, 128.3f, 311.9f}, {17, 249.8f, 311.9f},
                                   {18, 286.2f, 426.6f}, {19, 190.4f, 494.1f}, {20, 99.9f, 426.6f}};
+// The smallest text the sheet writes (the set bonuses), in dp: the window
+// grows from its own scale until that reads at the floor.
+constexpr float kSmallestTextDp = 11.0f;
 constexpr const char* kPlayerInfoQualityColours[6] = {"#1aff1a", "#1f6bff", "#c03bff", "#ff6a00", "#ff2020", "#f4f7ff"};
 
 struct SetBonus {
@@ -310,19 +314,21 @@ std::string PInfo::markup() {
         for (const Slot& s : kSecondSlots) out += equipCard(s.position, s.x, s.y);
     } else {
         for (const Slot& s : kMainSlots) out += equipCard(s.position, s.x, s.y);
+        // The two boxes share the band above the inner columns of cells,
+        // between the outer columns: a title too long for its box wraps.
         auto bonusBox = [&](float x, float y, const std::string& text) {
-            out += "<div class=\"tx wrap\" style=\"" + plainBoxStyle(x, y, 92, 80) +
-                   " font-size:9.45dp; line-height:10.9dp; color:#ffffff; text-align:left;\">" + escRml(text) +
-                   "</div>";
+            out += "<div class=\"tx wrap\" style=\"" + plainBoxStyle(x, y, 118, 90) + " font-size:" +
+                   fmtFloat2(kSmallestTextDp) + "dp; line-height:12.80dp; color:#ffffff; text-align:left;\">" +
+                   escRml(text) + "</div>";
         };
         const int quality = playerInfoIntOf(info, "qualityType", 0);
         if (jsonBoolStrict(info, "makerActive") && quality > 0)
             if (const SetBonus* b = bonusOf(kQualitySet, quality))
-                bonusBox(90.45f, 295.65f, setBonusText("Traje de Coleção de Moda", b->vida, b->fisico, b->magico));
+                bonusBox(95, 296, setBonusText("Traje de Coleção de Moda", b->vida, b->fisico, b->magico));
         const int star = playerInfoIntOf(info, "starType", 0);
         if (star > 0)
             if (const SetBonus* b = bonusOf(kStarSet, star))
-                bonusBox(252.45f, 294.3f, setBonusText("Traje de Estrelas Reluzentes", b->vida, b->fisico, b->magico));
+                bonusBox(217, 296, setBonusText("Traje de Estrelas Reluzentes", b->vida, b->fisico, b->magico));
     }
     return out;
 }
@@ -349,6 +355,13 @@ void PInfo::drawOver(float x, float y, float s) {
     else drawCharacterLook(*actor, ox, oy, k * s, 0);
 }
 
-float PInfo::panelScale() { return playerInfoScale(screenWidthDp(), screenHeightDp()); }
+// The sheet's own scale keeps it well inside the window; where that draws its
+// smallest text below the floor it grows, as far as the window holds it.
+float PInfo::panelScale() {
+    const float base = playerInfoScale(screenWidthDp(), screenHeightDp());
+    const float readable = legiblePanelScale(*this, kSmallestTextDp);
+    if (!(readable > 0.0f)) return base;
+    return std::max(base, std::min(readable, panelFitScale(width(), height(), screenWidthDp(), screenHeightDp())));
+}
 
 }  // namespace qz

@@ -110,7 +110,8 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("getAchieveAward").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("getAchieveAward"), (std::vector<json>{json::array({nullptr, 3})}));
     ASSERT_TRUE(shot(15, after, w2, h2)) << log();
-    // 800 x 600: the information window spans 261..539 x 105..493. The
+    // 800 x 600: the information window, grown until its set bonuses read,
+    // spans 220..580 x 49..551. The
     // other player stands in the scene, so his figure (the test body's sky
     // blue) is drawn in the portrait box instead of the class portrait.
     // The box's inside, clear of its gold frame, is only dark blue without it.
