@@ -236,7 +236,7 @@ struct Known {
     const char* key;
     const char* what;  // a control's name as the row gives it; "open"; "pressed" (none could be); or "text:TEXT"
 };
-const Known kKnownFindings[] = {
+const std::vector<Known> kKnownFindings = {
 #include "WindowsWalkKnown.inc"
 };
 
