@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/render/Renderer.h"
+#include "app/ui/PointerEvents.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
@@ -98,42 +99,6 @@ void leftClick(Game& game) {
     game.start->lastMouseClicks = 1;
 }
 
-// One mouse event at a point in pixels, pushed through the event queue in
-// window coordinates as the mouse would send it.
-void pushMouse(Game& game, Uint32 type, Uint8 button, Uint8 clicks, float px, float py) {
-    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
-    float scale = 1.0f;
-    if (window) {
-        int w = 0, h = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        SDL_GetWindowSizeInPixels(window, &pw, &ph);
-        if (w > 1 && pw > 0) scale = static_cast<float>(pw) / static_cast<float>(w);
-    }
-    SDL_Event e{};
-    e.type = type;
-    const Sint32 x = static_cast<Sint32>(px / scale), y = static_cast<Sint32>(py / scale);
-    const Uint32 id = window ? SDL_GetWindowID(window) : 0;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.windowID = id;
-        e.motion.state = button ? SDL_BUTTON(button) : 0;
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.windowID = id;
-        e.button.button = button;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = clicks;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-}
-
-void clickAt(Game& game, Uint8 button, Uint8 clicks, float x, float y) {
-    pushMouse(game, SDL_MOUSEBUTTONDOWN, button, clicks, x, y);
-    pushMouse(game, SDL_MOUSEBUTTONUP, button, clicks, x, y);
-}
-
 // The next mouse step, once the previous one has settled and its cells can
 // be reached.
 void runMouseStep(Game& game) {
@@ -169,17 +134,17 @@ void runMouseStep(Game& game) {
     if (!reachable(game, ax, ay) || (kind == "drag" && !reachable(game, bx, by))) return;
     ++hooks.mouseStep;
     hooks.mouseNotBefore = game.gameTime + 1.0;
-    pushMouse(game, SDL_MOUSEMOTION, 0, 0, ax, ay);
+    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
+    pushPointerMove(window, ax, ay);
     if (kind == "drag" && read == 3) {
-        pushMouse(game, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, ax, ay);
-        pushMouse(game, SDL_MOUSEMOTION, SDL_BUTTON_LEFT, 0, (ax + bx) / 2.0f, (ay + by) / 2.0f);
-        pushMouse(game, SDL_MOUSEMOTION, SDL_BUTTON_LEFT, 0, bx, by);
-        pushMouse(game, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, bx, by);
+        pushPointerButton(window, true, ax, ay);
+        pushPointerMove(window, (ax + bx) / 2.0f, (ay + by) / 2.0f, SDL_BUTTON_LMASK);
+        pushPointerMove(window, bx, by, SDL_BUTTON_LMASK);
+        pushPointerButton(window, false, bx, by);
     } else if (kind == "dclick") {
-        clickAt(game, SDL_BUTTON_LEFT, 1, ax, ay);
-        clickAt(game, SDL_BUTTON_LEFT, 2, ax, ay);
+        pushPointerClick(window, ax, ay, 2);
     } else if (kind == "rclick") {
-        clickAt(game, SDL_BUTTON_RIGHT, 1, ax, ay);
+        pushPointerClick(window, ax, ay, 1, SDL_BUTTON_RIGHT);
     }
     SDL_Log("teste mouse: passo %zu \"%s\" em %.0f,%.0f", hooks.mouseStep, step.c_str(), static_cast<double>(ax),
             static_cast<double>(ay));

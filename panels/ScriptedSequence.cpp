@@ -43,6 +43,7 @@
 
 #include "panels/SystemsWindow.h"
 #include "app/render/Renderer.h"
+#include "app/ui/PointerEvents.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
@@ -711,35 +712,9 @@ void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string
 }
 
 void pushScriptedClick(Game& game, float pixelX, float pixelY) {
-    float scale = 1.0f;
-    Uint32 windowId = 0;
-    if (SDL_Window* window = game.ui ? game.ui->window() : nullptr) {
-        int w = 0, h = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        SDL_GetWindowSizeInPixels(window, &pw, &ph);
-        scale = w < 2 ? 1.0f : static_cast<float>(pw) / static_cast<float>(w);
-        if (scale <= 0.0f) scale = 1.0f;
-        windowId = SDL_GetWindowID(window);
-    }
-    const int x = static_cast<int>(pixelX / scale);
-    const int y = static_cast<int>(pixelY / scale);
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = windowId;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-        SDL_Event b{};
-        b.type = type;
-        b.button.windowID = windowId;
-        b.button.button = SDL_BUTTON_LEFT;
-        b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        b.button.clicks = 1;
-        b.button.x = x;
-        b.button.y = y;
-        SDL_PushEvent(&b);
-    }
+    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
+    pushPointerMove(window, pixelX, pixelY);
+    pushPointerClick(window, pixelX, pixelY);
 }
 
 }  // namespace qz

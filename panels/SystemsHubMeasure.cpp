@@ -12,7 +12,7 @@
 #include <numeric>
 
 #include "app/render/Renderer.h"
-#include "app/ui/EventScaling.h"
+#include "app/ui/PointerEvents.h"
 #include "app/ui/Ui.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
@@ -38,33 +38,7 @@ double msSince(std::uint64_t start) {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-float densityOf(Game& game) { return game.ui && game.ui->window() ? pixelDensity(game.ui->window()) : 1.0f; }
-
-Uint32 windowIdOf(Game& game) { return game.ui && game.ui->window() ? SDL_GetWindowID(game.ui->window()) : 0; }
-
-// Synthetic pointer input at a point in window pixels.
-void pushMotion(Game& game, float x, float y) {
-    const float d = densityOf(game);
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = windowIdOf(game);
-    e.motion.x = static_cast<Sint32>(std::lround(x / d));
-    e.motion.y = static_cast<Sint32>(std::lround(y / d));
-    SDL_PushEvent(&e);
-}
-
-void pushWheel(Game& game, float x, float y, int amount) {
-    const float d = densityOf(game);
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.windowID = windowIdOf(game);
-    e.wheel.y = amount;
-    e.wheel.preciseY = static_cast<float>(amount);
-    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    e.wheel.mouseX = static_cast<Sint32>(std::lround(x / d));
-    e.wheel.mouseY = static_cast<Sint32>(std::lround(y / d));
-    SDL_PushEvent(&e);
-}
+SDL_Window* measureWindow(Game& game) { return game.ui ? game.ui->window() : nullptr; }
 
 Rml::ElementDocument* findDocument(Game& game, const char* fileName) {
     Rml::Context* context = game.ui ? game.ui->context() : nullptr;
@@ -192,14 +166,14 @@ void MeasureHooks::runZoomStep(Game& game, int step) {
     // Zoom in on the first steps, out on the later ones.
     const int amount = step <= 2 ? 1 : -1;
     if (found) {
-        pushMotion(game, freeX, freeY);
-        pushWheel(game, freeX, freeY, amount);
+        pushPointerMove(measureWindow(game), freeX, freeY);
+        pushPointerWheel(measureWindow(game), freeX, freeY, amount);
     }
     if (Rml::ElementDocument* bag = findDocument(game, "bag.rml")) {
         const Rml::Vector2f at = bag->GetAbsoluteOffset();
         const float x = at.x + bag->GetOffsetWidth() * 0.5f, y = at.y + bag->GetOffsetHeight() * 0.5f;
-        pushMotion(game, x, y);
-        pushWheel(game, x, y, amount);
+        pushPointerMove(measureWindow(game), x, y);
+        pushPointerWheel(measureWindow(game), x, y, amount);
     }
 }
 

@@ -7,7 +7,7 @@
 #include "panels/SystemsWindow.h"
 
 #include "app/render/Renderer.h"
-#include "app/ui/EventScaling.h"
+#include "app/ui/PointerEvents.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
@@ -92,27 +92,6 @@ struct HookState {
 };
 
 // Window pixels -> SDL's event coordinates (points).
-float hubDensity(Game& game) { return game.ui && game.ui->window() ? qz::pixelDensity(game.ui->window()) : 1.0f; }
-
-void pushMouse(Uint32 window, Uint32 type, float x, float y, bool held = false) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.windowID = window;
-        e.motion.x = static_cast<Sint32>(std::lround(x));
-        e.motion.y = static_cast<Sint32>(std::lround(y));
-        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
-    } else {
-        e.button.windowID = window;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<Sint32>(std::lround(x));
-        e.button.y = static_cast<Sint32>(std::lround(y));
-    }
-    SDL_PushEvent(&e);
-}
-
 // QZ_WINDRAG: one drag segment per second through the real event path, then
 // the offsets every dragged document ended with.
 void runWindowDrag(Game& game, HookState& hooks, bool mapReady) {
@@ -141,16 +120,15 @@ void runWindowDrag(Game& game, HookState& hooks, bool mapReady) {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     const std::string& segment = hooks.dragSegments[hooks.nextDrag++];
     if (std::sscanf(segment.c_str(), "%f,%f,%f,%f", &x0, &y0, &x1, &y1) != 4) return;
-    const float d = hubDensity(game);
-    const Uint32 window = game.ui && game.ui->window() ? SDL_GetWindowID(game.ui->window()) : 0;
-    pushMouse(window, SDL_MOUSEMOTION, x0 / d, y0 / d);
-    pushMouse(window, SDL_MOUSEBUTTONDOWN, x0 / d, y0 / d);
+    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
+    pushPointerMove(window, x0, y0);
+    pushPointerButton(window, true, x0, y0);
     if (x0 != x1 || y0 != y1)
         for (int i = 1; i <= 8; ++i) {
             const float t = static_cast<float>(i) / 8.0f;
-            pushMouse(window, SDL_MOUSEMOTION, (x0 + (x1 - x0) * t) / d, (y0 + (y1 - y0) * t) / d, true);
+            pushPointerMove(window, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, SDL_BUTTON_LMASK);
         }
-    pushMouse(window, SDL_MOUSEBUTTONUP, x1 / d, y1 / d);
+    pushPointerButton(window, false, x1, y1);
     hooks.dragPending = true;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/render/Renderer.h"
+#include "app/ui/PointerEvents.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiImages.h"
 #include "assets/AssetLoader.h"
@@ -548,48 +549,8 @@ bool pickControl(Game& game) {
     return false;
 }
 
-Uint32 windowId(const Game& game) {
-    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
-    return window ? SDL_GetWindowID(window) : 0;
-}
-
-// Window pixels to the window's own coordinates (they differ on a display that scales).
-void toWindowPoint(const Game& game, float px, float py, int& x, int& y) {
-    float scale = 1.0f;
-    if (SDL_Window* window = game.ui ? game.ui->window() : nullptr) {
-        int w = 0, h = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        SDL_GetWindowSizeInPixels(window, &pw, &ph);
-        if (w > 1 && pw > 0) scale = static_cast<float>(pw) / static_cast<float>(w);
-    }
-    x = static_cast<int>(px / scale);
-    y = static_cast<int>(py / scale);
-}
-
-void pushPointerMove(const Game& game, float px, float py) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = windowId(game);
-    toWindowPoint(game, px, py, e.motion.x, e.motion.y);
-    SDL_PushEvent(&e);
-}
-
-// A click; with `twice` a double click, its two clicks queued together as
-// the system queues a quick pair (the second counted as the second), so
-// that they come well within any double-click interval.
-void pushPointerClick(const Game& game, float px, float py, bool twice = false) {
-    for (Uint8 clicks = 1; clicks <= (twice ? 2 : 1); ++clicks)
-        for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-            SDL_Event b{};
-            b.type = type;
-            b.button.windowID = windowId(game);
-            b.button.button = SDL_BUTTON_LEFT;
-            b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            b.button.clicks = clicks;
-            toWindowPoint(game, px, py, b.button.x, b.button.y);
-            SDL_PushEvent(&b);
-        }
-}
+// The pointer events of a press go to the game's window, its points in window pixels.
+SDL_Window* walkWindow(const Game& game) { return game.ui ? game.ui->window() : nullptr; }
 
 // A press that changed nothing: a dead control, unless it is the chosen
 // one of its group already (the tab shown, the entry picked), whose press
@@ -700,7 +661,7 @@ void pickNext(Game& game) {
         finishWindow(game);
         return;
     }
-    pushPointerMove(game, walk.x, walk.y);
+    pushPointerMove(walkWindow(game), walk.x, walk.y);
     setPhase(Phase::Hover);
 }
 
@@ -850,8 +811,8 @@ bool windowWalkFrame(Game& game) {
             float x = 0.0f, y = 0.0f;
             const bool shown = routeButton(game, x, y) != nullptr && clientSettled(game) && onMapNow(game);
             if (heldThroughLayout(shown)) {
-                pushPointerMove(game, x, y);
-                pushPointerClick(game, x, y);
+                pushPointerMove(walkWindow(game), x, y);
+                pushPointerClick(walkWindow(game), x, y);
                 setPhase(Phase::AwaitOpen);
             } else if (inPhaseMs() > kOpenWallMs) {
                 walk.note = walk.openings > 1 ? "nao reabriu" : "sem " + walk.route;
@@ -938,7 +899,7 @@ bool windowWalkFrame(Game& game) {
             if (!walk.second) ++walk.presses;
             SDL_Log("WALK-PRESS %s %s%s", walk.key.c_str(), walk.control.c_str(),
                     walk.twice ? " (duplo)" : walk.second ? " (de novo)" : "");
-            pushPointerClick(game, walk.x, walk.y, walk.twice);
+            pushPointerClick(walkWindow(game), walk.x, walk.y, walk.twice ? 2 : 1);
             setPhase(Phase::AwaitPress);
             break;
         case Phase::AwaitPress: {
@@ -969,7 +930,7 @@ bool windowWalkFrame(Game& game) {
                 break;
             }
             if (answer && onMapNow(game) && pickSuspect(game)) {
-                pushPointerMove(game, walk.x, walk.y);
+                pushPointerMove(walkWindow(game), walk.x, walk.y);
                 setPhase(Phase::Hover);
                 break;
             }
@@ -988,7 +949,7 @@ bool windowWalkFrame(Game& game) {
             } else if (noteDead()) {
                 // Pressed once more from where it stands: nothing changed, so
                 // the window is as it was before the first press.
-                pushPointerMove(game, walk.x, walk.y);
+                pushPointerMove(walkWindow(game), walk.x, walk.y);
                 setPhase(Phase::Hover);
             } else {
                 // Nothing changed: the next control is pressed from here.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/render/Renderer.h"
+#include "app/ui/PointerEvents.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "hud/Hud.h"
@@ -46,51 +47,16 @@ void toScreen(Game& game, float docX, float docY, float& x, float& y) {
     y = p.y * s;
 }
 
-Uint32 windowId(const Game& game) {
-    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
-    return window ? SDL_GetWindowID(window) : 0;
-}
-
-// Window pixels to the window coordinates SDL's events carry.
-void toWindowPoint(const Game& game, float x, float y, int& wx, int& wy) {
-    float density = game.ui ? game.ui->displayScale() : 1.0f;
-    if (!(density > 0.0f)) density = 1.0f;
-    wx = static_cast<int>(x / density);
-    wy = static_cast<int>(y / density);
-}
-
-void pushMotion(const Game& game, float x, float y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = windowId(game);
-    toWindowPoint(game, x, y, e.motion.x, e.motion.y);
-    SDL_PushEvent(&e);
-}
+SDL_Window* chatWindow(const Game& game) { return game.ui ? game.ui->window() : nullptr; }
 
 void pushClick(const Game& game, float x, float y) {
-    pushMotion(game, x, y);
-    for (const Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = windowId(game);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        toWindowPoint(game, x, y, e.button.x, e.button.y);
-        SDL_PushEvent(&e);
-    }
+    pushPointerMove(chatWindow(game), x, y);
+    pushPointerClick(chatWindow(game), x, y);
 }
 
 void pushWheelUp(const Game& game, float x, float y) {
-    pushMotion(game, x, y);
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.windowID = windowId(game);
-    e.wheel.y = 1;
-    e.wheel.preciseY = 1.0f;
-    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    toWindowPoint(game, x, y, e.wheel.mouseX, e.wheel.mouseY);
-    SDL_PushEvent(&e);
+    pushPointerMove(chatWindow(game), x, y);
+    pushPointerWheel(chatWindow(game), x, y, 1);
 }
 
 // Whether the element the pointer would reach at the point (the topmost
