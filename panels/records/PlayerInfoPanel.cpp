@@ -258,7 +258,9 @@ std::string PInfo::equipCard(int position, float x, float y) {
     if (plus > 0)
         out += "<div class=\"st\" style=\"left:" + fmtFloat2(x + 4) + "dp; top:" + fmtFloat2(y + 1) + "dp;\">+" +
                std::to_string(plus) + "</div>";
-    out += tipButton(x, y, 45.9f, 45.9f, "slot", std::to_string(position), *item, 1);
+    // The card's area is there for its tooltip: a click on it changes
+    // nothing, and the markup says so.
+    out += markedInertIf(true, tipButton(x, y, 45.9f, 45.9f, "slot", std::to_string(position), *item, 1));
     return out;
 }
 

@@ -208,6 +208,8 @@ TEST_F(PlayerInfoPanelTest, TheViewShowsLinesCardsAndSetBonuses) {
     EXPECT_EQ(m.find("#c03bff"), std::string::npos) << "colour 2 is the second frame colour";
     EXPECT_NE(m.find("border-color:#1f6bff;"), std::string::npos);
     EXPECT_EQ(std::string::npos, m.find("data-id=\"15\"")) << "slot 15 is on the second tab";
+    EXPECT_NE(m.find("<button disabled=\"\" class=\"hit\" data-act=\"slot\" data-id=\"5\""), std::string::npos)
+        << "a card's area answers a click with nothing and is marked so";
     EXPECT_NE(m.find("Traje de Coleção de Moda\nVida 10%\nAtaque Físico 5%\nAtaque Mágico 5%"), std::string::npos);
     EXPECT_NE(m.find("Traje de Estrelas Reluzentes\nVida 20%"), std::string::npos);
     EXPECT_NE(m.find(">Conquistas<"), std::string::npos);
