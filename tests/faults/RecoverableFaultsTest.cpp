@@ -101,17 +101,24 @@ TEST(RecoverableFaults, TransportFaultsOnThePoll) {
     runTable("transport", table);
 }
 
-// What travels badly: time and size, and the new map's scene call. A run of
-// its own: the stall waits out the poll timeout and the oversized bodies
-// take a while to stream, which would make one run of every transport fault
-// the longest test.
-TEST(RecoverableFaults, StallsOversizedBodiesAndTheSceneCall) {
+// What travels badly: time. A run of its own: the stall waits out the
+// poll's 10 s timeout, which the program keeps whatever the test, and the
+// rows after it would add their own seconds to the longest test.
+TEST(RecoverableFaults, AStallPastThePollTimeout) {
     const std::vector<Recoverable> table = {
         // Far past the poll's 10 s, so that no late wake of the network
         // thread finds the reply in first.
         {"a stall past the poll timeout",
          R"([{"path": "/api/poll", "times": 1, "delayMs": 30000, "json": {"ok": true}}])",
          {"[net] /api/poll falhou (tempo esgotado"}},
+    };
+    runTable("transport-stall", table);
+}
+
+// What travels badly: size, and the new map's scene call. A run of its own:
+// the oversized bodies take a while to stream.
+TEST(RecoverableFaults, OversizedBodiesAndTheSceneCall) {
+    const std::vector<Recoverable> table = {
         {"a body over the size cap, announced",
          R"([{"path": "/api/poll", "times": 1,
               "raw": "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 104857600\r\n\r\n{\"ok\": true"}])",
