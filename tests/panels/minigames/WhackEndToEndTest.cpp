@@ -19,9 +19,14 @@
 // The critters come out of holes picked at random, and a strike on the
 // pirate takes two points back: a round struck once a step at one hole
 // now and then ended with no point, and the record came only a round
-// later. So each step strikes three times, each where two holes' strike
-// areas overlap (between two rows of one column): six holes a step and all
-// nine over two, which makes a round with no point some forty times rarer.
+// later. So each step strikes where two holes' strike areas overlap
+// (between two rows of one column): in the screenshots' run three times,
+// six holes a step and all nine over two; in the record's run six times,
+// every hole a step. Three strikes a step still left about one round in
+// ten with no point on two loaded cores at the fourfold clock, whose frames
+// there span half a game second or more; six make that some three times
+// rarer. The screenshots' run keeps three: a critter struck sinks sooner,
+// and its screenshots need critters up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,9 +69,10 @@ std::set<int> critterFrames(const std::vector<unsigned char>& px, int w, int h) 
 }
 
 // The panel script: `rounds` rounds, each a "play" and `strikeSteps` steps
-// of three strikes (a step every 1.5 s of game time: 21 of them outlast a
-// round's 30 s), then a step that strikes nothing.
-std::string strikeScript(int rounds, int strikeSteps) {
+// of three strikes, or six with `everyHole` (a step every 1.5 s of game
+// time: 21 of them outlast a round's 30 s), then a step that strikes
+// nothing.
+std::string strikeScript(int rounds, int strikeSteps, bool everyHole) {
     // The hole columns' centres, and the heights where the first and second
     // rows' strike areas overlap and where the second and third rows' do.
     const int columns[3] = {76, 180, 284};
@@ -76,9 +82,12 @@ std::string strikeScript(int rounds, int strikeSteps) {
         steps += "play;";
         for (int k = 0; k < strikeSteps; ++k) {
             steps += "ptr:";
+            // The upper or the lower overlap of a column, alternately (a
+            // strike takes the first hole under it with a critter up).
             for (int c = 0; c < 3; ++c)
-                steps += std::string(c ? "|" : "") + "0," + std::to_string(columns[c]) + "," +
-                         std::to_string(overlaps[(c + k) % 2]);
+                for (int o = 0; o < (everyHole ? 2 : 1); ++o)
+                    steps += std::string(c || o ? "|" : "") + "0," + std::to_string(columns[c]) + "," +
+                             std::to_string(overlaps[(c + k + o) % 2]);
             steps += ";";
         }
     }
@@ -87,10 +96,11 @@ std::string strikeScript(int rounds, int strikeSteps) {
 
 TEST_F(WhackEndToEndTest, RoundsOfTapsEndWithARecord) {
     writeLeanSettings();
-    // Three rounds of 21 strike steps: each round outlasts its 30 s, so the
-    // next "play" starts a new one; the first with a point writes the record.
+    // Three rounds of 21 steps striking every hole: each round outlasts its
+    // 30 s, so the next "play" starts a new one; the first with a point
+    // writes the record.
     ASSERT_TRUE(start({"QZ_CLOCK_RATE=4", "QZ_WINDOW=1280x720", "QZ_SYSPANEL=whack",
-                       "QZ_SYSPANEL_DO=" + strikeScript(3, 21)}))
+                       "QZ_SYSPANEL_DO=" + strikeScript(3, 21, true)}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[bate-bicho] novo recorde: ") != std::string::npos; }, 300))
         << log();
@@ -110,7 +120,7 @@ TEST_F(WhackEndToEndTest, CrittersAreDrawnAndTheirFramesMoveOn) {
     // ("passo N" shows the board before step N) is the last checked.
     constexpr int kLastShot = 9;
     ASSERT_TRUE(start({"QZ_CLOCK_RATE=2", "QZ_WINDOW=1280x720", "QZ_SYSPANEL=whack",
-                       "QZ_SYSPANEL_DO=" + strikeScript(1, kLastShot - 1), shotsEnv()}))
+                       "QZ_SYSPANEL_DO=" + strikeScript(1, kLastShot - 1, false), shotsEnv()}))
         << client.error();
     // Screenshots of steps 3 to 9, a step (1.5 s of game time, longer than
     // a critter stays) apart: critters are drawn and their frames move on.
