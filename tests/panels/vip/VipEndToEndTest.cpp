@@ -4,12 +4,13 @@
 // the panel redraws with the first two levels lit, and the daily benefit
 // is claimed and shown as received. "Orvel Mall" then opens the members'
 // shop, where a showcase purchase asks for the security password and goes
-// out again with it; the bag is fetched again after the sale. Last, the
-// member's "Aberto" on the gem exchange right opens the exchange, a stack of
-// stones from the bag is traded for another stone and the bag reloads; the
-// star exchange's "Aberto" converts broken Aries stars into Leo ones. Then
-// the crystal shop sells one good for its stones and shows the new balance.
-// A second run opens the rest from the systems window: the activity
+// out again with it; the bag is fetched again after the sale. In a run of
+// its own, once the card is bought, the member's "Aberto" on the gem
+// exchange right opens the exchange, a stack of stones from the bag is
+// traded for another stone and the bag reloads; the star exchange's
+// "Aberto" converts broken Aries stars into Leo ones. In a third, the
+// crystal shop sells one good for its stones and shows the new balance.
+// (The three in one run took near 20 s on two cores.) Another run opens the rest from the systems window: the activity
 // exchange delivers the materials its "Preencher" chose; the privilege
 // cards: the monthly card is bought, its first hour of gold paper claimed,
 // and offline mining armed with copper through the material and start pages
@@ -78,20 +79,14 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     service.control(R"({"op": "vip-stones", "stones": [[57, 3]], "stars": [[3316, 4]]})");
     // Shot N is taken before step N (counted from 0): 3 shows the panel as
     // opened, 5 after the purchase, 7 after the claim, 9 the shop, 11 the
-    // password prompt, 14 the shop after the sale, 20 the gem exchange after
-    // the trade, 26 the star exchange after the conversion, 28 and 30 the
-    // crystal shop before and after its sale. The game clock runs eight
-    // times as fast: every step whose picture or button comes with a reply
-    // follows a wait for that panel's replies (and its pictures), not a
-    // number of steps.
+    // password prompt, 14 the shop after the sale. The game clock runs
+    // eight times as fast: every step whose picture or button comes with a
+    // reply follows a wait for that panel's replies (and its pictures), not
+    // a number of steps.
     ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
                        "QZ_OPEN_SEQ=nada,hud:VIP,wait:vip,pact:vip:buy:2,wait:vip,pact:vip:get:7,wait:vip,"
                        "pact:vip:mall,wait:vip-shop,pact:vip-shop:buy:0,wait:modal:go,mset:m-in=segredo1,"
-                       "press:modal:go,wait:vip-shop,pact:vip:open:18,wait:gem-exchange,pact:gem-exchange:in,"
-                       "pact:gem-exchange:target:56,pact:gem-exchange:go,wait:gem-exchange,pact:vip:open:25,"
-                       "wait:star-exchange,pact:star-exchange:in,pact:star-exchange:target:3320,"
-                       "pact:star-exchange:go,wait:star-exchange,sysact:sys:crystal-shop,wait:crystal-shop,"
-                       "pact:crystal-shop:buy:502,wait:crystal-shop,nada",
+                       "press:modal:go,wait:vip-shop,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> before, bought, claimed;
@@ -137,6 +132,27 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     // The sold-out tag of the first card is drawn in its red.
     EXPECT_GT(pixelsNear(sold, w, h, 0x6b, 0x2a, 0x22, 14), pixelsNear(shop, w, h, 0x6b, 0x2a, 0x22, 14) + 30);
 
+    expectCleanLog();
+    keepShotsOf("vip-" + window, {3, 5, 7, 9, 11, 14});
+}
+
+TEST_P(VipEndToEndTest, AMemberTradesStonesAndStarsOnTheExchanges) {
+    const std::string window = GetParam();
+    writeLeanSettings();
+    service.setValue("iconArt", "true");
+    service.control(R"({"op": "vip-stones", "stones": [[57, 3]], "stars": [[3316, 4]]})");
+    // The season card bought first, as above, makes the player a member.
+    // Shot 10 shows the gem exchange after the trade, 16 the star exchange
+    // after the conversion.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
+                       "QZ_OPEN_SEQ=nada,hud:VIP,wait:vip,pact:vip:buy:2,wait:vip,"
+                       "pact:vip:open:18,wait:gem-exchange,pact:gem-exchange:in,"
+                       "pact:gem-exchange:target:56,pact:gem-exchange:go,wait:gem-exchange,pact:vip:open:25,"
+                       "wait:star-exchange,pact:star-exchange:in,pact:star-exchange:target:3320,"
+                       "pact:star-exchange:go,wait:star-exchange,nada",
+                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("buyPm").empty(); }, 180)) << log();
     // The gem exchange: the stack of three strength stones for intelligence ones.
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("pmJewelExchage").empty(); }, 180)) << log();
     const long bagBeforeTrade = inventoryRequests();
@@ -151,7 +167,9 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
         << log();
     EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBeforeTrade; }, 60)) << "no bag reload";
     std::vector<unsigned char> traded;
-    ASSERT_TRUE(shot(20, traded, w3, h3)) << log();
+    int w = 0, h = 0;
+    ASSERT_TRUE(shot(10, traded, w, h)) << log();
+    EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), window);
     // The star exchange: the whole stack of four, Aries into Leo.
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("pmStarExchage").empty(); }, 180)) << log();
     const json stars = callsOf("pmStarExchage").front();
@@ -161,11 +179,29 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     ASSERT_TRUE(client.waitUntil(
         [&] { return log().find("[say] Resgatou com sucesso 4, Estrela quebrada de Leo") != std::string::npos; }, 120))
         << log();
+    std::vector<unsigned char> converted;
+    ASSERT_TRUE(shot(16, converted, w, h)) << log();
+    expectCleanLog();
+    keepShotsOf("vip-exchange-" + window, {10, 16});
+}
+
+TEST_P(VipEndToEndTest, TheCrystalShopSellsAGoodForItsStones) {
+    const std::string window = GetParam();
+    writeLeanSettings();
+    service.setValue("iconArt", "true");
+    // Shots 3 and 5: the crystal shop before and after its sale.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
+                       "QZ_OPEN_SEQ=nada,sysact:sys:crystal-shop,wait:crystal-shop,"
+                       "pact:crystal-shop:buy:502,wait:crystal-shop,nada",
+                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    int w = 0, h = 0, w3 = 0, h3 = 0;
     // The crystal shop: one mana potion for 45 of the 300 stones; the bag
     // reloads and the catalogue asked again shows the new balance.
     ASSERT_TRUE(client.waitUntil([&] { return log().find("CRISTAL: catálogo com 10 itens, saldo 300") != std::string::npos; }, 180)) << log();
     std::vector<unsigned char> crystal, crystalAfter;
-    ASSERT_TRUE(shot(28, crystal, w3, h3)) << log();
+    ASSERT_TRUE(shot(3, crystal, w, h)) << log();
+    EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), window);
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("exchangeItem").empty(); }, 180)) << log();
     const long bagBeforeCrystal = inventoryRequests();
     EXPECT_EQ(callsOf("exchangeItem"), std::vector<json>({json::array({502, 1})}));
@@ -173,14 +209,15 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Troca feita.") != std::string::npos; }, 120)) << log();
     EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBeforeCrystal; }, 60)) << "no bag reload";
     ASSERT_TRUE(client.waitUntil([&] { return log().find("CRISTAL: catálogo com 10 itens, saldo 255") != std::string::npos; }, 120)) << log();
-    ASSERT_TRUE(shot(30, crystalAfter, w3, h3)) << log();
+    ASSERT_TRUE(shot(5, crystalAfter, w3, h3)) << log();
+    ASSERT_EQ(w3, w);
     // Six cards with their gold "Trocar agora" buttons, before and after;
     // only the balance line changed.
     EXPECT_GT(pixelsNear(crystal, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
     EXPECT_GT(pixelsNear(crystalAfter, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
     EXPECT_NE(crystal, crystalAfter);
     expectCleanLog();
-    keepShotsOf("vip-" + window, {3, 5, 7, 9, 11, 14, 20, 26, 28, 30});
+    keepShotsOf("vip-crystal-" + window, {3, 5});
 }
 
 TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCranePulls) {
