@@ -220,31 +220,18 @@ TEST_P(VipEndToEndTest, TheCrystalShopSellsAGoodForItsStones) {
     keepShotsOf("vip-crystal-" + window, {3, 5});
 }
 
-TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCranePulls) {
+TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAndTheCranePulls) {
     const std::string window = GetParam();
     writeLeanSettings();
     service.setValue("iconArt", "true");
-    // Twelve ores to mine: ten on the choice's first page, two on its second.
-    ASSERT_EQ(json::parse(service.control(R"({"op": "tcard-materials", "count": 12})"), nullptr, false).value("ok", false),
-              true);
-    // Shot N is taken before step N (counted from 0): 9 and 11 the privilege
-    // cards before and after the purchase, 17 the start page, 19 the
-    // good-night screen, 30 and 33 the mining choice's two pages. The game
-    // clock runs eight times as fast: what a step needs from a reply, it
-    // waits for.
+    // The game clock runs eight times as fast: what a step needs from a
+    // reply, it waits for.
     ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
                        "QZ_OPEN_SEQ=nada,sysact:sys:activity-exchange,wait:activity-exchange,"
                        "pact:activity-exchange:fill,pact:activity-exchange:confirm,wait:activity-exchange,nada,"
-                       "sysact:sys:time-cards,wait:time-cards:buy:m,pact:time-cards:buy:m,wait:time-cards:claim,"
-                       "pact:time-cards:claim,pact:time-cards:mine,wait:time-cards:pick:5002,"
-                       "pact:time-cards:pick:5002,pact:time-cards:next,wait:time-cards:start,pact:time-cards:start,"
-                       "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada,sysact:sys:crane,"
-                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,wait:crane,sysact:sys:time-cards,"
-                       "wait:time-cards:mine,pact:time-cards:mine,wait:time-cards:matpage:1,nada,"
-                       "pact:time-cards:matpage:1,wait:time-cards,nada,nada",
+                       "sysact:sys:crane,wait:crane:do:crane.pull,pact:crane:do:crane.pull,wait:crane,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
-    int w = 0, h = 0, w3 = 0, h3 = 0;
     // The activity exchange: "Preencher" chooses, in list order, 2 ores and
     // 1 leather (90 of the week's 100 ativos; the rest is below a crystal's
     // 40), and "Entregar" delivers them for as much gold paper.
@@ -255,6 +242,40 @@ TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCran
     ASSERT_TRUE(client.waitUntil(
         [&] { return log().find("[say] Entrega feita: 90 Papel de Ouro.") != std::string::npos; }, 120))
         << log();
+    // The crane machine: its state asked on opening, one pull sent and its
+    // answer shown.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("runUpdateSystemAction").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("getUpdateSystemsState").front(), json::array({nullptr}));
+    EXPECT_EQ(callsOf("runUpdateSystemAction"),
+              std::vector<json>({json::array({nullptr, "crane.pull", {{"times", 1}}})}));
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Puxou 1 vez(es): ") != std::string::npos; }, 120))
+        << log();
+    expectCleanLog();
+}
+
+TEST_P(VipEndToEndTest, APrivilegeCardIsBoughtItsGoldClaimedAndMiningArmed) {
+    const std::string window = GetParam();
+    writeLeanSettings();
+    service.setValue("iconArt", "true");
+    // Twelve ores to mine: ten on the choice's first page, two on its second.
+    ASSERT_EQ(json::parse(service.control(R"({"op": "tcard-materials", "count": 12})"), nullptr, false).value("ok", false),
+              true);
+    // Shot N is taken before step N (counted from 0): 3 and 5 the privilege
+    // cards before and after the purchase, 11 the start page, 13 the
+    // good-night screen, 20 and 23 the mining choice's two pages, opened
+    // again. The game clock runs eight times as fast: what a step needs
+    // from a reply, it waits for.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
+                       "QZ_OPEN_SEQ=nada,"
+                       "sysact:sys:time-cards,wait:time-cards:buy:m,pact:time-cards:buy:m,wait:time-cards:claim,"
+                       "pact:time-cards:claim,pact:time-cards:mine,wait:time-cards:pick:5002,"
+                       "pact:time-cards:pick:5002,pact:time-cards:next,wait:time-cards:start,pact:time-cards:start,"
+                       "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada,sysact:sys:time-cards,"
+                       "wait:time-cards:mine,pact:time-cards:mine,wait:time-cards:matpage:1,nada,"
+                       "pact:time-cards:matpage:1,wait:time-cards,nada,nada",
+                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    int w = 0, h = 0, w3 = 0, h3 = 0;
     // The privilege cards: bought (the ribbon of an owned card shows), the
     // gold paper claimed, copper chosen and mining armed; the good-night
     // screen is white over the panel.
@@ -268,36 +289,28 @@ TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCran
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("timeCardMineStart").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("timeCardMineStart"), std::vector<json>({json::array({nullptr, 5002})}));
     std::vector<unsigned char> unowned, owned, armedPage, night;
-    ASSERT_TRUE(shot(9, unowned, w, h)) << log();
+    ASSERT_TRUE(shot(3, unowned, w, h)) << log();
     EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), window);
-    ASSERT_TRUE(shot(11, owned, w3, h3)) << log();
-    ASSERT_TRUE(shot(17, armedPage, w3, h3)) << log();
-    ASSERT_TRUE(shot(19, night, w3, h3)) << log();
+    ASSERT_TRUE(shot(5, owned, w3, h3)) << log();
+    ASSERT_TRUE(shot(11, armedPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(13, night, w3, h3)) << log();
     const long ribbonBefore = pixelsNear(unowned, w, h, 0x7f, 0xe0, 0x9a, 10);
     const long ribbonAfter = pixelsNear(owned, w, h, 0x7f, 0xe0, 0x9a, 10);
     EXPECT_GT(ribbonAfter, ribbonBefore + 40) << ribbonBefore << " -> " << ribbonAfter;
     const long whiteStart = pixelsNear(armedPage, w, h, 0xff, 0xff, 0xff, 3);
     const long whiteNight = pixelsNear(night, w, h, 0xff, 0xff, 0xff, 3);
     EXPECT_GT(whiteNight, whiteStart + static_cast<long>(w) * h / 10) << whiteStart << " -> " << whiteNight;
-    // The crane machine: its state asked on opening, one pull sent and its
-    // answer shown.
-    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("runUpdateSystemAction").empty(); }, 180)) << log();
-    EXPECT_EQ(callsOf("getUpdateSystemsState").front(), json::array({nullptr}));
-    EXPECT_EQ(callsOf("runUpdateSystemAction"),
-              std::vector<json>({json::array({nullptr, "crane.pull", {{"times", 1}}})}));
-    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Puxou 1 vez(es): ") != std::string::npos; }, 120))
-        << log();
     // The mining choice again: its second page holds the two ores the first
     // could not (the dark ground of a material's box, counted before and after).
     std::vector<unsigned char> firstPage, secondPage;
-    ASSERT_TRUE(shot(30, firstPage, w3, h3)) << log();
-    ASSERT_TRUE(shot(33, secondPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(20, firstPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(23, secondPage, w3, h3)) << log();
     const long firstGround = pixelsNear(firstPage, w, h, 0x0d, 0x14, 0x1c, 3);
     const long secondGround = pixelsNear(secondPage, w, h, 0x0d, 0x14, 0x1c, 3);
     EXPECT_GT(firstGround, secondGround * 3 + 1000) << firstGround << " -> " << secondGround;
     EXPECT_GT(secondGround, 200) << "the second page shows its two ores";
     expectCleanLog();
-    keepShotsOf("vip-" + window, {9, 11, 15, 17, 19, 30, 33});
+    keepShotsOf("vip-cards-" + window, {3, 5, 9, 11, 13, 20, 23});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, VipEndToEndTest, ::testing::Values("800x600", "1920x1080"),
