@@ -69,8 +69,9 @@ void runTable(const char* label, const std::vector<Recoverable>& table) {
     expectQuitsOnSigterm(run);
 }
 
-// What travels badly: status and framing.
-TEST(RecoverableFaults, TransportFaultsOnThePoll) {
+// What travels badly: the status. Status and framing in one run, nine
+// faults one after another, took near 20 s on two cores.
+TEST(RecoverableFaults, StatusFaultsOnThePoll) {
     const std::vector<Recoverable> table = {
         {"HTTP 500", R"([{"path": "/api/poll", "times": 2, "status": 500, "body": "erro interno"}])",
          {"[net] /api/poll falhou (HTTP 500)", "[net] /api/poll respondeu de novo apos 2 falhas"}},
@@ -81,6 +82,16 @@ TEST(RecoverableFaults, TransportFaultsOnThePoll) {
         {"HTTP 502 with a JSON error",
          R"([{"path": "/api/poll", "times": 1, "status": 502, "json": {"ok": false, "error": "gateway"}}])",
          {"[net] /api/poll falhou (HTTP 502)"}},
+        {"refused with ok false",
+         R"([{"path": "/api/poll", "times": 1, "json": {"ok": false, "error": "servidor ocupado"}}])",
+         {"[net] /api/poll falhou (recusado: servidor ocupado)"}},
+    };
+    runTable("transport", table);
+}
+
+// What travels badly: the framing.
+TEST(RecoverableFaults, FramingFaultsOnThePoll) {
+    const std::vector<Recoverable> table = {
         {"malformed JSON",
          R"([{"path": "/api/poll", "times": 1, "body": "{\"ok\": true, \"envelope\": {\"events\": [{\"name\": \"onX\""}])",
          {"[net] /api/poll falhou (resposta invalida)"}},
@@ -88,9 +99,6 @@ TEST(RecoverableFaults, TransportFaultsOnThePoll) {
          {"[net] /api/poll falhou (resposta invalida)"}},
         {"an array instead of an object", R"([{"path": "/api/poll", "times": 1, "json": [1, 2, 3]}])",
          {"[net] /api/poll falhou (resposta invalida)"}},
-        {"refused with ok false",
-         R"([{"path": "/api/poll", "times": 1, "json": {"ok": false, "error": "servidor ocupado"}}])",
-         {"[net] /api/poll falhou (recusado: servidor ocupado)"}},
         {"a truncated body",
          R"([{"path": "/api/poll", "times": 1, "action": "cut", "cutAfter": 20,
               "json": {"ok": true, "cursor": 0, "envelope": {"events": []}, "state": {"mapId": 1001}}}])",
@@ -98,20 +106,27 @@ TEST(RecoverableFaults, TransportFaultsOnThePoll) {
         {"the connection dropped without a reply", R"([{"path": "/api/poll", "times": 1, "action": "close"}])",
          {"[net] /api/poll falhou (conexão encerrada pelo servidor sem resposta)"}},
     };
-    runTable("transport", table);
+    runTable("framing", table);
 }
 
-// What travels badly: time and size, and the new map's scene call. A run of
-// its own: the stall waits out the poll timeout and the oversized bodies
-// take a while to stream, which would make one run of every transport fault
-// the longest test.
-TEST(RecoverableFaults, StallsOversizedBodiesAndTheSceneCall) {
+// What travels badly: time. A run of its own: the stall waits out the
+// poll's 10 s timeout, which the program keeps whatever the test, and the
+// rows after it would add their own seconds to the longest test.
+TEST(RecoverableFaults, AStallPastThePollTimeout) {
     const std::vector<Recoverable> table = {
         // Far past the poll's 10 s, so that no late wake of the network
         // thread finds the reply in first.
         {"a stall past the poll timeout",
          R"([{"path": "/api/poll", "times": 1, "delayMs": 30000, "json": {"ok": true}}])",
          {"[net] /api/poll falhou (tempo esgotado"}},
+    };
+    runTable("transport-stall", table);
+}
+
+// What travels badly: size, and the new map's scene call. A run of its own:
+// the oversized bodies take a while to stream.
+TEST(RecoverableFaults, OversizedBodiesAndTheSceneCall) {
+    const std::vector<Recoverable> table = {
         {"a body over the size cap, announced",
          R"([{"path": "/api/poll", "times": 1,
               "raw": "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 104857600\r\n\r\n{\"ok\": true"}])",
@@ -132,10 +147,11 @@ TEST(RecoverableFaults, StallsOversizedBodiesAndTheSceneCall) {
     runTable("transport-slow", table);
 }
 
-// What arrives whole but says the wrong things: nulls, wrong types, odd or
-// unknown events, deep payloads within the limit.
-TEST(RecoverableFaults, RepliesWithNullsWrongTypesAndOddEvents) {
-    const std::string longName = "onNome" + std::string(300, 'x');
+// What arrives whole but says the wrong things: nulls and wrong types in
+// the poll's own members, a map that is not there. Two runs with the events
+// and presence replies below: the ten rows in one took near 19 s on two
+// cores.
+TEST(RecoverableFaults, PollRepliesWithNullsAndWrongTypes) {
     const std::vector<Recoverable> table = {
         {"null members",
          R"([{"path": "/api/poll", "times": 2,
@@ -157,6 +173,16 @@ TEST(RecoverableFaults, RepliesWithNullsWrongTypesAndOddEvents) {
         {"a map that has no scene",
          R"([{"path": "/api/poll", "times": 2, "json": {"ok": true, "state": {"mapId": 4242, "posX": 1, "posY": 1}}}])",
          {"[net] /api/bootstrap/scene do mapa 4242 falhou (recusado: Mapa inexistente.)"}},
+    };
+    runTable("content", table);
+}
+
+// What arrives whole but says the wrong things: odd or unknown events,
+// known pushes with arguments of the wrong types, deep payloads within the
+// limit, presence replies of the wrong shapes (one a second, five of them).
+TEST(RecoverableFaults, OddEventsPushesAndPresenceRepliesOfTheWrongShapes) {
+    const std::string longName = "onNome" + std::string(300, 'x');
+    const std::vector<Recoverable> table = {
         {"events of the wrong shapes",
          R"([{"path": "/api/poll", "times": 1,
               "json": {"ok": true, "deferred": "x",
@@ -204,7 +230,7 @@ TEST(RecoverableFaults, RepliesWithNullsWrongTypesAndOddEvents) {
              {"path": "/api/presence", "times": 1, "action": "close"}])",
          {"[net] presenca sem lista de jogadores"}},
     };
-    runTable("content", table);
+    runTable("events", table);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // from its tile in the systems window with the character's state, and an
 // attempt clicked on its button awakens the next step. The same run then
 // takes the dye NPC's push: the dye panel opens on the active pet, a
-// swatch dyes the drawn pet, and "go" sends the pet's colour change. Last
-// the dialog balloons open from their tile: a free balloon's button buys it
-// at once, and the same button then wears it. The HUD's "bb" then opens
-// the character's HP reserve, whose "full" and buy fill it for its gold.
+// swatch dyes the drawn pet, and "go" sends the pet's colour change. A
+// second run opens the dialog balloons from their tile: a free balloon's
+// button buys it at once, and the same button then wears it. The HUD's
+// "bb" then opens the character's HP reserve, whose "full" and buy fill it
+// for its gold. Two runs of two journeys each, so that neither is the
+// suite's longest test: the four in one took 20 s on two cores.
 #include "GrowthEndToEnd.h"
 
 #include <algorithm>
@@ -43,9 +45,15 @@ protected:
     }
 };
 
-TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThePushedDyePanelDyesThePetAndABalloonIsWornAndABloodBagFilled) {
+// What every run of the window's checks starts from: the icons drawn, the
+// map's NPC still, the lean settings.
+void prepareRun(FakeService& service) {
     service.setValue("iconArt", "true");
     service.control(R"({"op": "npc-frames", "resCode": "1037", "still": true})");
+}
+
+TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThePushedDyePanelDyesThePet) {
+    prepareRun(service);
     writeLeanSettings();
     // The game clock runs eight times as fast: the steps whose picture
     // shows a reply follow a wait for that panel's replies and pictures. The
@@ -54,10 +62,7 @@ TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThe
     ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", windowArg(),
                        "QZ_OPEN_SEQ=nada,systems,sysact:sys:awaken,wait:awaken,ptap:awaken:627.4:462.5,wait:awaken,"
                        "wait:dye:go,nada,ptap:dye:436.1:248.3,wait:dye,ptap:dye:82:328,wait:dye,ptap:dye:708:388.9,"
-                       "nada,nada,nada,nada,systems,sysact:sys:dialog-balloons,wait:dialog-balloons,nada,"
-                       "ptap:dialog-balloons:279.2:250.4,wait:dialog-balloons,nada,ptap:dialog-balloons:279.2:250.4,"
-                       "wait:dialog-balloons,nada,hud:bb:1,wait:bloodbag-1,nada,ptap:bloodbag-1:91.5:274.5,"
-                       "ptap:bloodbag-1:250.5:274.5,wait:modal:go,press:modal:go,wait:bloodbag-1,nada,nada",
+                       "nada,nada,nada,nada",
                        shotsEnv()}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("awakening").empty(); }, 240)) << log();
@@ -94,6 +99,23 @@ TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThe
     EXPECT_GT(changedInDyePreview(undyed, dyed, w, h), 24L * 24L / 2) << "the drawn pet was not dyed";
     EXPECT_GT(changedInPanel(dyed, closed, w, h), static_cast<long>(w / 3) * (h / 3) / 3)
         << "the panel closes once the change succeeded";
+    expectCleanLog();
+}
+
+TEST_P(AwakenEndToEndTest, ADialogBalloonIsBoughtThenWornAndABloodBagFilled) {
+    prepareRun(service);
+    writeLeanSettings();
+    // The first picture (before "systems") is the bare map.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", windowArg(),
+                       "QZ_OPEN_SEQ=systems,sysact:sys:dialog-balloons,wait:dialog-balloons,nada,"
+                       "ptap:dialog-balloons:279.2:250.4,wait:dialog-balloons,nada,ptap:dialog-balloons:279.2:250.4,"
+                       "wait:dialog-balloons,nada,hud:bb:1,wait:bloodbag-1,nada,ptap:bloodbag-1:91.5:274.5,"
+                       "ptap:bloodbag-1:250.5:274.5,wait:modal:go,press:modal:go,wait:bloodbag-1,nada,nada",
+                       shotsEnv()}))
+        << client.error();
+    std::vector<unsigned char> map;
+    int w = 0, h = 0, w1 = 0, h1 = 0;
+    ASSERT_TRUE(shot(0, map, w, h)) << log();
 
     // The balloons: the second card's button buys the free balloon, then wears it.
     ASSERT_TRUE(client.waitUntil([&] { return !calls("equipDialogBalloon").empty(); }, 240)) << log();
@@ -101,10 +123,10 @@ TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThe
     EXPECT_EQ(callsOf("buyDialogBalloon"), json::array({json::array({{{"theme", "flower"}}})}));
     EXPECT_EQ(callsOf("equipDialogBalloon"), json::array({json::array({{{"theme", "flower"}}})}));
     std::vector<unsigned char> balloons, worn;
-    ASSERT_TRUE(shot(20, balloons, w1, h1)) << log();
-    ASSERT_TRUE(shot(26, worn, w1, h1)) << log();
-    keepShots("balloons", {20, 23, 26});
-    EXPECT_GT(changedInPanel(closed, balloons, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
+    ASSERT_TRUE(shot(3, balloons, w1, h1)) << log();
+    ASSERT_TRUE(shot(9, worn, w1, h1)) << log();
+    keepShots("balloons", {3, 6, 9});
+    EXPECT_GT(changedInPanel(map, balloons, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
     EXPECT_GT(changedInPanel(balloons, worn, w, h), 100L) << "the worn balloon's card did not change";
     EXPECT_EQ(log().find("[baloes]"), std::string::npos) << log();
 
@@ -113,9 +135,9 @@ TEST_P(AwakenEndToEndTest, OpensFromItsTileAndAnAttemptAwakensTheNextStepThenThe
     EXPECT_EQ(callsOf("getBloodBag").front(), json::array({nullptr}));
     EXPECT_EQ(callsOf("buyBloodBag"), json::array({json::array({nullptr, 1, 5000})}));
     std::vector<unsigned char> bag, filled;
-    ASSERT_TRUE(shot(29, bag, w1, h1)) << log();
-    ASSERT_TRUE(shot(36, filled, w1, h1)) << log();
-    keepShots("bloodbag", {29, 36});
+    ASSERT_TRUE(shot(12, bag, w1, h1)) << log();
+    ASSERT_TRUE(shot(19, filled, w1, h1)) << log();
+    keepShots("bloodbag", {12, 19});
     EXPECT_GT(changedInPanel(worn, bag, w, h), static_cast<long>(w / 3) * (h / 3) / 4);
     EXPECT_EQ(log().find("[reserva]"), std::string::npos) << log();
     expectCleanLog();

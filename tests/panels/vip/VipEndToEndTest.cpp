@@ -4,12 +4,13 @@
 // the panel redraws with the first two levels lit, and the daily benefit
 // is claimed and shown as received. "Orvel Mall" then opens the members'
 // shop, where a showcase purchase asks for the security password and goes
-// out again with it; the bag is fetched again after the sale. Last, the
-// member's "Aberto" on the gem exchange right opens the exchange, a stack of
-// stones from the bag is traded for another stone and the bag reloads; the
-// star exchange's "Aberto" converts broken Aries stars into Leo ones. Then
-// the crystal shop sells one good for its stones and shows the new balance.
-// A second run opens the rest from the systems window: the activity
+// out again with it; the bag is fetched again after the sale. In a run of
+// its own, once the card is bought, the member's "Aberto" on the gem
+// exchange right opens the exchange, a stack of stones from the bag is
+// traded for another stone and the bag reloads; the star exchange's
+// "Aberto" converts broken Aries stars into Leo ones. In a third, the
+// crystal shop sells one good for its stones and shows the new balance.
+// (The three in one run took near 20 s on two cores.) Another run opens the rest from the systems window: the activity
 // exchange delivers the materials its "Preencher" chose; the privilege
 // cards: the monthly card is bought, its first hour of gold paper claimed,
 // and offline mining armed with copper through the material and start pages
@@ -78,20 +79,14 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     service.control(R"({"op": "vip-stones", "stones": [[57, 3]], "stars": [[3316, 4]]})");
     // Shot N is taken before step N (counted from 0): 3 shows the panel as
     // opened, 5 after the purchase, 7 after the claim, 9 the shop, 11 the
-    // password prompt, 14 the shop after the sale, 20 the gem exchange after
-    // the trade, 26 the star exchange after the conversion, 28 and 30 the
-    // crystal shop before and after its sale. The game clock runs eight
-    // times as fast: every step whose picture or button comes with a reply
-    // follows a wait for that panel's replies (and its pictures), not a
-    // number of steps.
+    // password prompt, 14 the shop after the sale. The game clock runs
+    // eight times as fast: every step whose picture or button comes with a
+    // reply follows a wait for that panel's replies (and its pictures), not
+    // a number of steps.
     ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
                        "QZ_OPEN_SEQ=nada,hud:VIP,wait:vip,pact:vip:buy:2,wait:vip,pact:vip:get:7,wait:vip,"
                        "pact:vip:mall,wait:vip-shop,pact:vip-shop:buy:0,wait:modal:go,mset:m-in=segredo1,"
-                       "press:modal:go,wait:vip-shop,pact:vip:open:18,wait:gem-exchange,pact:gem-exchange:in,"
-                       "pact:gem-exchange:target:56,pact:gem-exchange:go,wait:gem-exchange,pact:vip:open:25,"
-                       "wait:star-exchange,pact:star-exchange:in,pact:star-exchange:target:3320,"
-                       "pact:star-exchange:go,wait:star-exchange,sysact:sys:crystal-shop,wait:crystal-shop,"
-                       "pact:crystal-shop:buy:502,wait:crystal-shop,nada",
+                       "press:modal:go,wait:vip-shop,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> before, bought, claimed;
@@ -137,6 +132,27 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     // The sold-out tag of the first card is drawn in its red.
     EXPECT_GT(pixelsNear(sold, w, h, 0x6b, 0x2a, 0x22, 14), pixelsNear(shop, w, h, 0x6b, 0x2a, 0x22, 14) + 30);
 
+    expectCleanLog();
+    keepShotsOf("vip-" + window, {3, 5, 7, 9, 11, 14});
+}
+
+TEST_P(VipEndToEndTest, AMemberTradesStonesAndStarsOnTheExchanges) {
+    const std::string window = GetParam();
+    writeLeanSettings();
+    service.setValue("iconArt", "true");
+    service.control(R"({"op": "vip-stones", "stones": [[57, 3]], "stars": [[3316, 4]]})");
+    // The season card bought first, as above, makes the player a member.
+    // Shot 10 shows the gem exchange after the trade, 16 the star exchange
+    // after the conversion.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
+                       "QZ_OPEN_SEQ=nada,hud:VIP,wait:vip,pact:vip:buy:2,wait:vip,"
+                       "pact:vip:open:18,wait:gem-exchange,pact:gem-exchange:in,"
+                       "pact:gem-exchange:target:56,pact:gem-exchange:go,wait:gem-exchange,pact:vip:open:25,"
+                       "wait:star-exchange,pact:star-exchange:in,pact:star-exchange:target:3320,"
+                       "pact:star-exchange:go,wait:star-exchange,nada",
+                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("buyPm").empty(); }, 180)) << log();
     // The gem exchange: the stack of three strength stones for intelligence ones.
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("pmJewelExchage").empty(); }, 180)) << log();
     const long bagBeforeTrade = inventoryRequests();
@@ -151,7 +167,9 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
         << log();
     EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBeforeTrade; }, 60)) << "no bag reload";
     std::vector<unsigned char> traded;
-    ASSERT_TRUE(shot(20, traded, w3, h3)) << log();
+    int w = 0, h = 0;
+    ASSERT_TRUE(shot(10, traded, w, h)) << log();
+    EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), window);
     // The star exchange: the whole stack of four, Aries into Leo.
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("pmStarExchage").empty(); }, 180)) << log();
     const json stars = callsOf("pmStarExchage").front();
@@ -161,11 +179,29 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     ASSERT_TRUE(client.waitUntil(
         [&] { return log().find("[say] Resgatou com sucesso 4, Estrela quebrada de Leo") != std::string::npos; }, 120))
         << log();
+    std::vector<unsigned char> converted;
+    ASSERT_TRUE(shot(16, converted, w, h)) << log();
+    expectCleanLog();
+    keepShotsOf("vip-exchange-" + window, {10, 16});
+}
+
+TEST_P(VipEndToEndTest, TheCrystalShopSellsAGoodForItsStones) {
+    const std::string window = GetParam();
+    writeLeanSettings();
+    service.setValue("iconArt", "true");
+    // Shots 3 and 5: the crystal shop before and after its sale.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
+                       "QZ_OPEN_SEQ=nada,sysact:sys:crystal-shop,wait:crystal-shop,"
+                       "pact:crystal-shop:buy:502,wait:crystal-shop,nada",
+                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    int w = 0, h = 0, w3 = 0, h3 = 0;
     // The crystal shop: one mana potion for 45 of the 300 stones; the bag
     // reloads and the catalogue asked again shows the new balance.
     ASSERT_TRUE(client.waitUntil([&] { return log().find("CRISTAL: catálogo com 10 itens, saldo 300") != std::string::npos; }, 180)) << log();
     std::vector<unsigned char> crystal, crystalAfter;
-    ASSERT_TRUE(shot(28, crystal, w3, h3)) << log();
+    ASSERT_TRUE(shot(3, crystal, w, h)) << log();
+    EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), window);
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("exchangeItem").empty(); }, 180)) << log();
     const long bagBeforeCrystal = inventoryRequests();
     EXPECT_EQ(callsOf("exchangeItem"), std::vector<json>({json::array({502, 1})}));
@@ -173,41 +209,29 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Troca feita.") != std::string::npos; }, 120)) << log();
     EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBeforeCrystal; }, 60)) << "no bag reload";
     ASSERT_TRUE(client.waitUntil([&] { return log().find("CRISTAL: catálogo com 10 itens, saldo 255") != std::string::npos; }, 120)) << log();
-    ASSERT_TRUE(shot(30, crystalAfter, w3, h3)) << log();
+    ASSERT_TRUE(shot(5, crystalAfter, w3, h3)) << log();
+    ASSERT_EQ(w3, w);
     // Six cards with their gold "Trocar agora" buttons, before and after;
     // only the balance line changed.
     EXPECT_GT(pixelsNear(crystal, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
     EXPECT_GT(pixelsNear(crystalAfter, w, h, 0x8a, 0x6a, 0x2a, 6), 2000);
     EXPECT_NE(crystal, crystalAfter);
     expectCleanLog();
-    keepShotsOf("vip-" + window, {3, 5, 7, 9, 11, 14, 20, 26, 28, 30});
+    keepShotsOf("vip-crystal-" + window, {3, 5});
 }
 
-TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCranePulls) {
+TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAndTheCranePulls) {
     const std::string window = GetParam();
     writeLeanSettings();
     service.setValue("iconArt", "true");
-    // Twelve ores to mine: ten on the choice's first page, two on its second.
-    ASSERT_EQ(json::parse(service.control(R"({"op": "tcard-materials", "count": 12})"), nullptr, false).value("ok", false),
-              true);
-    // Shot N is taken before step N (counted from 0): 9 and 11 the privilege
-    // cards before and after the purchase, 17 the start page, 19 the
-    // good-night screen, 30 and 33 the mining choice's two pages. The game
-    // clock runs eight times as fast: what a step needs from a reply, it
-    // waits for.
+    // The game clock runs eight times as fast: what a step needs from a
+    // reply, it waits for.
     ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
                        "QZ_OPEN_SEQ=nada,sysact:sys:activity-exchange,wait:activity-exchange,"
                        "pact:activity-exchange:fill,pact:activity-exchange:confirm,wait:activity-exchange,nada,"
-                       "sysact:sys:time-cards,wait:time-cards:buy:m,pact:time-cards:buy:m,wait:time-cards:claim,"
-                       "pact:time-cards:claim,pact:time-cards:mine,wait:time-cards:pick:5002,"
-                       "pact:time-cards:pick:5002,pact:time-cards:next,wait:time-cards:start,pact:time-cards:start,"
-                       "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada,sysact:sys:crane,"
-                       "wait:crane:do:crane.pull,pact:crane:do:crane.pull,wait:crane,sysact:sys:time-cards,"
-                       "wait:time-cards:mine,pact:time-cards:mine,wait:time-cards:matpage:1,nada,"
-                       "pact:time-cards:matpage:1,wait:time-cards,nada,nada",
+                       "sysact:sys:crane,wait:crane:do:crane.pull,pact:crane:do:crane.pull,wait:crane,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
-    int w = 0, h = 0, w3 = 0, h3 = 0;
     // The activity exchange: "Preencher" chooses, in list order, 2 ores and
     // 1 leather (90 of the week's 100 ativos; the rest is below a crystal's
     // 40), and "Entregar" delivers them for as much gold paper.
@@ -218,6 +242,40 @@ TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCran
     ASSERT_TRUE(client.waitUntil(
         [&] { return log().find("[say] Entrega feita: 90 Papel de Ouro.") != std::string::npos; }, 120))
         << log();
+    // The crane machine: its state asked on opening, one pull sent and its
+    // answer shown.
+    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("runUpdateSystemAction").empty(); }, 180)) << log();
+    EXPECT_EQ(callsOf("getUpdateSystemsState").front(), json::array({nullptr}));
+    EXPECT_EQ(callsOf("runUpdateSystemAction"),
+              std::vector<json>({json::array({nullptr, "crane.pull", {{"times", 1}}})}));
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Puxou 1 vez(es): ") != std::string::npos; }, 120))
+        << log();
+    expectCleanLog();
+}
+
+TEST_P(VipEndToEndTest, APrivilegeCardIsBoughtItsGoldClaimedAndMiningArmed) {
+    const std::string window = GetParam();
+    writeLeanSettings();
+    service.setValue("iconArt", "true");
+    // Twelve ores to mine: ten on the choice's first page, two on its second.
+    ASSERT_EQ(json::parse(service.control(R"({"op": "tcard-materials", "count": 12})"), nullptr, false).value("ok", false),
+              true);
+    // Shot N is taken before step N (counted from 0): 3 and 5 the privilege
+    // cards before and after the purchase, 11 the start page, 13 the
+    // good-night screen, 20 and 23 the mining choice's two pages, opened
+    // again. The game clock runs eight times as fast: what a step needs
+    // from a reply, it waits for.
+    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
+                       "QZ_OPEN_SEQ=nada,"
+                       "sysact:sys:time-cards,wait:time-cards:buy:m,pact:time-cards:buy:m,wait:time-cards:claim,"
+                       "pact:time-cards:claim,pact:time-cards:mine,wait:time-cards:pick:5002,"
+                       "pact:time-cards:pick:5002,pact:time-cards:next,wait:time-cards:start,pact:time-cards:start,"
+                       "wait:time-cards:goodnight,nada,pact:time-cards:goodnight,nada,sysact:sys:time-cards,"
+                       "wait:time-cards:mine,pact:time-cards:mine,wait:time-cards:matpage:1,nada,"
+                       "pact:time-cards:matpage:1,wait:time-cards,nada,nada",
+                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+        << client.error();
+    int w = 0, h = 0, w3 = 0, h3 = 0;
     // The privilege cards: bought (the ribbon of an owned card shows), the
     // gold paper claimed, copper chosen and mining armed; the good-night
     // screen is white over the panel.
@@ -231,36 +289,28 @@ TEST_P(VipEndToEndTest, TheActivityExchangeDeliversAPrivilegeCardMinesAndTheCran
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("timeCardMineStart").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("timeCardMineStart"), std::vector<json>({json::array({nullptr, 5002})}));
     std::vector<unsigned char> unowned, owned, armedPage, night;
-    ASSERT_TRUE(shot(9, unowned, w, h)) << log();
+    ASSERT_TRUE(shot(3, unowned, w, h)) << log();
     EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), window);
-    ASSERT_TRUE(shot(11, owned, w3, h3)) << log();
-    ASSERT_TRUE(shot(17, armedPage, w3, h3)) << log();
-    ASSERT_TRUE(shot(19, night, w3, h3)) << log();
+    ASSERT_TRUE(shot(5, owned, w3, h3)) << log();
+    ASSERT_TRUE(shot(11, armedPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(13, night, w3, h3)) << log();
     const long ribbonBefore = pixelsNear(unowned, w, h, 0x7f, 0xe0, 0x9a, 10);
     const long ribbonAfter = pixelsNear(owned, w, h, 0x7f, 0xe0, 0x9a, 10);
     EXPECT_GT(ribbonAfter, ribbonBefore + 40) << ribbonBefore << " -> " << ribbonAfter;
     const long whiteStart = pixelsNear(armedPage, w, h, 0xff, 0xff, 0xff, 3);
     const long whiteNight = pixelsNear(night, w, h, 0xff, 0xff, 0xff, 3);
     EXPECT_GT(whiteNight, whiteStart + static_cast<long>(w) * h / 10) << whiteStart << " -> " << whiteNight;
-    // The crane machine: its state asked on opening, one pull sent and its
-    // answer shown.
-    ASSERT_TRUE(client.waitUntil([&] { return !callsOf("runUpdateSystemAction").empty(); }, 180)) << log();
-    EXPECT_EQ(callsOf("getUpdateSystemsState").front(), json::array({nullptr}));
-    EXPECT_EQ(callsOf("runUpdateSystemAction"),
-              std::vector<json>({json::array({nullptr, "crane.pull", {{"times", 1}}})}));
-    ASSERT_TRUE(client.waitUntil([&] { return log().find("[say] Puxou 1 vez(es): ") != std::string::npos; }, 120))
-        << log();
     // The mining choice again: its second page holds the two ores the first
     // could not (the dark ground of a material's box, counted before and after).
     std::vector<unsigned char> firstPage, secondPage;
-    ASSERT_TRUE(shot(30, firstPage, w3, h3)) << log();
-    ASSERT_TRUE(shot(33, secondPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(20, firstPage, w3, h3)) << log();
+    ASSERT_TRUE(shot(23, secondPage, w3, h3)) << log();
     const long firstGround = pixelsNear(firstPage, w, h, 0x0d, 0x14, 0x1c, 3);
     const long secondGround = pixelsNear(secondPage, w, h, 0x0d, 0x14, 0x1c, 3);
     EXPECT_GT(firstGround, secondGround * 3 + 1000) << firstGround << " -> " << secondGround;
     EXPECT_GT(secondGround, 200) << "the second page shows its two ores";
     expectCleanLog();
-    keepShotsOf("vip-" + window, {9, 11, 15, 17, 19, 30, 33});
+    keepShotsOf("vip-cards-" + window, {3, 5, 9, 11, 13, 20, 23});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, VipEndToEndTest, ::testing::Values("800x600", "1920x1080"),
