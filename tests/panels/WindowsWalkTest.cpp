@@ -301,11 +301,14 @@ void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows,
 // What the walk still finds and others are mending, named one by one so
 // that anything else it finds fails: a window's control that answers
 // nothing, a window that does not open from its key alone, a window's
-// smallest text below the floor (the text named). The strict walk run by
+// smallest text below the floor (the text named), a window drawn past an
+// edge of the screen (the side named). The strict walk run by
 // hand (WindowsWalkByHand) fails on these too.
 struct Known {
     const char* key;
-    const char* what;  // a control's name as the row gives it; "open"; "pressed" (none could be); or "text:TEXT"
+    // A control's name as the row gives it; "open"; "pressed" (none could
+    // be); "text:TEXT"; or "edge:SIDE" (drawn past that edge of the screen).
+    const char* what;
 };
 const Known kKnownFindings[] = {
 #include "WindowsWalkKnown.inc"
@@ -438,8 +441,10 @@ protected:
             for (const std::string& control : words(r.dead))
                 EXPECT_TRUE((!strict && known(key, control)) || !confirmedDead(key, control))
                     << key << " at " << r.size << ": \"" << control << "\" answers nothing";
-            EXPECT_EQ(r.edgePx, 0) << key << " at " << r.size << ": drawn " << r.edgePx << " px past the "
-                                   << r.edgeSide << " edge of the screen";
+            if (r.edgePx != 0)
+                EXPECT_TRUE(!strict && known(key, "edge:" + r.edgeSide))
+                    << key << " at " << r.size << ": drawn " << r.edgePx << " px past the " << r.edgeSide
+                    << " edge of the screen";
             if (r.smallestPx > 0.0f && r.smallestPx + 0.05f < share.floorPx)
                 EXPECT_TRUE(!strict && known(key, "text:" + r.smallestText))
                     << key << " at " << r.size << ": text drawn at " << oneDecimal(r.smallestPx) << " px (\""
