@@ -393,6 +393,9 @@ void measureDocument(Game& game, Rml::ElementDocument* doc) {
         if (px > walk.edgePx) {
             walk.edgePx = px;
             walk.edgeSide = side;
+            // The view it was found in: the window as the last press left it.
+            SDL_Log("WALK-EDGE %s %d %s %s", walk.key.c_str(), px, side,
+                    walk.control.empty() ? "(ao abrir)" : ("depois de " + walk.control).c_str());
         }
     }
 }

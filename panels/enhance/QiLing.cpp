@@ -247,6 +247,13 @@ float QiLing::panelScale() {
     return bagShown ? std::min(narrow, std::max(0.5f, fitScale())) : narrow;
 }
 
+float QiLing::smallestFontDp() {
+    const float readable = legiblePanelScale(*this, kSmallFont);
+    const float scale = panelScale();
+    // Rounded up to the hundredth the markup writes.
+    return readable > scale && scale > 0.0f ? std::ceil(kSmallFont * readable / scale * 100.0f) / 100.0f : kSmallFont;
+}
+
 namespace {
 
 // The "templateType" of an item reads "18" (the text, or a number whose
@@ -635,6 +642,11 @@ void QiLing::render() {
         viewKey = key;
         dirty = true;
     }
+    const float floorDp = smallestFontDp();
+    if (floorDp != fontFloorDp) {
+        fontFloorDp = floorDp;
+        dirty = true;
+    }
     if (!dirty) return;
     dirty = false;
     const float w = width();
@@ -656,7 +668,7 @@ void QiLing::render() {
            boxStyle(582, 117, 14, 155, 1) + " line-height:150dp; font-size:11dp;\">" + (bagShown ? "&lt;" : "&gt;") +
            "</button>";
     if (bagShown) out += bagMarkup();
-    setRmlById(document, "dyn", out);
+    setRmlById(document, "dyn", withFontFloor(out, fontFloorDp));
 }
 
 }  // namespace qz

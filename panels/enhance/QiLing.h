@@ -81,6 +81,11 @@ public:
     std::string autoBuyRow(float x, float y, float w) const;
     std::string slotMarkup(float x, float y, const PrayerTab& record);
     std::string stonesText() const;
+    // The size (dp) its smallest labels are written at: kSmallFont, or
+    // larger where the panel with the list open is shown at a scale too
+    // small for that to read (a window of 800 x 600, where the wide panel
+    // fits only below the scale that reads 9 dp).
+    float smallestFontDp();
 
     std::array<PrayerTab, 2> tabs;
     int tab = 0;
@@ -94,6 +99,7 @@ public:
     std::vector<std::string> pendingArgs;
     std::string pendingMethod;
     std::string viewKey;
+    float fontFloorDp = 0;  // smallestFontDp() when the document was last written
 };
 
 }  // namespace qz

@@ -110,8 +110,9 @@ std::string Forge::itemBlocksView(const std::vector<ItemBlock>& blocks) {
         m += pageChip(160, y, page + 1 < pages, ">");
         m += textDiv(82, y, 76, 11, 8.5f, "#f2e6c2", std::to_string(page + 1) + " / " + std::to_string(pages), "center",
                      true, 1, false, shadow.c_str());
-        m += hitButton(56, y - 2, 28, 15, "bagpg", key + "|-1", 1);
-        m += hitButton(156, y - 2, 28, 15, "bagpg", key + "|1", 1);
+        // An arrow with no page to turn to (a list of one page has none) says so.
+        m += markedInertIf(page <= 0, hitButton(56, y - 2, 28, 15, "bagpg", key + "|-1", 1));
+        m += markedInertIf(page + 1 >= pages, hitButton(156, y - 2, 28, 15, "bagpg", key + "|1", 1));
         s += kBlockPitch;
     }
     return m + "</div>";

@@ -2,8 +2,9 @@
 // client against the fake service: each registered panel and the game's own
 // windows (the HUD, the systems hub, those of the keys) are opened by the
 // step script's window walk (panels/WindowsWalk.h), their texts measured as
-// drawn and their boxes against the screen's edges, and at 1280 x 720 each
-// control their documents hold pressed through the event queue. A control
+// drawn and their boxes against the screen's edges, and each control their
+// documents hold pressed through the event queue, at 1280 x 720 and at
+// 800 x 600. A control
 // whose press changes nothing a player could see or the service could hear
 // is dead; a control meant to answer nothing says so in its document (the
 // "disabled" attribute or class). Each share of the windows is a run of its
@@ -29,8 +30,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "panels/SysPanel.h"
 #include "support/WalkLog.h"
 #include "support/EndToEnd.h"
 
@@ -41,23 +44,22 @@ struct WalkShare {
     int width, height;
     float floorPx;  // the smallest text a player can read at this size
     int part, parts;
-    bool press;  // controls pressed, the world left and entered again
-    bool routed = false;  // the share of the windows reached by a route (kRoutedWindows), not of the registry
+    bool routed = false;  // a share of the windows reached by a route (kRoutedWindows)
 };
 
-// The shares: each run signs in once and walks its windows; at 1280 x 720
-// it presses their controls, at 800 x 600 it only opens and measures them.
-// The default suite's shares are many and short (each a few seconds of
-// sign-in and one or two dozen presses); the strict walk by hand takes
-// fewer and longer ones, and leaves the world twice after each.
-constexpr int kPressParts = 64, kLookParts = 8;
-constexpr int kByHandPressParts = 16, kByHandLookParts = 3;
+// The shares: each run signs in once and walks its windows, pressing their
+// controls, at each of the two sizes. The default suite's shares are many
+// and short (a sign-in and about five seconds of windows, see
+// WindowsWalkCost.inc); the strict walk by hand takes fewer and longer
+// ones, and at 1280 x 720 leaves the world twice after each.
+constexpr int kParts = 48, kRoutedParts = 2;
+constexpr int kByHandParts = 16, kByHandRoutedParts = 1;
 
 std::string sizeName(const WalkShare& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
 // The share's name: its files and its CTest test are named by it.
 std::string shareLabel(const WalkShare& s) {
-    return s.routed ? "routed-of" + std::to_string(s.parts) : std::to_string(s.part + 1) + "of" + std::to_string(s.parts);
+    return (s.routed ? "routed" : "") + std::to_string(s.part + 1) + "of" + std::to_string(s.parts);
 }
 
 // The game's own windows, by the step that opens them: the HUD itself, the
@@ -90,6 +92,80 @@ std::string pushOpening(const std::string& key) {
     if (key == "gather")
         return R"({"op": "game-push", "events": [{"name": "onGathering", "args": [{"delay": 600000, "kind": "herb"}]}]})";
     return {};
+}
+
+// A window's walk, in tenths of a wall second of the sanitized client alone
+// (the last column of the rows in build-san/windows-walk/), by its key: the
+// shares are filled by it, the longest windows first, each into the share
+// that holds the least so far, so that no share is much longer than the
+// others. A window not named counts as a middling one.
+struct WindowCost {
+    const char* key;
+    int tenths;
+};
+const WindowCost kWindowCosts[] = {
+#include "WindowsWalkCost.inc"
+};
+constexpr int kMiddlingCost = 18;
+
+int windowCost(const std::string& key) {
+    for (const WindowCost& c : kWindowCosts)
+        if (key == c.key) return c.tenths;
+    return kMiddlingCost;
+}
+
+// Keys that this test program registers for its own cases (ClaimPanel.cpp)
+// and the client does not: they are no window of the client's.
+const char* const kThisProgramsPanels[] = {"test-claim"};
+
+// A window of a share: its key, the route that opens it ("" for the key
+// alone), and whether it is a registered panel.
+struct ShareWindow {
+    std::string key, route;
+    bool registered = false;
+};
+
+// The windows of the share, in the order of the game's windows, then the
+// registry's: every window the walk reaches by its key (or, for a routed
+// share, by its route) goes to exactly one share of its size.
+std::vector<ShareWindow> shareWindows(const WalkShare& share) {
+    std::vector<ShareWindow> pool;
+    if (share.routed) {
+        for (const RoutedWindow& w : kRoutedWindows) pool.push_back({w.key, w.route, true});
+    } else {
+        for (const char* key : kGameWindows) pool.push_back({key, "", false});
+        for (const auto& entry : SysPanel::registry()) {
+            const bool routed = std::any_of(std::begin(kRoutedWindows), std::end(kRoutedWindows),
+                                            [&](const RoutedWindow& w) { return entry.first == w.key; });
+            const bool ours = std::any_of(std::begin(kThisProgramsPanels), std::end(kThisProgramsPanels),
+                                          [&](const char* key) { return entry.first == key; });
+            if (!routed && !ours) pool.push_back({entry.first, "", true});
+        }
+    }
+    std::vector<std::size_t> order(pool.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return windowCost(pool[a].key) > windowCost(pool[b].key); });
+    std::vector<int> load(static_cast<std::size_t>(std::max(share.parts, 1)), 0);
+    std::vector<std::size_t> owner(pool.size());
+    for (std::size_t i : order) {
+        const std::size_t least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        owner[i] = least;
+        load[least] += windowCost(pool[i].key);
+    }
+    std::vector<ShareWindow> mine;
+    for (std::size_t i = 0; i < pool.size(); ++i)
+        if (owner[i] == static_cast<std::size_t>(share.part)) mine.push_back(pool[i]);
+    return mine;
+}
+
+std::vector<WalkShare> walkShares(int parts, int routedParts) {
+    std::vector<WalkShare> shares;
+    for (const auto& [w, h, floorPx] : {std::tuple{1280, 720, 11.0f}, std::tuple{800, 600, 9.0f}}) {
+        for (int part = 0; part < parts; ++part) shares.push_back({w, h, floorPx, part, parts});
+        for (int part = 0; part < routedParts; ++part) shares.push_back({w, h, floorPx, part, routedParts, true});
+    }
+    return shares;
 }
 
 // Keys registered only for automated runs: they open nothing in a normal run.
@@ -173,10 +249,9 @@ std::string oneDecimal(float v) {
 // This run's rows in a file of its own, then every run's rows merged into
 // one table, a row a window: written whole to a new file and renamed over
 // the table, so that runs finishing together never leave half a table.
-// The runs merged are those of `pressParts` shares at 1280 x 720 and of
-// `lookParts` at 800 x 600 (the default suite's and the strict walk's
-// shares write files of their own).
-void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows, int pressParts, int lookParts) {
+// The runs merged are those of `shares` (the default suite's and the
+// strict walk's shares write files of their own).
+void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows, const std::vector<WalkShare>& shares) {
     const std::filesystem::path dir = buildFolder() / "windows-walk";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -189,24 +264,20 @@ void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows,
                 << '\t' << r.note << '\t' << r.ms << '\n';
     }
     struct Merged {
-        std::string presses = "-", dead, px720 = "-", px600 = "-", text720, text600, edge720 = "-", edge600 = "-",
+        std::string presses720 = "-", presses600 = "-", dead, px720 = "-", px600 = "-", text720, text600, edge720 = "-", edge600 = "-",
                     notes;
     };
     std::map<std::string, Merged> merged;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (entry.path().extension() != ".tsv") continue;
-        const std::string file = entry.path().stem().string();
-        const std::string of = "of" + std::to_string(file.rfind("1280x720-", 0) == 0 ? pressParts : lookParts);
-        const bool ours = file.size() > of.size() && file.compare(file.size() - of.size(), of.size(), of) == 0;
-        if (!ours) continue;
-        std::ifstream in(entry.path());
+    for (const WalkShare& other : shares) {
+        std::ifstream in(dir / (sizeName(other) + "-" + shareLabel(other) + ".tsv"));
+        if (!in) continue;
         for (std::string line; std::getline(in, line);) {
             const std::vector<std::string> c = splitTabs(line);
             if (c.size() < 10) continue;
             Merged& m = merged[c[0]];
             const bool large = c[1] == "1280x720";
             if (c[2] != "1") m.notes += (m.notes.empty() ? "" : "; ") + c[1] + " não abriu";
-            if (large) m.presses = c[3];
+            (large ? m.presses720 : m.presses600) = c[3];
             if (c[4] != "-") m.dead += (m.dead.empty() ? "" : " ") + c[4];
             (large ? m.px720 : m.px600) = c[5];
             (large ? m.text720 : m.text600) = c[6];
@@ -218,9 +289,9 @@ void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows,
     const std::filesystem::path part = buildFolder() / ("windows-walk.tsv." + name);
     {
         std::ofstream out(part);
-        out << "key\tpressed\tdead\tpx_1280x720\ttext_1280x720\tpx_800x600\ttext_800x600\tedge_1280x720\tedge_800x600\tnotes\n";
+        out << "key\tpressed_1280x720\tpressed_800x600\tdead\tpx_1280x720\ttext_1280x720\tpx_800x600\ttext_800x600\tedge_1280x720\tedge_800x600\tnotes\n";
         for (const auto& [key, m] : merged)
-            out << key << '\t' << m.presses << '\t' << (m.dead.empty() ? "-" : m.dead) << '\t' << m.px720 << '\t'
+            out << key << '\t' << m.presses720 << '\t' << m.presses600 << '\t' << (m.dead.empty() ? "-" : m.dead) << '\t' << m.px720 << '\t'
                 << m.text720 << '\t' << m.px600 << '\t' << m.text600 << '\t' << m.edge720 << '\t' << m.edge600 << '\t'
                 << (m.notes.empty() ? "-" : m.notes) << '\n';
     }
@@ -230,11 +301,14 @@ void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows,
 // What the walk still finds and others are mending, named one by one so
 // that anything else it finds fails: a window's control that answers
 // nothing, a window that does not open from its key alone, a window's
-// smallest text below the floor (the text named). The strict walk run by
+// smallest text below the floor (the text named), a window drawn past an
+// edge of the screen (the side named). The strict walk run by
 // hand (WindowsWalkByHand) fails on these too.
 struct Known {
     const char* key;
-    const char* what;  // a control's name as the row gives it; "open"; "pressed" (none could be); or "text:TEXT"
+    // A control's name as the row gives it; "open"; "pressed" (none could
+    // be); "text:TEXT"; or "edge:SIDE" (drawn past that edge of the screen).
+    const char* what;
 };
 const std::vector<Known> kKnownFindings = {
 #include "WindowsWalkKnown.inc"
@@ -301,41 +375,26 @@ protected:
     // Walks the share; `strict` fails on the known findings too and leaves
     // the world twice after the walk, counting what is alive.
     void walkShare(const WalkShare& share, bool strict) {
-        const std::string verb = share.press ? "walk" : "look";
-        std::string shareStep = "@" + std::to_string(share.part) + "/" + std::to_string(share.parts);
-        for (const RoutedWindow& w : kRoutedWindows) shareStep += "!" + std::string(w.key);
+        const std::vector<ShareWindow> mine = shareWindows(share);
         std::vector<std::string> windows;
         std::string steps;
-        if (share.routed) {
-            for (const RoutedWindow& w : kRoutedWindows) {
-                windows.push_back(w.key);
-                steps += verb + ":" + w.key + (*w.route ? "~" + std::string(w.route) : "") + ",";
-            }
-            for (const char* op : kRoutedSetup) this->service.control(op);
-        } else {
-            for (std::size_t i = static_cast<std::size_t>(share.part); i < std::size(kGameWindows);
-                 i += static_cast<std::size_t>(share.parts)) {
-                windows.push_back(kGameWindows[i]);
-                steps += verb + ":" + kGameWindows[i] + ",";
-            }
+        for (const ShareWindow& w : mine) {
+            windows.push_back(w.key);
+            steps += "walk:" + w.key + (w.route.empty() ? "" : "~" + w.route) + ",";
         }
         if (share.routed)
-            steps.pop_back();  // the comma after the last window
-        else
-            steps += verb + ":" + shareStep;
-        const bool sessions = strict && share.press && !share.routed;
-        if (sessions) steps += ",world:2,lobby,live:first,poke:" + shareStep + ",lobby,live:second";
-        steps += ",live:end";
+            for (const char* op : kRoutedSetup) this->service.control(op);
+        const bool sessions = strict && !share.routed && share.width == 1280;
+        if (sessions) {
+            steps += "world:2,lobby,live:first,";
+            for (const ShareWindow& w : mine)
+                if (w.registered) steps += "poke:" + w.key + ",";
+            steps += "lobby,live:second,";
+        }
+        steps += "live:end";
 
         const std::string text = runWalk(share, steps);
         if (text.empty()) return;
-
-        // The share of the registered panels, as the client lists them.
-        if (!share.routed) {
-            const std::vector<std::string> shares = walkLines(text, "WALK-SHARE " + verb + ":" + shareStep);
-            ASSERT_FALSE(shares.empty()) << "the client listed no share of its panels";
-            for (const std::string& key : words(shares.front())) windows.push_back(key);
-        }
         const std::map<std::string, Row> rows = readRows(text);
         // A press judged on a loaded machine may have had its answer come
         // after the judgement: when the walk finds a dead control not named
@@ -345,7 +404,7 @@ protected:
         // control fails where that walk finds it dead too or cannot reach
         // its window again.
         std::map<std::string, std::string> deadAgain;
-        if (!strict && share.press) {
+        if (!strict) {
             bool unknown = false;
             for (const auto& [key, r] : rows)
                 for (const std::string& control : words(r.dead)) unknown = unknown || (r.opened && !known(key, control));
@@ -354,13 +413,13 @@ protected:
                     if (r.opened) deadAgain[key] = r.dead;
         }
         const auto confirmedDead = [&](const std::string& key, const std::string& control) {
-            if (strict || !share.press) return true;
+            if (strict) return true;
             const auto it = deadAgain.find(key);
             if (it == deadAgain.end()) return true;
             const std::vector<std::string> again = words(it->second);
             return std::find(again.begin(), again.end(), control) != again.end();
         };
-        writeTables(share, rows, strict ? kByHandPressParts : kPressParts, strict ? kByHandLookParts : kLookParts);
+        writeTables(share, rows, strict ? walkShares(kByHandParts, kByHandRoutedParts) : walkShares(kParts, kRoutedParts));
 
         for (const std::string& key : windows) {
             const auto it = rows.find(key);
@@ -382,18 +441,18 @@ protected:
             for (const std::string& control : words(r.dead))
                 EXPECT_TRUE((!strict && known(key, control)) || !confirmedDead(key, control))
                     << key << " at " << r.size << ": \"" << control << "\" answers nothing";
-            EXPECT_EQ(r.edgePx, 0) << key << " at " << r.size << ": drawn " << r.edgePx << " px past the "
-                                   << r.edgeSide << " edge of the screen";
+            if (r.edgePx != 0)
+                EXPECT_TRUE(!strict && known(key, "edge:" + r.edgeSide))
+                    << key << " at " << r.size << ": drawn " << r.edgePx << " px past the " << r.edgeSide
+                    << " edge of the screen";
             if (r.smallestPx > 0.0f && r.smallestPx + 0.05f < share.floorPx)
                 EXPECT_TRUE(!strict && known(key, "text:" + r.smallestText))
                     << key << " at " << r.size << ": text drawn at " << oneDecimal(r.smallestPx) << " px (\""
                     << r.smallestText << "\")";
-            if (share.press) {
-                EXPECT_TRUE(r.presses + r.inert > 0 || (!strict && known(key, "pressed")))
-                    << key << ": no control pressed (" << r.covered << " covered)";
-                EXPECT_EQ(r.note.find("preso"), std::string::npos) << key << ": " << r.note;
-                EXPECT_EQ(r.note.find("sem turno"), std::string::npos) << key << ": " << r.note;
-            }
+            EXPECT_TRUE(r.presses + r.inert > 0 || (!strict && known(key, "pressed")))
+                << key << " at " << r.size << ": no control pressed (" << r.covered << " covered)";
+            EXPECT_EQ(r.note.find("preso"), std::string::npos) << key << " at " << r.size << ": " << r.note;
+            EXPECT_EQ(r.note.find("sem turno"), std::string::npos) << key << " at " << r.size << ": " << r.note;
         }
 
         if (sessions) {
@@ -412,26 +471,15 @@ protected:
     }
 };
 
-std::vector<WalkShare> walkShares(int pressParts, int lookParts) {
-    std::vector<WalkShare> shares;
-    for (int part = 0; part < pressParts; ++part) shares.push_back({1280, 720, 11.0f, part, pressParts, true});
-    for (int part = 0; part < lookParts; ++part) shares.push_back({800, 600, 9.0f, part, lookParts, false});
-    shares.push_back({1280, 720, 11.0f, 0, pressParts, true, true});
-    shares.push_back({800, 600, 9.0f, 0, lookParts, false, true});
-    return shares;
-}
-
 std::string shareName(const ::testing::TestParamInfo<WalkShare>& info) {
-    std::string label = shareLabel(info.param);
-    std::replace(label.begin(), label.end(), '-', '_');
-    return sizeName(info.param) + (info.param.routed ? "_" : "_share") + label;
+    return sizeName(info.param) + (info.param.routed ? "_" : "_share") + shareLabel(info.param);
 }
 
 class WindowsWalk : public WindowsWalkRun<::testing::TestWithParam<WalkShare>> {};
 
 TEST_P(WindowsWalk, EveryControlAnswersAndEveryTextReads) { walkShare(GetParam(), false); }
 
-INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalk, ::testing::ValuesIn(walkShares(kPressParts, kLookParts)), shareName);
+INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalk, ::testing::ValuesIn(walkShares(kParts, kRoutedParts)), shareName);
 
 // The same walk with nothing known allowed, run by hand (CTest's
 // configuration ByHand, see docs/architecture.md): what is left to mend.
@@ -439,7 +487,7 @@ class WindowsWalkByHand : public WindowsWalkRun<::testing::TestWithParam<WalkSha
 
 TEST_P(WindowsWalkByHand, EveryControlAnswersAndEveryTextReads) { walkShare(GetParam(), true); }
 
-INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalkByHand, ::testing::ValuesIn(walkShares(kByHandPressParts, kByHandLookParts)), shareName);
+INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalkByHand, ::testing::ValuesIn(walkShares(kByHandParts, kByHandRoutedParts)), shareName);
 
 }  // namespace
 }  // namespace qz::test

@@ -9,6 +9,8 @@
 #include "panels/PanelText.h"
 #include "panels/enhance/QiLing.h"
 #include "support/ModalClicks.h"
+#include "support/ScreenText.h"
+#include "support/TextFit.h"
 
 #include <limits>
 
@@ -201,6 +203,43 @@ TEST_F(QiLingTest, ListWidensThePanelAndLaysOutSectionsInRowsOfSix) {
     EXPECT_EQ(win->GetLocalProperty("width"), "600dp");
     EXPECT_EQ(count("[data-act=pick]"), 0);
 }
+
+// The panel at its widest, its list open, as drawn at each window size:
+// every label reads at the floor and none is cut or laid over another,
+// though at 800 x 600 the scale that fits the wide panel on the screen is
+// below the one that reads its smallest labels as written.
+struct PrayWindow {
+    int width, height;
+    float floorPx;
+};
+
+class QiLingListOpenReadsTest : public QiLingTest, public ::testing::WithParamInterface<PrayWindow> {
+protected:
+    SDL_Point windowSize() const override { return {GetParam().width, GetParam().height}; }
+};
+
+TEST_P(QiLingListOpenReadsTest, EveryLabelReadsAtTheFloor) {
+    QiLing& p = openPray();
+    wear(json::array({qilingPiece(11, 1)}));
+    bag(json::array({qilingPiece(201, 1), stonesStack(3)}));
+    click("[data-act=bag]");
+    ASSERT_TRUE(p.bagShown);
+    std::vector<std::string> small;
+    bool autoBuyRead = false;
+    for (const ReadText& t : readableTexts(doc())) {
+        autoBuyRead = autoBuyRead || t.text.find("Compra automática") != std::string::npos;
+        if (t.px + 0.05f < GetParam().floorPx) small.push_back(t.text + " @" + std::to_string(t.px));
+    }
+    EXPECT_TRUE(autoBuyRead);
+    EXPECT_EQ(small, std::vector<std::string>{});
+    EXPECT_EQ(textsCutAcross(doc()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, QiLingListOpenReadsTest,
+                         ::testing::Values(PrayWindow{800, 600, 9.0f}, PrayWindow{1280, 720, 11.0f}),
+                         [](const ::testing::TestParamInfo<PrayWindow>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST_F(QiLingTest, PickAsksTheAttributesAndOnlyTheMatchingReplyLoadsThem) {
     QiLing& p = openPray();

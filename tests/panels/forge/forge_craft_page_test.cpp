@@ -207,9 +207,22 @@ TEST_F(ForgeCraftPageTest, ItemBlocksPageTheirCellsAndBadges) {
     inventory({{"items", items}});
     EXPECT_EQ(hits(markup(p), "data-act=\"auxbag\""), 18);
     EXPECT_NE(markup(p).find(">1 / 2</div>"), std::string::npos);
+    // The arrows with no page to turn to carry the disabled mark in the
+    // document, those of the one-page material block both.
+    const auto inert = [&](const std::string& id) {
+        Rml::Element* arrow = p.document->QuerySelector("[data-act=bagpg][data-id=\"" + id + "\"]");
+        EXPECT_NE(arrow, nullptr) << id;
+        return arrow && arrow->HasAttribute("disabled");
+    };
+    EXPECT_TRUE(inert("Equipamento|-1"));
+    EXPECT_FALSE(inert("Equipamento|1"));
+    EXPECT_TRUE(inert("Material|-1"));
+    EXPECT_TRUE(inert("Material|1"));
     act(p, "bagpg", "Equipamento|1");
     EXPECT_EQ(hits(markup(p), "data-act=\"auxbag\""), 1);
     EXPECT_NE(markup(p).find(">2 / 2</div>"), std::string::npos);
+    EXPECT_FALSE(inert("Equipamento|-1"));
+    EXPECT_TRUE(inert("Equipamento|1"));
     act(p, "bagpg", "Equipamento|1");
     EXPECT_EQ(p.bagPage["Equipamento"], 1) << "a page past the last is taken back when the page is built";
     EXPECT_EQ(hits(markup(p), "data-act=\"auxbag\""), 1);
