@@ -94,7 +94,8 @@ TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     EXPECT_EQ(callsOf("encomendaDesafiar"), json::array({json::array({nullptr, 501})}));
 
     // The sheet alone (the step script's picture before its "Ofício" is
-    // pressed) against the ceremony at its second step, the recipe and the
+    // pressed: the reply that brought the new rebirth level closed the
+    // ceremony) against the ceremony at its second step, the recipe and the
     // guild board. All are dark windows: their lines and buttons, not their
     // frames, tell them from the sheet (a panel behind the sheet changes
     // nothing).
