@@ -1,4 +1,5 @@
-// The real program, headless at 800 x 600, against the fake service: the
+// The real program, headless at 800 x 600, against the fake service, in two
+// runs (in one they took 22 s on two loaded cores): the
 // decoration panel opens with the player's shown decorations drawn in its
 // preview from the service's effect frames, an owned decoration is equipped
 // (its call carries text arguments, the outcome is told and the data asked
@@ -101,15 +102,23 @@ long markPixels(const std::vector<unsigned char>& px) {
     return n;
 }
 
-class HorcruxEndToEnd : public EndToEndTest<> {};
+class HorcruxEndToEnd : public EndToEndTest<> {
+protected:
+    // The decoration panel opened by its key, running the panel script `steps`.
+    bool startPanel(const std::string& steps) {
+        writeSettings(R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1})");
+        return start({"QZ_WINDOW=800x600", "QZ_SYSPANEL=horcrux", "QZ_SAY_LOG=1", "QZ_SYSPANEL_DO=" + steps,
+                      shotsEnv()});
+    }
+    json calls() {
+        const json log = json::parse(service.control(R"({"op": "horcrux-log"})"), nullptr, false);
+        return log.is_object() ? log.value("calls", json::array()) : json::array();
+    }
+};
 
 TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndSetsARune) {
-    writeSettings(R"({"quality":1,"fxLevel":2,"fps":30,"fpsPc":1})");
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SYSPANEL=horcrux", "QZ_SAY_LOG=1",
-                       "QZ_SYSPANEL_DO=nada;nada;do:6;nada;tab:1;holeask:1;holego:g;rslot:1;rpick:0;rset;nada;"
-                       "tab:3;nada;mcat:2;nada;mtab:1;nada;mmake:31;nada;mmake:32;nada;"
-                       "mtab:2;mslot:0;mslot:1;mresolve;mtab:3;mexchange;nada",
-                       shotsEnv()}))
+    ASSERT_TRUE(startPanel("nada;nada;do:6;nada;tab:1;holeask:1;holego:g;rslot:1;rpick:0;rset;nada;"
+                           "tab:3;nada;mcat:2;nada;mtab:1;nada"))
         << client.error();
     std::vector<unsigned char> preview, after, holes, album, category, creation;
     int w = 0, h = 0;
@@ -119,14 +128,8 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndS
     ASSERT_TRUE(shot(13, album, w, h)) << "no screenshot of the album page\n" << log();
     ASSERT_TRUE(shot(15, category, w, h)) << "no screenshot of the chosen category\n" << log();
     ASSERT_TRUE(shot(17, creation, w, h)) << "no screenshot of the next page\n" << log();
-    std::vector<unsigned char> built, bag, marked, resolved, exchange;
-    ASSERT_TRUE(shot(21, built, w, h)) << "no screenshot after the builds\n" << log();
-    ASSERT_TRUE(shot(23, bag, w, h)) << "no screenshot of the secret bag\n" << log();
-    ASSERT_TRUE(shot(25, marked, w, h)) << "no screenshot of the marked bag\n" << log();
-    ASSERT_TRUE(shot(26, resolved, w, h)) << "no screenshot after the decomposition\n" << log();
-    ASSERT_TRUE(shot(27, exchange, w, h)) << "no screenshot of the exchange\n" << log();
-    // The redemption's answer keeps the service's pace, not the steps'.
-    EXPECT_TRUE(client.waitUntil([&] { return this->log().find("[say] Fragmentos resgatados.") != std::string::npos; }, 60))
+    // The rune's answer keeps the service's pace, not the steps'.
+    EXPECT_TRUE(client.waitUntil([&] { return this->log().find("[say] Runa encaixada.") != std::string::npos; }, 60))
         << this->log();
     client.stop();
 
@@ -154,11 +157,10 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndS
     EXPECT_GT(holeArtPixels(holes, "hole_p2_t1"), 400) << "no picture of the second hole";
     EXPECT_LT(holeArtPixels(after, "hole_p1_t0"), 100);
 
-    const json log = json::parse(service.control(R"({"op": "horcrux-log"})"), nullptr, false);
-    ASSERT_TRUE(log.is_object()) << "no answer from the service";
+    const json log = calls();
     std::vector<std::string> methods;
     json equip, hole, rune;
-    for (const json& c : log.value("calls", json::array())) {
+    for (const json& c : log) {
         methods.push_back(c.value("method", ""));
         if (methods.back() == "equipDecoShow") equip = c["args"];
         if (methods.back() == "addDecoHoleLevel") hole = c["args"];
@@ -177,10 +179,31 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndS
     EXPECT_NE(text.find("[say] Terra melhorada."), std::string::npos) << text;
     // The service takes the rune only into an open slot: the upgrade opened it.
     EXPECT_NE(text.find("[say] Runa encaixada."), std::string::npos) << text;
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+}
+
+TEST_F(HorcruxEndToEnd, TheCreationPageBuildsARecipeAndTheSecretBagDecomposesItAndRedeems) {
+    ASSERT_TRUE(startPanel("nada;tab:3;mtab:1;nada;mmake:31;nada;mmake:32;nada;"
+                           "mtab:2;mslot:0;mslot:1;mresolve;mtab:3;mexchange;nada"))
+        << client.error();
+    std::vector<unsigned char> built, bag, marked, resolved, exchange;
+    int w = 0, h = 0;
+    ASSERT_TRUE(shot(8, built, w, h)) << "no screenshot after the builds\n" << log();
+    ASSERT_TRUE(shot(10, bag, w, h)) << "no screenshot of the secret bag\n" << log();
+    ASSERT_TRUE(shot(12, marked, w, h)) << "no screenshot of the marked bag\n" << log();
+    ASSERT_TRUE(shot(13, resolved, w, h)) << "no screenshot after the decomposition\n" << log();
+    ASSERT_TRUE(shot(14, exchange, w, h)) << "no screenshot of the exchange\n" << log();
+    // The redemption's answer keeps the service's pace, not the steps'.
+    EXPECT_TRUE(client.waitUntil([&] { return this->log().find("[say] Fragmentos resgatados.") != std::string::npos; }, 60))
+        << this->log();
+    client.stop();
+
+    const json log = calls();
+    const std::string text = this->log();
     // On the creation page a learned recipe is built in the chosen class; a
     // locked one is asked for too, and the service's refusal is told.
     std::vector<json> makes;
-    for (const json& c : log.value("calls", json::array()))
+    for (const json& c : log)
         if (c.value("method", "") == "makeMysTre") makes.push_back(c["args"]);
     EXPECT_EQ(makes, (std::vector<json>{json::array({nullptr, "31", "1"}), json::array({nullptr, "32", "1"})}))
         << log.dump();
@@ -192,7 +215,7 @@ TEST_F(HorcruxEndToEnd, OpensWithThePreviewLayersEquipsUpgradesAHoleWithGoldAndS
     EXPECT_LT(markPixels(resolved), markPixels(marked) / 4) << "the marks outlived the decomposition";
     EXPECT_NE(exchange, resolved);
     json resolve, exchangeArgs;
-    for (const json& c : log.value("calls", json::array())) {
+    for (const json& c : log) {
         if (c.value("method", "") == "mysTreObjResolve") resolve = c["args"];
         if (c.value("method", "") == "exchangeRune") exchangeArgs = c["args"];
     }

@@ -59,21 +59,24 @@ TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     std::filesystem::create_directories(cache / "shots" / "painel");
     // The ceremony opens by its key as the map is shown (the sheet's
     // "Renasc" shows only from level 120 on, and the bot is level 12), and
-    // the panel script walks its four steps from 3 s later, one every 1.5 s.
-    // The step script opens the sheet 12.5 s after its start, turns it to its
-    // attribute page, waits for its "Ofício" (there once the service has
-    // pushed the new rebirth level) and presses it; the panel script waits
-    // at its 16th step until the gem profession is open with its state,
-    // crafts the gem from its 17th, opens the guild at its 21st, cuts a facet
-    // and challenges a boss order. The two scripts meet only at those waits,
-    // which follow the service's replies, so the game clock may run fast:
-    // the pictures after a step are taken once the panels have their
-    // replies, and the next step waits for them.
+    // the panel script walks its four steps from 3 s later, one every 1.5 s,
+    // and waits at its 8th until the gem profession is open with its state.
+    // The step script waits until the ceremony shows its third page (the
+    // panel script's picture of the second is taken before its 4th step
+    // turns the page, so the sheet opened next covers none of it), opens
+    // the sheet, turns it to its attribute page, waits for its "Ofício"
+    // (there once the service has pushed the new rebirth level) and presses
+    // it; the panel script crafts the gem from its 9th step, opens the guild
+    // at its 13th, cuts a facet and challenges a boss order. The two scripts
+    // meet only at those waits, which follow the panels and the service's
+    // replies, so the game clock may run fast: the pictures after a step
+    // are taken once the panels have their replies, and the next step waits
+    // for them.
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(), panelShotsEnv(),
-                       "QZ_OPEN_SEQ=nada,nada,nada,nada,nada,char,press:char:mode:3,wait:char:forja-gema,press:char:forja-gema",
+                       "QZ_OPEN_SEQ=wait:forja-rebirth:img:1,char,press:char:mode:3,wait:char:forja-gema,press:char:forja-gema",
                        "QZ_SYSPANEL=forja-rebirth",
-                       "QZ_SYSPANEL_DO=nada;next;prof:3;next;img:1;next;next;nada;nada;nada;nada;nada;nada;nada;nada;"
-                       "wait:forja-gema;mine;craft;craft;nada;guild;nada;up:0;tab:1;job:501;nada;nada"}))
+                       "QZ_SYSPANEL_DO=nada;next;prof:3;next;img:1;next;next;wait:forja-gema;mine;craft;craft;nada;guild;nada;"
+                       "up:0;tab:1;job:501;nada;nada"}))
         << client.error();
 
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("rebirthConfirm").empty(); }, 180)) << log();
@@ -91,22 +94,23 @@ TEST_P(ForjaEndToEndTest, RebirthThenTheClassGemCraftFromTheSheet) {
     EXPECT_EQ(callsOf("encomendaDesafiar"), json::array({json::array({nullptr, 501})}));
 
     // The sheet alone (the step script's picture before its "Ofício" is
-    // pressed) against the ceremony at its second step, the recipe and the
+    // pressed: the reply that brought the new rebirth level closed the
+    // ceremony) against the ceremony at its second step, the recipe and the
     // guild board. All are dark windows: their lines and buttons, not their
     // frames, tell them from the sheet (a panel behind the sheet changes
     // nothing).
     std::vector<unsigned char> sheet, pixels;
     int w = 0, h = 0, w1 = 0, h1 = 0;
-    ASSERT_TRUE(shot(8, sheet, w, h)) << log();
+    ASSERT_TRUE(shot(4, sheet, w, h)) << log();
     const long area = static_cast<long>(w / 3) * (h / 3);
-    for (const int step : {3, 17, 22}) {
+    for (const int step : {3, 9, 14}) {
         ASSERT_TRUE(after(step, pixels, w1, h1)) << log();
         ASSERT_EQ(w1, w);
         EXPECT_GT(changedInMiddle(sheet, pixels, w, h), area / 6) << "a forging window is drawn after step " << step;
     }
     const json battle = json::parse(service.control(R"({"op": "battle-log"})"), nullptr, false);
     EXPECT_TRUE(battle.is_object() && battle["battle"].is_object()) << battle.dump();
-    ASSERT_TRUE(after(27, pixels, w1, h1)) << log();
+    ASSERT_TRUE(after(19, pixels, w1, h1)) << log();
 
     const std::string text = log();
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;

@@ -1,11 +1,12 @@
-// The real program against the fake service's medals: the heraldry window
+// The real program against the fake service's medals, in three runs (in one
+// they took 22 s on two loaded cores): the heraldry window
 // opens by its key with the service's bag, a character medal equipped from
 // the pet tab moves it and switches to the character tab, and a valuable
 // medal converted after the question asks for the security password, whose
-// answer goes out once with the repeated request. The same run then opens
-// the costume collection from its tile: a page chosen from the list shows
+// answer goes out once with the repeated request. Another run opens the
+// costume collection from its tile: a page chosen from the list shows
 // its pieces, and ink bought with locked gold asks for the password,
-// unlocks once and buys once more. Last the knock-out skins open from
+// unlocks once and buys once more. A third opens the knock-out skins from
 // their tile: a card's button buys a skin after the gold question, and the
 // same button then wears it.
 #include "GrowthEndToEnd.h"
@@ -15,25 +16,31 @@ namespace {
 
 using json = nlohmann::json;
 
-class HeraldryEndToEndTest : public GrowthEndToEndTest {};
+class HeraldryEndToEndTest : public GrowthEndToEndTest {
+protected:
+    // A run of `steps` at eight times the game's pace, a step every 0.31 s
+    // of wall time: the steps that need a window, a button or its replies
+    // wait for them, and the calls are read from the service whenever they
+    // come.
+    bool startSteps(const std::string& steps) {
+        writeLeanSettings();
+        service.setValue("iconArt", "true");
+        return start({"QZ_CLOCK_RATE=8", windowArg(), "QZ_OPEN_SEQ=" + steps, "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1",
+                      shotsEnv()});
+    }
+    // Only the script's own step names the password.
+    void expectPasswordOnlyInTheScript() {
+        std::string rest = log();
+        for (std::size_t at; (at = rest.find("OPEN mset:m-in=1234")) != std::string::npos;) rest.erase(at, 19);
+        EXPECT_EQ(rest.find("1234"), std::string::npos) << "the password reached the log";
+    }
+};
 
-TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePasswordThenBuysCollectionInkAndAKnockOutSkin) {
-    writeLeanSettings();
-    service.setValue("iconArt", "true");
+TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePassword) {
     // The bag's security password locks gold spending until it is given.
     service.control(R"({"op": "bag-set", "password": "1234"})");
-    // The game clock runs eight times as fast, a step every 0.31 s of wall
-    // time: the steps that need a window, a button or its replies wait for
-    // them, and the calls are read from the service whenever they come.
-    ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", windowArg(),
-                       "QZ_OPEN_SEQ=nada,heraldry,nada,pact:heraldry:bag:2,nada,pact:heraldry:tab:2,"
-                       "pact:heraldry:bag:4,pact:heraldry:break,mset:m-in=1234,press:modal:go,nada,"
-                       "pact:heraldry:close,systems,nada,sysact:sys:collection,wait:collection,nada,"
-                       "pact:collection:page:2,nada,pact:collection:tab:2,pact:collection:buy,wait:modal:go,"
-                       "mset:m-in=1234,press:modal:go,wait:collection,nada,pact:collection:close,systems,"
-                       "sysact:sys:ko-skins,wait:ko-skins,nada,ptap:ko-skins:212:388.5,wait:ko-skins,nada,"
-                       "ptap:ko-skins:212:388.5,wait:ko-skins,nada",
-                       "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
+    ASSERT_TRUE(startSteps("nada,heraldry,nada,pact:heraldry:bag:2,nada,pact:heraldry:tab:2,pact:heraldry:bag:4,"
+                           "pact:heraldry:break,mset:m-in=1234,press:modal:go,nada"))
         << client.error();
     std::vector<unsigned char> bare, opened, character;
     int w = 0, h = 0, w1 = 0, h1 = 0;
@@ -57,7 +64,17 @@ TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePa
     std::vector<unsigned char> converted;
     ASSERT_TRUE(shot(10, converted, w1, h1)) << log();
     keepShots("heraldry", {2, 4, 10});
+    expectPasswordOnlyInTheScript();
+    expectCleanLog();
+}
 
+TEST_P(HeraldryEndToEndTest, BuysCollectionInkWithThePassword) {
+    // The bag's security password locks gold spending until it is given.
+    service.control(R"({"op": "bag-set", "password": "1234"})");
+    ASSERT_TRUE(startSteps("systems,nada,sysact:sys:collection,wait:collection,nada,pact:collection:page:2,nada,"
+                           "pact:collection:tab:2,pact:collection:buy,wait:modal:go,mset:m-in=1234,press:modal:go,"
+                           "wait:collection,nada"))
+        << client.error();
     // The collection: its album drawn over the systems window, a page's
     // details, then the locked purchase bought exactly once more.
     ASSERT_TRUE(client.waitUntil([&] { return calls("buyMYyanliao").size() >= 2; }, 180)) << log();
@@ -75,30 +92,36 @@ TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePa
         }
     EXPECT_EQ(unlockCalls, 1);
     std::vector<unsigned char> systems, album, page, bought;
-    ASSERT_TRUE(shot(13, systems, w1, h1)) << log();
-    ASSERT_TRUE(shot(16, album, w1, h1)) << log();
-    ASSERT_TRUE(shot(18, page, w1, h1)) << log();
-    ASSERT_TRUE(shot(25, bought, w1, h1)) << log();
-    keepShots("collection", {16, 18, 25});
+    int w = 0, h = 0, w1 = 0, h1 = 0;
+    ASSERT_TRUE(shot(1, systems, w, h)) << log();
+    ASSERT_TRUE(shot(4, album, w1, h1)) << log();
+    ASSERT_TRUE(shot(6, page, w1, h1)) << log();
+    ASSERT_TRUE(shot(13, bought, w1, h1)) << log();
+    keepShots("collection", {4, 6, 13});
     EXPECT_GT(changedInPanel(systems, album, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
     EXPECT_GT(changedInPanel(album, page, w, h), 200L) << "the chosen page's details are not drawn";
     EXPECT_EQ(log().find("[colecao]"), std::string::npos) << log();
+    expectPasswordOnlyInTheScript();
+    expectCleanLog();
+}
 
-    // The knock-out skins: bought, then worn, by the second card's button.
+TEST_P(HeraldryEndToEndTest, BuysAKnockOutSkinAndWearsIt) {
+    ASSERT_TRUE(startSteps("systems,sysact:sys:ko-skins,wait:ko-skins,nada,ptap:ko-skins:212:388.5,wait:ko-skins,nada,"
+                           "ptap:ko-skins:212:388.5,wait:ko-skins,nada"))
+        << client.error();
+    // The knock-out skins, drawn over the systems window: bought, then
+    // worn, by the second card's button.
     ASSERT_TRUE(client.waitUntil([&] { return !calls("equipKoSkin").empty(); }, 180)) << log();
     EXPECT_EQ(callsOf("buyKoSkin"), json::array({json::array({{{"theme", "gojo"}}})}));
     EXPECT_EQ(callsOf("equipKoSkin"), json::array({json::array({{{"theme", "gojo"}}})}));
-    std::vector<unsigned char> skins, worn;
-    ASSERT_TRUE(shot(30, skins, w1, h1)) << log();
-    ASSERT_TRUE(shot(36, worn, w1, h1)) << log();
-    keepShots("koskins", {30, 33, 36});
-    EXPECT_GT(changedInPanel(bought, skins, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
+    std::vector<unsigned char> systems, skins, worn;
+    int w = 0, h = 0, w1 = 0, h1 = 0;
+    ASSERT_TRUE(shot(1, systems, w, h)) << log();
+    ASSERT_TRUE(shot(3, skins, w1, h1)) << log();
+    ASSERT_TRUE(shot(9, worn, w1, h1)) << log();
+    keepShots("koskins", {3, 6, 9});
+    EXPECT_GT(changedInPanel(systems, skins, w, h), static_cast<long>(w / 3) * (h / 3) / 3);
     EXPECT_EQ(log().find("[telas-ko]"), std::string::npos) << log();
-    const std::string text = log();
-    // Only the script's own step names the password.
-    std::string rest = text;
-    for (std::size_t at; (at = rest.find("OPEN mset:m-in=1234")) != std::string::npos;) rest.erase(at, 19);
-    EXPECT_EQ(rest.find("1234"), std::string::npos) << "the password reached the log";
     expectCleanLog();
 }
 
