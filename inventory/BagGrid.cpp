@@ -192,6 +192,9 @@ std::vector<BagCellRml> bagGridCells(Game& game) {
         if (item) {
             cell.content.reserve(320);
             appendBagCellContentRml(cell.content, *item);
+        } else {
+            // Only a stack picked for splitting makes an empty cell answer a click.
+            cell.inert = !(bag.bagToolMode == kBagToolSplit && bag.splitItem != 0);
         }
     }
     return cells;
@@ -210,6 +213,7 @@ void appendBagCellMarkup(std::string& out, const BagCellRml& cell) {
         out += cell.dataId;
         out += '"';
     }
+    if (cell.inert) out += " disabled=\"\"";
     out += " style=\"";
     out += cell.style;
     out += "\">";
@@ -261,6 +265,10 @@ int applyBagGrid(Rml::Element* grid, std::vector<BagCellRml>& shown, std::vector
             else e->SetAttribute("data-id", std::string(want.dataId));
         }
         if (want.style != was.style) e->SetAttribute("style", std::string(want.style));
+        if (want.inert != was.inert) {
+            if (want.inert) e->SetAttribute("disabled", "");
+            else e->RemoveAttribute("disabled");
+        }
         if (want.content != was.content) e->SetInnerRML(want.content);
         was = std::move(want);
         ++rebuilt;

@@ -24,6 +24,9 @@ struct BagCellRml {
     std::string_view dataId;
     std::string_view style;
     std::string content;
+    // An open cell a click leaves as it is (empty, with no stack being
+    // split to drop there): marked "disabled" in the document.
+    bool inert = false;
     bool operator==(const BagCellRml&) const = default;
 };
 

@@ -40,9 +40,10 @@ public:
     const char* documentFile() override { return "petevolution.rml"; }
     float width() override { return 580; }
     float height() override { return 410; }
-    // Its smallest text is 10.5 dp: it reads at the floor even where that takes
-    // the window over the HUD's side column.
-    float panelScale() override { return readablePanelScale(*this, 10.5f); }
+    // Its smallest text is 9.5 dp (the handbook's series counts and monster
+    // names): it reads at the floor even where that takes the window over
+    // the HUD's side column.
+    float panelScale() override { return readablePanelScale(*this, 9.5f); }
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;

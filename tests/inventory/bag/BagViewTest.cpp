@@ -188,6 +188,37 @@ TEST_F(BagViewTest, PetPageArrowsAtTheirEndAreMarkedInert) {
     EXPECT_FALSE(inert("pet-next"));
 }
 
+// A click on an empty cell changes nothing, so the cell carries the
+// disabled mark; a filled cell does not, and once a stack is picked for
+// splitting the empty cells take the drop and lose the mark. The tabs and
+// the split tool are chosen through the mouse, as a player chooses them.
+TEST_F(BagViewTest, EmptyCellsAreMarkedInertUntilAStackIsPickedForSplitting) {
+    openBag();
+    const auto element = [&](const std::string& selector) {
+        game->syncBag();
+        ui.update();
+        return doc()->QuerySelector(selector);
+    };
+    const auto inert = [&](int cell) {
+        Rml::Element* e = element("[data-act=\"cell\"][data-id=\"" + std::to_string(cell) + "\"]");
+        EXPECT_NE(e, nullptr) << cell;
+        return e && e->HasAttribute("disabled");
+    };
+    EXPECT_FALSE(inert(0)) << "the potion";
+    EXPECT_FALSE(inert(1)) << "the sword";
+    EXPECT_TRUE(inert(2)) << "an empty cell between them";
+    ASSERT_TRUE(shellClickElement(ui, *game, element("[data-act=\"tab\"][data-id=\"2\"]")));
+    EXPECT_EQ(bag().bagTab, 2);
+    for (int cell : {0, 1, 2, 21}) EXPECT_TRUE(inert(cell)) << "cell " << cell << " of an empty tab";
+    ASSERT_TRUE(shellClickElement(ui, *game, element("[data-act=\"tab\"][data-id=\"0\"]")));
+    ASSERT_TRUE(shellClickElement(ui, *game, element("[data-act=\"split\"]")));
+    EXPECT_TRUE(inert(2)) << "the split tool with no stack picked yet";
+    ASSERT_TRUE(shellClickElement(ui, *game, element("[data-act=\"cell\"][data-id=\"0\"]")));
+    ASSERT_EQ(bag().splitItem, 5001) << "the potions picked for splitting";
+    EXPECT_FALSE(inert(2)) << "an empty cell takes the split stack";
+    EXPECT_FALSE(inert(0));
+}
+
 TEST_F(BagViewTest, ScaleIsWrittenOnTheWindow) {
     openBag();
     const float s = game->bagScale();
