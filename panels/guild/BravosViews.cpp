@@ -285,14 +285,18 @@ void Bravos::roomView(std::string& out, std::string& steps) {
     // The right-hand column and buttons keep to the room frame's right edge
     // when the panel is wider than the frame (above 1050 dp); up to that
     // width the edge is the panel's.
-    const float frameLeft = std::floor(W * 0.5f - 525.0f);
-    const float right = std::min(W, frameLeft + 1050.0f);
+    // On a screen narrower or lower than the frame (the panel is held to at
+    // least 900 x 570 dp) the frame is held to the panel, centred, rather
+    // than drawn past the screen's edges.
+    const float frameW = std::min(1050.0f, W), frameH = std::min(665.0f, H);
+    const float frameLeft = std::floor((W - frameW) * 0.5f);
+    const float right = std::min(W, frameLeft + frameW);
     const float Ox = roomOriginX(), Oy = roomOriginY(), C = right - 210.0f;
     const bool leader = isLeader();
     const double now = game ? game->gameTime : 0.0;
     const std::int64_t self = selfId();
     const json seats = membersBySlot(room);
-    out += boxDiv(frameLeft, std::floor(H * 0.5f - 332.5f), 1050.0f, 665.0f, "bvroom");
+    out += boxDiv(frameLeft, std::floor((H - frameH) * 0.5f), frameW, frameH, "bvroom");
     out += "<button class=\"bvclose\" data-act=\"close-room\" style=\"" + box(right - 40.0f, 8.0f, 30.0f, 30.0f) +
            "\"></button>";
     static const float kSeat[3][2] = {{273.0f, 341.0f}, {108.0f, 247.0f}, {423.0f, 247.0f}};

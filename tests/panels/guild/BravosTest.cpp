@@ -13,8 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/render/Renderer.h"
 #include "app/ui/UiHelpers.h"
 #include "character/CharacterState.h"
+#include "looks/DrawnBounds.h"
 #include "panels/guild/Bravos.h"
 #include "rml/Rml.h"
 #include "support/LogCapture.h"
@@ -593,6 +595,27 @@ TEST_F(BravosTest, PushesOfTheWrongShapeAreLoggedAndChangeNothing) {
     EXPECT_TRUE(b.open);
     EXPECT_EQ(b.room, roomBefore);
     EXPECT_TRUE(log.contains("campo dos bravos: lista de salas ignorada")) << log.all();
+}
+
+// On a small screen the panel is held to 900 x 570 dp, narrower than the
+// room's frame: the room stays on the screen.
+class BravosSmallScreenTest : public BravosTest {
+protected:
+    SDL_Point windowSize() const override { return {800, 600}; }
+};
+
+TEST_F(BravosSmallScreenTest, TheRoomIsDrawnInsideTheScreen) {
+    Bravos& b = openOwnRoom();
+    seat(950, "Lia", true);
+    frame();
+    const DrawnBox drawn = drawnBounds(b.document, game->ui->dpRatio());
+    ASSERT_FALSE(drawn.empty());
+    // Less than a whole pixel past an edge is the rounding of dp to pixels.
+    EXPECT_GT(drawn.left, -1.0f);
+    EXPECT_GT(drawn.top, -1.0f);
+    EXPECT_LT(drawn.right, game->renderer->pixelWidth() + 1.0f);
+    EXPECT_LT(drawn.bottom, game->renderer->pixelHeight() + 1.0f);
+    EXPECT_TRUE(has(dyn(), "class=\"bvclose\" data-act=\"close-room\"")) << dyn();
 }
 
 }  // namespace
