@@ -89,7 +89,7 @@ void PetEvolution::renderBook(std::string& out) {
         if (openSeries && bookMonsterId == 0) out += evoBox(54, y, 124, 15, "background-color: #3a2f16;");
         const std::string name = (openSeries ? "- " : "+ ") + jsonStr(series, "name");
         out += evoLabel(56, y, 86, 15, 10, jsonBoolStrict(series, "complete") ? "#7dff7d" : "#f8edc7",
-                        ellipsizeText(name, 86, 10), "left", true);
+                        ellipsizeBoldText(name, 86, 10), "left", true);
         out += evoLabel(142, y, 34, 15, 9.5f, "#c9b98a", countText(series), "right");
         out += hitButton(54, y, 124, 15, "bkKind", std::to_string(kind), 1);
         y += 15;

@@ -54,7 +54,8 @@ TEST_P(PetEvolutionBookReadingTest, TheHandbooksCountsAndNamesReadAtTheFloor) {
                 static_cast<double>(smallest["petevolution.rml"].px), smallest["petevolution.rml"].text.c_str());
     EXPECT_GE(smallest["petevolution.rml"].px + 0.05f, size().floorPx) << smallest["petevolution.rml"].text;
     for (const std::string& p : problems)
-        if (p.find(" is drawn at ") != std::string::npos) ADD_FAILURE() << sizeName(size()) << ": " << p;
+        if (p.find(" is drawn at ") != std::string::npos || p.find(" is cut at its side") != std::string::npos)
+            ADD_FAILURE() << sizeName(size()) << ": " << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PetEvolutionBookReadingTest,
