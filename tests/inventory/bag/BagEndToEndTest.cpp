@@ -60,7 +60,11 @@ TEST_F(BagEndToEndTest, DragsAnItemToAnotherCell) {
     ASSERT_TRUE(start({"QZ_DUMP_EV=", "QZ_BAG_OPEN=1", "QZ_BAG_DRAGOUT=0ui"})) << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("moveItem").empty(); }, 180)) << log();
     EXPECT_EQ(calls("moveItem")[0], json::parse("[null, 2101, 2124]"));
-    // The bag's grid puts the potion in the drop cell at once...
+    // The bag's grid puts the potion in the drop cell at once (the hook's
+    // line, written right after the drop, can reach the log after the call
+    // reaches the service)...
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("teste arrastar p/ fora:") != std::string::npos; }, 60))
+        << log();
     EXPECT_NE(log().find("casa 23 com inst 5001"), std::string::npos) << log();
     // ...and the inventory the client reloads from the service keeps it there.
     ASSERT_TRUE(client.waitUntil([&] { return lastPotionSeen().value("slotId", 0) == 2124; }, 120)) << log();

@@ -182,10 +182,14 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     // The farmer's ring: its first task (three wheat) was met by the
     // harvest, so the claim pays the ring and the current bead moves on;
     // the history tab then draws its lines over the window.
+    // A step's picture is taken as it comes due, before it runs: a wait's
+    // shows the window the wait begins on, so the ring's page is that of
+    // the step after its wait, and the claimed page that of the step after
+    // the wait for the claim's reply.
     std::vector<unsigned char> ring, claimed, history;
-    ASSERT_TRUE(shot(39, ring, w1, h1)) << log();
+    ASSERT_TRUE(shot(40, ring, w1, h1)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return sent("anelClaim"); }, 180)) << farmLog().dump() << "\n" << log();
-    ASSERT_TRUE(shot(41, claimed, w1, h1)) << log();
+    ASSERT_TRUE(shot(42, claimed, w1, h1)) << log();
     ASSERT_TRUE(shot(43, history, w1, h1)) << log();
     EXPECT_EQ(acts().back(), (json{{"act", "anelClaim"}}));
     EXPECT_EQ(farmLog()["farms"]["101"].value("coins", 0), 613) << farmLog().dump();
