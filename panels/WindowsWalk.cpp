@@ -105,6 +105,7 @@ struct Walk {
     std::map<std::string, int> perAction;
     std::set<std::string> met;  // controls pressed or passed over
     std::set<std::string> coveredNames;  // controls found under another element
+    std::set<std::string> coveredLate;   // controls another window came over before their press
     std::vector<std::string> dead;
     int presses = 0, covered = 0, inert = 0;
     // The press under way.
@@ -501,6 +502,14 @@ bool pressPoint(Game& game, Rml::Element* e, float& x, float& y) {
     return false;
 }
 
+// Whether the point of the press under way is still on the control picked
+// (or on an element of one of the window's own documents over it).
+bool controlOnTop(Game& game) {
+    Rml::Element* over = game.ui->context()->GetElementAtPoint({walk.x, walk.y});
+    Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
+    return in && std::find(walk.documents.begin(), walk.documents.end(), in) != walk.documents.end();
+}
+
 void gatherControls(Rml::Element* e, std::vector<Rml::Element*>& out) {
     if (!e->IsVisible(false) || e->isText()) return;
     if (isControl(e)) out.push_back(e);
@@ -887,6 +896,20 @@ bool windowWalkFrame(Game& game) {
             // comes first: the move handled, laid out and drawn, with nothing
             // the client asked for still out.
             if (!heldThroughLayout(clientSettled(game)) && inPhaseMs() <= kSettleWallMs) break;
+            // A window the press before opened late (its document shown with
+            // a reply, after that press was judged) may have come over the
+            // control since it was picked: a player's click would land on that
+            // window. The window is opened again as it was, and the control
+            // picked again (once: a window that stays over it is pressed as
+            // the player would meet it).
+            if (!walk.second && !walk.recheck && !controlOnTop(game) && walk.coveredLate.insert(walk.control).second) {
+                SDL_Log("WALK-COVERED %s %s by a window shown after it was picked", walk.key.c_str(),
+                        walk.control.c_str());
+                walk.met.erase(walk.control);
+                --walk.perAction[walk.family];
+                restoreWindow(game);
+                break;
+            }
             // A press made again is judged against the window before its
             // first press: what the first asked for and came after its
             // judgement (a picture slow to load) is its answer too.

@@ -16,6 +16,7 @@
 
 #include "hud/settings/Settings.h"
 #include "support/ScreenText.h"
+#include "support/ShellMouse.h"
 #include "tests/social/relations/RelationsFixture.h"
 #include "support/WindowSizeName.h"
 
@@ -353,6 +354,24 @@ TEST_P(RelationsMarginsTest, TheFramesCornersShowWhatIsBehindIt) {
 INSTANTIATE_TEST_SUITE_P(Sizes, RelationsMarginsTest,
                          ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}, SDL_Point{1920, 1080}),
                          ::qz::test::windowSizeName);
+
+TEST_F(RelationsTest, TheMouseSelectsARowAndAgainClearsIt) {
+    open();
+    lists(relationsFriends(3));
+    const auto rowHit = [&](const char* id) {
+        return panel()->document->QuerySelector(std::string("[data-act=\"sel\"][data-id=\"") + id + "\"]");
+    };
+    const auto selected = [&] { return inner("inner").find("background-color: #fff2b03a;") != std::string::npos; };
+    ui.update();
+    ASSERT_TRUE(shellClickElement(ui, *game, rowHit("1")));
+    view();
+    ui.update();
+    EXPECT_TRUE(selected()) << inner("inner");
+    ASSERT_TRUE(shellClickElement(ui, *game, rowHit("1")));
+    view();
+    ui.update();
+    EXPECT_FALSE(selected()) << inner("inner");
+}
 
 }  // namespace
 }  // namespace qz::test
