@@ -312,7 +312,6 @@ std::string Social::listMarkup() {
         if (hasRelationList(row.kind) && id > 0) {
             if (id == selectedId)
                 out += "<div style=\"" + plainBoxStyle(0, y, 326, kRowHeight) + " background-color: #fff2b03a;\"></div>";
-            out += socialHit("sel", index, 0, y, 326, kRowHeight);
         }
         const bool nearby = row.kind == SocialRowKind::Nearby;
         const char* status = nearby ? "na cena" : socialOnline(row.entry) ? "online" : "offline";
@@ -324,6 +323,9 @@ std::string Social::listMarkup() {
         cell(firstField(row.entry, {"level", "lv"}, "0"), 166.3f, 47.5f);
         cell(status, 217.8f, 47.5f);
         cell(firstField(row.entry, {"intimacy", "close"}, "0"), 269.3f, 59.3f);
+        // Over the row's texts, so that a click on a name or a level selects
+        // the row as a click between them does; the row's buttons lie over it.
+        if (hasRelationList(row.kind) && id > 0) out += socialHit("sel", index, 0, y, 326, kRowHeight);
 
         std::vector<SocialButton> buttons;
         switch (row.kind) {

@@ -371,6 +371,30 @@ TEST_F(RelationsTest, TheMouseSelectsARowAndAgainClearsIt) {
     view();
     ui.update();
     EXPECT_FALSE(selected()) << inner("inner");
+
+    // A click on the row's own texts (the name, the intimacy) selects it too: a
+    // player aims at the name, not at the gaps between the columns.
+    const auto rowText = [&](const std::string& text) -> Rml::Element* {
+        std::vector<Rml::Element*> texts;
+        byId("inner")->QuerySelectorAll(texts, ".tx");
+        const ScreenBox row = screenBox(rowHit("1"));
+        for (Rml::Element* e : texts)
+            if (e->GetInnerRML() == text && screenBox(e).top > row.top - 1.0f && screenBox(e).bottom < row.bottom + 1.0f)
+                return e;
+        return nullptr;
+    };
+    for (const char* text : {"F2", "0"}) {
+        SCOPED_TRACE(text);
+        // Found again after each click: a click rebuilds the list.
+        ASSERT_TRUE(shellClickElement(ui, *game, rowText(text))) << inner("inner");
+        view();
+        ui.update();
+        EXPECT_TRUE(selected()) << inner("inner");
+        ASSERT_TRUE(shellClickElement(ui, *game, rowText(text))) << inner("inner");
+        view();
+        ui.update();
+        EXPECT_FALSE(selected()) << inner("inner");
+    }
 }
 
 }  // namespace
