@@ -492,14 +492,36 @@ bool pressPoint(Game& game, Rml::Element* e, float& x, float& y) {
     Rml::Rectanglef box;
     if (!Rml::Paint::elementScreenBox(e, box) || box.width < 2.0f || box.height < 2.0f) return false;
     const bool range = e->isFormControl() && static_cast<Rml::ElementFormControl*>(e)->isRange();
-    x = box.x + box.width * (range ? 0.75f : 0.5f);
-    y = box.y + box.height * 0.5f;
+    // On the whole pixel the click's event carries (its points are whole),
+    // so that what is found on top here is what the click lands on.
+    x = std::floor(box.x + box.width * (range ? 0.75f : 0.5f));
+    y = std::floor(box.y + box.height * 0.5f);
     if (!game.renderer || x < 0.0f || y < 0.0f || x >= game.renderer->pixelWidth() || y >= game.renderer->pixelHeight())
         return false;
     Rml::Element* over = game.ui->context()->GetElementAtPoint({x, y});
     for (Rml::Element* p = over; p; p = p->GetParentNode())
         if (p == e) return true;
     return false;
+}
+
+// A text of the control's own document drawn over part of the control and
+// taking the click there (a name over its row's click area): a player who
+// aims at the text presses nothing. Returns that text, or "" when none.
+std::string textOverControl(Game& game, Rml::Element* e) {
+    Rml::Rectanglef box;
+    if (!Rml::Paint::elementScreenBox(e, box)) return {};
+    for (float fy : {0.25f, 0.5f, 0.75f})
+        for (float fx : {0.1f, 0.25f, 0.5f, 0.75f, 0.9f}) {
+            const float x = std::floor(box.x + box.width * fx), y = std::floor(box.y + box.height * fy);
+            Rml::Element* over = game.ui->context()->GetElementAtPoint({x, y});
+            if (!over || over->GetOwnerDocument() != e->GetOwnerDocument()) continue;
+            bool onControl = false;
+            for (Rml::Element* p = over; p && !onControl; p = p->GetParentNode()) onControl = p == e || isControl(p);
+            if (onControl) continue;
+            const std::string text = over->GetInnerRML();
+            if (!text.empty() && text.find('<') == std::string::npos) return text;
+        }
+    return {};
 }
 
 // Whether the point of the press under way is still on the control picked
@@ -549,6 +571,8 @@ bool pickControl(Game& game) {
                 continue;
             }
             walk.met.insert(name);
+            if (const std::string text = textOverControl(game, e); !text.empty())
+                SDL_Log("WALK-TEXT-OVER %s %s \"%s\"", walk.key.c_str(), name.c_str(), text.c_str());
             ++walk.perAction[family];
             walk.control = name;
             walk.family = family;
@@ -944,6 +968,15 @@ bool windowWalkFrame(Game& game) {
             const char* answer = pressAnswer(game);
             SDL_Log("WALK-ANSWER %s %s %s%s", walk.key.c_str(), walk.control.c_str(), answer ? answer : "nada",
                     walk.recheck ? " (depois de outra da lista)" : walk.twice ? " (duplo)" : "");
+            if (!answer) {
+                // Where the press landed, so that a control found dead can be told from one covered.
+                Rml::Element* over = game.ui->context()->GetElementAtPoint({walk.x, walk.y});
+                Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
+                SDL_Log("WALK-LANDED %s %s on <%s id=\"%s\" class=\"%s\"> of %s at %.0f,%.0f", walk.key.c_str(),
+                        walk.control.c_str(), over ? over->GetTagName().c_str() : "-", over ? over->GetId().c_str() : "",
+                        over ? over->GetClassNames().c_str() : "", in ? in->GetSourceURL().c_str() : "-",
+                        static_cast<double>(walk.x), static_cast<double>(walk.y));
+            }
             if (walk.recheck) {
                 // The entry answers once another is chosen: it was the chosen one.
                 walk.recheck = false;

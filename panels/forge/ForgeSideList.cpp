@@ -173,9 +173,10 @@ std::string Forge::auxMaterialCells(const json& items, const std::string& title)
         const std::string act = pulled ? "auxpull" : "aux";
         const std::string id = pulled ? std::to_string(pos) : std::to_string(wholeNumber(readNum(item, {"instanceId", "id"}, 0)));
         m += bagCell(item, cellX(k), cellY(k), false, act, id, count);
+        // Drawn over the cell's corner, letting its clicks through to the cell.
         if (pulled)
             m += "<div class=\"badge\" style=\"" + boxStyle(cellX(k) + 1, cellY(k) + 1, 15, 8, 1) +
-                 " font-size:5.60dp; line-height:8.00dp;\">Aux</div>";
+                 " font-size:5.60dp; line-height:8.00dp; pointer-events: none;\">Aux</div>";
     }
     return m;
 }

@@ -7,7 +7,8 @@
 // 800 x 600. A control
 // whose press changes nothing a player could see or the service could hear
 // is dead; a control meant to answer nothing says so in its document (the
-// "disabled" attribute or class). Each share of the windows is a run of its
+// "disabled" attribute or class), and no text of the window may lie over
+// part of a control and take its clicks there. Each share of the windows is a run of its
 // own; the rows of every run are merged into windows-walk.tsv in the build
 // folder. The default suite's shares allow the findings named in
 // WindowsWalkKnown.inc, which are being mended; the strict walk run by hand
@@ -454,6 +455,11 @@ protected:
             EXPECT_EQ(r.note.find("preso"), std::string::npos) << key << " at " << r.size << ": " << r.note;
             EXPECT_EQ(r.note.find("sem turno"), std::string::npos) << key << " at " << r.size << ": " << r.note;
         }
+
+        // A text of a window drawn over part of a control takes the clicks
+        // there: a player aiming at a row's name presses nothing.
+        for (const std::string& line : walkLines(text, "WALK-TEXT-OVER "))
+            ADD_FAILURE() << "a text takes the clicks on part of a control (window, control, text): " << line;
 
         if (sessions) {
             const std::vector<std::string> left = walkLines(text, "WALK-SESSION ");
