@@ -193,12 +193,13 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     ASSERT_TRUE(shot(43, history, w1, h1)) << log();
     EXPECT_EQ(acts().back(), (json{{"act", "anelClaim"}}));
     EXPECT_EQ(farmLog()["farms"]["101"].value("coins", 0), 613) << farmLog().dump();
-    // The band of beads above the cards: no bead is done (green) before the
-    // claim, the first one is after it.
+    // The band of beads above the cards, inside the ring's page (the farm
+    // beside it goes on moving): no bead is done (green) before the claim,
+    // the first one is after it.
     const auto doneGreen = [&](const std::vector<unsigned char>& p) {
         long n = 0;
-        for (int y = static_cast<int>(h * 0.33); y < static_cast<int>(h * 0.47); ++y)
-            for (int x = static_cast<int>(w * 0.15 + farmShift()); x < static_cast<int>(w * 0.85 + farmShift()); ++x) {
+        for (int y = static_cast<int>(h * fy(186)); y < static_cast<int>(h * fy(232)); ++y)
+            for (int x = static_cast<int>(w * fx(80)); x < static_cast<int>(w * fx(540)); ++x) {
                 const unsigned char* c = &p[(static_cast<std::size_t>(y) * w + x) * 4];
                 n += std::abs(c[0] - 0x5a) < 16 && std::abs(c[1] - 0xa8) < 16 && std::abs(c[2] - 0x34) < 16;
             }
