@@ -1,12 +1,12 @@
-// The real program against the fake service: the systems window's "Terra
-// Julgamento" tile opens the trials tower, the start button clears floor 1
-// (its stars appear and floor 2 opens), floor 2 is chosen and started, and
-// the weekly table opens over the tower. Then the "AutoDG" tile opens the
-// automatic dungeon, whose first card's start button, confirmed, starts a
-// run: its toast is shown and the running line appears in the description.
-// Last the "Competição" tile opens the competition, whose registration
-// button, confirmed, registers the player: the service's message shows in
-// the panel. The service records every call.
+// The real program against the fake service, in two runs. In the first the
+// systems window's "Terra Julgamento" tile opens the trials tower, the
+// start button clears floor 1 (its stars appear and floor 2 opens), floor 2
+// is chosen and started, and the weekly table opens over the tower. In the
+// second the "AutoDG" tile opens the automatic dungeon, whose first card's
+// start button, confirmed, starts a run: its toast is shown and the running
+// line appears in the description. Then the "Competição" tile opens the
+// competition, whose registration button, confirmed, registers the player:
+// the service's message shows in the panel. The service records every call.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,41 +69,38 @@ long starPixels(const std::vector<unsigned char>& p) {
     return n;
 }
 
+// Saved for a person to look at whatever the checks find (QZ_KEEP_SHOTS).
+struct KeepShots {
+    const std::filesystem::path shots;
+    const char* name;
+    ~KeepShots() {
+        const char* keep = std::getenv("QZ_KEEP_SHOTS");
+        if (!keep) return;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(keep) / name, ec);
+        std::filesystem::copy(shots, std::filesystem::path(keep) / name,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                              ec);
+    }
+};
+
 TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIsChallenged) {
     writeLeanSettings();
     service.setValue("iconArt", "true");
     // Steps 3 and 7 tap the start button (its centre 503, 373 dp), step 5
-    // floor 2's plate (288, 164 dp); step 14 the automatic dungeon's first
-    // start button (131, 126 dp), whose confirmation the hook answers yes;
-    // step 19 the competition's registration button (230, 143 dp), also
-    // confirmed by the hook. The step after an opening or a call holds the
-    // later ones until that panel has its replies and pictures, so that the
-    // next picture shows the answer whatever the service's pace.
+    // floor 2's plate (288, 164 dp). The step after an opening or a call
+    // holds the later ones until that panel has its replies and pictures,
+    // so that the next picture shows the answer whatever the service's pace.
     const std::string steps =
         "systems,sysact:sys:judgement-land,wait:judgement-land,ptap:judgement-land:503:373,wait:judgement-land,"
         "ptap:judgement-land:288:164,wait:judgement-land,ptap:judgement-land:503:373,wait:judgement-land,"
-        "pact:judgement-land:weekly,wait:judgement-land,"
-        "systems,sysact:sys:auto-dg,wait:auto-dg,ptap:auto-dg:131:126,wait:auto-dg,"
-        "systems,sysact:sys:competicao,wait:competicao,ptap:competicao:230:143,nada,nada,nada";
+        "pact:judgement-land:weekly,wait:judgement-land,nada";
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(), "QZ_OPEN_SEQ=" + steps}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return argsOf("trialsPanelInit").size() >= 1; }, 240)) << log();
     std::vector<unsigned char> before, cleared, weekly;
     int w = 0, h = 0;
-    // Saved for a person to look at whatever the checks below find.
-    struct Keep {
-        const std::filesystem::path shots;
-        ~Keep() {
-            const char* keep = std::getenv("QZ_KEEP_SHOTS");
-            if (!keep) return;
-            std::error_code ec;
-            std::filesystem::create_directories(std::filesystem::path(keep) / "trials", ec);
-            std::filesystem::copy(shots, std::filesystem::path(keep) / "trials",
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing,
-                                  ec);
-        }
-    } keepShots{cache / "shots"};
+    const KeepShots keep{cache / "shots", "trials"};
     ASSERT_TRUE(shot(3, before, w, h)) << log();
     ASSERT_TRUE(shot(5, cleared, w, h)) << log();
     EXPECT_EQ(starPixels(before), 0) << "no star before the first victory";
@@ -112,10 +109,30 @@ TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIs
     EXPECT_EQ(argsOf("trialsStart"), (std::vector<json>{json::array({1}), json::array({2})}));
     EXPECT_EQ(argsOf("trialsPanelInit"), std::vector<json>{json::array({nullptr})});
     ASSERT_TRUE(shot(11, weekly, w, h)) << log();
+    const std::string text = log();
+    EXPECT_EQ(text.find("Este sistema ainda nao chegou"), std::string::npos) << text;
+    EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
+}
 
+TEST_F(TrialsEndToEndTest, TheAutomaticDungeonStartsARunAndTheCompetitionRegistersThePlayer) {
+    writeLeanSettings();
+    service.setValue("iconArt", "true");
+    // Step 3 taps the automatic dungeon's first start button (131, 126 dp),
+    // whose confirmation the hook answers yes; step 8 the competition's
+    // registration button (230, 143 dp), also confirmed by the hook.
+    const std::string steps =
+        "systems,sysact:sys:auto-dg,wait:auto-dg,ptap:auto-dg:131:126,wait:auto-dg,"
+        "systems,sysact:sys:competicao,wait:competicao,ptap:competicao:230:143,nada,nada,nada";
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(), "QZ_OPEN_SEQ=" + steps}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return argsOf("getAutoTaskData").size() >= 1; }, 240)) << log();
+    int w = 0, h = 0;
+    const KeepShots keep{cache / "shots", "auto-dg"};
     std::vector<unsigned char> idle, running;
-    ASSERT_TRUE(shot(14, idle, w, h)) << log();
-    ASSERT_TRUE(shot(16, running, w, h)) << log();
+    // A step's picture is taken as the step comes due: that of the step
+    // after a wait shows what the wait waited for.
+    ASSERT_TRUE(shot(3, idle, w, h)) << log();
+    ASSERT_TRUE(shot(5, running, w, h)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return argsOf("getAutoTaskData").size() >= 2; }, 30)) << log();
     EXPECT_EQ(argsOf("autoTaskStart"), std::vector<json>{json::array({nullptr, 101})});
     EXPECT_EQ(argsOf("getAutoTaskData")[0], json::array({nullptr}));
@@ -123,11 +140,11 @@ TEST_F(TrialsEndToEndTest, TheTileOpensTheTowerAStartClearsAFloorAndTheNextOneIs
     EXPECT_GT(runLinePixels(running), 40) << "the running line at the end of the description";
 
     std::vector<unsigned char> listed, joined;
-    ASSERT_TRUE(shot(19, listed, w, h)) << log();
+    ASSERT_TRUE(shot(8, listed, w, h)) << log();
     // The confirmation lives 6 s of game time: one of the pictures after
     // the tap holds it.
     long shownMessage = 0;
-    for (int step : {20, 21, 22}) {
+    for (int step : {9, 10, 11}) {
         ASSERT_TRUE(shot(step, joined, w, h)) << log();
         shownMessage = std::max(shownMessage, messagePixels(joined));
     }
