@@ -97,6 +97,9 @@ protected:
     // many frames came between them. Where CTest sets QZ_E2E_FPS_CAP, the
     // client draws fewer still, whatever its settings (ClientProcess::start).
     bool start(const std::vector<std::string>& extra = {}) {
+        steps_.clear();
+        for (const std::string& e : extra)
+            if (e.rfind("QZ_OPEN_SEQ=", 0) == 0) steps_ = splitScriptSteps(e.substr(12));
         if (!std::filesystem::exists(std::filesystem::symlink_status(cache / "hud.json"))) writeSettings(kLeanFrames);
         return client.start(withVariables(baseEnv(), extra), cache / "stderr.txt");
     }
@@ -162,6 +165,19 @@ protected:
 
     // Waits for the screenshot of step `step` and reads it.
     bool shot(int step, std::vector<unsigned char>& pixels, int& width, int& height, double seconds = 180) {
+        // A step's picture is taken as the step comes due, before it runs: a
+        // wait's picture shows the window as the wait begins, which the step
+        // before (an action) may or may not have changed yet. The picture of
+        // what a wait waits for is that of the step after it. A wait for an
+        // element's image ("wait:KEY:#ID") takes its picture again until the
+        // image changes, and a wait after a wait begins once the first is met.
+        if (step > 0 && static_cast<std::size_t>(step) < steps_.size()) {
+            const std::string& now = steps_[static_cast<std::size_t>(step)];
+            const std::string& before = steps_[static_cast<std::size_t>(step) - 1];
+            if (now.rfind("wait:", 0) == 0 && now.find(":#") == std::string::npos && before.rfind("wait:", 0) != 0)
+                ADD_FAILURE() << "the picture of step " << step << " (" << now << ") is taken as that wait begins, "
+                              << "right after \"" << before << "\": take that of the step after the wait";
+        }
         const std::filesystem::path path = cache / "shots" / ("passo" + std::to_string(step) + ".bmp");
         return client.waitUntil([&] { return readFinishedScreenshot(path, pixels, width, height); }, seconds);
     }
@@ -169,6 +185,24 @@ protected:
     FakeService service;
     std::filesystem::path cache;
     ClientProcess client;
+
+private:
+    // The script's steps as the client reads QZ_OPEN_SEQ: split at the
+    // commas, empty ones left out.
+    static std::vector<std::string> splitScriptSteps(const std::string& text) {
+        std::vector<std::string> out;
+        std::string current;
+        for (char c : text + ",") {
+            if (c != ',') {
+                current += c;
+            } else if (!current.empty()) {
+                out.push_back(current);
+                current.clear();
+            }
+        }
+        return out;
+    }
+    std::vector<std::string> steps_;  // those of the last start
 
 };
 

@@ -142,7 +142,7 @@ TEST_F(FazendaEndToEndTest, PlantsAPlotHarvestsItAndSellsAndDelivers) {
     // points (3 fruits of 10 points with a 15 % bonus), and "Plantar na
     // Roça" leads back to the farm.
     std::vector<unsigned char> festival, back;
-    ASSERT_TRUE(shot(18, festival, w1, h1)) << log();
+    ASSERT_TRUE(shot(19, festival, w1, h1)) << log();  // the step after its wait
     EXPECT_GT(changed(shop, festival, w, h, 0.05, 0.15, 0.95, 0.85), w * h / 4) << log();
     ASSERT_TRUE(client.waitUntil(
         [&] {

@@ -70,7 +70,7 @@ TEST_F(PetGuardEndToEndTest, OpensBothPanelsPlacesADraggedPetAndUpgradesWithGold
         << client.error();
     ASSERT_TRUE(readBareMap()) << log();
     // Both panels side by side: most of the middle of the screen changed.
-    const long changed = changedSinceBareMap(4);
+    const long changed = changedSinceBareMap(5);  // the step after the wait for the inner panel
     ASSERT_GE(changed, 0) << log();
     EXPECT_GT(changed, panelArea() / 3);
     // The script's last step has come: every call it makes has been sent.

@@ -142,8 +142,8 @@ TEST_P(VipEndToEndTest, AMemberTradesStonesAndStarsOnTheExchanges) {
     service.setValue("iconArt", "true");
     service.control(R"({"op": "vip-stones", "stones": [[57, 3]], "stars": [[3316, 4]]})");
     // The season card bought first, as above, makes the player a member.
-    // Shot 10 shows the gem exchange after the trade, 16 the star exchange
-    // after the conversion.
+    // Shot 11 shows the gem exchange after the trade, 17 the star exchange
+    // after the conversion (each the step after its wait).
     ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
                        "QZ_OPEN_SEQ=nada,hud:VIP,wait:vip,pact:vip:buy:2,wait:vip,"
                        "pact:vip:open:18,wait:gem-exchange,pact:gem-exchange:in,"
@@ -168,7 +168,7 @@ TEST_P(VipEndToEndTest, AMemberTradesStonesAndStarsOnTheExchanges) {
     EXPECT_TRUE(client.waitUntil([&] { return inventoryRequests() > bagBeforeTrade; }, 60)) << "no bag reload";
     std::vector<unsigned char> traded;
     int w = 0, h = 0;
-    ASSERT_TRUE(shot(10, traded, w, h)) << log();
+    ASSERT_TRUE(shot(11, traded, w, h)) << log();
     EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), window);
     // The star exchange: the whole stack of four, Aries into Leo.
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("pmStarExchage").empty(); }, 180)) << log();
@@ -180,9 +180,9 @@ TEST_P(VipEndToEndTest, AMemberTradesStonesAndStarsOnTheExchanges) {
         [&] { return log().find("[say] Resgatou com sucesso 4, Estrela quebrada de Leo") != std::string::npos; }, 120))
         << log();
     std::vector<unsigned char> converted;
-    ASSERT_TRUE(shot(16, converted, w, h)) << log();
+    ASSERT_TRUE(shot(17, converted, w, h)) << log();
     expectCleanLog();
-    keepShotsOf("vip-exchange-" + window, {10, 16});
+    keepShotsOf("vip-exchange-" + window, {11, 17});
 }
 
 TEST_P(VipEndToEndTest, TheCrystalShopSellsAGoodForItsStones) {
