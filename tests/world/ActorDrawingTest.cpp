@@ -492,9 +492,11 @@ TEST_F(ActorDrawingTest, ACodeWithoutDirectionsIsAskedAgainOnlyAfterAWait) {
         const json log = json::parse(svc.control(R"({"op": "motion-log"})"));
         return std::count(log["log"].begin(), log["log"].end(), missing);
     };
+    // The fetch may fail and be forgotten before the next line runs (the
+    // service answers at once): each fetch is awaited at the service, then
+    // its failure.
     EXPECT_EQ(lookupMotionDirections(*game, missing, defaults).idle, 5);
-    ASSERT_TRUE(pending());
-    ASSERT_TRUE(waitFor([&] { return !pending(); }));  // the failed fetch forgets the code
+    ASSERT_TRUE(waitFor([&] { return asked() == 1 && !pending(); }));  // the failed fetch forgets the code
     // Frame after frame within the wait: no new fetch.
     for (int i = 0; i < 10; ++i) {
         game->update(0.1);
@@ -505,9 +507,7 @@ TEST_F(ActorDrawingTest, ACodeWithoutDirectionsIsAskedAgainOnlyAfterAWait) {
     // Past the wait it is asked once more.
     for (int i = 0; i < 15; ++i) game->update(0.1);
     lookupMotionDirections(*game, missing, defaults);
-    EXPECT_TRUE(pending());
-    ASSERT_TRUE(waitFor([&] { return !pending(); }));
-    EXPECT_EQ(asked(), 2);
+    ASSERT_TRUE(waitFor([&] { return asked() == 2 && !pending(); }));
 }
 
 // A mount frame: its left half in one colour, its right half in another, an
