@@ -508,14 +508,16 @@ TEST(NetThreadPolling, IntervalByFlagsAndBackOff) {
 // frozen, as a stalled host leaves it): each call hangs until its timeout.
 // The window of failing polls that ends the session counts from the start of
 // the first failed poll, and no poll or presence call runs on past its end:
-// with a 15 s window, the session ends 5 s after that first poll's 10 s ran
-// out. Counted from when that poll gave up, and checked only when a later one
-// fails, it would last at least 15 s more.
+// with a 20 s window the session ends at the latest 20 s after that first
+// poll failed (sooner by the 10 s it hung, when it hung). Counted from when
+// that poll gave up and checked only when a later one fails, it would end at
+// the first failed poll past those 20 s: with the polls' 10 s and the
+// presence calls' 5 s between them, 26 s on or later.
 TEST(NetThreadOutage, AFrozenServiceEndsTheSessionWhenTheWindowFromTheFirstFailedPollEnds) {
     qz::test::FakeService service;  // its own: the shared one stays up for the other tests
     ASSERT_TRUE(service.running()) << service.error();
     struct GiveUpWindow {
-        GiveUpWindow() { setenv("QZ_POLL_GIVEUP_S", "15", 1), qz::reloadTestHooksForTest(); }
+        GiveUpWindow() { setenv("QZ_POLL_GIVEUP_S", "20", 1), qz::reloadTestHooksForTest(); }
         ~GiveUpWindow() { unsetenv("QZ_POLL_GIVEUP_S"), qz::reloadTestHooksForTest(); }
     } window;
     qz::NetConfig config = qz::test::testConfig();
@@ -540,9 +542,9 @@ TEST(NetThreadOutage, AFrozenServiceEndsTheSessionWhenTheWindowFromTheFirstFaile
     {
         const Frozen frozen(service.pid());
         ASSERT_TRUE(log.waitFor("[net] /api/poll falhou (", std::chrono::seconds(30))) << log.all();
-        // Halfway between the window's end (5 s on) and the earliest end
-        // of the session a check at later failures allows (15 s on).
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // Past the window's end with time to spare, short of the earliest
+        // end that a check only at later failures allows.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(23);
         while (disconnects == 0 && std::chrono::steady_clock::now() < until) {
             std::vector<NetEvent> batch;
             net->drainEvents(batch);
@@ -551,7 +553,7 @@ TEST(NetThreadOutage, AFrozenServiceEndsTheSessionWhenTheWindowFromTheFirstFaile
         }
     }
     EXPECT_EQ(disconnects, 1) << "the session outlived its window of failing polls\n" << log.all();
-    EXPECT_TRUE(log.contains("[net] servidor sem resposta ha 15 s; sessao encerrada")) << log.all();
+    EXPECT_TRUE(log.contains("[net] servidor sem resposta ha 20 s; sessao encerrada")) << log.all();
     EXPECT_EQ(net->state(), NetThread::kIdle);
 
     // Answering again brings no second notice: a new sign-in is a new session.
