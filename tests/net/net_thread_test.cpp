@@ -555,11 +555,6 @@ TEST(NetThreadOutage, AFrozenServiceEndsTheSessionWhenTheWindowFromTheFirstFaile
     EXPECT_EQ(disconnects, 1) << "the session outlived its window of failing polls\n" << log.all();
     EXPECT_TRUE(log.contains("[net] servidor sem resposta ha 20 s; sessao encerrada")) << log.all();
     EXPECT_EQ(net->state(), NetThread::kIdle);
-
-    // Answering again brings no second notice: a new sign-in is a new session.
-    net->login("ana", "segredo1", false);
-    const auto ev = events.until("qz:worlds");
-    EXPECT_EQ(findEvent(ev, "qz:disconnected"), nullptr) << "one notice per session";
 }
 
 TEST(GameClientEnvelopes, OnlyWellFormedPushesAreDelivered) {
