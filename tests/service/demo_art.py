@@ -195,7 +195,9 @@ BACKDROPS = {"/icon/ui/UI_GLOBAL_000334.png": ("badlands", 596, 352),
              "/icon/ui/UI_GLOBAL_000615.png": ("badlands", 197, 257),
              "/icon/ui/UI_GLOBAL_000618.png": ("fire_temple", 165, 382),
              # The trial land's ground behind its levels.
-             "/icon/ui/UI_GLOBAL_000388.png": ("badlands", 593, 343)}
+             "/icon/ui/UI_GLOBAL_000388.png": ("badlands", 593, 343),
+             # The character sheet's frame.
+             "/web/vframe-char.png": ("badlands", 315, 460)}
 # The soul tree's five stages (425 x 385): a grass ground with one of the
 # grassland's trees standing on it, doubled, taller at each stage.
 TREE_STAGES = {"/icon/ui/UI_GLOBAL_000608.png": 244, "/icon/ui/UI_GLOBAL_000609.png": 240,
@@ -203,6 +205,23 @@ TREE_STAGES = {"/icon/ui/UI_GLOBAL_000608.png": 244, "/icon/ui/UI_GLOBAL_000609.
                "/icon/ui/UI_GLOBAL_000612.png": 253}
 TREE_STAGE_SIZE = (425, 385)
 BACKDROP_LIGHT = 0.6
+
+# Pictures of the interface the demo's interface folder lacks, by the path
+# the client asks the service for: a cell of the icon sheet. The K.O.
+# screens' tile crossed swords, the expeditions' a map; the prices' silver
+# coins and gold paper a letter.
+UI_ICONS = {"/web/ko/icon.png": 1, "/img/sistemas/icon-expedicao.png": 15,
+            "/assets/ui/currency_silver.png": 88, "/assets/ui/currency_gold_paper.png": 224,
+            "/assets/ui/currency_bonus.png": 213}
+# The character sheet's figure stands on a round of grass (ROUND_GROUNDS:
+# path -> size); a class's splash on the character list ("/splash/<class>-
+# <masculino|feminino|unisex>.jpg") is a portrait of the art (SPLASH_SIZE).
+ROUND_GROUNDS = {"/web/char-totem.png": (192, 191)}
+SPLASH = r"^/splash/[a-z]+-(masculino|feminino|unisex)\.jpg$"
+SPLASH_SIZE = 256
+# The window icon of the demo's interface folder: the icon sheet's crossed
+# swords.
+WINDOW_ICON = 1
 
 # The map's placed objects (their picture paths) as tiles of the source's
 # grassland: the portal a glowing cave mouth, the well a stone well, the
@@ -225,6 +244,8 @@ CODE_FAMILIES = {"getMedalInfo": CREST_CELLS, "moveMedal": CREST_CELLS, "upMedal
                  "arrangeMedalBag": CREST_CELLS, "breakMedal": CREST_CELLS}
 
 SCROLL_CELLS = [72, 73, 74, 75, 76, 77, 78, 79]
+# The gems of the six element kinds: fire, water, wood, earth, metal, spirit.
+ELEMENT_CELLS = [70, 68, 69, 71, 88, 84]
 MEDAL_CELLS = [199, 198, 200, 201, 202, 203, 212, 213, 214, 215]
 ORB_CELLS = [68, 69, 70, 71, 68]
 # Pictures the windows draw at a size of their own, made of a part of an
@@ -268,6 +289,15 @@ SHAPED_PICTURES = [
     (r"^/assets/ui/adivinhacao/orb\d+_off\.png$", (ORB_CELLS, 0.35, (0, 0, 32), "loose"), (64, 64)),
     (r"^/assets/ui/adivinhacao/btn_mochila\.png$", (30, 1.0, (0, 0, 32), "box"), (64, 64)),
     (r"^/assets/ui/adivinhacao/slot_lock\.png$", (226, 1.0, (0, 0, 32), "loose"), (32, 32)),
+    # The character sheet's element vessel (kind 1 to 6): its empty glass
+    # the sheet's dim blank stone, its filling the kind's gem, each in the
+    # shape of a vial; the bag's pet places: a locked one a key, an empty
+    # one blank stone, a taken one an egg.
+    (r"^/web/elem-base-\d+\.png$", (41, 0.35, (2, 2, 28), "vial"), (76, 164)),
+    (r"^/web/elem-full-\d+\.png$", (ELEMENT_CELLS, 1.0, (6, 6, 20), "vial"), (76, 164)),
+    (r"^/web/bag-petslot-locked\.png$", (226, 0.8, (0, 0, 32), "box"), (48, 48)),
+    (r"^/web/bag-petslot-empty\.png$", (41, 0.45, (2, 2, 28), "box"), (48, 48)),
+    (r"^/web/bag-petslot-owned\.png$", (218, 1.0, (0, 0, 32), "box"), (48, 48)),
 ]
 # A soul of the divination (its picture path "almas/<code>.png") is one of
 # the demo's creatures, picked by the code.
@@ -893,10 +923,13 @@ class FlareArt:
     def battle_ground(self):
         """The fight's ground (BATTLE_GROUND_SIZE): a round of grass tiles,
         its edge fading out, as PNG bytes."""
-        key = ("battle-ground",)
+        return self.round_ground(*BATTLE_GROUND_SIZE)
+
+    def round_ground(self, w, h):
+        """A round of grass tiles w x h pixels, its edge fading out, as PNG bytes."""
+        key = ("round-ground", w, h)
 
         def paint():
-            w, h = BATTLE_GROUND_SIZE
             ground = self._grass(w, h)
             for y in range(h):
                 for x in range(w):
@@ -929,6 +962,22 @@ class FlareArt:
                 light = min(px[i], px[i + 1], px[i + 2])
                 px[i + 3] = 0 if light < 150 else min(px[i + 3], (light - 150) * 4)
             return logo.png()
+        return self._once(key, paint)
+
+    def splash(self, path):
+        """A class's splash (SPLASH): one of the art's class portraits, a
+        man's or a woman's as the path says, picked by the path, made
+        SPLASH_SIZE square; None for another path."""
+        m = re.match(SPLASH, path)
+        if not m:
+            return None
+        names = sorted(n for n in PORTRAITS if n.startswith("class-f" if m.group(1) == "feminino" else "class-m"))
+        name = names[zlib.crc32(path.encode("utf-8")) % len(names)]
+        key = ("splash", name)
+
+        def paint():
+            source = self._picture("images/portraits/%s.png" % PORTRAITS[name])
+            return (shrink(source, SPLASH_SIZE) if source.width >= SPLASH_SIZE else _grow(source, SPLASH_SIZE)).png()
         return self._once(key, paint)
 
     def portrait(self, name):
@@ -1030,6 +1079,12 @@ def _shape_cover(shape, u, v, w, h):
     steps)."""
     if shape in ("box", "bar", "loose"):
         return 1.0
+    if shape == "vial":
+        # A standing capsule half the picture wide, round at both ends.
+        r = w / 4.0
+        x, y = u * w, min(max(v * h, r), h - r)
+        off = ((x - w / 2.0) ** 2 + (v * h - y) ** 2) ** 0.5 - r
+        return max(0.0, min(1.0, 0.5 - off))
     if shape in ("falling", "rising"):
         # A band along the diagonal, a tenth of the width wide.
         along = 1.0 - u if shape == "rising" else u
@@ -1113,6 +1168,13 @@ def write_ui(art, ui_dir, out_dir):
             done = f.read() == stamp
     except OSError:
         done = False
+    # The window icon, when the interface folder has none of its own.
+    icon_path = os.path.join(img_out, "icon.png")
+    if not os.path.lexists(icon_path):
+        data = art.icon(WINDOW_ICON)
+        if data is not None:
+            with open(icon_path, "wb") as f:
+                f.write(data)
     # The playlist's music too (converted once, kept beside the pictures).
     demo_sound.write_music(art.root, out_dir)
     if done and all(os.path.isfile(os.path.join(img_out, p)) for p in pictures):

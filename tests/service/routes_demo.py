@@ -21,14 +21,19 @@ can read, this module answers, ahead of the generated test art:
     GET /assets/ui/adivinhacao/almas/<code>.png  a soul of the divination: a creature of the demo
     GET /fashion-motions/<dress>/<state>/<facing>/<frame>.png, /fashion-skins/<dress>.png
                                               an outfit: a class's look of the demo (demo_art.dress_look)
-    GET /weapon-bundles/<code>/<state>/<facing>/<frame>.png   (a weapon, not wings) a clear
-                                              frame: the demo's bodies hold their weapon themselves
+    GET /weapon-bundles/<code>/<state>/<facing>/<frame>.png   a clear frame: the demo's bodies
+                                              hold their weapon themselves, and the art has no wings
     GET /deco-effects/<code>/<i>.png          a decoration's aura: a frame of a magic shield
                                               (demo_art.EFFECT_SHEETS)
     GET /flash-hud/awaken/sense<stage>_<step>.png  the awakening's stage: a creature (AWAKEN_STAGES)
     GET /scene-object/<code>.png              the map's placed objects (demo_art.SCENE_OBJECTS): tiles
     GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
     GET /flash-hud/battle-logo.png            the emblem on it: crossed swords, two shields
+    GET <an interface picture the interface folder lacks>  a cell of the icon sheet
+                                              (demo_art.UI_ICONS), a round of grass (ROUND_GROUNDS),
+                                              a dimmed background (BACKDROPS)
+    GET /splash/<class>-<gender>.jpg          a class's splash: a portrait of the art
+    GET /update/manifest.json                 (unless a test set one) a manifest of an old build
 
 Every "/icon/" path of a resource code gets a picture of the art
 (demo_art.FlareArt.code_picture, served through routes_icon.py): for a
@@ -70,6 +75,7 @@ import zlib
 import demo_art
 import routes_art
 import routes_skills
+import routes_update
 from routes_content import encode_batch
 
 _service = sys.modules.get("__main__")
@@ -118,6 +124,12 @@ def demo_news(path, now_ms):
     date = time.strftime("%d/%m/%Y", time.localtime(now_ms / 1000))
     return {"updates": [{"category": c, "version": v, "title": t, "date": date, "body": b}
                         for c, v, t, b in DEMO_UPDATES]}
+
+# The update manifest of the demo: a build older than any client, so that
+# the client finds nothing to install.
+DEMO_MANIFEST = {"build": 202001010000, "packages": {
+    platform: {"url": "/update/pacotes/quorvane-" + platform, "sha256": "0" * 64}
+    for platform in ("linux", "windows", "macos")}}
 
 BODY = re.compile(r"^/demo/corpo/(\d+)/([mf])/([a-z]+)/([0-7])/(\d+)\.png$")
 NPC = re.compile(r"^/npc-motions/([^/]+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
@@ -230,9 +242,10 @@ def register(router, state):
         target after "?"), or None."""
         if path == EGG:
             return egg
-        if WEAPON.match(path) and not any(word in query for word in ("wingRenderer", "flyer")):
+        if WEAPON.match(path):
             # The demo's bodies hold their class's weapon in their own
-            # frames: a weapon drawn over them would be a second one.
+            # frames: a weapon drawn over them would be a second one. The
+            # art has no wings either: a figure wears none.
             return clear_frame
         m = BODY.match(path)
         if m:
@@ -278,6 +291,15 @@ def register(router, state):
             return art.battle_logo()
         if path in demo_art.SYSTEM_ICONS:
             return art.icon(demo_art.SYSTEM_ICONS[path])
+        if path in demo_art.UI_ICONS:
+            return art.icon(demo_art.UI_ICONS[path])
+        if path in demo_art.ROUND_GROUNDS:
+            return art.round_ground(*demo_art.ROUND_GROUNDS[path])
+        if path in demo_art.BACKDROPS:
+            return art.backdrop(path)
+        splash = art.splash(path)
+        if splash is not None:
+            return splash
         if path in demo_art.MOUNT_ICONS:
             return art.creature_icon(demo_art.MOUNT_ICONS[path])
         m = PET_ICON.match(path)
@@ -304,6 +326,10 @@ def register(router, state):
             if not chosen:
                 return Response(200, json.dumps(demo_news(path, int(time.time() * 1000))).encode(),
                                 content_type="application/json")
+        if req.method == "GET" and path == routes_update.MANIFEST_PATH and \
+                state.get("update.manifest") is None and state.get("update.manifestText") is None:
+            # The demo publishes no update: its manifest names an old build.
+            return Response(200, json.dumps(DEMO_MANIFEST).encode(), content_type="application/json")
         if path == "/api/bootstrap/catalog":
             return Response(200, json.dumps(catalog(art)).encode(), content_type="application/json")
         if req.method != "GET":
