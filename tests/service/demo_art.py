@@ -98,7 +98,8 @@ ITEM_CELLS = [64, 65, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82
 EQUIP_CELLS = [96, 97, 98, 99, 100, 101, 102, 103, 112, 113, 114, 115, 117, 118, 120, 121, 129, 130, 131, 132,
                136, 137, 138, 139, 140, 144, 145, 146, 147, 148, 152, 153, 154, 155, 156]
 GLYPH_CELLS = list(range(0, 38))
-ICON_WORDS = [("Gema", [68, 69, 70]), ("Joia", [68, 69, 70]), ("Rubi", [70]), ("Safira", [68]),
+ICON_WORDS = [("Capacete", [160, 152, 144]), ("Peitoral", [161, 153, 145]), ("Calça", [163, 155, 147]),
+              ("Botas", [164, 156, 148]), ("Cinto", [139]), ("Ombreira", [162]), ("Gema", [68, 69, 70]), ("Joia", [68, 69, 70]), ("Rubi", [70]), ("Safira", [68]),
               ("Esmeralda", [69]), ("Cristal", [71, 68]), ("Obsidiana", [71]), ("Pedra", [69, 71]),
               ("Runa", [72, 73, 74, 75, 76, 77, 78, 79]), ("Selo", [72, 74]), ("Pergaminho", [72, 75]),
               ("Brasão", [120, 121]), ("Emblema", [120, 121]), ("Escudo", [120, 121]),
@@ -223,6 +224,41 @@ SPLASH_SIZE = 256
 # swords.
 WINDOW_ICON = 1
 
+# The expeditions' pictures: a pet is one of the pets' creatures (its
+# "/icon/CRE_" code, PET_ICONS), a destination a glyph of the icon sheet by a
+# word of its name (the leaves for a wood, the skull for a cave), else the
+# sun ring.
+EXPEDITION_PETS = ["5010100000039", "5010100000040", "5010100000061"]
+DESTINATION_WORDS = [("Bosque", 14), ("Floresta", 14), ("Caverna", 12), ("Mina", 28)]
+DESTINATION_CELL = 15
+
+# The actors' and the skills' frame-sequence effects ("/skill-effect/<id>_f<n>.png",
+# 240 x 192 frames) as the source's power animations, standing on the
+# frame's foot point: the life gain a healing, the mana gain blue sparks, a
+# level won runes; any other effect one of SKILL_EFFECT_SHEETS picked by its
+# id. The client's frames of an effect (SKILL_EFFECT_FRAMES, else 55) run
+# through the animation's frames once.
+SKILL_EFFECTS = {10013: "animations/powers/heal.txt", 10014: "animations/powers/spark_blue.txt",
+                 10012: "animations/powers/runes.txt"}
+SKILL_EFFECT_SHEETS = ["animations/powers/blast.txt", "animations/powers/fireball.txt",
+                       "animations/powers/freeze.txt", "animations/powers/lightning.txt",
+                       "animations/powers/quake.txt", "animations/powers/thunderstrike.txt",
+                       "animations/powers/spark_red.txt", "animations/powers/spark_orange.txt"]
+SKILL_EFFECT_FRAMES = {10012: 86, 10013: 53}
+SKILL_EFFECT_SIZE, SKILL_EFFECT_FOOT, SKILL_EFFECT_SCALE = (240, 192), (120, 180), 2
+
+# The hard-stone seal window's figure: twelve pieces (piece-<n>.png), each
+# drawn over its own box of the figure's area (left, top, width, height in
+# the window's art units), together a figure of the art standing whole;
+# pictures made twice the size the window draws them.
+SEAL_PIECES = [(56, 87, 70, 54), (70, 164, 40, 26), (26, 169, 46, 79), (53, 138, 69, 42), (68, 184, 45, 34),
+               (27, 79, 19, 29), (113, 152, 41, 55), (58, 43, 22, 29), (101, 49, 20, 24), (61, 137, 59, 17),
+               (134, 79, 19, 29), (60, 212, 61, 43)]
+SEAL_AREA = (26, 43, 154, 255)
+SEAL_PIECE = r"^/flash-hud/pedra-dura/piece-(\d+)\.png$"
+SEAL_SCALE = 2
+SEAL_LIGHT = 1.7
+
 # The map's placed objects (their picture paths) as tiles of the source's
 # grassland: the portal a glowing cave mouth, the well a stone well, the
 # green one a leafy tree.
@@ -302,6 +338,9 @@ SHAPED_PICTURES = [
 # A soul of the divination (its picture path "almas/<code>.png") is one of
 # the demo's creatures, picked by the code.
 SOUL_PICTURE = r"^/assets/ui/adivinhacao/almas/(\d+)\.png$"
+
+# How much of what a "vial" picture stands over it hides.
+VIAL_GLASS = 0.4
 
 # Below this brightness a "loose" picture's pixel is its cell's black
 # ground, and fades out.
@@ -594,23 +633,89 @@ class FlareArt:
 
     def body_frame(self, class_id, female, state, facing, index):
         key = ("body", class_id, female, state, facing, index)
+        return self._once(key, lambda: self._body_picture(class_id, female, state, facing, index).png())
+
+    def _body_picture(self, class_id, female, state, facing, index):
+        """A body frame (class look, man or woman) as a Picture."""
+        look = LOOKS.get(class_id, LOOKS[1])
+        folder = "female" if female else "male"
+        direction = (6 - facing) % 8
+        frame = Picture(FRAME_W, FRAME_H)
+        section = STATES.get(state, "stance")
+        for layer in LAYER_ORDER[direction]:
+            name = look.get(layer) or {"feet": "default_feet", "legs": "default_legs",
+                                       "hands": "default_hands", "chest": "default_chest"}.get(layer)
+            if not name:
+                continue
+            rel = "animations/avatar/%s/%s.txt" % (folder, name)
+            if os.path.isfile(os.path.join(self.root, rel)):
+                self._paint(frame, rel, section, index, direction)
+        return frame
+
+    def seal_piece(self, path):
+        """PNG bytes of a piece of the hard-stone seal's figure (SEAL_PIECE):
+        its box cut out of the first class's man standing, facing the
+        viewer, fitted to SEAL_AREA; None for another path, or when the art
+        has no figure to cut."""
+        m = re.match(SEAL_PIECE, path)
+        if not m or not 1 <= int(m.group(1)) <= len(SEAL_PIECES):
+            return None
+        n = int(m.group(1))
 
         def paint():
-            look = LOOKS.get(class_id, LOOKS[1])
-            folder = "female" if female else "male"
-            direction = (6 - facing) % 8
-            frame = Picture(FRAME_W, FRAME_H)
-            section = STATES.get(state, "stance")
-            for layer in LAYER_ORDER[direction]:
-                name = look.get(layer) or {"feet": "default_feet", "legs": "default_legs",
-                                           "hands": "default_hands", "chest": "default_chest"}.get(layer)
-                if not name:
-                    continue
-                rel = "animations/avatar/%s/%s.txt" % (folder, name)
-                if os.path.isfile(os.path.join(self.root, rel)):
-                    self._paint(frame, rel, section, index, direction)
-            return frame.png()
-        return self._once(key, paint)
+            figure = self.cache.get(("seal-figure",))
+            if figure is None:
+                body = self._body_picture(1, False, "idle", 0, 0)
+                # Its solid pixels: the shadow at its feet is left out.
+                solid = [i // 4 for i in range(3, len(body.pixels), 4) if body.pixels[i] > 200]
+                if not solid:
+                    return None
+                xs, ys = [i % body.width for i in solid], [i // body.width for i in solid]
+                cut = Picture(max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+                cut.blit(body, min(xs), min(ys), cut.width, cut.height, 0, 0)
+                left, top, right, bottom = SEAL_AREA
+                figure = _fit(cut, (right - left) * SEAL_SCALE, (bottom - top) * SEAL_SCALE, tall=True)
+                # The art's leather is dark: lightened, it reads on the window's dark well.
+                px = figure.pixels
+                for i in range(0, len(px), 4):
+                    px[i], px[i + 1], px[i + 2] = (min(255, int(px[i + c] * SEAL_LIGHT)) for c in range(3))
+                self.cache[("seal-figure",)] = figure
+            x, y, w, h = SEAL_PIECES[n - 1]
+            piece = Picture(w * SEAL_SCALE, h * SEAL_SCALE)
+            piece.blit(figure, (x - SEAL_AREA[0]) * SEAL_SCALE, (y - SEAL_AREA[1]) * SEAL_SCALE,
+                       piece.width, piece.height, 0, 0)
+            return piece.png()
+        return self._once(("seal-piece", n), paint)
+
+    def skill_effect(self, effect, n):
+        """PNG bytes of frame n (1 up) of frame-sequence effect `effect`
+        (SKILL_EFFECTS): a frame of its power animation; None when the art
+        has none of them."""
+        rel = SKILL_EFFECTS.get(effect)
+        if rel is None or not os.path.isfile(os.path.join(self.root, rel)):
+            present = [r for r in SKILL_EFFECT_SHEETS if os.path.isfile(os.path.join(self.root, r))]
+            if not present:
+                return None
+            rel = present[effect % len(present)]
+        total = SKILL_EFFECT_FRAMES.get(effect, 55)
+
+        def paint():
+            anim = self._animation(rel)
+            section = anim["sections"].get("power") or next(iter(anim["sections"].values()), None)
+            if not section or not anim["image"]:
+                return None
+            frames = max(1, section["frames"])
+            index = min(frames - 1, max(0, n - 1) * frames // max(1, total))
+            cut = section["cuts"].get((index, 0)) or section["cuts"].get((0, 0))
+            if not cut:
+                return None
+            x, y, w, h, ox, oy = cut
+            out = Picture(*SKILL_EFFECT_SIZE)
+            fx, fy = SKILL_EFFECT_FOOT
+            out.blit(self._picture(anim["image"]), x, y, w, h, fx - ox * SKILL_EFFECT_SCALE,
+                     fy - oy * SKILL_EFFECT_SCALE, SKILL_EFFECT_SCALE)
+            return out.png()
+        return self._once(("skill-effect", rel, n, total), paint)
 
     def npc_frame(self, code, motion, facing, index):
         sheet = NPC_SHEETS[sum(code.encode()) % len(NPC_SHEETS)]
@@ -688,7 +793,7 @@ class FlareArt:
         """PET_ICON_SIZE square PNG bytes of creature `code` standing, facing
         the viewer, cut to the square around its solid pixels; None for
         another code or a creature without them."""
-        if code not in CREATURES:
+        if code not in CREATURES or not os.path.isfile(os.path.join(self.root, CREATURES[code][0])):
             return None
         rel, _ = CREATURES[code]
         key = ("creature-icon", code)
@@ -1080,11 +1185,12 @@ def _shape_cover(shape, u, v, w, h):
     if shape in ("box", "bar", "loose"):
         return 1.0
     if shape == "vial":
-        # A standing capsule half the picture wide, round at both ends.
+        # A standing capsule half the picture wide, round at both ends, of
+        # glass: the figure it stands over shows through.
         r = w / 4.0
         x, y = u * w, min(max(v * h, r), h - r)
         off = ((x - w / 2.0) ** 2 + (v * h - y) ** 2) ** 0.5 - r
-        return max(0.0, min(1.0, 0.5 - off))
+        return VIAL_GLASS * max(0.0, min(1.0, 0.5 - off))
     if shape in ("falling", "rising"):
         # A band along the diagonal, a tenth of the width wide.
         along = 1.0 - u if shape == "rising" else u
@@ -1095,6 +1201,36 @@ def _shape_cover(shape, u, v, w, h):
     depth = v if shape == "up" else 1.0 - v
     off = (abs(u - 0.5) - depth / 2) * w
     return max(0.0, min(1.0, 0.5 - off))
+
+
+def _fit(src, width, height, tall=False):
+    """`src` scaled (nearest pixel, its proportions kept) to fit a clear
+    width x height picture, in the middle of its width and standing on its
+    bottom; `tall`: as high as the picture, its sides cut where wider."""
+    k = height / src.height if tall else min(width / src.width, height / src.height)
+    w, h = max(1, int(src.width * k)), max(1, int(src.height * k))
+    out = Picture(width, height)
+    x0, y0 = (width - w) // 2, height - h
+    for y in range(h):
+        sy = min(src.height - 1, int(y / k))
+        for x in range(max(0, -x0), min(w, width - x0)):
+            i = (sy * src.width + min(src.width - 1, int(x / k))) * 4
+            j = ((y0 + y) * width + x0 + x) * 4
+            out.pixels[j:j + 4] = src.pixels[i:i + 4]
+    return out
+
+
+def icon_cell_for_name(name):
+    """The icon sheet's cell for a demo item's name (ITEM_ICONS, else the
+    first word of ICON_WORDS in it, picked by the name), or None."""
+    if not isinstance(name, str):
+        return None
+    if name in ITEM_ICONS:
+        return ITEM_ICONS[name]
+    for word, cells in ICON_WORDS:
+        if word in name:
+            return cells[zlib.crc32(name.encode("utf-8")) % len(cells)]
+    return None
 
 
 def _grow(src, size):
