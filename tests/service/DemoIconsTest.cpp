@@ -538,6 +538,27 @@ TEST_F(DemoIconsTest, TheExpeditionsPetsAndPlacesHavePictures) {
     }
 }
 
+// Every node of the pet talent board's pages, learned or not, shows a
+// picture: a whole cell of the sheet (the talent learned there, or the one
+// it holds while nothing is), never an empty box.
+TEST_F(DemoIconsTest, EveryNodeOfThePetTalentBoardHasAPicture) {
+    const json reply = rpc("initTalentPanelData", json::array());
+    const json& doc = reply.contains("result") ? reply["result"] : reply;
+    ASSERT_TRUE(doc.is_object() && doc["info"].is_object()) << reply.dump();
+    for (int page = 1; page <= 4; ++page)
+        for (int node = 1; node <= 9; ++node) {
+            const std::string key = std::to_string(page * 10000 + node);
+            SCOPED_TRACE(key);
+            std::string ref;
+            for (const char* table : {"tal", "empty"})
+                if (ref.empty() && doc[table].is_object() && doc[table].contains(key))
+                    ref = std::to_string(doc[table][key].get<long long>());
+            ASSERT_FALSE(ref.empty()) << "the node holds nothing";
+            ASSERT_TRUE(doc["info"].contains(ref)) << ref;
+            EXPECT_GE(cellOfCode({{"iconCode", doc["info"][ref].value("icon", "")}}), 0);
+        }
+}
+
 // With a figure in the art (a chest of one colour), the hard-stone seal
 // window's figure is that figure, piece by piece: the breast's piece shows
 // it, lightened, and only it; never the sheet's blank stone.

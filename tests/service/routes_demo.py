@@ -55,7 +55,8 @@ demo_art.SKILL_ICONS knows gets its picture's resource code as its
 "iconCode", and so does every other object whose icon code makes no
 picture path when its name names an item (demo_art.icon_cell_for_name).
 The expeditions' pets, destinations and rewards sent without a picture get
-the demo's (picture_expeditions). The hotbar of
+the demo's (picture_expeditions), and every node of the pet talent board a
+talent (demo_talents). The hotbar of
 a character entering holds DEMO_HOTBAR, a skill the character has learned
 and an item of its bag, and the reply brings the skills document along, so that the skill's
 picture shows there before the skills window was ever opened.
@@ -83,6 +84,7 @@ import zlib
 
 import demo_art
 import routes_art
+import routes_petgrowth
 import routes_skills
 import routes_update
 from routes_content import encode_batch
@@ -240,6 +242,8 @@ def register(router, state):
     with state.lock:
         state.battle_monsters = True
         state.battle_looks = {pos: dict(look) for pos, look in LOOKS.items()}
+    # Every node of the pet talent board shows a talent of the demo.
+    state.talent_document = demo_talents
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
     egg = loading_egg()
     clear_frame = demo_art.Picture(demo_art.FRAME_W, demo_art.FRAME_H).png()
@@ -433,6 +437,34 @@ def register(router, state):
             resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
 
     router.add_after(dress_items)
+
+
+# The pet talent board's nodes 1 to 9 of every page: the talent each holds
+# while nothing is learned there (its picture a glyph cell of the art's icon
+# sheet), learned up to level 3 through the board's own rules.
+DEMO_TALENTS = [("Ataque", 1), ("Defesa", 4), ("Vida", 11), ("Agilidade", 9), ("Crítico", 16), ("Magia", 2),
+                ("Esquiva", 13), ("Precisão", 8), ("Vigor", 31)]
+DEMO_TALENT_INFO = 7400  # info id of node i's level n: DEMO_TALENT_INFO + 10 * i + n
+
+
+def demo_talents():
+    """The pet talent document of the fake service with every node of its
+    four pages that holds nothing given a talent of DEMO_TALENTS: its level 0
+    look ("empty") and its first level to learn ("next")."""
+    doc = routes_petgrowth._talents()
+    for i, (name, cell) in enumerate(DEMO_TALENTS, 1):
+        icon = str(SKILL_ICON_CODE + cell)
+        for level in range(4):
+            doc["info"][str(DEMO_TALENT_INFO + 10 * i + level)] = {
+                "name": name, "icon": icon, "lv": level, "upExp": 60 * level, "rlv": 10 * level,
+                "desc": "%s do Mascote +%d%%" % (name, 2 * level) if level else "Ainda não aprendido."}
+        for page in range(1, 5):
+            key = str(page * 10000 + i)
+            if key in doc["tal"] or key in doc["empty"]:
+                continue
+            doc["empty"][key] = DEMO_TALENT_INFO + 10 * i
+            doc["next"][key] = DEMO_TALENT_INFO + 10 * i + 1
+    return doc
 
 
 def code_paths(value, depth=0):
