@@ -219,7 +219,7 @@ UI_ICONS = {"/web/ko/icon.png": 1, "/img/sistemas/icon-expedicao.png": 15,
 # <masculino|feminino|unisex>.jpg") is a portrait of the art (SPLASH_SIZE).
 ROUND_GROUNDS = {"/web/char-totem.png": (192, 191)}
 SPLASH = r"^/splash/[a-z]+-(masculino|feminino|unisex)\.jpg$"
-SPLASH_SIZE = 256
+SPLASH_SIZE, SPLASH_GROUND = (388, 314), "badlands"  # the character list's stage
 # The window icon of the demo's interface folder: the icon sheet's crossed
 # swords.
 WINDOW_ICON = 1
@@ -817,27 +817,28 @@ class FlareArt:
         """PNG bytes of BACKDROPS' picture for `path`: the background cut to
         the window's proportions around its middle, scaled to its size."""
         name, w, h = BACKDROPS[path]
-        key = ("backdrop", path)
+        return self._once(("backdrop", path), lambda: self._backdrop_picture(name, w, h).png())
 
-        def paint():
-            src = self._picture("images/menus/backgrounds/%s.png" % name)
-            # The largest middle cut of the window's proportions.
-            cw = min(src.width, src.height * w // h)
-            ch = cw * h // w
-            x0, y0 = (src.width - cw) // 2, (src.height - ch) // 2
-            out = Picture(w, h)
-            sp, op = src.pixels, out.pixels
-            for y in range(h):
-                for x in range(w):
-                    r = g = b = 0
-                    for sy, sx in ((0.25, 0.25), (0.25, 0.75), (0.75, 0.25), (0.75, 0.75)):
-                        i = ((y0 + int((y + sy) * ch / h)) * src.width + x0 + int((x + sx) * cw / w)) * 4
-                        r, g, b = r + sp[i], g + sp[i + 1], b + sp[i + 2]
-                    j = (y * w + x) * 4
-                    op[j:j + 4] = bytes((int(r * BACKDROP_LIGHT / 4), int(g * BACKDROP_LIGHT / 4),
-                                         int(b * BACKDROP_LIGHT / 4), 255))
-            return out.png()
-        return self._once(key, paint)
+    def _backdrop_picture(self, name, w, h):
+        """The background `name` cut to w x h's proportions around its
+        middle, scaled to w x h and dimmed, as a Picture."""
+        src = self._picture("images/menus/backgrounds/%s.png" % name)
+        # The largest middle cut of the window's proportions.
+        cw = min(src.width, src.height * w // h)
+        ch = cw * h // w
+        x0, y0 = (src.width - cw) // 2, (src.height - ch) // 2
+        out = Picture(w, h)
+        sp, op = src.pixels, out.pixels
+        for y in range(h):
+            for x in range(w):
+                r = g = b = 0
+                for sy, sx in ((0.25, 0.25), (0.25, 0.75), (0.75, 0.25), (0.75, 0.75)):
+                    i = ((y0 + int((y + sy) * ch / h)) * src.width + x0 + int((x + sx) * cw / w)) * 4
+                    r, g, b = r + sp[i], g + sp[i + 1], b + sp[i + 2]
+                j = (y * w + x) * 4
+                op[j:j + 4] = bytes((int(r * BACKDROP_LIGHT / 4), int(g * BACKDROP_LIGHT / 4),
+                                     int(b * BACKDROP_LIGHT / 4), 255))
+        return out
 
     def tree_stage(self, path):
         """PNG bytes of a TREE_STAGES picture: its tree, doubled, standing
@@ -1071,8 +1072,9 @@ class FlareArt:
 
     def splash(self, path):
         """A class's splash (SPLASH): one of the art's class portraits, a
-        man's or a woman's as the path says, picked by the path, made
-        SPLASH_SIZE square; None for another path."""
+        man's or a woman's as the path says, picked by the path, as high as
+        SPLASH_SIZE in its middle, over a dimmed background of the art when
+        it has one; None for another path."""
         m = re.match(SPLASH, path)
         if not m:
             return None
@@ -1082,7 +1084,14 @@ class FlareArt:
 
         def paint():
             source = self._picture("images/portraits/%s.png" % PORTRAITS[name])
-            return (shrink(source, SPLASH_SIZE) if source.width >= SPLASH_SIZE else _grow(source, SPLASH_SIZE)).png()
+            w, h = SPLASH_SIZE
+            try:
+                out = self._backdrop_picture(SPLASH_GROUND, w, h)
+            except (OSError, ValueError):
+                out = Picture(w, h, bytearray(b"\x12\x0f\x0b\xff" * (w * h)))
+            face = shrink(source, h) if source.width >= h else _grow(source, h)
+            out.blit(face, 0, 0, h, h, (w - h) // 2, 0)
+            return out.png()
         return self._once(key, paint)
 
     def portrait(self, name):
