@@ -48,7 +48,11 @@ std::int64_t Game::battlePickKey() const {
     std::int64_t c = ((b.petPhase ? 1 : 0) * 10 + mode) * 10;
     if (b.petPhase) c += b.petSkillChosen ? 2 : (b.petAttackArmed ? 1 : 0);
     const bool skillPick = b.petPhase ? b.petSkillChosen : b.choiceMode == 3;
-    if (skillPick) return c * 100000000 + b.choiceSkillId;
+    // The sum wraps around for a skill id near the ends of the range: the
+    // key stays one of its own for each skill.
+    if (skillPick)
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(c) * 100000000u +
+                                         static_cast<std::uint64_t>(b.choiceSkillId));
     if (mode == 4) return c * 100000000 + b.choiceItemId % 100000000;
     return c;
 }

@@ -25,7 +25,7 @@
 // that panel or document shows another image than when the step before ran,
 // one a frame has drawn, its own screenshot taken again each frame until
 // that shot shows the other image; "wait:battle"
-// until the battle screen is up; "panels" stands for one step per
+// until the battle screen is up and "wait:!battle" until it is closed; "panels" stands for one step per
 // registered panel key and "mem" logs where the memory goes
 // (bench/memory_rounds.py reads it); QZ_SYS_OPEN
 // opens the systems window once by itself. Nothing happens when neither is
@@ -367,9 +367,10 @@ const SysPanel* shownSysPanel(const Game& game, const std::string& key) {
 // announces on the next poll, whose pushes come before its report) and no
 // picture download in flight nor interface picture still read or decoded
 // (the pictures the replies name); "wait:KEY" alone waits for just that. "battle" waits for
-// the battle screen, which a service's push opens at its own pace.
+// the battle screen, which a service's push opens at its own pace, "!battle" for its close.
 bool scriptTargetShown(Game& game, const std::string& what, bool inFlightHolds) {
     if (what == "battle") return game.battle && game.battle->battleOpen;
+    if (what == "!battle") return game.battle && !game.battle->battleOpen;
     const std::size_t colon = what.find(':');
     const std::string name = what.substr(0, colon);
     Rml::ElementDocument* document = scriptDocument(game, name);

@@ -53,6 +53,9 @@ void openMapTab(Game& game, bool world);
 
 // ---- movement ----
 void walkTo(Game& game, float x, float y);
+// Reports a path that starts at the player (start included) and hands the
+// rest to the player to walk.
+void walkAlong(Game& game, std::vector<std::pair<float, float>> path);
 void stampFootprints(Game& game);
 void stepActorAlongPath(Game& game, Actor& actor, float budget);
 void stepPlayerMovement(Game& game);

@@ -1,7 +1,6 @@
 // Movement step in the map, the world view, walks of the player and the
 // frame drawing entry of the application shell.
 #include "game/Game.h"
-#include "character/CharacterState.h"
 
 #include <SDL.h>
 
@@ -32,6 +31,9 @@ namespace qz {
 using json = nlohmann::json;
 using Point = Game::Point;
 
+// The equipment position of the wings.
+constexpr int kWingPosition = 22;
+
 WorldView worldView(Game& game) {
     const WorldState* world = game.world.get();
     const float W = static_cast<float>(game.renderer->windowWidth), H = static_cast<float>(game.renderer->windowHeight);
@@ -50,21 +52,22 @@ WorldView worldView(Game& game) {
 
 void walkTo(Game& game, float x, float y) {
     const Point from{game.player.x, game.player.y};
-    std::vector<Point> path = game.player.isFlying ? std::vector<Point>{from, {x, y}}
-                                                   : game.world->walkMask.findPath(from, {x, y});
+    walkAlong(game, game.player.isFlying ? std::vector<Point>{from, {x, y}} : game.world->walkMask.findPath(from, {x, y}));
+}
+
+void walkAlong(Game& game, std::vector<Point> path) {
+    if (path.empty()) return;
     sendWalkRoute(game, path);
     path.erase(path.begin());
     game.player.setPath(std::move(path));
 }
 
 void Game::movementStep(double dt) {
-    // 1. Wing-effect check once a minute.
-    static double wingCheckAt = 0.0;
+    // 1. Wing-effect check once a minute, while wings are worn.
+    double& wingCheckAt = world->movement.wingCheckAt;
     if (gameTime >= wingCheckAt) {
         wingCheckAt = gameTime + 60.0;
-        const json* wings = nullptr;
-        if (characterState->equipment.is_object() && characterState->equipment.contains("22")) wings = &characterState->equipment["22"];
-        if (wings && !wings->is_null() && net) net->rpc("checkLimitWingEffect", json::array({nullptr}));
+        if (equipAtPosition(kWingPosition) && net) net->rpc("checkLimitWingEffect", json::array({nullptr}));
     }
     // 2-3. The player.
     const float animFactor = static_cast<float>((speed - 1) / 9.0 * 0.5 + 1.0) * (battle->battleOpen ? 1.5f : 1.0f);

@@ -29,6 +29,9 @@ struct MovementState {
     float resumeX = 0.0f, resumeY = 0.0f;
     double battleEndedAt = 0.0;
 
+    // Game clock of the next wing-effect check; kept across maps.
+    double wingCheckAt = 0.0;
+
     // Held input: arrow keys (1 up, 2 down, 4 left, 8 right), joystick, pointer.
     int arrowKeys = 0;
     bool inputMoving = false;

@@ -2,7 +2,11 @@
 // which panels it toggles, and the pick key of a pending choice.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <set>
 #include <string>
 
 #include "battle/BattleState.h"
@@ -107,6 +111,24 @@ TEST_F(BattleActions, ThePickKeyFollowsTheChoice) {
     EXPECT_EQ(game->battlePickKey(), 3000000077LL);
     game->battleAction("t-cancel", "");
     EXPECT_EQ(game->battlePickKey(), 0);
+}
+
+// Skill ids come from the service as 64-bit numbers: one near either end of
+// the range still gives a key, and each skill its own, so that a mark made
+// for one skill is dropped when another is chosen.
+TEST_F(BattleActions, EverySkillIdGivesAKeyOfItsOwn) {
+    enterMap();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t ids[] = {kMax, kMax - 1, kMax - 2999999999LL, kMin, kMin + 1, -1, 77};
+    std::set<std::int64_t> keys;
+    for (const std::int64_t id : ids) {
+        game->battleChooseSkill(id, 1, false);
+        keys.insert(game->battlePickKey());
+        game->battleAction("t-cancel", "");
+    }
+    EXPECT_EQ(keys.size(), std::size(ids));
+    EXPECT_EQ(keys.count(0), 0u) << "a skill pick keyed as no pick";
 }
 
 TEST_F(BattleActions, NoPreviewWithoutATurn) {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "support/FakeService.h"
 #include "game/Game.h"
 #include "hud/HudState.h"
+#include "net/NetThread.h"
 #include "tests/game/GameFixture.h"
 #include "tests/world/movement/MaskBits.h"
 #include "world/World.h"
@@ -431,6 +433,91 @@ TEST_F(MovementRulesTest, ActiveJoystickWalksInItsDirectionAndShowsRingAndKnob) 
     game->onMouseUp(150.0f - 30.0f * s, 120.0f);
     EXPECT_FALSE(ui.isDocumentVisible(m().joystickDoc));
 }
+
+// A path with no point at all walks nowhere: nothing is reported and the
+// walk under way goes on.
+TEST_F(MovementRulesTest, AnEmptyPathChangesNothingAndSendsNothing) {
+    enter(500.0f, 700.0f);
+    walkTo(*game, 900.0f, 700.0f);
+    answer(true);
+    const std::uint64_t sent = m().movesSent;
+    const std::vector<Actor::Point> before = game->player.path;
+    walkAlong(*game, {});
+    EXPECT_EQ(m().movesSent, sent);
+    EXPECT_FALSE(m().moveQueued);
+    EXPECT_EQ(game->player.path, before);
+    EXPECT_TRUE(game->player.moving);
+}
+
+// The wing check, once a minute of game time: the worn wings are the
+// equipment's item at position 22.
+struct WingCase {
+    const char* name;
+    const char* slots;  // the equipment document's "slots"
+    int first, later;   // checks after the first frame, and after a minute more
+};
+
+void PrintTo(const WingCase& c, std::ostream* os) { *os << c.name; }
+
+class WingCheckTest : public GameTest, public ::testing::WithParamInterface<WingCase> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(service.running()) << service.error();
+        makeGame(service.baseUrl());
+    }
+    // The wing checks the service received; a marker call sent after them
+    // arrives after them, since the network worker sends in order.
+    int wingChecks() {
+        const int marker = ++markers_;
+        game->net->rpc("marcador", json::array({nullptr, marker}));
+        for (int i = 0; i < 1000; ++i) {  // hang guard only
+            const json log = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
+            int n = 0;
+            if (log.is_object() && log["log"].is_array())
+                for (const json& entry : log["log"]) {
+                    const json body = entry.value("body", json());
+                    if (!body.is_object()) continue;
+                    const std::string method = body.value("method", "");
+                    if (method == "checkLimitWingEffect") ++n;
+                    if (method == "marcador" && body.value("args", json()) == json::array({nullptr, marker})) return n;
+                }
+            SDL_Delay(10);
+        }
+        ADD_FAILURE() << "the marker call never arrived";
+        return -1;
+    }
+    void runFor(double seconds) {
+        for (double t = 0.0; t < seconds; t += 0.5) stepUndrawn(0.5);
+    }
+    FakeService service;
+
+private:
+    int markers_ = 0;
+};
+
+TEST_P(WingCheckTest, OneCallAMinuteWithWingsWornNoneWithout) {
+    const WingCase& c = GetParam();
+    game->handleEvent({"qz:entered", json{{"characterId", 101},
+                                          {"state", {{"posX", 500}, {"posY", 500}, {"posDir", 0}}},
+                                          {"scene", {{"mapId", 7}, {"name", "Campo"}, {"width", 2000}, {"height", 1500}}}}});
+    ASSERT_EQ(game->screenState, kScreenMap);
+    game->handleEvent({"qz:equipment", json{{"equipment", {{"slots", json::parse(c.slots)}}}}});
+    stepUndrawn(0.5);
+    EXPECT_EQ(wingChecks(), c.first);
+    runFor(58.0);
+    EXPECT_EQ(wingChecks(), c.first) << "not before a minute";
+    runFor(2.0);
+    EXPECT_EQ(wingChecks(), c.later);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WingCheckTest,
+    ::testing::Values(
+        WingCase{"worn", R"([{"instanceId": 5, "position": 3}, {"instanceId": 9, "position": 22}])", 1, 2},
+        WingCase{"worn, placed by acceptPos", R"([{"instanceId": 9, "position": 0, "acceptPos": 22}])", 1, 2},
+        WingCase{"none", R"([{"instanceId": 5, "position": 3}, {"instanceId": 7, "position": 21}])", 0, 0}),
+    [](const ::testing::TestParamInfo<WingCase>& info) { return std::to_string(info.index); });
 
 }  // namespace movement
 }  // namespace qz::test
