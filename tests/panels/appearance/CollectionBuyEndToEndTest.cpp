@@ -1,5 +1,5 @@
-// The costume album in the real program, clicked with the mouse: a page
-// chosen in the list shows its details, and "Comprar" asks,
+// The costume album in the real program, clicked with the mouse where its
+// controls are drawn: a page chosen in the list shows its details, and "Comprar" asks,
 // buys and shows one purchase fewer left.
 #include <gtest/gtest.h>
 
@@ -35,8 +35,8 @@ long changedIn(const std::vector<unsigned char>& a, const std::vector<unsigned c
 
 TEST_F(CollectionBuyEndToEndTest, APageShowsItsDetailsAndComprarBuys) {
     ASSERT_TRUE(startPanel("1280x720",
-                           "collection,wait:collection,nada,press:collection:page:1,wait:collection,nada,"
-                           "press:collection:buy,wait:modal:go,press:modal:go,wait:collection,nada,nada"))
+                           "collection,wait:collection,nada,ptap:collection:341.5:85,wait:collection,nada,"
+                           "ptap:collection:122.5:162.2,wait:modal:go,press:modal:go,wait:collection,nada,nada"))
         << client.error();
     std::vector<unsigned char> album, page, asked, bought, later;
     int w = 0, h = 0;
