@@ -13,7 +13,7 @@
 namespace qz::test::elf_side_pages {
 namespace {
 
-class ElfSidePagesEndToEndTest : public PanelEndToEndTest<> {};
+class ElfSidePagesEndToEndTest : public PanelEndToEndTest<::testing::TestWithParam<const char*>> {};
 
 // How many pixels differ between two pictures anywhere in the window.
 long changedPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
@@ -26,8 +26,9 @@ long changedPixels(const std::vector<unsigned char>& a, const std::vector<unsign
     return changed;
 }
 
-TEST_F(ElfSidePagesEndToEndTest, FeedSkillsAndDetailsEachOpenTheirPage) {
-    ASSERT_TRUE(startPanel("1280x720",
+TEST_P(ElfSidePagesEndToEndTest, FeedSkillsAndDetailsEachOpenTheirPage) {
+    // The side window opens right of the list where there is room, else left of it.
+    ASSERT_TRUE(startPanel(GetParam(),
                            "elfo,wait:elfo,nada,ptap:elfo:483.5:225.2,wait:elfo,nada,ptap:elfo:264:374.6,wait:elfo,"
                            "nada,ptap:elfo:475.5:322.3,wait:elfo,nada,nada"))
         << client.error();
@@ -38,7 +39,7 @@ TEST_F(ElfSidePagesEndToEndTest, FeedSkillsAndDetailsEachOpenTheirPage) {
     ASSERT_TRUE(shot(8, skills, w, h)) << log();
     ASSERT_TRUE(shot(11, detail, w, h)) << log();
     ASSERT_TRUE(shot(12, detailLater, w, h)) << log();
-    keepShots("elfo-side-pages");
+    keepShots(std::string("elfo-side-pages-") + GetParam());
     // What changes by itself between two pictures of one page.
     const long still = changedPixels(detail, detailLater);
     // The side window is about 300 by 280 dp: a tenth of it is far more
@@ -48,6 +49,11 @@ TEST_F(ElfSidePagesEndToEndTest, FeedSkillsAndDetailsEachOpenTheirPage) {
     EXPECT_GT(changedPixels(feed, skills), 2000 + 4 * still) << "Habilidades showed no other page";
     EXPECT_GT(changedPixels(skills, detail), 2000 + 4 * still) << "Detalhes showed no other page";
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ElfSidePagesEndToEndTest, ::testing::Values("1280x720", "800x600"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "800x600" ? "w800_600" : "w1280_720";
+                         });
 
 }  // namespace
 }  // namespace qz::test::elf_side_pages
