@@ -193,6 +193,9 @@ bool onPkState(Game& game, const std::string&, const json& data) {
     game.player.pkRed = rec->value("pkRed", false);
     game.player.pkPoints = jsonInt(*rec, "pkPoints", 0, kJsonDecimalText);
     game.hud->hudLayoutDirty = true;
+    // The PK button shows the mode through the HUD's flags, which are
+    // written again only when marked.
+    game.hud->hudDirty = true;
     return true;
 }
 

@@ -6,7 +6,7 @@
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
 // dialog like a mouse, "press:pack:ACT[:ID]" that of the package choice,
 // "press:quiz:ACT[:ID]" that of the quick quiz popup, "press:battle:ACT[:ID]"
-// that of the battle screen, "press:KEY:ACT[:ID]"
+// that of the battle screen, "press:hud:ACT[:ID]" that of the HUD, "press:KEY:ACT[:ID]"
 // that of the open system panel KEY);
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
 // mouse; "walk:KEY" walks the window of KEY, pressing each of its controls,
@@ -348,6 +348,7 @@ Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
     if (name == "quiz") return game.eventsState->quizDoc;
     if (name == "pack") return game.inventoryState->packageChoice.packageChoiceDocument;
     if (name == "battle") return game.battle ? game.battle->battleDoc : nullptr;
+    if (name == "hud") return game.hudDoc;
     return nullptr;
 }
 
@@ -589,6 +590,9 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (startsWith(step, "press:battle:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.battle ? game.battle->battleDoc : nullptr, act, id);
+    } else if (startsWith(step, "press:hud:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.hudDoc, act, id);
     } else if (tradeScriptStep(game, step)) {
     } else if (startsWith(step, "press:", rest) && rest.find(':') != std::string::npos &&
                shownSysPanel(game, rest.substr(0, rest.find(':')))) {

@@ -27,7 +27,9 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               medal EXP; a wrong one: {"flag": false, "message"}.
                                               The log keeps whether a password was right, never it.
 
-    "getModasWardrobe" [null]              -> the wardrobe document (read only)
+    "getModasWardrobe" [null]              -> the wardrobe document (read only); each entry's "resCode"
+                                              names its figure, which the gallery's preview shows
+                                              (GET /npc-motions/<resCode>/idle/<facing>/0.png)
     "applyModa" / "removeModa" [null, id]  -> the entry is worn / taken off: {"ok": true}
     "neoActivate" [null, {"dressId", "autoBuy"}]
                                            -> a held recipe turns the entry owned: {"ok": true};
@@ -261,7 +263,8 @@ def _medals():
 
 def _wardrobe():
     def entry(i, name, colour, owned, recipes=0, kind=None):
-        e = {"id": 4000 + i, "name": name, "color": colour, "iconCode": "41302200006%02d" % i, "owned": owned,
+        e = {"id": 4000 + i, "name": name, "color": colour, "iconCode": "41302200006%02d" % i,
+             "resCode": "20601100000%02d" % i, "owned": owned,
              "recipeHave": recipes, "crystalNeed": 20, "orbNeed": 2, "crystalHave": 0, "orbHave": 0,
              "autoBuyGold": 150}
         if kind:

@@ -1,0 +1,59 @@
+// The fairy list window in the real program, its buttons clicked with the
+// mouse where they are drawn: "Alimentar", "Habilidades" and "Detalhes"
+// each open their page in the side window beside it, each page another
+// picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/PanelEndToEnd.h"
+
+namespace qz::test::elf_side_pages {
+namespace {
+
+class ElfSidePagesEndToEndTest : public PanelEndToEndTest<::testing::TestWithParam<const char*>> {};
+
+// How many pixels differ between two pictures anywhere in the window.
+long changedPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    long changed = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d += std::abs(int(a[i + k]) - int(b[i + k]));
+        if (d > 40) ++changed;
+    }
+    return changed;
+}
+
+TEST_P(ElfSidePagesEndToEndTest, FeedSkillsAndDetailsEachOpenTheirPage) {
+    // The side window opens right of the list where there is room, else left of it.
+    ASSERT_TRUE(startPanel(GetParam(),
+                           "elfo,wait:elfo,nada,ptap:elfo:483.5:225.2,wait:elfo,nada,ptap:elfo:264:374.6,wait:elfo,"
+                           "nada,ptap:elfo:475.5:322.3,wait:elfo,nada,nada"))
+        << client.error();
+    std::vector<unsigned char> list, feed, skills, detail, detailLater;
+    int w = 0, h = 0;
+    ASSERT_TRUE(shot(2, list, w, h)) << log();
+    ASSERT_TRUE(shot(5, feed, w, h)) << log();
+    ASSERT_TRUE(shot(8, skills, w, h)) << log();
+    ASSERT_TRUE(shot(11, detail, w, h)) << log();
+    ASSERT_TRUE(shot(12, detailLater, w, h)) << log();
+    keepShots(std::string("elfo-side-pages-") + GetParam());
+    // What changes by itself between two pictures of one page.
+    const long still = changedPixels(detail, detailLater);
+    // The side window is about 300 by 280 dp: a tenth of it is far more
+    // than any label of the list window that a click could light up.
+    const long opened = changedPixels(list, feed);
+    EXPECT_GT(opened, 8000) << "Alimentar opened no page (" << still << " change by themselves)";
+    EXPECT_GT(changedPixels(feed, skills), 2000 + 4 * still) << "Habilidades showed no other page";
+    EXPECT_GT(changedPixels(skills, detail), 2000 + 4 * still) << "Detalhes showed no other page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ElfSidePagesEndToEndTest, ::testing::Values("1280x720", "800x600"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "800x600" ? "w800_600" : "w1280_720";
+                         });
+
+}  // namespace
+}  // namespace qz::test::elf_side_pages
