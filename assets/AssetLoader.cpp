@@ -121,6 +121,17 @@ std::uint64_t AssetLoader::requestFile(const std::string& path, bool urgent) {
     return enqueue(std::move(req));
 }
 
+std::uint64_t AssetLoader::refetchFile(const std::string& path, bool urgent) {
+    if (!cache_.enabled() || isUiPath(path)) return 0;
+    SDL_Log("CACHE: arquivo recusado no disco %s, baixando de novo", path.c_str());
+    cache_.remove(path);
+    AssetRequest req;
+    req.path = path;
+    req.priority = urgent ? AssetPriority::Urgent : AssetPriority::Normal;
+    req.cacheChecked = true;
+    return enqueue(std::move(req));
+}
+
 void AssetLoader::prefetch(const std::string& path) {
     if (!cache_.enabled() || path.empty() || isUiPath(path)) return;
     AssetRequest req;

@@ -55,6 +55,13 @@ public:
 
     std::uint64_t requestImage(const std::string& path, const std::string& tag, bool urgent);
     std::uint64_t requestFile(const std::string& path, bool urgent);
+    // For a file the disk cache gave (its result's `fromCache`) that its
+    // reader refused: drops the cached copy and asks the server for the file
+    // again, past the cache, with a log line. A reader that refuses the
+    // downloaded copy too (a result without `fromCache`) does not call this
+    // again, so a file is fetched again once. 0, and nothing done, for an
+    // interface path or without a disk cache.
+    std::uint64_t refetchFile(const std::string& path, bool urgent);
     // Fills the disk cache with the path, once per loader, undecoded and with
     // no result. Nothing without a cache directory.
     void prefetch(const std::string& path);

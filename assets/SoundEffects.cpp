@@ -85,6 +85,11 @@ const SoundEffects::Entry& SoundEffects::load(const std::string& fileName) {
     return cache_.emplace(fileName, std::move(e)).first->second;
 }
 
+bool SoundEffects::refused(const std::string& fileName) const {
+    const auto it = cache_.find(fileName);
+    return it != cache_.end() && !it->second.ok;
+}
+
 bool SoundEffects::play(const std::string& fileName, float gain) {
     if (!std::isfinite(gain) || gain <= 0.0f) return false;
     gain = std::min(gain, kMaxGain);

@@ -27,6 +27,12 @@ public:
     // are off, the setting is 0 or the volume is not positive.
     static float effectGain(bool soundsOn, int percent, float volume);
 
+    // The file was loaded and could not be read (as opposed to nothing
+    // playing for want of a free stream).
+    bool refused(const std::string& fileName) const;
+    // Forgets what was loaded for the file, so the next play reads it anew.
+    void forget(const std::string& fileName) { cache_.erase(fileName); }
+
     // Once per frame: releases the streams whose effect has finished.
     void update();
 

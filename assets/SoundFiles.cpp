@@ -32,6 +32,7 @@ struct SoundFiles::Shared {
     std::set<std::string> present;
     std::set<std::string> fetching;
     std::set<std::string> missing;
+    std::set<std::string> downloaded;  // stored by this run's own downloads
     std::map<std::string, Clock::time_point> failedAt;
 };
 
@@ -76,7 +77,10 @@ void fetchSound(std::shared_ptr<SoundFiles::Shared> shared, std::string baseUrl,
         SDL_Log("sfx: download de %s falhou (HTTP %d, %zu bytes)", name.c_str(), r.status, r.body.size());
     }
     std::lock_guard<std::mutex> lock(shared->mutex);
-    if (stored) shared->present.insert(name);
+    if (stored) {
+        shared->present.insert(name);
+        shared->downloaded.insert(name);
+    }
     else if (r.status == 404) shared->missing.insert(name);
     else shared->failedAt[name] = Clock::now();
     shared->fetching.erase(name);
@@ -111,6 +115,24 @@ SoundFiles::Status SoundFiles::want(const std::string& name) {
     shared_->failedAt.erase(name);
     std::thread(&fetchSound, shared_, baseUrl_, dir_, name, testHooks().sfxLog.set).detach();
     return Status::Fetching;
+}
+
+bool SoundFiles::refetch(const std::string& name) {
+    if (!soundFileNameSafe(name)) return false;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        if (shared_->downloaded.count(name) || shared_->fetching.count(name)) return false;
+        shared_->present.erase(name);
+        shared_->failedAt.erase(name);
+        // Marked first: want() answers Fetching and never looks at the file
+        // while it is removed.
+        shared_->fetching.insert(name);
+    }
+    SDL_Log("sfx: %s recusado no disco, baixando de novo", name.c_str());
+    std::error_code ec;
+    std::filesystem::remove(dir_ + name, ec);
+    std::thread(&fetchSound, shared_, baseUrl_, dir_, name, testHooks().sfxLog.set).detach();
+    return true;
 }
 
 } // namespace qz

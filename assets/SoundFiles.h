@@ -30,6 +30,12 @@ public:
     // moment ago, and answers Fetching, or Missing for a file the server does
     // not have or a name that is refused.
     Status want(const std::string& name);
+    // The player could not read the file found in the folder (one an
+    // earlier run kept, perhaps cut short): removes it and downloads it
+    // again, with a log line, and answers true; want() says Fetching until
+    // it lands. False, and nothing done, for a file this run downloaded
+    // itself, so a file is fetched again at most once.
+    bool refetch(const std::string& name);
 
     const std::string& dir() const { return dir_; }
 

@@ -168,12 +168,21 @@ void Game::assetStep() {
             }
         }
         if (world->maskRequestId != 0 && r.id == world->maskRequestId) {
-            world->maskArrived = true;
             if (r.ok) {
                 world->walkMask.assign(std::move(r.data), world->maskWidth, world->maskHeight);
                 if (world->walkMask.empty()) SDL_Log("Mascara do mapa invalida: %s", world->maskPath.c_str());
+                // A copy the disk cache kept from a cut download would fail
+                // the same way at every start: the server's copy is asked for.
+                if (world->walkMask.empty() && r.fromCache) {
+                    if (const std::uint64_t again = assets->refetchFile(world->maskPath, true)) {
+                        world->maskRequestId = again;
+                        continue;
+                    }
+                }
+                world->maskArrived = true;
                 for (SceneObject& o : world->sceneObjects) o.footprintStamped = false;
             } else {
+                world->maskArrived = true;
                 world->maskRetryAt = gameTime + 3.0;
             }
             continue;

@@ -27,9 +27,16 @@ constexpr const char* kFootstepFile = "passo.wav";
 constexpr float kFootstepVolume = 0.45f;
 constexpr double kFootstepSpacing = 0.38;  // seconds of walking between two steps
 
-void startEffect(SoundState& sound, const std::string& file, float gain) {
-    if (sound.effects.play(file, gain) && testHooks().sfxLog.set)
-        SDL_Log("[sfx] tocou %s ganho %.2f", file.c_str(), static_cast<double>(gain));
+// Plays the effect of a file the folder holds. False when that file could
+// not be read and is being downloaded again: the effect waits for it then.
+bool startEffect(SoundState& sound, const std::string& file, float gain) {
+    if (sound.effects.play(file, gain)) {
+        if (testHooks().sfxLog.set) SDL_Log("[sfx] tocou %s ganho %.2f", file.c_str(), static_cast<double>(gain));
+        return true;
+    }
+    if (!sound.effects.refused(file) || !sound.files.refetch(file)) return true;
+    sound.effects.forget(file);
+    return false;
 }
 
 }  // namespace
@@ -44,7 +51,7 @@ void Game::playSfxAtGain(const std::string& file, float gain) {
     switch (sound->files.want(file)) {
         case SoundFiles::Status::Ready:
             sound->waiting.erase(file);
-            startEffect(*sound, file, gain);
+            if (!startEffect(*sound, file, gain)) sound->waiting[file] = SoundState::Waiting{gain, gameTime};
             break;
         case SoundFiles::Status::Fetching:
             sound->waiting[file] = SoundState::Waiting{gain, gameTime};
@@ -65,8 +72,11 @@ void Game::sfxTestTick() {
             ++it;
             continue;
         }
-        if (status == SoundFiles::Status::Ready && gameTime - it->second.since <= kWaitSeconds)
-            startEffect(*sound, it->first, it->second.gain);
+        if (status == SoundFiles::Status::Ready && gameTime - it->second.since <= kWaitSeconds &&
+            !startEffect(*sound, it->first, it->second.gain)) {
+            ++it;  // waits for the copy being downloaded again
+            continue;
+        }
         it = sound->waiting.erase(it);
     }
     sound->effects.update();

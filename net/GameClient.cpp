@@ -224,17 +224,17 @@ GameReply GameClient::forgetDeviceToken(const std::string& deviceToken) {
 GameReply GameClient::rpc(const std::string& method, const nlohmann::json& args, const std::string& rev) {
     return post(api::kRpc, withRev({{"method", method}, {"args", args}}, rev), kRpcTimeoutMs);
 }
-GameReply GameClient::poll(const std::string& rev) {
+GameReply GameClient::poll(const std::string& rev, int timeoutMs) {
     // The poll's caller reads its state and cursor, never its pushes.
-    GameReply reply = post(api::kPoll, withRev({{"cursor", cursor_}}, rev), kPollTimeoutMs, ReplyEvents::Taken);
+    GameReply reply = post(api::kPoll, withRev({{"cursor", cursor_}}, rev), timeoutMs, ReplyEvents::Taken);
     if (reply.ok()) {
         auto it = reply.body.find("cursor");
         if (it != reply.body.end() && it->is_number_integer()) cursor_ = it->get<std::int64_t>();
     }
     return reply;
 }
-GameReply GameClient::presence() {
-    return post(api::kPresence, nlohmann::json::object(), kPresenceTimeoutMs);
+GameReply GameClient::presence(int timeoutMs) {
+    return post(api::kPresence, nlohmann::json::object(), timeoutMs);
 }
 GameReply GameClient::document(const std::string& path, const nlohmann::json& args, const std::string& rev) {
     nlohmann::json body;

@@ -103,8 +103,8 @@ public:
     GameReply forgetDeviceToken(const std::string& deviceToken);
     GameReply rpc(const std::string& method, const nlohmann::json& args, const std::string& rev);
     // Uses and advances the poll cursor.
-    GameReply poll(const std::string& rev);
-    GameReply presence();
+    GameReply poll(const std::string& rev, int timeoutMs = kPollTimeoutMs);
+    GameReply presence(int timeoutMs = kPresenceTimeoutMs);
     // A document request: null arguments become {}, an object is sent as is,
     // anything else as {"args": value}.
     GameReply document(const std::string& path, const nlohmann::json& args, const std::string& rev);

@@ -281,8 +281,9 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& p
             if (got <= 0) {
                 if (got < 0) readError = conn_->lastError();
                 closed = true;
-                // A body framed by the connection's end is complete now.
-                if (got == 0) parser.finishOnClose();
+                // A body framed by the connection's end is complete now, but
+                // over TLS only when the server ended it with the close alert.
+                if (got == 0) parser.finishOnClose(!conn_->tls || conn_->tls->closedByAlert());
                 peerClosed = !parser.done();
                 break;
             }
@@ -307,6 +308,8 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& p
                 SDL_Log("REDE: %s", why.c_str());
             } else if (!readError.empty()) {
                 why = "conexão perdida com " + host_ + ": " + readError;
+            } else if (!parser.error().empty()) {
+                why = parser.error();
             } else {
                 why = nothingArrived ? "conexão encerrada pelo servidor sem resposta"
                                      : "conexão encerrada pelo servidor no meio da resposta";

@@ -298,7 +298,11 @@ std::size_t HttpResponseParser::feed(const char* data, std::size_t size) {
     return used;
 }
 
-void HttpResponseParser::finishOnClose() {
+void HttpResponseParser::finishOnClose(bool orderly) {
+    if (state_ == State::UntilClose && !orderly) {
+        fail("conexão encerrada sem o fim do TLS no meio da resposta");
+        return;
+    }
     if (state_ == State::UntilClose) {
         state_ = State::Done;
         keepAlive_ = false;

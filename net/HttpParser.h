@@ -24,8 +24,10 @@ public:
     // the response: bytes left over belong to nothing we asked for.
     std::size_t feed(const char* data, std::size_t size);
     // The peer closed the connection: ends a body framed by the close, fails
-    // any other unfinished response.
-    void finishOnClose();
+    // any other unfinished response. `orderly` false: the stream ended without
+    // the transport's own end mark (over TLS, the close alert), so nothing
+    // tells a whole body framed by the close from a cut one and it fails too.
+    void finishOnClose(bool orderly = true);
 
     bool done() const { return state_ == State::Done; }
     bool failed() const { return state_ == State::Error; }

@@ -180,7 +180,10 @@ void NetThread::requestLoop() {
             std::unique_lock<std::mutex> lock(mutex_);
             auto ready = [this] { return stop_.load() || !requests_.empty(); };
             if (inWorld_)
-                requestCv_.wait_until(lock, std::min(nextPoll_, nextPresence_), ready);
+                requestCv_.wait_until(lock,
+                                      pollFailures_ > 0 ? std::min({nextPoll_, nextPresence_, pollGiveUpAt_})
+                                                        : std::min(nextPoll_, nextPresence_),
+                                      ready);
             else
                 requestCv_.wait(lock, ready);
             if (stop_) break;
@@ -198,6 +201,10 @@ void NetThread::requestLoop() {
                 ++finished_;
                 have = false;
             }
+            // The window is read on this thread's clock whatever it was
+            // busy with (a remote call waits longer than a poll), not only
+            // when a later poll fails.
+            if (inWorld_ && !stop_ && pollWindowOver()) giveUpPolling();
             if (inWorld_ && !stop_ && Clock::now() >= nextPoll_) pollNow();
             if (inWorld_ && !stop_ && Clock::now() >= nextPresence_) presenceNow();
         } catch (const std::exception& e) {
@@ -534,24 +541,37 @@ void NetThread::doDocument(GameClient& client, const NetRequest& request) {
 
 // ---- polling and presence ----
 
+int NetThread::backgroundTimeout(int timeoutMs) const {
+    if (pollFailures_ == 0) return timeoutMs;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(pollGiveUpAt_ - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 1, timeoutMs));
+}
+
+void NetThread::giveUpPolling() {
+    SDL_Log("[net] servidor sem resposta ha %d s; sessao encerrada", pollGiveUpMs_ / 1000);
+    expireSession(client_->sessionToken());
+    leaveWorld();
+    client_->setSessionToken({});
+    state_ = kIdle;
+}
+
 void NetThread::pollNow() {
-    GameReply reply = client_->poll(revision());
+    // The window counts from the start of the first failed poll: a poll
+    // that hangs until its timeout has been failing all that while.
+    const auto started = Clock::now();
+    GameReply reply = client_->poll(revision(), backgroundTimeout(kPollTimeoutMs));
     if (stop_ || checkExpired(reply)) return;
     const auto now = Clock::now();
     if (!reply.ok()) {
         // One line when a run of failures starts and one when it ends: the
         // backoff keeps polling through an outage without filling the log.
         if (pollFailures_ == 0) {
-            firstPollFailure_ = now;
+            pollGiveUpAt_ = started + std::chrono::milliseconds(pollGiveUpMs_);
             SDL_Log("[net] %s falhou (%s); tentando de novo", api::kPoll, reply.failureText().c_str());
         }
         ++pollFailures_;
-        if (now - firstPollFailure_ >= std::chrono::milliseconds(pollGiveUpMs_)) {
-            SDL_Log("[net] servidor sem resposta ha %d s; sessao encerrada", pollGiveUpMs_ / 1000);
-            expireSession(client_->sessionToken());
-            leaveWorld();
-            client_->setSessionToken({});
-            state_ = kIdle;
+        if (pollWindowOver()) {
+            giveUpPolling();
             return;
         }
         nextPoll_ = now + std::chrono::milliseconds(
@@ -604,7 +624,7 @@ void NetThread::pollNow() {
 
 void NetThread::presenceNow() {
     nextPresence_ = Clock::now() + std::chrono::milliseconds(kPresenceMs);
-    GameReply reply = client_->presence();
+    GameReply reply = client_->presence(backgroundTimeout(kPresenceTimeoutMs));
     if (stop_ || checkExpired(reply)) return;
     if (!reply.ok()) return;
     nlohmann::json players = jsonMemberOr(reply.body, "players", nlohmann::json());

@@ -96,6 +96,13 @@ private:
     void handle(NetRequest& request);
     void pollNow();
     void presenceNow();
+    // Polls have failed without a break for the whole window (pollGiveUpAt_).
+    bool pollWindowOver() const { return pollFailures_ > 0 && Clock::now() >= pollGiveUpAt_; }
+    // The timeout of a poll or presence call: cut to what is left of the
+    // window while polls fail, so that no call runs on past its end.
+    int backgroundTimeout(int timeoutMs) const;
+    // Ends the session after the window of failing polls.
+    void giveUpPolling();
     std::string revision();
     void expireSession(const std::string& token);
     bool checkExpired(const GameReply& reply);
@@ -147,7 +154,8 @@ private:
     int pollFailures_ = 0;
     // kPollGiveUpMs, or the shorter window a test run asks for (QZ_POLL_GIVEUP_S).
     int pollGiveUpMs_ = kPollGiveUpMs;
-    Clock::time_point firstPollFailure_{};
+    // While polls fail: the start of the first failed one plus the window.
+    Clock::time_point pollGiveUpAt_{};
     Clock::time_point nextPoll_{};
     Clock::time_point nextPresence_{};
 

@@ -425,10 +425,13 @@ long TlsSession::recv(void* data, std::size_t size, Deadline deadline) {
         if (rc == MBEDTLS_ERR_SSL_WANT_READ || rc == MBEDTLS_ERR_SSL_WANT_WRITE) continue;
         if (rc == MBEDTLS_ERR_SSL_TIMEOUT) return Socket::kTimeout;
         if (s.socket->isAborted()) return Socket::kAborted;
-        // A close alert, a bare TCP close and a reset all end the stream.
-        if (rc == MBEDTLS_ERR_SSL_PEER_CLOSE_NOTIFY || rc == MBEDTLS_ERR_SSL_CONN_EOF ||
-            rc == MBEDTLS_ERR_NET_CONN_RESET)
+        // A close alert, a bare TCP close and a reset all end the stream;
+        // only the first says the peer sent everything it meant to.
+        if (rc == MBEDTLS_ERR_SSL_PEER_CLOSE_NOTIFY) {
+            closedByAlert_ = true;
             return 0;
+        }
+        if (rc == MBEDTLS_ERR_SSL_CONN_EOF || rc == MBEDTLS_ERR_NET_CONN_RESET) return 0;
         lastError_ = mbedError(rc);
         return Socket::kError;
     }

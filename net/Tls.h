@@ -38,9 +38,14 @@ public:
     // as such).
     bool handshake(Socket& socket, const std::string& host, int port, Deadline deadline, std::string& error);
 
-    // Same results as Socket::send/recv (recv: 0 = the peer closed).
+    // Same results as Socket::send/recv (recv: 0 = the peer closed, with the
+    // close alert or without it: see closedByAlert).
     long send(const void* data, std::size_t size, Deadline deadline);
     long recv(void* data, std::size_t size, Deadline deadline);
+    // The stream ended with the peer's close alert. A bare TCP close or a
+    // reset, which anyone on the path can forge, leaves it false: a reply
+    // framed by the connection's end cannot be told from a cut one then.
+    bool closedByAlert() const { return closedByAlert_; }
 
     // Decrypted bytes already buffered inside the TLS layer.
     std::size_t pendingBytes() const;
@@ -54,6 +59,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string lastError_;
+    bool closedByAlert_ = false;
 };
 
 // Number of trusted root certificates loaded (diagnostics; loads them if needed).

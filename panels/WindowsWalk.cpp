@@ -38,6 +38,7 @@
 #include "rml/paint/HitTest.h"
 #include "util/StepPace.h"
 #include "util/TestHooks.h"
+#include "util/Utf8.h"
 
 namespace qz {
 
@@ -356,12 +357,6 @@ std::uint64_t chatMark(const Game& game) {
     return mix(log.size(), log.empty() ? std::string() : log.back().text);
 }
 
-std::string cleanText(const std::string& text) {
-    std::string out;
-    for (char c : text.substr(0, 40)) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
-    return out;
-}
-
 // The document's drawing as the renderer gets it: every text run at the
 // pixel size it is drawn (its font size through every transform above it),
 // and the box of everything drawn that a clip leaves and the eye can see.
@@ -370,7 +365,7 @@ void measureDocument(Game& game, Rml::ElementDocument* doc) {
         Rml::drawnBox(doc->paintedCommands(game.ui->dpRatio()), [](const Rml::GlyphRunCommand& run, const Rml::DrawnBox&, float px) {
             if (walk.smallestPx <= 0.0f || px < walk.smallestPx - 0.01f) {
                 walk.smallestPx = px;
-                walk.smallestText = cleanText(run.text);
+                walk.smallestText = walkCellText(run.text);
             }
         });
     if (drawn.empty() || !game.renderer) return;
@@ -477,7 +472,7 @@ std::string controlName(Rml::Element* e) {
         for (const std::string& c : e->classes()) name += "." + c;
         if (const std::string* click = e->GetAttributePtr("onclick")) name += "[" + *click + "]";
     }
-    return cleanText(name);
+    return walkCellText(name);
 }
 
 // The entries of one list share their action and differ in id.
@@ -786,6 +781,12 @@ bool openWindowOfKey(Game& game, const std::string& key) {
 }
 
 }  // namespace
+
+std::string walkCellText(const std::string& text) {
+    std::string out;
+    for (char c : utf8Prefix(text, 40)) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+    return out;
+}
 
 void startWindowWalk(Game& game, const std::string& key, bool press) {
     if (walk.phase != Phase::Idle) return;

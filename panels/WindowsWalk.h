@@ -29,5 +29,8 @@ bool windowWalkFrame(Game& game);
 void logLiveCounts(Game& game, const std::string& tag);
 // Forgets a walk in progress (a new game object in the same process).
 void resetWindowWalk();
+// A text as one cell of the walk's log line: its first 40 characters (never
+// part of one), with tabs and line ends turned into spaces.
+std::string walkCellText(const std::string& text);
 
 }  // namespace qz

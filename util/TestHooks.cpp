@@ -118,6 +118,7 @@ constexpr Entry kEntries[] = {
     {"QZ_DUMP_PETS", &TestHooks::dumpPets},
     {"QZ_SAY_LOG", &TestHooks::sayLog},
     {"QZ_BATTLE_LOG", &TestHooks::battleLog},
+    {"QZ_WK_SHOT", &TestHooks::wkShot},
     {"QZ_ZOOM_TEST", &TestHooks::zoomTest},
     {"QZ_WINDRAG_BENCH", &TestHooks::windragBench},
     {"QZ_ATLAS_PAGES", &TestHooks::atlasPages},

@@ -148,6 +148,7 @@ struct TestHooks {
     EnvHook dumpPets;  // QZ_DUMP_PETS: pets dump file
     EnvHook sayLog;  // QZ_SAY_LOG: chat lines also on stderr
     EnvHook battleLog;  // QZ_BATTLE_LOG: battle commands, taps and playback steps on stderr
+    EnvHook wkShot;  // QZ_WK_SHOT: path prefix of the screenshots taken at a battle effect's key moments
     EnvHook zoomTest;  // QZ_ZOOM_TEST: interface zoom steps measured
     EnvHook windragBench;  // QZ_WINDRAG_BENCH: window drag benchmark
     EnvHook atlasPages;  // QZ_ATLAS_PAGES: texture atlas page limit

@@ -49,15 +49,42 @@ void UiContentFetch::giveBack(std::unique_ptr<HttpClient> client) {
     if (idleClients_.size() < kMaxIdleClients) idleClients_.push_back(std::move(client));
 }
 
+namespace {
+
+// The request target of an interface image key: the colour filter is applied
+// after decoding and never reaches the server. Empty for no target.
+std::string targetOf(const std::string& key) {
+    std::string target = key.substr(0, key.find('#'));
+    if (!target.empty() && target[0] != '/') target.insert(target.begin(), '/');
+    return target;
+}
+
+}  // namespace
+
+bool UiContentFetch::dropRefusedCopy(const std::string& key) {
+    const std::string target = targetOf(key);
+    {
+        std::lock_guard<std::mutex> lock(fromDiskMutex_);
+        if (target.empty() || !fromDisk_.erase(target)) return false;
+    }
+    SDL_Log("UI: imagem recusada no disco %s, baixando de novo", target.c_str());
+    cache_.remove(target);
+    return true;
+}
+
 bool UiContentFetch::fetch(const std::string& key, std::vector<std::uint8_t>& bytes) {
     if (abort_) return false;
-    // The colour filter is applied after decoding; it never reaches the server.
-    std::string target = key.substr(0, key.find('#'));
+    const std::string target = targetOf(key);
     if (target.empty()) return false;
-    if (target[0] != '/') target.insert(target.begin(), '/');
     // The copy on disk is kept as it came from the server (still locked when
     // it was), like the asset cache does.
-    if (!(cache_.enabled() && cache_.read(target, bytes) && !bytes.empty())) {
+    const bool onDisk = cache_.enabled() && cache_.read(target, bytes) && !bytes.empty();
+    {
+        std::lock_guard<std::mutex> lock(fromDiskMutex_);
+        if (onDisk) fromDisk_.insert(target);
+        else fromDisk_.erase(target);
+    }
+    if (!onDisk) {
         std::unique_ptr<HttpClient> http = takeClient();
         HttpResponse r = http->get(target, kTimeoutMs);
         giveBack(std::move(http));
@@ -85,12 +112,14 @@ std::shared_ptr<UiContentFetch> UiContentFetch::install(UiImageStore& store, con
     store.setFetcher([fetch](const std::string& key, std::vector<std::uint8_t>& bytes) {
         return fetch->fetch(key, bytes);
     });
+    store.setFetchRefused([fetch](const std::string& key) { return fetch->dropRefusedCopy(key); });
     return fetch;
 }
 
 void UiContentFetch::uninstall(UiImageStore& store, const std::shared_ptr<UiContentFetch>& fetch) {
     if (fetch) fetch->abort();
     store.setFetcher(nullptr);
+    store.setFetchRefused(nullptr);
 }
 
 }  // namespace qz

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ public:
     // `key` is the interface image key (no leading '/', colour-filter suffix
     // possibly attached). False when the file cannot be had.
     bool fetch(const std::string& key, std::vector<std::uint8_t>& bytes);
+    // The picture the last fetch of `key` gave does not decode: when those
+    // bytes were the disk copy (an earlier run's, perhaps cut short), drops
+    // it, with a log line, and answers true, so the next fetch downloads the
+    // file. False for bytes this run downloaded: a file is fetched again once.
+    bool dropRefusedCopy(const std::string& key);
     // Fetches running or to come give up at once.
     void abort() { abort_ = true; }
 
@@ -48,6 +54,8 @@ private:
     std::atomic<bool> abort_{false};
     std::mutex clientsMutex_;
     std::vector<std::unique_ptr<HttpClient>> idleClients_;
+    std::mutex fromDiskMutex_;
+    std::set<std::string> fromDisk_;  // targets last served from the disk copy
 };
 
 }  // namespace qz

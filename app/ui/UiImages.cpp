@@ -161,6 +161,11 @@ void UiImageStore::setFetcher(Fetcher fetcher) {
     fetcher_ = std::move(fetcher);
 }
 
+void UiImageStore::setFetchRefused(FetchRefused refused) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fetchRefused_ = std::move(refused);
+}
+
 void UiImageStore::setCacheRoot(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     std::lock_guard<std::mutex> lock(mutex_);
@@ -196,6 +201,7 @@ void UiImageStore::readFile(const std::string& key, std::shared_ptr<Entry> entry
     std::string file = uiImageFile(key);
     std::vector<std::uint8_t> bytes;
     bool ok = false;
+    bool fetched = false;
     const bool cached = isCacheKey(key);
     const bool safe = cached || safeRelativePath(file);
     if (cached) {
@@ -216,7 +222,7 @@ void UiImageStore::readFile(const std::string& key, std::shared_ptr<Entry> entry
                 std::lock_guard<std::mutex> lock(mutex_);
                 fetch = fetcher_;
             }
-            if (fetch) ok = fetch(key, bytes) && !bytes.empty();
+            if (fetch) ok = fetched = fetch(key, bytes) && !bytes.empty();
         }
     }
     std::lock_guard<std::mutex> lock(mutex_);
@@ -230,15 +236,19 @@ void UiImageStore::readFile(const std::string& key, std::shared_ptr<Entry> entry
         return;
     }
     if (!entry->reloading) entry->state = ImageState::FileReady;
-    decodePool_->post([this, key, entry, b = std::move(bytes)]() mutable { decode(key, entry, std::move(b)); });
+    decodePool_->post([this, key, entry, fetched, b = std::move(bytes)]() mutable {
+        decode(key, entry, std::move(b), fetched);
+    });
 }
 
-void UiImageStore::decode(const std::string& key, std::shared_ptr<Entry> entry, std::vector<std::uint8_t> bytes) {
+void UiImageStore::decode(const std::string& key, std::shared_ptr<Entry> entry, std::vector<std::uint8_t> bytes,
+                          bool fetched) {
     int w = 0, h = 0, channels = 0;
     DecodedPixels pixels;
     // The program's generated pictures change from run to run: never kept.
     const bool keep = gKeepPictures.load() && !isCacheKey(key);
-    if (!keep || !takeKeptPicture(key, bytes, w, h, pixels)) {
+    const auto decodeBytes = [&] {
+        if (keep && takeKeptPicture(key, bytes, w, h, pixels)) return;
         pixels.data.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
                           stbi_image_free);
         if (pixels.data && w > 0 && h > 0) {
@@ -251,6 +261,23 @@ void UiImageStore::decode(const std::string& key, std::shared_ptr<Entry> entry, 
             if (keep) keepPicture(key, bytes, w, h, pixels);
         } else {
             pixels.data.reset();
+        }
+    };
+    decodeBytes();
+    if (!pixels.data && fetched) {
+        // Fetched again here, on this thread, at most once: a file job
+        // posted from a decode job would outrun waitIdle.
+        Fetcher fetch;
+        FetchRefused refused;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            fetch = fetcher_;
+            refused = fetchRefused_;
+        }
+        std::vector<std::uint8_t> fresh;
+        if (fetch && refused && refused(key) && fetch(key, fresh) && !fresh.empty()) {
+            bytes = std::move(fresh);
+            decodeBytes();
         }
     }
     std::lock_guard<std::mutex> lock(mutex_);

@@ -57,7 +57,14 @@ public:
     UiImageStore(const UiImageStore&) = delete;
     UiImageStore& operator=(const UiImageStore&) = delete;
 
+    // Told, on a decode thread, of a fetched file whose picture does not
+    // decode; true when the fetcher dropped a copy it had kept (one an
+    // earlier run stored, perhaps cut short), and the file is then fetched
+    // and decoded once more.
+    using FetchRefused = std::function<bool(const std::string& key)>;
+
     void setFetcher(Fetcher fetcher);
+    void setFetchRefused(FetchRefused refused);
     // The directory of the program's own generated pictures (the game's
     // cache directory). A path that begins with it must name a plain file
     // directly inside it; such an image is read from there only, never
@@ -117,7 +124,8 @@ private:
     std::string keyOf(const std::string& path) const;
     std::shared_ptr<Entry> entryFor(const std::string& key, bool queue);
     void readFile(const std::string& key, std::shared_ptr<Entry> entry);
-    void decode(const std::string& key, std::shared_ptr<Entry> entry, std::vector<std::uint8_t> bytes);
+    // `fetched`: the bytes came from the fetcher.
+    void decode(const std::string& key, std::shared_ptr<Entry> entry, std::vector<std::uint8_t> bytes, bool fetched);
 
     std::string uiDir_;
     std::string cacheRoot_;  // with its trailing separator; written before the pools read it
@@ -126,6 +134,7 @@ private:
     std::size_t textureBytes_ = 0;  // of every entry's texture
     std::uint64_t useFrame_ = 1;    // frames seen by trimTextures
     Fetcher fetcher_;
+    FetchRefused fetchRefused_;
     std::unique_ptr<WorkerPool> filePool_;
     std::unique_ptr<WorkerPool> decodePool_;
 };

@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 namespace {
@@ -81,7 +82,7 @@ void Game::startSkillFx(int family, int caster, const std::vector<int>& targets,
     fx.start = gameTime;
     fx.duration = std::max(std::round(base / speed) / 1000.0, 0.16);
     fx.flag = flag;
-    static const char* shotBase = std::getenv("QZ_WK_SHOT");
+    const char* shotBase = testHooks().wkShot.get();
     if (shotBase && family >= 0 && family < 20) {
         for (double k : kFamilyShots[family].at) {
             if (k <= 0.0 || st.wkShotCount >= kMaxSkillShots) continue;

@@ -101,14 +101,16 @@ int ElfPanel::bagCount(int templateId) const {
     if (!game || !game->inventory.is_object()) return 0;
     auto items = game->inventory.find("items");
     if (items == game->inventory.end() || !items->is_array()) return 0;
-    int total = 0;
+    // Each stack is clamped, and so is their sum: a hostile list of huge
+    // stacks holds at the cap instead of wrapping past what an int holds.
+    long long total = 0;
     for (const json& item : *items) {
         const int tid = jsonIntField(item, "templateId", jsonIntField(item, "itemId", 0));
         if (tid != templateId) continue;
         const double qty = jsonNumOr(item, "stackNum", jsonNumOr(item, "count", jsonNumOr(item, "num", 1)));
-        total += static_cast<int>(std::clamp(qty, -1e9, 1e9));
+        total = std::clamp(total + static_cast<long long>(std::clamp(qty, -1e9, 1e9)), -2000000000LL, 2000000000LL);
     }
-    return total;
+    return static_cast<int>(total);
 }
 
 json ElfPanel::fairyById(std::int64_t id) const {

@@ -250,6 +250,71 @@ TEST_F(AssetLoaderTest, DamagedCacheEntriesAreFetchedAgain) {
     EXPECT_EQ(1, fetches(srv().log(), "/t/d.png"));
 }
 
+// A download cut where nothing frames it but the connection's end (no TLS
+// close alert after it) fails like any cut reply: nothing of it reaches the
+// disk cache, and the next request gets the whole file.
+TEST_F(AssetLoaderTest, ACutDownloadFramedByTheCloseIsNeverCached) {
+    const std::string whole(375000, 'm');
+    for (const char* end : {"fin", "reset"}) {
+        test::TempDir cache;
+        srv().put("/mapas/1001.bin", whole);
+        const nlohmann::json rule = {{"path", "/mapas/1001.bin"}, {"times", 1},        {"body", whole},
+                                     {"unframed", true},          {"cutAfter", 187500}, {"end", end}};
+        srv().service().script(nlohmann::json::array({rule}).dump());
+        AssetLoader loader(url(), cache.path(), 1);
+        auto id = loader.requestFile("/mapas/1001.bin", true);
+        auto got = collect(loader, 1);
+        EXPECT_FALSE(got[id].ok) << end;
+        DiskCache disk(cache.path() + "assets/");
+        std::vector<std::uint8_t> stored;
+        EXPECT_FALSE(disk.read("/mapas/1001.bin", stored)) << end << ": " << stored.size() << " bytes kept";
+
+        id = loader.requestFile("/mapas/1001.bin", true);
+        got = collect(loader, 1);
+        ASSERT_TRUE(got[id].ok) << end;
+        EXPECT_EQ(whole.size(), got[id].data.size()) << end;
+        ASSERT_TRUE(disk.read("/mapas/1001.bin", stored)) << end;
+        EXPECT_EQ(whole.size(), stored.size()) << end;
+    }
+}
+
+// A file the disk cache holds intact but its reader refuses (here: half of
+// it, kept by an older client) is dropped and asked for again past the
+// cache, once, with a log line; the server's copy then replaces it.
+TEST_F(AssetLoaderTest, AFileItsReaderRefusedFromTheCacheIsFetchedAgainOnce) {
+    test::TempDir cache;
+    const std::string whole(2000, 'w'), half(1000, 'w');
+    srv().put("/mapas/1001.bin", whole);
+    DiskCache disk(cache.path() + "assets/");
+    ASSERT_TRUE(disk.write("/mapas/1001.bin", reinterpret_cast<const std::uint8_t*>(half.data()), half.size()));
+    test::LogCapture log;
+    AssetLoader loader(url(), cache.path(), 1);
+    auto id = loader.requestFile("/mapas/1001.bin", true);
+    auto got = collect(loader, 1);
+    ASSERT_TRUE(got[id].ok);
+    ASSERT_TRUE(got[id].fromCache);
+    EXPECT_EQ(half.size(), got[id].data.size());
+    EXPECT_EQ(0, fetches(srv().log(), "/mapas/1001.bin"));
+
+    const auto again = loader.refetchFile("/mapas/1001.bin", true);
+    ASSERT_NE(0u, again);
+    got = collect(loader, 1);
+    ASSERT_TRUE(got[again].ok);
+    EXPECT_FALSE(got[again].fromCache);
+    EXPECT_EQ(whole, std::string(got[again].data.begin(), got[again].data.end()));
+    EXPECT_EQ(1, fetches(srv().log(), "/mapas/1001.bin"));
+    EXPECT_TRUE(log.contains("CACHE: arquivo recusado no disco /mapas/1001.bin, baixando de novo")) << log.all();
+    std::vector<std::uint8_t> stored;
+    ASSERT_TRUE(disk.read("/mapas/1001.bin", stored));
+    EXPECT_EQ(whole.size(), stored.size());
+
+    // Interface files have no cached copy to drop, nor does a loader without a cache.
+    EXPECT_EQ(0u, loader.refetchFile("ui:img/x.png", true));
+    AssetLoader bare(url(), "", 1);
+    EXPECT_EQ(0u, bare.refetchFile("/mapas/1001.bin", true));
+    EXPECT_EQ(1, fetches(srv().log(), "/mapas/1001.bin"));
+}
+
 TEST_F(AssetLoaderTest, CountersAndTimingsAddUpAndReset) {
     const std::map<std::string, std::size_t> sizes = {{"/t/s1.bin", 100}, {"/t/s2.bin", 2000}, {"/t/s3.bin", 30}};
     for (auto& [p, n] : sizes) srv().put(p, std::string(n, 'x'));

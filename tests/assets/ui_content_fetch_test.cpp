@@ -7,6 +7,7 @@
 
 #include "app/ui/UiImages.h"
 #include "app/ui/UiContentFetch.h"
+#include "assets/DiskCache.h"
 #include "tests/assets/ContentHelpers.h"
 #include "support/LogCapture.h"
 
@@ -106,6 +107,43 @@ TEST_F(UiContentFetchTest, FailuresAreLoggedAndNothingIsKept) {
     store.waitIdle();
     EXPECT_TRUE(log.contains("UI: imagem inválida icon/quebrada.png"));
     UiContentFetch::uninstall(store, fetch);
+}
+
+// A picture an earlier run kept on disk that does not decode (half of a
+// download the server cut) is dropped and downloaded again, once: a server
+// copy that does not decode either is not asked for a second time.
+TEST_F(UiContentFetchTest, APictureKeptOnDiskThatDoesNotDecodeIsDownloadedAgainOnce) {
+    const std::string png = solidPng(4, 2, 200, 10, 10, 255);
+    struct Case {
+        const char* path;
+        std::string onServer;
+        bool decodes;
+    } cases[] = {
+        {"/icon/item/ITEM_000200.png", png, true},
+        {"/icon/item/ITEM_000201.png", "isto nao e uma imagem", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TempDir dir;
+        const std::string half = png.substr(0, png.size() / 2);
+        ASSERT_TRUE(DiskCache(dir.path() + "interface/")
+                        .write(c.path, reinterpret_cast<const std::uint8_t*>(half.data()), half.size()));
+        server.put(c.path, c.onServer);
+        LogCapture log;
+        UiImageStore store(uiDir.path(), 2);
+        auto fetch = UiContentFetch::install(store, server.url(), dir.path());
+        store.preload(c.path);
+        store.waitIdle();
+        int w = 0, h = 0;
+        EXPECT_EQ(store.imageSize(c.path, w, h), c.decodes);
+        if (c.decodes) EXPECT_EQ(w, 4);
+        EXPECT_EQ(requestsFor(c.path), 1);
+        EXPECT_EQ(log.countContaining(std::string("UI: imagem recusada no disco ") + c.path), 1) << log.all();
+        UiContentFetch::uninstall(store, fetch);
+        std::vector<std::uint8_t> kept;
+        ASSERT_TRUE(DiskCache(dir.path() + "interface/").read(c.path, kept));
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), c.onServer) << "the server's copy replaced the half";
+    }
 }
 
 TEST_F(UiContentFetchTest, AbortedFetcherAsksNothing) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "assets/DiskCache.h"
 #include "support/FakeService.h"
 #include "game/StartState.h"
 #include "tests/game/GameFixture.h"
@@ -117,6 +118,38 @@ TEST_F(MapLoadingTest, ShortMaskFileIsRefusedWithALogLine) {
     EXPECT_TRUE(game->world->walkMask.empty());
     EXPECT_TRUE(log.contains("Mascara do mapa invalida: /mapas/1001.bin"));
     EXPECT_DOUBLE_EQ(game->world->maskRetryAt, 0.0);
+}
+
+// Half a mask kept in the disk cache (a download an older client stored
+// although the server cut it) is refused at every start: it is dropped and
+// the server's copy asked for, once, whatever that copy turns out to be.
+TEST_F(MapLoadingTest, AMaskRefusedFromTheDiskCacheIsFetchedAgainOnce) {
+    struct Case {
+        const char* serverMask;
+        bool walkGrid;  // the map ends with its walk grid
+    } cases[] = {{"ok", true}, {"corrupt", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.serverMask);
+        service.control(R"({"op": "reset"})");
+        setFiles("ok", c.serverMask);
+        const std::vector<std::uint8_t> half(1000, 0);
+        ASSERT_TRUE(DiskCache(cache.string() + "/assets/").write("/mapas/1001.bin", half.data(), half.size()));
+        log.clear();
+        enterMap(1001);
+        ASSERT_TRUE(pumpUntil([&] { return game->world->maskArrived && !game->world->backgroundTiles.empty(); }));
+        // A few more frames: a second refusal must not ask again.
+        for (int i = 0; i < 30; ++i) frame(0.1);
+        EXPECT_EQ(game->world->walkMask.empty(), !c.walkGrid);
+        if (c.walkGrid) EXPECT_FALSE(game->world->walkMask.isWalkable(1000.0f, 20.0f));
+        EXPECT_EQ(log.countContaining("CACHE: arquivo recusado no disco /mapas/1001.bin, baixando de novo"), 1) << log.all();
+        EXPECT_EQ(log.countContaining("Mascara do mapa invalida: /mapas/1001.bin"), c.walkGrid ? 1 : 2) << log.all();
+        const json stats = json::parse(service.stats(), nullptr, false);
+        ASSERT_TRUE(stats.is_object());
+        EXPECT_EQ(std::count(stats["requests"].begin(), stats["requests"].end(), json("GET /mapas/1001.bin")), 1)
+            << stats["requests"].dump();
+        EXPECT_DOUBLE_EQ(game->world->maskRetryAt, 0.0);
+        game.reset();
+    }
 }
 
 TEST_F(MapLoadingTest, ImagesGoThroughTheCacheIntoTheAtlas) {

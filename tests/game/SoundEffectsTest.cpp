@@ -176,6 +176,54 @@ TEST_F(SoundEffectsTest, EachFileIsDownloadedOnceAndAFailureIsLoggedOnce) {
     }
 }
 
+// A file an earlier run kept in the disk cache that the player cannot read
+// (a download cut short) is downloaded again, once, and the effect waits for
+// it; a server copy that cannot be read either is not asked for again.
+TEST_F(SoundEffectsTest, ACachedFileThePlayerRefusesIsDownloadedAgainOnce) {
+    struct Case {
+        const char* name;
+        const char* control;  // what the service is told first, or null
+        bool plays;
+    } cases[] = {
+        {"GoodOnTheServer", nullptr, true},
+        {"UnreadableOnTheServerToo", R"({"op": "sound-corrupt", "names": ["golpe.wav"]})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeService service;
+        ASSERT_TRUE(service.running()) << service.error();
+        if (c.control) service.control(c.control);
+        game.reset();
+        std::filesystem::remove_all(cache / "sound");
+        std::filesystem::create_directories(cache / "sound");
+        std::ofstream(cache / "sound" / "golpe.wav") << "RIFF????WAVE";
+        writeSettings(true, 100);
+        makeGame(service.baseUrl());
+        log.clear();
+
+        game->playSfx("golpe.wav", 1.0f);
+        EXPECT_EQ(log.count("sfx: nao abriu golpe.wav"), 1) << log.all();
+        EXPECT_EQ(log.count("sfx: golpe.wav recusado no disco, baixando de novo"), 1) << log.all();
+        const auto settled = [&] {
+            return c.plays ? log.count("[sfx] tocou golpe.wav") > 0 : log.count("sfx: nao abriu golpe.wav") > 1;
+        };
+        // The server's copy is read when the waiting effect's turn comes.
+        ASSERT_TRUE(framesUntil([&] {
+            if (!c.plays) game->playSfx("golpe.wav", 1.0f);
+            return settled();
+        })) << log.all();
+        for (int i = 0; i < 3; ++i) {
+            game->playSfx("golpe.wav", 1.0f);
+            game->sfxTestTick();
+        }
+        const json reply = json::parse(service.control(R"({"op": "sound-log"})"), nullptr, false);
+        EXPECT_EQ(reply.value("log", json::array()), json::array({"golpe.wav"}));
+        EXPECT_EQ(log.count("sfx: golpe.wav recusado no disco, baixando de novo"), 1) << log.all();
+        EXPECT_EQ(log.count("sfx: nao abriu golpe.wav"), c.plays ? 1 : 2) << log.all();
+        EXPECT_EQ(log.count("[sfx] tocou golpe.wav"), c.plays ? 4 : 0) << log.all();
+    }
+}
+
 // One battle sound call at a moment of game time.
 struct TimedCall {
     double at;

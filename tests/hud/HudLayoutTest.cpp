@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -84,12 +85,30 @@ protected:
     }
 };
 
+// Two saved layouts as the settings file brings them: "Movido" moves every
+// block in and out of battle, "Novo" is only a name. With "Novo" in force
+// every block reads the default; with "Movido", its places.
 TEST_F(HudLayoutGame, FreshLayoutReadsDefaultForEveryBlockInAndOutOfBattle) {
     makeGame();
-    for (bool battle : {false, true}) {
-        if (battle) startBattle(*game);
-        for (int id = 0; id <= 11; ++id) EXPECT_TRUE(isDefault(hudLayoutItem(*game, id))) << id;
-        for (int id = 100; id <= 106; ++id) EXPECT_TRUE(isDefault(hudLayoutItem(*game, id))) << id;
+    nlohmann::json blocks = nlohmann::json::object(), battle = nlohmann::json::object();
+    for (const HudBlockRow& row : hudBlockTable) blocks[row.elementId] = {{"dx", 5}};
+    for (int id : {6, 8, 9}) battle[hudBlockTable[static_cast<std::size_t>(id)].elementId] = {{"dx", 5}};
+    for (const char* key : {"bt-cmd", "bt-timer", "bt-speed", "bt-target", "bt-auto", "bt-pmagic", "bt-swap"})
+        battle[key] = {{"dx", 5}};
+    const nlohmann::json layouts = nlohmann::json::array(
+        {{{"name", "Movido"}, {"blocks", blocks}, {"battle", battle}}, {{"name", "Novo"}}});
+    const auto readAll = [&](const char* what, const std::function<bool(const HudLayoutItem&)>& expected) {
+        for (int id = 0; id <= 11; ++id) EXPECT_TRUE(expected(hudLayoutItem(*game, id))) << what << " " << id;
+        for (int id = 100; id <= 106; ++id) EXPECT_TRUE(expected(hudLayoutItem(*game, id))) << what << " " << id;
+    };
+    const auto moved = [](const HudLayoutItem& item) { return item.dx == 5; };
+    for (bool inBattle : {false, true}) {
+        game->applySettingsJson({{"hudLayouts", layouts}, {"hudActive", 1}, {"guideRight", true}});
+        ASSERT_EQ(game->hud->hudLayouts.size(), 2u);
+        if (inBattle) startBattle(*game);
+        readAll(inBattle ? "fresh, battle" : "fresh, map", isDefault);
+        game->applySettingsJson({{"hudLayouts", layouts}, {"hudActive", 0}, {"guideRight", true}});
+        readAll(inBattle ? "moved, battle" : "moved, map", moved);
     }
 }
 

@@ -181,6 +181,48 @@ TEST_F(HttpClientTest, BrokenRepliesGiveStatusZeroWithAReason) {
     }
 }
 
+// A reply with neither a length nor chunks ends where the connection does.
+// Over TLS only the server's close alert says it ended there on purpose: a
+// bare TCP close or a reset is what a cut on the way looks like too, and
+// half a file taken for the whole one would be kept for good.
+TEST_F(HttpClientTest, AReplyFramedByTheCloseIsWholeOnlyWhenTheTlsCloseAlertEndsIt) {
+    constexpr std::size_t kSize = 375000, kHalf = 187500;
+    struct Case {
+        const char* end;  // how the service ends the connection
+        bool cut;         // it stops after half of the body
+        int status;
+        const char* errorPart;
+    } cases[] = {
+        {"alert", false, 200, nullptr},
+        {"fin", true, 0, "sem o fim do TLS"},
+        {"reset", true, 0, "sem o fim do TLS"},
+        // The whole body, but nothing tells it from a cut one.
+        {"fin", false, 0, "sem o fim do TLS"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.end) + (c.cut ? ", cut" : ", whole");
+        svc.control(R"({"op": "reset"})");
+        json rule = {{"path", "/mapas/1001.bin"}, {"times", 1}, {"bodySize", kSize}, {"unframed", true}, {"end", c.end}};
+        if (c.cut) rule["cutAfter"] = kHalf;
+        svc.script(json::array({rule}).dump());
+        qz::HttpClient client(svc.baseUrl());
+        const qz::HttpResponse r = client.get("/mapas/1001.bin", 10000);
+        EXPECT_EQ(r.status, c.status) << what << ": " << r.error;
+        if (c.status == 200) {
+            EXPECT_EQ(r.body, pattern(kSize)) << what;
+            EXPECT_TRUE(r.error.empty()) << what << ": " << r.error;
+        } else {
+            EXPECT_TRUE(r.body.empty()) << what;
+            EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << what << ": " << r.error;
+        }
+        EXPECT_EQ(requestsFor("GET /mapas/1001.bin"), 1) << what;
+        // The connection is not kept: the next request opens another one and
+        // gets its answer.
+        EXPECT_EQ(client.get("/__test/echo", 5000).status, 200) << what;
+        EXPECT_EQ(client.connectionsOpened(), 2) << what;
+    }
+}
+
 TEST_F(HttpClientTest, ServerStatusesPassThrough) {
     svc.script(R"([{"path": "/__test/x", "status": 503, "body": "ocupado", "headers": {"Retry-After": "5"}}])");
     qz::HttpClient client(svc.baseUrl());

@@ -1,6 +1,7 @@
 #include "net/GameClient.h"
 #include "net/NetThread.h"
 #include "support/LogCapture.h"
+#include "util/TestHooks.h"
 #include "NetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 #include <chrono>
 #include <functional>
+
+#include <signal.h>
 
 using nlohmann::json;
 using qz::NetEvent;
@@ -499,6 +502,59 @@ TEST(NetThreadPolling, IntervalByFlagsAndBackOff) {
     for (const auto& c : cases)
         EXPECT_EQ(NetThread::pollInterval(c.battle, c.walking, c.failures), c.expected)
             << c.battle << c.walking << c.failures;
+}
+
+// A service that stops answering without closing anything (its process
+// frozen, as a stalled host leaves it): each call hangs until its timeout.
+// The window of failing polls that ends the session counts from the start of
+// the first failed poll, and no poll or presence call runs on past its end:
+// with a 20 s window the session ends at the latest 20 s after that first
+// poll failed (sooner by the 10 s it hung, when it hung). Counted from when
+// that poll gave up and checked only when a later one fails, it would end at
+// the first failed poll past those 20 s: with the polls' 10 s and the
+// presence calls' 5 s between them, 26 s on or later.
+TEST(NetThreadOutage, AFrozenServiceEndsTheSessionWhenTheWindowFromTheFirstFailedPollEnds) {
+    qz::test::FakeService service;  // its own: the shared one stays up for the other tests
+    ASSERT_TRUE(service.running()) << service.error();
+    struct GiveUpWindow {
+        GiveUpWindow() { setenv("QZ_POLL_GIVEUP_S", "20", 1), qz::reloadTestHooksForTest(); }
+        ~GiveUpWindow() { unsetenv("QZ_POLL_GIVEUP_S"), qz::reloadTestHooksForTest(); }
+    } window;
+    qz::NetConfig config = qz::test::testConfig();
+    config.serverUrl = service.baseUrl();
+    auto net = std::make_unique<NetThread>(config);
+    EventCollector events(*net);
+    net->login("ana", "segredo1", false);
+    events.until("qz:worlds");
+    net->chooseWorld(1);
+    events.until("qz:characters");
+    net->playCharacter(101);
+    events.until("qz:entered");
+    events.until("qz:state");  // a poll went through
+
+    qz::test::LogCapture log;
+    struct Frozen {
+        pid_t pid;
+        explicit Frozen(pid_t p) : pid(p) { ::kill(pid, SIGSTOP); }
+        ~Frozen() { ::kill(pid, SIGCONT); }
+    };
+    int disconnects = 0;
+    {
+        const Frozen frozen(service.pid());
+        ASSERT_TRUE(log.waitFor("[net] /api/poll falhou (", std::chrono::seconds(30))) << log.all();
+        // Past the window's end with time to spare, short of the earliest
+        // end that a check only at later failures allows.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(23);
+        while (disconnects == 0 && std::chrono::steady_clock::now() < until) {
+            std::vector<NetEvent> batch;
+            net->drainEvents(batch);
+            for (const NetEvent& e : batch) disconnects += e.name == "qz:disconnected";
+            if (batch.empty()) SDL_Delay(20);
+        }
+    }
+    EXPECT_EQ(disconnects, 1) << "the session outlived its window of failing polls\n" << log.all();
+    EXPECT_TRUE(log.contains("[net] servidor sem resposta ha 20 s; sessao encerrada")) << log.all();
+    EXPECT_EQ(net->state(), NetThread::kIdle);
 }
 
 TEST(GameClientEnvelopes, OnlyWellFormedPushesAreDelivered) {

@@ -353,8 +353,8 @@ TEST_F(DemoFightTest, AnOutfitIsACharacterOfTheDemo) {
 }
 
 // A weapon's frames over a body of the demo are clear (its bodies hold their
-// class's weapon themselves), never a flat rectangle over the figure; wings
-// and flying mounts keep theirs.
+// class's weapon themselves), never a flat rectangle over the figure, and so
+// are wings (the art has none, DemoIconsTest.cpp); flying mounts keep theirs.
 TEST_F(DemoFightTest, AWeaponOverADemoBodyIsClear) {
     const HttpResponse r = http->get(
         "/weapon-bundles/2070470/idle/2/3.png?weaponRenderer=4&weaponFrame=3&frameWidth=200&frameHeight=200&midX=100",
@@ -370,9 +370,10 @@ TEST_F(DemoFightTest, AWeaponOverADemoBodyIsClear) {
     for (int i = 0; i < w * h; ++i) shown += px[i * 4 + 3] != 0;
     EXPECT_EQ(shown, 0);
     stbi_image_free(px);
-    const HttpResponse wings = http->get("/weapon-bundles/2070470/idle/2/3.png?wingRenderer=legacy", 10000);
-    EXPECT_EQ(wings.status, 200);
-    EXPECT_NE(wings.body, r.body);
+    const HttpResponse mount = http->get(
+        "/weapon-bundles/2070470/idle/2/3.png?flyer=1&av=1&frameWidth=200&frameHeight=200&midX=100", 10000);
+    EXPECT_EQ(mount.status, 200);
+    EXPECT_NE(mount.body, r.body);
 }
 
 // A pet's skin of the wardrobe stands as the creature its name says.

@@ -55,6 +55,7 @@ std::string standInSheet() {
 }
 
 std::array<std::uint8_t, 3> effectColour(int k) { return {static_cast<std::uint8_t>(20 + 50 * k), 100, 210}; }
+std::array<std::uint8_t, 3> healColour(int k) { return {30, static_cast<std::uint8_t>(120 + 20 * k), 40}; }
 
 class DemoIconsTest : public DemoServiceTest {
 protected:
@@ -94,6 +95,30 @@ protected:
                 shield.insert(shield.end(), {c[0], c[1], c[2], 255});
             }
         std::ofstream(art / "images" / "powers" / "shield.png", std::ios::binary) << encodePng(shield, 512, 128);
+        // The pets' creatures: a 16 x 16 figure each.
+        std::filesystem::create_directories(art / "animations" / "enemies");
+        std::filesystem::create_directories(art / "images" / "enemies");
+        for (const char* creature : {"fire_ant", "ice_ant", "wyvern"}) {
+            std::ofstream(art / "animations" / "enemies" / (std::string(creature) + ".txt"))
+                << "image=images/enemies/" << creature << ".png\n[stance]\nframes=1\nframe=0,0,0,0,16,16,8,15\n";
+            std::vector<std::uint8_t> figure;
+            for (int i = 0; i < 16 * 16; ++i) figure.insert(figure.end(), {200, 120, 40, 255});
+            std::ofstream(art / "images" / "enemies" / (std::string(creature) + ".png"), std::ios::binary)
+                << encodePng(figure, 16, 16);
+        }
+        // A healing of six 40 x 60 frames side by side, each of its own
+        // colour (healColour), its foot point at the bottom middle.
+        std::vector<std::uint8_t> heal;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 240; ++x) {
+                const auto c = healColour(x / 40);
+                heal.insert(heal.end(), {c[0], c[1], c[2], 255});
+            }
+        std::ofstream(art / "images" / "powers" / "heal.png", std::ios::binary) << encodePng(heal, 240, 60);
+        std::filesystem::create_directories(art / "animations" / "powers");
+        std::ofstream healing(art / "animations" / "powers" / "heal.txt");
+        healing << "image=images/powers/heal.png\n\n[power]\nframes=6\n";
+        for (int k = 0; k < 6; ++k) healing << "frame=" << k << ",0," << 40 * k << ",0,40,60,20,60\n";
         // A grassland tileset whose tiles 224, 219 and 252 are squares of the
         // icon sheet's cells 1, 2 and 3 (it lends its picture).
         std::filesystem::create_directories(art / "tilesetdefs");
@@ -426,6 +451,147 @@ TEST_F(DemoIconsTest, TheFightsGroundAndEmblemArePictures) {
         EXPECT_EQ(alpha(w - 1, h - 1), 0);
         if (std::string(c.path).find("ground") != std::string::npos) EXPECT_EQ(alpha(w / 2, h / 2), 255);
     }
+}
+
+// The HUD's life gain over the hero (effect 10013, 53 frames) is the art's
+// healing, frame by frame from its first to its last: every pixel shown is
+// of that frame's colour, standing on the frame's foot point, never a
+// generated box.
+TEST_F(DemoIconsTest, TheLifeGainIsTheArtsHealing) {
+    struct Case {
+        int frame, sourceFrame;
+    };
+    for (const Case& c : {Case{1, 0}, Case{27, 2}, Case{53, 5}}) {
+        SCOPED_TRACE(c.frame);
+        const ServedPicture picture = served("/skill-effect/10013_f" + std::to_string(c.frame) + ".png");
+        ASSERT_EQ(picture.status, 200);
+        ASSERT_NE(picture.px, nullptr);
+        const int w = picture.w, h = picture.h;
+        const unsigned char* px = picture.px.get();
+        const auto colour = healColour(c.sourceFrame);
+        int shown = 0, strays = 0, lowest = -1;
+        for (int i = 0; i < w * h; ++i) {
+            const unsigned char* p = px + i * 4;
+            if (p[3] == 0) continue;
+            ++shown;
+            strays += p[0] != colour[0] || p[1] != colour[1] || p[2] != colour[2];
+            lowest = std::max(lowest, i / w);
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(strays, 0) << "pixels of another colour than the healing's frame " << c.sourceFrame;
+        EXPECT_EQ(lowest, 179) << "not standing on the frame's foot point";
+    }
+}
+
+// The art has no wings: a figure wearing wings (the ranking's first place)
+// gets clear wing frames, never a generated box.
+TEST_F(DemoIconsTest, WingsAreClear) {
+    const ServedPicture picture =
+        served("/weapon-bundles/3210000001/idle/0/0.png?wingRenderer=legacy&frameWidth=360&frameHeight=380");
+    ASSERT_EQ(picture.status, 200);
+    ASSERT_NE(picture.px, nullptr);
+    int shown = 0;
+    for (int i = 0; i < picture.w * picture.h; ++i) shown += picture.px.get()[i * 4 + 3] != 0;
+    EXPECT_EQ(shown, 0);
+}
+
+// The aura altar's armour pieces come with icon codes that make no picture
+// path: each worn piece gets the sheet cell its name names (a helm, a
+// breastplate, greaves, boots).
+TEST_F(DemoIconsTest, TheAuraAltarsArmourShowsItsPieces) {
+    const json reply = rpc("auraGetData", json::array());
+    const json& doc = reply.contains("result") ? reply["result"] : reply;
+    ASSERT_TRUE(doc.is_object() && doc["equipped"].is_array()) << reply.dump();
+    int pieces = 0;
+    for (const json& piece : doc["equipped"]) {
+        if (!piece.contains("name")) continue;
+        SCOPED_TRACE(piece.dump());
+        ++pieces;
+        EXPECT_GE(cellOfCode(piece), 96) << "not a piece of equipment of the sheet";
+    }
+    EXPECT_GE(pieces, 3);
+}
+
+// The expeditions' pets, destinations and running expeditions, sent without
+// pictures, each get one of the demo's: a creature for a pet, a glyph of
+// the sheet for a place.
+TEST_F(DemoIconsTest, TheExpeditionsPetsAndPlacesHavePictures) {
+    const json reply = rpc("expedicaoMascote", json::array({{{"act", "info"}}}));
+    const json& doc = reply.contains("result") ? reply["result"] : reply;
+    ASSERT_TRUE(doc.is_object() && doc["pets"].is_array() && doc["dests"].is_array()) << reply.dump();
+    std::vector<json> pictured;
+    for (const char* list : {"pets", "dests"})
+        for (const json& o : doc[list]) pictured.push_back(o);
+    for (const json& slot : doc["slots"])
+        if (slot.is_object()) {
+            pictured.push_back(slot);
+            for (const json& pet : slot["pets"]) pictured.push_back(pet);
+        }
+    ASSERT_GE(pictured.size(), 5u);
+    for (const json& o : pictured) {
+        SCOPED_TRACE(o.dump());
+        const std::string path = iconPath(o.value("icon", ""));
+        ASSERT_FALSE(path.empty());
+        const ServedPicture picture = served(path);
+        EXPECT_EQ(picture.status, 200);
+        EXPECT_NE(picture.px, nullptr);
+    }
+}
+
+// Every node of the pet talent board's pages, learned or not, shows a
+// picture: a whole cell of the sheet (the talent learned there, or the one
+// it holds while nothing is), never an empty box.
+TEST_F(DemoIconsTest, EveryNodeOfThePetTalentBoardHasAPicture) {
+    const json reply = rpc("initTalentPanelData", json::array());
+    const json& doc = reply.contains("result") ? reply["result"] : reply;
+    ASSERT_TRUE(doc.is_object() && doc["info"].is_object()) << reply.dump();
+    for (int page = 1; page <= 4; ++page)
+        for (int node = 1; node <= 9; ++node) {
+            const std::string key = std::to_string(page * 10000 + node);
+            SCOPED_TRACE(key);
+            std::string ref;
+            for (const char* table : {"tal", "empty"})
+                if (ref.empty() && doc[table].is_object() && doc[table].contains(key))
+                    ref = std::to_string(doc[table][key].get<long long>());
+            ASSERT_FALSE(ref.empty()) << "the node holds nothing";
+            ASSERT_TRUE(doc["info"].contains(ref)) << ref;
+            EXPECT_GE(cellOfCode({{"iconCode", doc["info"][ref].value("icon", "")}}), 0);
+        }
+}
+
+// With a figure in the art (a chest of one colour), the hard-stone seal
+// window's figure is that figure, piece by piece: the breast's piece shows
+// it, lightened, and only it; never the sheet's blank stone.
+class DemoSealFigureTest : public DemoIconsTest {
+protected:
+    static constexpr std::uint8_t kChest[3] = {90, 40, 20};
+    void writeArt(const std::filesystem::path& art) override {
+        DemoIconsTest::writeArt(art);
+        std::filesystem::create_directories(art / "animations" / "avatar" / "male");
+        std::filesystem::create_directories(art / "images" / "avatar" / "male");
+        std::vector<std::uint8_t> px;
+        for (int i = 0; i < 32 * 64; ++i) px.insert(px.end(), {kChest[0], kChest[1], kChest[2], 255});
+        std::ofstream(art / "images" / "avatar" / "male" / "chest.png", std::ios::binary) << encodePng(px, 32, 64);
+        std::ofstream(art / "animations" / "avatar" / "male" / "leather_chest.txt")
+            << "image=images/avatar/male/chest.png\n[stance]\nframes=1\nframe=0,6,0,0,32,64,16,60\n";
+    }
+};
+
+TEST_F(DemoSealFigureTest, TheHardStoneSealsFigureIsAFigureOfTheArt) {
+    const ServedPicture picture = served("/flash-hud/pedra-dura/piece-1.png");
+    ASSERT_EQ(picture.status, 200);
+    ASSERT_NE(picture.px, nullptr);
+    const int w = picture.w, h = picture.h;
+    const unsigned char* px = picture.px.get();
+    int shown = 0, strays = 0;
+    for (int i = 0; i < w * h; ++i) {
+        const unsigned char* p = px + i * 4;
+        if (p[3] == 0) continue;
+        ++shown;
+        for (int c = 0; c < 3; ++c) strays += std::abs(p[c] - std::min(255, static_cast<int>(kChest[c] * 1.7))) > 2;
+    }
+    EXPECT_GT(shown, w * h / 2) << "the breast's piece shows little of the figure";
+    EXPECT_EQ(strays, 0) << "pixels of another colour than the figure's";
 }
 
 // A sheet of opaque gradients and noise, so that its encoder uses every kind

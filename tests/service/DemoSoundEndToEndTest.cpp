@@ -4,11 +4,16 @@
 // real art), clicks the monster, switches the fight to "Auto" with the
 // battle window's own action, and the fight plays to its end, started once. What the
 // mixer wrote holds the playlist's music, the fight's music, the battle start
-// and the strikes, and the log names no sound the client could not open.
+// and the strikes, and the log names no sound the client could not open. The
+// stand-in's files come at levels as far apart as the real art's (a battle
+// cry far above the strikes, music as loud as the loudest effect): as heard,
+// the strikes and the hits stand above the fight's music, and the battle
+// start is not far above them.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -28,13 +33,13 @@ namespace fs = std::filesystem;
 
 constexpr int kRate = 44100;
 
-// 16-bit mono PCM WAV of a sine at `hz`.
-std::string toneWav(double hz, double seconds) {
+// 16-bit mono PCM WAV of a sine at `hz`, its peak `peak` (of 32767).
+std::string toneWav(double hz, double seconds, double peak) {
     const int rate = 22050;
     const auto frames = static_cast<std::uint32_t>(rate * seconds);
     std::string pcm;
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const auto s = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * hz * i / rate));
+        const auto s = static_cast<std::int16_t>(peak * std::sin(2 * M_PI * hz * i / rate));
         pcm.push_back(static_cast<char>(s & 0xFF));
         pcm.push_back(static_cast<char>((s >> 8) & 0xFF));
     }
@@ -44,17 +49,20 @@ std::string toneWav(double hz, double seconds) {
            u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<std::uint32_t>(pcm.size())) + pcm;
 }
 
-// The stand-in's files: path under the art folder -> pitch. The themes are
-// long enough to be music; the effects short.
-const std::map<std::string, double> kThemes = {{"music/title_theme.ogg", 300},
-                                                {"music/overworld_theme.ogg", 500},
-                                                {"music/battle_theme.ogg", 700},
-                                                {"music/boss_theme.ogg", 900}};
-const std::map<std::string, double> kEffects = {{"soundfx/powers/warcry.ogg", 1300},          // battle start
-                                                 {"soundfx/melee_attack.ogg", 1700},            // a monster's strike
-                                                 {"soundfx/enemies/wyvern_phys.ogg", 2100},     // the pet's strike
-                                                 {"soundfx/enemies/goblin_hit.ogg", 2500},      // damage
-                                                 {"soundfx/steps/step_leather1.ogg", 2900}};    // a step
+// The stand-in's files: path under the art folder -> pitch and peak. The
+// themes are long enough to be music; the effects short.
+struct Tone {
+    double hz, peak;
+};
+const std::map<std::string, Tone> kThemes = {{"music/title_theme.ogg", {300, 24000}},
+                                              {"music/overworld_theme.ogg", {500, 24000}},
+                                              {"music/battle_theme.ogg", {700, 24000}},
+                                              {"music/boss_theme.ogg", {900, 24000}}};
+const std::map<std::string, Tone> kEffects = {{"soundfx/powers/warcry.ogg", {1300, 30000}},       // battle start
+                                               {"soundfx/melee_attack.ogg", {1700, 3000}},         // a monster's strike
+                                               {"soundfx/enemies/wyvern_phys.ogg", {2100, 3000}},  // the pet's strike
+                                               {"soundfx/enemies/goblin_hit.ogg", {2500, 3000}},   // damage
+                                               {"soundfx/steps/step_leather1.ogg", {2900, 1000}}}; // a step
 
 // The stand-in art folder and the demo's variables, set before the service
 // of the fixture starts (a base constructed ahead of it).
@@ -64,8 +72,8 @@ struct DemoSoundArt {
         fs::remove_all(root);
         fs::create_directories(root / "animations");
         std::ofstream(root / "animations" / "hero.txt") << "image=images/avatar/hero.png\n[stance]\nframes=1\n";
-        for (const auto& [path, hz] : kThemes) write(path, toneWav(hz, 8.0));
-        for (const auto& [path, hz] : kEffects) write(path, toneWav(hz, 0.4));
+        for (const auto& [path, tone] : kThemes) write(path, toneWav(tone.hz, 8.0, tone.peak));
+        for (const auto& [path, tone] : kEffects) write(path, toneWav(tone.hz, 0.4, tone.peak));
         setenv("QZ_DEMO_ART", root.c_str(), 1);
         setenv("QZ_DEMO_SOUND_DIR", (root / "songs").c_str(), 1);
     }
@@ -105,6 +113,12 @@ protected:
         int n = 0;
         for (const auto& w : windows) n += amplitudeAt(w, hz) > 300.0;
         return n * 0.05;
+    }
+    // The loudest the tone `hz` is in any window, as heard.
+    double loudestOf(const std::vector<std::vector<float>>& windows, double hz) const {
+        double most = 0;
+        for (const auto& w : windows) most = std::max(most, amplitudeAt(w, hz));
+        return most;
     }
 };
 
@@ -170,6 +184,16 @@ TEST_F(DemoSoundEndToEndTest, MusicAndEffectsSoundThroughAFightOnAuto) {
     // The battle start, a strike and a hit, each in some window.
     for (const double hz : {1300.0, 2500.0}) EXPECT_GT(secondsOf(windows, hz), 0.0) << hz << " Hz";
     EXPECT_GT(secondsOf(windows, 1700) + secondsOf(windows, 2100), 0.0) << "no strike heard";
+
+    // Levels as heard, at the client's own music and effect settings: each
+    // strike and hit heard stands 3 dB above the fight's music, and the
+    // battle start is at most 4 dB above the loudest of them.
+    const double music = loudestOf(windows, 700), start = loudestOf(windows, 1300);
+    const double strike = std::max(loudestOf(windows, 1700), loudestOf(windows, 2100)), hit = loudestOf(windows, 2500);
+    auto db = [](double a, double b) { return 20 * std::log10(std::max(a, 1e-9) / std::max(b, 1e-9)); };
+    EXPECT_GE(db(strike, music), 3.0) << "strike " << strike << " against the music's " << music;
+    EXPECT_GE(db(hit, music), 3.0) << "hit " << hit << " against the music's " << music;
+    EXPECT_LE(db(start, std::max(strike, hit)), 4.0) << "battle start " << start << ", strikes " << strike << ", hits " << hit;
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ ITEM_CELLS = [64, 65, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82
 EQUIP_CELLS = [96, 97, 98, 99, 100, 101, 102, 103, 112, 113, 114, 115, 117, 118, 120, 121, 129, 130, 131, 132,
                136, 137, 138, 139, 140, 144, 145, 146, 147, 148, 152, 153, 154, 155, 156]
 GLYPH_CELLS = list(range(0, 38))
-ICON_WORDS = [("Gema", [68, 69, 70]), ("Joia", [68, 69, 70]), ("Rubi", [70]), ("Safira", [68]),
+ICON_WORDS = [("Capacete", [160, 152, 144]), ("Peitoral", [161, 153, 145]), ("Calça", [163, 155, 147]),
+              ("Botas", [164, 156, 148]), ("Cinto", [139]), ("Ombreira", [162]), ("Gema", [68, 69, 70]), ("Joia", [68, 69, 70]), ("Rubi", [70]), ("Safira", [68]),
               ("Esmeralda", [69]), ("Cristal", [71, 68]), ("Obsidiana", [71]), ("Pedra", [69, 71]),
               ("Runa", [72, 73, 74, 75, 76, 77, 78, 79]), ("Selo", [72, 74]), ("Pergaminho", [72, 75]),
               ("Brasão", [120, 121]), ("Emblema", [120, 121]), ("Escudo", [120, 121]),
@@ -195,7 +196,9 @@ BACKDROPS = {"/icon/ui/UI_GLOBAL_000334.png": ("badlands", 596, 352),
              "/icon/ui/UI_GLOBAL_000615.png": ("badlands", 197, 257),
              "/icon/ui/UI_GLOBAL_000618.png": ("fire_temple", 165, 382),
              # The trial land's ground behind its levels.
-             "/icon/ui/UI_GLOBAL_000388.png": ("badlands", 593, 343)}
+             "/icon/ui/UI_GLOBAL_000388.png": ("badlands", 593, 343),
+             # The character sheet's frame.
+             "/web/vframe-char.png": ("badlands", 315, 460)}
 # The soul tree's five stages (425 x 385): a grass ground with one of the
 # grassland's trees standing on it, doubled, taller at each stage.
 TREE_STAGES = {"/icon/ui/UI_GLOBAL_000608.png": 244, "/icon/ui/UI_GLOBAL_000609.png": 240,
@@ -203,6 +206,58 @@ TREE_STAGES = {"/icon/ui/UI_GLOBAL_000608.png": 244, "/icon/ui/UI_GLOBAL_000609.
                "/icon/ui/UI_GLOBAL_000612.png": 253}
 TREE_STAGE_SIZE = (425, 385)
 BACKDROP_LIGHT = 0.6
+
+# Pictures of the interface the demo's interface folder lacks, by the path
+# the client asks the service for: a cell of the icon sheet. The K.O.
+# screens' tile crossed swords, the expeditions' a map; the prices' silver
+# coins and gold paper a letter.
+UI_ICONS = {"/web/ko/icon.png": 1, "/img/sistemas/icon-expedicao.png": 15,
+            "/assets/ui/currency_silver.png": 88, "/assets/ui/currency_gold_paper.png": 224,
+            "/assets/ui/currency_bonus.png": 213}
+# The character sheet's figure stands on a round of grass (ROUND_GROUNDS:
+# path -> size); a class's splash on the character list ("/splash/<class>-
+# <masculino|feminino|unisex>.jpg") is a portrait of the art (SPLASH_SIZE).
+ROUND_GROUNDS = {"/web/char-totem.png": (192, 191)}
+SPLASH = r"^/splash/[a-z]+-(masculino|feminino|unisex)\.jpg$"
+SPLASH_SIZE, SPLASH_GROUND = (388, 314), "badlands"  # the character list's stage
+# The window icon of the demo's interface folder: the icon sheet's crossed
+# swords.
+WINDOW_ICON = 1
+
+# The expeditions' pictures: a pet is one of the pets' creatures (its
+# "/icon/CRE_" code, PET_ICONS), a destination a glyph of the icon sheet by a
+# word of its name (the leaves for a wood, the skull for a cave), else the
+# sun ring.
+EXPEDITION_PETS = ["5010100000039", "5010100000040", "5010100000061"]
+DESTINATION_WORDS = [("Bosque", 14), ("Floresta", 14), ("Caverna", 12), ("Mina", 28)]
+DESTINATION_CELL = 15
+
+# The actors' and the skills' frame-sequence effects ("/skill-effect/<id>_f<n>.png",
+# 240 x 192 frames) as the source's power animations, standing on the
+# frame's foot point: the life gain a healing, the mana gain blue sparks, a
+# level won runes; any other effect one of SKILL_EFFECT_SHEETS picked by its
+# id. The client's frames of an effect (SKILL_EFFECT_FRAMES, else 55) run
+# through the animation's frames once.
+SKILL_EFFECTS = {10013: "animations/powers/heal.txt", 10014: "animations/powers/spark_blue.txt",
+                 10012: "animations/powers/runes.txt"}
+SKILL_EFFECT_SHEETS = ["animations/powers/blast.txt", "animations/powers/fireball.txt",
+                       "animations/powers/freeze.txt", "animations/powers/lightning.txt",
+                       "animations/powers/quake.txt", "animations/powers/thunderstrike.txt",
+                       "animations/powers/spark_red.txt", "animations/powers/spark_orange.txt"]
+SKILL_EFFECT_FRAMES = {10012: 86, 10013: 53}
+SKILL_EFFECT_SIZE, SKILL_EFFECT_FOOT, SKILL_EFFECT_SCALE = (240, 192), (120, 180), 2
+
+# The hard-stone seal window's figure: twelve pieces (piece-<n>.png), each
+# drawn over its own box of the figure's area (left, top, width, height in
+# the window's art units), together a figure of the art standing whole;
+# pictures made twice the size the window draws them.
+SEAL_PIECES = [(56, 87, 70, 54), (70, 164, 40, 26), (26, 169, 46, 79), (53, 138, 69, 42), (68, 184, 45, 34),
+               (27, 79, 19, 29), (113, 152, 41, 55), (58, 43, 22, 29), (101, 49, 20, 24), (61, 137, 59, 17),
+               (134, 79, 19, 29), (60, 212, 61, 43)]
+SEAL_AREA = (26, 43, 154, 255)
+SEAL_PIECE = r"^/flash-hud/pedra-dura/piece-(\d+)\.png$"
+SEAL_SCALE = 2
+SEAL_LIGHT = 1.7
 
 # The map's placed objects (their picture paths) as tiles of the source's
 # grassland: the portal a glowing cave mouth, the well a stone well, the
@@ -225,6 +280,8 @@ CODE_FAMILIES = {"getMedalInfo": CREST_CELLS, "moveMedal": CREST_CELLS, "upMedal
                  "arrangeMedalBag": CREST_CELLS, "breakMedal": CREST_CELLS}
 
 SCROLL_CELLS = [72, 73, 74, 75, 76, 77, 78, 79]
+# The gems of the six element kinds: fire, water, wood, earth, metal, spirit.
+ELEMENT_CELLS = [70, 68, 69, 71, 88, 84]
 MEDAL_CELLS = [199, 198, 200, 201, 202, 203, 212, 213, 214, 215]
 ORB_CELLS = [68, 69, 70, 71, 68]
 # Pictures the windows draw at a size of their own, made of a part of an
@@ -268,10 +325,22 @@ SHAPED_PICTURES = [
     (r"^/assets/ui/adivinhacao/orb\d+_off\.png$", (ORB_CELLS, 0.35, (0, 0, 32), "loose"), (64, 64)),
     (r"^/assets/ui/adivinhacao/btn_mochila\.png$", (30, 1.0, (0, 0, 32), "box"), (64, 64)),
     (r"^/assets/ui/adivinhacao/slot_lock\.png$", (226, 1.0, (0, 0, 32), "loose"), (32, 32)),
+    # The character sheet's element vessel (kind 1 to 6): its empty glass
+    # the sheet's dim blank stone, its filling the kind's gem, each in the
+    # shape of a vial; the bag's pet places: a locked one a key, an empty
+    # one blank stone, a taken one an egg.
+    (r"^/web/elem-base-\d+\.png$", (41, 0.35, (2, 2, 28), "vial"), (76, 164)),
+    (r"^/web/elem-full-\d+\.png$", (ELEMENT_CELLS, 1.0, (6, 6, 20), "vial"), (76, 164)),
+    (r"^/web/bag-petslot-locked\.png$", (226, 0.8, (0, 0, 32), "box"), (48, 48)),
+    (r"^/web/bag-petslot-empty\.png$", (41, 0.45, (2, 2, 28), "box"), (48, 48)),
+    (r"^/web/bag-petslot-owned\.png$", (218, 1.0, (0, 0, 32), "box"), (48, 48)),
 ]
 # A soul of the divination (its picture path "almas/<code>.png") is one of
 # the demo's creatures, picked by the code.
 SOUL_PICTURE = r"^/assets/ui/adivinhacao/almas/(\d+)\.png$"
+
+# How much of what a "vial" picture stands over it hides.
+VIAL_GLASS = 0.4
 
 # Below this brightness a "loose" picture's pixel is its cell's black
 # ground, and fades out.
@@ -564,23 +633,89 @@ class FlareArt:
 
     def body_frame(self, class_id, female, state, facing, index):
         key = ("body", class_id, female, state, facing, index)
+        return self._once(key, lambda: self._body_picture(class_id, female, state, facing, index).png())
+
+    def _body_picture(self, class_id, female, state, facing, index):
+        """A body frame (class look, man or woman) as a Picture."""
+        look = LOOKS.get(class_id, LOOKS[1])
+        folder = "female" if female else "male"
+        direction = (6 - facing) % 8
+        frame = Picture(FRAME_W, FRAME_H)
+        section = STATES.get(state, "stance")
+        for layer in LAYER_ORDER[direction]:
+            name = look.get(layer) or {"feet": "default_feet", "legs": "default_legs",
+                                       "hands": "default_hands", "chest": "default_chest"}.get(layer)
+            if not name:
+                continue
+            rel = "animations/avatar/%s/%s.txt" % (folder, name)
+            if os.path.isfile(os.path.join(self.root, rel)):
+                self._paint(frame, rel, section, index, direction)
+        return frame
+
+    def seal_piece(self, path):
+        """PNG bytes of a piece of the hard-stone seal's figure (SEAL_PIECE):
+        its box cut out of the first class's man standing, facing the
+        viewer, fitted to SEAL_AREA; None for another path, or when the art
+        has no figure to cut."""
+        m = re.match(SEAL_PIECE, path)
+        if not m or not 1 <= int(m.group(1)) <= len(SEAL_PIECES):
+            return None
+        n = int(m.group(1))
 
         def paint():
-            look = LOOKS.get(class_id, LOOKS[1])
-            folder = "female" if female else "male"
-            direction = (6 - facing) % 8
-            frame = Picture(FRAME_W, FRAME_H)
-            section = STATES.get(state, "stance")
-            for layer in LAYER_ORDER[direction]:
-                name = look.get(layer) or {"feet": "default_feet", "legs": "default_legs",
-                                           "hands": "default_hands", "chest": "default_chest"}.get(layer)
-                if not name:
-                    continue
-                rel = "animations/avatar/%s/%s.txt" % (folder, name)
-                if os.path.isfile(os.path.join(self.root, rel)):
-                    self._paint(frame, rel, section, index, direction)
-            return frame.png()
-        return self._once(key, paint)
+            figure = self.cache.get(("seal-figure",))
+            if figure is None:
+                body = self._body_picture(1, False, "idle", 0, 0)
+                # Its solid pixels: the shadow at its feet is left out.
+                solid = [i // 4 for i in range(3, len(body.pixels), 4) if body.pixels[i] > 200]
+                if not solid:
+                    return None
+                xs, ys = [i % body.width for i in solid], [i // body.width for i in solid]
+                cut = Picture(max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+                cut.blit(body, min(xs), min(ys), cut.width, cut.height, 0, 0)
+                left, top, right, bottom = SEAL_AREA
+                figure = _fit(cut, (right - left) * SEAL_SCALE, (bottom - top) * SEAL_SCALE, tall=True)
+                # The art's leather is dark: lightened, it reads on the window's dark well.
+                px = figure.pixels
+                for i in range(0, len(px), 4):
+                    px[i], px[i + 1], px[i + 2] = (min(255, int(px[i + c] * SEAL_LIGHT)) for c in range(3))
+                self.cache[("seal-figure",)] = figure
+            x, y, w, h = SEAL_PIECES[n - 1]
+            piece = Picture(w * SEAL_SCALE, h * SEAL_SCALE)
+            piece.blit(figure, (x - SEAL_AREA[0]) * SEAL_SCALE, (y - SEAL_AREA[1]) * SEAL_SCALE,
+                       piece.width, piece.height, 0, 0)
+            return piece.png()
+        return self._once(("seal-piece", n), paint)
+
+    def skill_effect(self, effect, n):
+        """PNG bytes of frame n (1 up) of frame-sequence effect `effect`
+        (SKILL_EFFECTS): a frame of its power animation; None when the art
+        has none of them."""
+        rel = SKILL_EFFECTS.get(effect)
+        if rel is None or not os.path.isfile(os.path.join(self.root, rel)):
+            present = [r for r in SKILL_EFFECT_SHEETS if os.path.isfile(os.path.join(self.root, r))]
+            if not present:
+                return None
+            rel = present[effect % len(present)]
+        total = SKILL_EFFECT_FRAMES.get(effect, 55)
+
+        def paint():
+            anim = self._animation(rel)
+            section = anim["sections"].get("power") or next(iter(anim["sections"].values()), None)
+            if not section or not anim["image"]:
+                return None
+            frames = max(1, section["frames"])
+            index = min(frames - 1, max(0, n - 1) * frames // max(1, total))
+            cut = section["cuts"].get((index, 0)) or section["cuts"].get((0, 0))
+            if not cut:
+                return None
+            x, y, w, h, ox, oy = cut
+            out = Picture(*SKILL_EFFECT_SIZE)
+            fx, fy = SKILL_EFFECT_FOOT
+            out.blit(self._picture(anim["image"]), x, y, w, h, fx - ox * SKILL_EFFECT_SCALE,
+                     fy - oy * SKILL_EFFECT_SCALE, SKILL_EFFECT_SCALE)
+            return out.png()
+        return self._once(("skill-effect", rel, n, total), paint)
 
     def npc_frame(self, code, motion, facing, index):
         sheet = NPC_SHEETS[sum(code.encode()) % len(NPC_SHEETS)]
@@ -658,7 +793,7 @@ class FlareArt:
         """PET_ICON_SIZE square PNG bytes of creature `code` standing, facing
         the viewer, cut to the square around its solid pixels; None for
         another code or a creature without them."""
-        if code not in CREATURES:
+        if code not in CREATURES or not os.path.isfile(os.path.join(self.root, CREATURES[code][0])):
             return None
         rel, _ = CREATURES[code]
         key = ("creature-icon", code)
@@ -682,27 +817,28 @@ class FlareArt:
         """PNG bytes of BACKDROPS' picture for `path`: the background cut to
         the window's proportions around its middle, scaled to its size."""
         name, w, h = BACKDROPS[path]
-        key = ("backdrop", path)
+        return self._once(("backdrop", path), lambda: self._backdrop_picture(name, w, h).png())
 
-        def paint():
-            src = self._picture("images/menus/backgrounds/%s.png" % name)
-            # The largest middle cut of the window's proportions.
-            cw = min(src.width, src.height * w // h)
-            ch = cw * h // w
-            x0, y0 = (src.width - cw) // 2, (src.height - ch) // 2
-            out = Picture(w, h)
-            sp, op = src.pixels, out.pixels
-            for y in range(h):
-                for x in range(w):
-                    r = g = b = 0
-                    for sy, sx in ((0.25, 0.25), (0.25, 0.75), (0.75, 0.25), (0.75, 0.75)):
-                        i = ((y0 + int((y + sy) * ch / h)) * src.width + x0 + int((x + sx) * cw / w)) * 4
-                        r, g, b = r + sp[i], g + sp[i + 1], b + sp[i + 2]
-                    j = (y * w + x) * 4
-                    op[j:j + 4] = bytes((int(r * BACKDROP_LIGHT / 4), int(g * BACKDROP_LIGHT / 4),
-                                         int(b * BACKDROP_LIGHT / 4), 255))
-            return out.png()
-        return self._once(key, paint)
+    def _backdrop_picture(self, name, w, h):
+        """The background `name` cut to w x h's proportions around its
+        middle, scaled to w x h and dimmed, as a Picture."""
+        src = self._picture("images/menus/backgrounds/%s.png" % name)
+        # The largest middle cut of the window's proportions.
+        cw = min(src.width, src.height * w // h)
+        ch = cw * h // w
+        x0, y0 = (src.width - cw) // 2, (src.height - ch) // 2
+        out = Picture(w, h)
+        sp, op = src.pixels, out.pixels
+        for y in range(h):
+            for x in range(w):
+                r = g = b = 0
+                for sy, sx in ((0.25, 0.25), (0.25, 0.75), (0.75, 0.25), (0.75, 0.75)):
+                    i = ((y0 + int((y + sy) * ch / h)) * src.width + x0 + int((x + sx) * cw / w)) * 4
+                    r, g, b = r + sp[i], g + sp[i + 1], b + sp[i + 2]
+                j = (y * w + x) * 4
+                op[j:j + 4] = bytes((int(r * BACKDROP_LIGHT / 4), int(g * BACKDROP_LIGHT / 4),
+                                     int(b * BACKDROP_LIGHT / 4), 255))
+        return out
 
     def tree_stage(self, path):
         """PNG bytes of a TREE_STAGES picture: its tree, doubled, standing
@@ -893,10 +1029,13 @@ class FlareArt:
     def battle_ground(self):
         """The fight's ground (BATTLE_GROUND_SIZE): a round of grass tiles,
         its edge fading out, as PNG bytes."""
-        key = ("battle-ground",)
+        return self.round_ground(*BATTLE_GROUND_SIZE)
+
+    def round_ground(self, w, h):
+        """A round of grass tiles w x h pixels, its edge fading out, as PNG bytes."""
+        key = ("round-ground", w, h)
 
         def paint():
-            w, h = BATTLE_GROUND_SIZE
             ground = self._grass(w, h)
             for y in range(h):
                 for x in range(w):
@@ -929,6 +1068,30 @@ class FlareArt:
                 light = min(px[i], px[i + 1], px[i + 2])
                 px[i + 3] = 0 if light < 150 else min(px[i + 3], (light - 150) * 4)
             return logo.png()
+        return self._once(key, paint)
+
+    def splash(self, path):
+        """A class's splash (SPLASH): one of the art's class portraits, a
+        man's or a woman's as the path says, picked by the path, as high as
+        SPLASH_SIZE in its middle, over a dimmed background of the art when
+        it has one; None for another path."""
+        m = re.match(SPLASH, path)
+        if not m:
+            return None
+        names = sorted(n for n in PORTRAITS if n.startswith("class-f" if m.group(1) == "feminino" else "class-m"))
+        name = names[zlib.crc32(path.encode("utf-8")) % len(names)]
+        key = ("splash", name)
+
+        def paint():
+            source = self._picture("images/portraits/%s.png" % PORTRAITS[name])
+            w, h = SPLASH_SIZE
+            try:
+                out = self._backdrop_picture(SPLASH_GROUND, w, h)
+            except (OSError, ValueError):
+                out = Picture(w, h, bytearray(b"\x12\x0f\x0b\xff" * (w * h)))
+            face = shrink(source, h) if source.width >= h else _grow(source, h)
+            out.blit(face, 0, 0, h, h, (w - h) // 2, 0)
+            return out.png()
         return self._once(key, paint)
 
     def portrait(self, name):
@@ -1030,6 +1193,13 @@ def _shape_cover(shape, u, v, w, h):
     steps)."""
     if shape in ("box", "bar", "loose"):
         return 1.0
+    if shape == "vial":
+        # A standing capsule half the picture wide, round at both ends, of
+        # glass: the figure it stands over shows through.
+        r = w / 4.0
+        x, y = u * w, min(max(v * h, r), h - r)
+        off = ((x - w / 2.0) ** 2 + (v * h - y) ** 2) ** 0.5 - r
+        return VIAL_GLASS * max(0.0, min(1.0, 0.5 - off))
     if shape in ("falling", "rising"):
         # A band along the diagonal, a tenth of the width wide.
         along = 1.0 - u if shape == "rising" else u
@@ -1040,6 +1210,36 @@ def _shape_cover(shape, u, v, w, h):
     depth = v if shape == "up" else 1.0 - v
     off = (abs(u - 0.5) - depth / 2) * w
     return max(0.0, min(1.0, 0.5 - off))
+
+
+def _fit(src, width, height, tall=False):
+    """`src` scaled (nearest pixel, its proportions kept) to fit a clear
+    width x height picture, in the middle of its width and standing on its
+    bottom; `tall`: as high as the picture, its sides cut where wider."""
+    k = height / src.height if tall else min(width / src.width, height / src.height)
+    w, h = max(1, int(src.width * k)), max(1, int(src.height * k))
+    out = Picture(width, height)
+    x0, y0 = (width - w) // 2, height - h
+    for y in range(h):
+        sy = min(src.height - 1, int(y / k))
+        for x in range(max(0, -x0), min(w, width - x0)):
+            i = (sy * src.width + min(src.width - 1, int(x / k))) * 4
+            j = ((y0 + y) * width + x0 + x) * 4
+            out.pixels[j:j + 4] = src.pixels[i:i + 4]
+    return out
+
+
+def icon_cell_for_name(name):
+    """The icon sheet's cell for a demo item's name (ITEM_ICONS, else the
+    first word of ICON_WORDS in it, picked by the name), or None."""
+    if not isinstance(name, str):
+        return None
+    if name in ITEM_ICONS:
+        return ITEM_ICONS[name]
+    for word, cells in ICON_WORDS:
+        if word in name:
+            return cells[zlib.crc32(name.encode("utf-8")) % len(cells)]
+    return None
 
 
 def _grow(src, size):
@@ -1113,6 +1313,13 @@ def write_ui(art, ui_dir, out_dir):
             done = f.read() == stamp
     except OSError:
         done = False
+    # The window icon, when the interface folder has none of its own.
+    icon_path = os.path.join(img_out, "icon.png")
+    if not os.path.lexists(icon_path):
+        data = art.icon(WINDOW_ICON)
+        if data is not None:
+            with open(icon_path, "wb") as f:
+                f.write(data)
     # The playlist's music too (converted once, kept beside the pictures).
     demo_sound.write_music(art.root, out_dir)
     if done and all(os.path.isfile(os.path.join(img_out, p)) for p in pictures):

@@ -73,7 +73,11 @@ the built-in routes' pattern, for bodies too large to script), "headers" {name: 
 "delayMs", "chunked" (bool), "chunkSize" (bytes a chunk, default 1024), "gzip" (bool),
 "action": "close" (no reply) or "cut" (announce the whole body, send "cutAfter"
 bytes, close), or "raw" (text written as it stands instead of a formatted reply,
-then the connection closes)}.
+then the connection closes), or "unframed": true (the reply goes without a length
+or chunks, framed by the connection's end: its body, or the first "cutAfter" bytes
+of it when given, then the end "end" names: "alert" (the TLS close alert, as a
+server that means to end there does; the default), "fin" (a bare TCP close) or
+"reset" (a TCP reset once the bytes sent were taken))}.
 
 Built-in transport routes (all methods):
     /__test/echo               JSON {"method", "path", "target", "headers" {lower name: value}, "body"}
@@ -123,6 +127,7 @@ else:
 
 import argparse  # noqa: E402
 import email.parser  # noqa: E402
+import fcntl  # noqa: E402
 import glob  # noqa: E402
 import gzip as gzip_module  # noqa: E402
 import http.client  # noqa: E402
@@ -133,6 +138,8 @@ import select  # noqa: E402
 import signal  # noqa: E402
 import socket  # noqa: E402
 import socketserver  # noqa: E402
+import struct  # noqa: E402
+import termios  # noqa: E402
 import threading  # noqa: E402
 import time  # noqa: E402
 import urllib.parse  # noqa: E402
@@ -304,6 +311,8 @@ class Response:
         self.cut_after = cut_after
         self.close_after = False      # close the connection once the reply is sent
         self.raw = None               # bytes sent instead of a formatted reply
+        self.unframed = False         # framed by the connection's end: no length, no chunks
+        self.end = "alert"            # how an unframed reply ends: "alert", "fin" or "reset"
 
 
 class JsonText:
@@ -449,6 +458,11 @@ def rule_response(rule):
                     action=rule.get("action"), cut_after=rule.get("cutAfter", 0))
     if "raw" in rule:
         resp.raw = rule["raw"].encode("utf-8")
+    if rule.get("unframed"):
+        resp.unframed = True
+        resp.end = rule.get("end", "alert")
+        if "cutAfter" not in rule:
+            resp.cut_after = None  # the whole body
     return resp
 
 
@@ -624,6 +638,9 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(resp.status)
         for k, v in headers:
             self.send_header(k, v)
+        if resp.unframed:
+            self._send_unframed(resp, body)
+            return
         if resp.chunked:
             self.send_header("Transfer-Encoding", "chunked")
         else:
@@ -656,6 +673,64 @@ class Handler(BaseHTTPRequestHandler):
             return
         if resp.close_after:
             self._abort()
+
+    def _send_unframed(self, resp, body):
+        """The head (status and headers already queued) and the body with
+        nothing but the connection's end to frame it, then that end."""
+        self.send_header("Connection", "close")
+        self.end_headers()
+        try:
+            self.wfile.write(body if resp.cut_after is None else body[:resp.cut_after])
+            self.wfile.flush()
+        except OSError:
+            self.close_connection = True
+            return
+        if resp.end == "fin":
+            self._abort()
+        elif resp.end == "reset":
+            self._reset()
+        else:
+            self._end_with_alert()
+
+    def _end_with_alert(self):
+        """Sends the TLS close alert, then ends the connection. unwrap() sends
+        the alert at once and then waits, a bounded time, for the client's
+        own (a plain close of the socket sends none)."""
+        self.close_connection = True
+        try:
+            self.connection.settimeout(5)
+            self.connection.unwrap()
+        except (OSError, ValueError):
+            pass
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        with self.server.state.lock:
+            self.server.state.closed += 1
+
+    def _reset(self):
+        """Ends the connection with a TCP reset, without a TLS close alert,
+        once the client has taken every byte sent (a reset throws away what
+        is still queued), or after a few seconds."""
+        self.close_connection = True
+        sock = self.connection
+        try:
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                queued = struct.unpack("i", fcntl.ioctl(sock.fileno(), termios.TIOCOUTQ, struct.pack("i", 0)))[0]
+                if queued == 0:
+                    break
+                time.sleep(0.002)
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            # The socket's descriptor closes with its last user, the reader
+            # made for the request among them.
+            self.rfile.close()
+            sock.close()
+        except OSError:
+            pass
+        with self.server.state.lock:
+            self.server.state.closed += 1
 
     def _abort(self):
         """Ends the connection at once, without a TLS close alert."""

@@ -21,14 +21,25 @@ can read, this module answers, ahead of the generated test art:
     GET /assets/ui/adivinhacao/almas/<code>.png  a soul of the divination: a creature of the demo
     GET /fashion-motions/<dress>/<state>/<facing>/<frame>.png, /fashion-skins/<dress>.png
                                               an outfit: a class's look of the demo (demo_art.dress_look)
-    GET /weapon-bundles/<code>/<state>/<facing>/<frame>.png   (a weapon, not wings) a clear
-                                              frame: the demo's bodies hold their weapon themselves
+    GET /weapon-bundles/<code>/<state>/<facing>/<frame>.png   (not a flying mount) a clear frame:
+                                              the demo's bodies hold their weapon themselves, and
+                                              the art has no wings
     GET /deco-effects/<code>/<i>.png          a decoration's aura: a frame of a magic shield
                                               (demo_art.EFFECT_SHEETS)
     GET /flash-hud/awaken/sense<stage>_<step>.png  the awakening's stage: a creature (AWAKEN_STAGES)
     GET /scene-object/<code>.png              the map's placed objects (demo_art.SCENE_OBJECTS): tiles
+    GET /skill-effect/<id>_f<n>.png           a frame-sequence effect (the HUD's life and mana
+                                              gains, a skill's): a power animation of the art
+                                              (demo_art.SKILL_EFFECTS)
+    GET /flash-hud/pedra-dura/piece-<n>.png   the hard-stone seal's figure, piece by piece: a cut
+                                              of a figure of the art (demo_art.SEAL_PIECES)
     GET /flash-hud/battle-ground.png          the fight's ground: a round of grass
     GET /flash-hud/battle-logo.png            the emblem on it: crossed swords, two shields
+    GET <an interface picture the interface folder lacks>  a cell of the icon sheet
+                                              (demo_art.UI_ICONS), a round of grass (ROUND_GROUNDS),
+                                              a dimmed background (BACKDROPS)
+    GET /splash/<class>-<gender>.jpg          a class's splash: a portrait of the art
+    GET /update/manifest.json                 (unless a test set one) a manifest of an old build
 
 Every "/icon/" path of a resource code gets a picture of the art
 (demo_art.FlareArt.code_picture, served through routes_icon.py): for a
@@ -41,7 +52,11 @@ its "resCode" (PET_FIGURES), which its window's portrait shows. Every item of th
 the market and the trade whose name demo_art.ITEM_ICONS knows gets its picture ("iconUrl" and "iconPath")
 in the replies that carry it; every skill and buff whose name
 demo_art.SKILL_ICONS knows gets its picture's resource code as its
-"iconCode". The hotbar of
+"iconCode", and so does every other object whose icon code makes no
+picture path when its name names an item (demo_art.icon_cell_for_name).
+The expeditions' pets, destinations and rewards sent without a picture get
+the demo's (picture_expeditions), and every node of the pet talent board a
+talent (demo_talents). The hotbar of
 a character entering holds DEMO_HOTBAR, a skill the character has learned
 and an item of its bag, and the reply brings the skills document along, so that the skill's
 picture shows there before the skills window was ever opened.
@@ -83,7 +98,9 @@ import zlib
 
 import demo_art
 import routes_art
+import routes_petgrowth
 import routes_skills
+import routes_update
 import worldmaps
 from routes_content import encode_batch
 
@@ -163,6 +180,12 @@ def demo_news(path, now_ms):
     return {"updates": [{"category": c, "version": v, "title": t, "date": date, "body": b}
                         for c, v, t, b in DEMO_UPDATES]}
 
+# The update manifest of the demo: a build older than any client, so that
+# the client finds nothing to install.
+DEMO_MANIFEST = {"build": 202001010000, "packages": {
+    platform: {"url": "/update/pacotes/quorvane-" + platform, "sha256": "0" * 64}
+    for platform in ("linux", "windows", "macos")}}
+
 BODY = re.compile(r"^/demo/corpo/(\d+)/([mf])/([a-z]+)/([0-7])/(\d+)\.png$")
 NPC = re.compile(r"^/npc-motions/([^/]+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
 MAP = re.compile(r"^/mapas/(\d+)\.jpg$")
@@ -179,6 +202,7 @@ WEAPON = re.compile(r"^/weapon-bundles/\d+/[a-zA-Z]+/[0-7]/\d+\.png$")
 DRESS = re.compile(r"^/fashion-motions/(\d+)/([a-zA-Z]+)/([0-7])/(\d+)\.png$")
 DRESS_STILL = re.compile(r"^/fashion-skins/(\d+)\.png$")
 EFFECT = re.compile(r"^/deco-effects/(\d+)/(\d+)\.png$")
+SKILL_EFFECT = re.compile(r"^/skill-effect/(\d+)_f(\d+)\.png$")
 BATTLE_GROUND, BATTLE_LOGO = "/flash-hud/battle-ground.png", "/flash-hud/battle-logo.png"
 # Replies whose items get the demo's pictures: the bag, bank and temporary
 # bag documents, the shops, the character's equipment, and the remote calls
@@ -265,6 +289,8 @@ def register(router, state):
         state.battle_spots = dict(MONSTER_SPOTS)
         state.start_map = DEMO_TOWN
         state.town_aliases = {DEMO_TOWN: 1001}
+    # Every node of the pet talent board shows a talent of the demo.
+    state.talent_document = demo_talents
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
     egg = loading_egg()
     clear_frame = demo_art.Picture(demo_art.FRAME_W, demo_art.FRAME_H).png()
@@ -277,9 +303,10 @@ def register(router, state):
         target after "?"), or None."""
         if path == EGG:
             return egg
-        if WEAPON.match(path) and not any(word in query for word in ("wingRenderer", "flyer")):
+        if WEAPON.match(path) and "flyer" not in query:
             # The demo's bodies hold their class's weapon in their own
-            # frames: a weapon drawn over them would be a second one.
+            # frames: a weapon drawn over them would be a second one. The
+            # art has no wings either: a figure wears none.
             return clear_frame
         m = BODY.match(path)
         if m:
@@ -296,9 +323,17 @@ def register(router, state):
                 figure = None  # the art lacks that creature: the generated picture stays
             if figure is not None:
                 return figure
+        seal = art.seal_piece(path)
+        if seal is not None:
+            return seal
         shaped = art.shaped(path)
         if shaped is not None:
             return shaped
+        m = SKILL_EFFECT.match(path)
+        if m:
+            effect = art.skill_effect(int(m.group(1)), int(m.group(2)))
+            if effect is not None:
+                return effect
         m = DRESS.match(path) or DRESS_STILL.match(path)
         if m:
             class_id, female = demo_art.dress_look(int(m.group(1)))
@@ -325,6 +360,15 @@ def register(router, state):
             return art.battle_logo()
         if path in demo_art.SYSTEM_ICONS:
             return art.icon(demo_art.SYSTEM_ICONS[path])
+        if path in demo_art.UI_ICONS:
+            return art.icon(demo_art.UI_ICONS[path])
+        if path in demo_art.ROUND_GROUNDS:
+            return art.round_ground(*demo_art.ROUND_GROUNDS[path])
+        if path in demo_art.BACKDROPS:
+            return art.backdrop(path)
+        splash = art.splash(path)
+        if splash is not None:
+            return splash
         if path in demo_art.MOUNT_ICONS:
             return art.creature_icon(demo_art.MOUNT_ICONS[path])
         m = PET_ICON.match(path)
@@ -351,6 +395,10 @@ def register(router, state):
             if not chosen:
                 return Response(200, json.dumps(demo_news(path, int(time.time() * 1000))).encode(),
                                 content_type="application/json")
+        if req.method == "GET" and path == routes_update.MANIFEST_PATH and \
+                state.get("update.manifest") is None and state.get("update.manifestText") is None:
+            # The demo publishes no update: its manifest names an old build.
+            return Response(200, json.dumps(DEMO_MANIFEST).encode(), content_type="application/json")
         if path == "/api/bootstrap/catalog":
             return Response(200, json.dumps(catalog(art)).encode(), content_type="application/json")
         if req.method != "GET":
@@ -433,7 +481,7 @@ def register(router, state):
                 for path in code_paths(reply):
                     if len(art.families) < NAMED_MAX:
                         art.families[path] = family
-        if picture_items(reply) or req.path == "/api/bootstrap/enter":
+        if picture_expeditions(reply) | picture_items(reply) or req.path == "/api/bootstrap/enter":
             resp.body = json.dumps(reply).encode()
             resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
 
@@ -480,6 +528,34 @@ def register(router, state):
     router.add_after(place_field_objects)
 
 
+# The pet talent board's nodes 1 to 9 of every page: the talent each holds
+# while nothing is learned there (its picture a glyph cell of the art's icon
+# sheet), learned up to level 3 through the board's own rules.
+DEMO_TALENTS = [("Ataque", 1), ("Defesa", 4), ("Vida", 11), ("Agilidade", 9), ("Crítico", 16), ("Magia", 2),
+                ("Esquiva", 13), ("Precisão", 8), ("Vigor", 31)]
+DEMO_TALENT_INFO = 7400  # info id of node i's level n: DEMO_TALENT_INFO + 10 * i + n
+
+
+def demo_talents():
+    """The pet talent document of the fake service with every node of its
+    four pages that holds nothing given a talent of DEMO_TALENTS: its level 0
+    look ("empty") and its first level to learn ("next")."""
+    doc = routes_petgrowth._talents()
+    for i, (name, cell) in enumerate(DEMO_TALENTS, 1):
+        icon = str(SKILL_ICON_CODE + cell)
+        for level in range(4):
+            doc["info"][str(DEMO_TALENT_INFO + 10 * i + level)] = {
+                "name": name, "icon": icon, "lv": level, "upExp": 60 * level, "rlv": 10 * level,
+                "desc": "%s do Mascote +%d%%" % (name, 2 * level) if level else "Ainda não aprendido."}
+        for page in range(1, 5):
+            key = str(page * 10000 + i)
+            if key in doc["tal"] or key in doc["empty"]:
+                continue
+            doc["empty"][key] = DEMO_TALENT_INFO + 10 * i
+            doc["next"][key] = DEMO_TALENT_INFO + 10 * i + 1
+    return doc
+
+
 def code_paths(value, depth=0):
     """The icon paths of every resource code (CODE_KEYS) under `value`."""
     if depth > 40:
@@ -509,6 +585,73 @@ def dress_entry(reply):
     envelope = reply.setdefault("envelope", {})
     if isinstance(envelope, dict):
         envelope.setdefault("events", []).append({"name": "onShowSkill", "args": [routes_skills.fresh_document()]})
+
+
+def picture_expeditions(value, depth=0):
+    """Gives the pets, destinations and rewards of every expedition document
+    under `value` (an object with "dests" and "pets") that came without a
+    picture one of the demo's (demo_art.EXPEDITION_PETS, DESTINATION_WORDS,
+    icon_cell_for_name); whether any was given."""
+    if depth > 40:
+        return False
+    changed = False
+    if isinstance(value, dict) and isinstance(value.get("dests"), list) and isinstance(value.get("pets"), list):
+        def give(obj, code):
+            if isinstance(obj, dict) and obj.get("icon", "") == "" and code:
+                obj["icon"] = code
+                return True
+            return False
+
+        def destination(name):
+            for word, cell in demo_art.DESTINATION_WORDS:
+                if isinstance(name, str) and word in name:
+                    return str(SKILL_ICON_CODE + cell)
+            return str(SKILL_ICON_CODE + demo_art.DESTINATION_CELL)
+
+        pets = demo_art.EXPEDITION_PETS
+        for k, pet in enumerate(value["pets"]):
+            pid = pet.get("id", k) if isinstance(pet, dict) else k
+            changed = give(pet, pets[pid % len(pets) if isinstance(pid, int) else k % len(pets)]) or changed
+        for dest in value["dests"]:
+            changed = give(dest, destination(dest.get("name") if isinstance(dest, dict) else None)) or changed
+        for slot in value.get("slots") or []:
+            if not isinstance(slot, dict):
+                continue
+            changed = give(slot, destination(slot.get("destName"))) or changed
+            for k, pet in enumerate(slot.get("pets") or []):
+                changed = give(pet, pets[k % len(pets)]) or changed
+        # A reward named after a demo item shows that item.
+        changed = _picture_rewards(value) or changed
+        return changed
+    if isinstance(value, dict):
+        for child in value.values():
+            if isinstance(child, (dict, list)):
+                changed = picture_expeditions(child, depth + 1) or changed
+    elif isinstance(value, list):
+        for child in value:
+            changed = picture_expeditions(child, depth + 1) or changed
+    return changed
+
+
+def _picture_rewards(value, depth=0):
+    """Every object under `value` with an empty "icon" and the name of a
+    demo item gets that item's picture; whether any did."""
+    if depth > 40:
+        return False
+    changed = False
+    if isinstance(value, dict):
+        cell = demo_art.icon_cell_for_name(value.get("name")) if value.get("icon", None) == "" else None
+        if cell is not None:
+            value["icon"] = str(SKILL_ICON_CODE + cell)
+            changed = True
+        children = value.values()
+    elif isinstance(value, list):
+        children = value
+    else:
+        return False
+    for child in children:
+        changed = _picture_rewards(child, depth + 1) or changed
+    return changed
 
 
 def picture_items(value, depth=0):
@@ -552,6 +695,15 @@ def picture_items(value, depth=0):
                 if path and len(NAMED) < NAMED_MAX:
                     NAMED[path] = name
                     CODE_NAMES[str(code)] = name
+        # A piece of equipment or an item whose icon code makes no picture
+        # path (the aura altar's armour) shows the cell its name names.
+        icon = value.get("iconCode")
+        if isinstance(name, str) and isinstance(icon, str) and icon and not icon.startswith("img/") \
+                and demo_art.code_path(icon) is None:
+            cell = demo_art.icon_cell_for_name(name)
+            if cell is not None:
+                value["iconCode"] = str(SKILL_ICON_CODE + cell)
+                changed = True
         if isinstance(name, str) and name in demo_art.SKILL_ICONS and \
                 any(key in value for key in ("iconCode", "skillId", "buffId")):
             code = str(SKILL_ICON_CODE + demo_art.SKILL_ICONS[name])

@@ -297,7 +297,8 @@ def register(router, state):
 
     def docs(cid):
         return state.petgrowth["chars"].setdefault(cid, {"evo": _evo(), "book": _book(), "guard": _guard(),
-                                                             "stone": _stones(), "talent": _talents(),
+                                                             "stone": _stones(),
+                                                             "talent": getattr(state, "talent_document", _talents)(),
                                                              "soul": _soul()})
 
     def answer(method, fn):

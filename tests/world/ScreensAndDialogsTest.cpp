@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "hud/Hud.h"
 #include "hud/HudState.h"
 #include "inventory/InventoryState.h"
+#include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "support/FakeService.h"
 #include "support/ModalClicks.h"
@@ -154,13 +156,19 @@ TEST_F(ScreensTest, RemovalPromptOpensOnlyForRemovableBuffs) {
     askRemoveWorldBuff(*game, "5");
     ASSERT_TRUE(game->isModalOpen());
     EXPECT_EQ(modalMessage(*game), "Remover o efeito &quot;Buff&quot;? O tempo restante será perdido.");
-    // Cancel closes the box and sends nothing.
+    // Cancel closes the box and sends nothing: no request leaves for the
+    // network thread.
+    ASSERT_NE(game->net, nullptr);
+    const std::uint64_t sent = game->net->requestsPosted();
     ASSERT_TRUE(clickModal(*game, "cancel"));
     EXPECT_FALSE(game->isModalOpen());
-    // Confirming closes it too; the buff stays until the server's list drops it.
+    EXPECT_EQ(game->net->requestsPosted(), sent);
+    // Confirming closes it too and sends the one removal; the buff stays
+    // until the server's list drops it.
     askRemoveWorldBuff(*game, "5");
     ASSERT_TRUE(clickModal(*game, "go"));
     EXPECT_FALSE(game->isModalOpen());
+    EXPECT_EQ(game->net->requestsPosted(), sent + 1);
     EXPECT_EQ(game->battle->playerBuffs.count(5), 1u);
 }
 

@@ -94,7 +94,7 @@ TEST_F(EffectDrawerTest, ScreenshotsDueInOneFrameAreTakenOnePerFrame) {
     drawFrame();
     game->startSkillFx(0, 10, std::vector<int>{0}, false, 360.0);
     const auto& schedule = game->battle->skillFx.wkShots;
-    if (schedule.size() < 2) GTEST_SKIP() << "the screenshot hook was read before this test set it";
+    ASSERT_GE(schedule.size(), 2u) << "this family takes three shots";
     const std::vector<std::pair<double, std::string>> due(schedule.begin(), schedule.end());
     advance(due[1].first - game->gameTime + 0.001);  // the first two are due now
     ASSERT_TRUE(renderer.beginFrame());

@@ -201,8 +201,8 @@ TEST_F(SkillFxLaunchTest, DurationsFollowTheSpeedWithAFloor) {
     }
 }
 
-// The hook is read once per run, so the schedule is checked in a fresh run of
-// this test program (gtest's re-executing death test) with the hook set.
+// The schedule as a run started with the hook set makes it: checked in a
+// fresh run of this test program (gtest's re-executing death test).
 TEST_F(SkillFxLaunchTest, ScreenshotsAreScheduledAtTheFamilyMultiplesUpToTwelve) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setEnv("QZ_WK_SHOT", "/tmp/wk-");

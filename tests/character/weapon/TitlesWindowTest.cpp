@@ -71,12 +71,36 @@ TEST_F(TitlesWindowTest, SearchFoldsAccentsAndMatchesIds) {
     EXPECT_NE(text("lst").find("data-id=\"103\""), std::string::npos);
     type("dragao");
     EXPECT_NE(text("lst").find("Nenhum título com esse nome ou bônus."), std::string::npos);
-    // Another tab clears the search; the same tab only scrolls back.
+    // Another tab clears the search.
     game->titleAction("t-tab", "1");
     game->syncTitles();
     EXPECT_EQ(cs().titles.titlesQuery, "");
     EXPECT_EQ(text("cnt"), "2 no total");
     EXPECT_EQ(text("t-none"), "Sem subtítulo");
+}
+
+// The tab already shown keeps its search and the rows shown, and only brings
+// the list back to its top.
+TEST_F(TitlesWindowTest, TheSameTabKeepsTheSearchAndOnlyScrollsBack) {
+    json list = json::array();
+    for (int i = 1; i <= 300; ++i) list.push_back({{"id", 1000 + i}, {"name", "Titulo " + std::to_string(i)}});
+    openWith(json{{"titleList", list}});
+    type("titulo");
+    game->titleAction("t-more", "");
+    game->syncTitles();
+    frame();
+    ASSERT_EQ(count(text("lst"), "data-act=\"t-pick\""), 200);
+    Rml::Element* rows = doc()->GetElementById("lst");
+    rows->SetScrollTop(600.0f);
+    ASSERT_GT(rows->GetScrollTop(), 0.0f) << "the list is long enough to scroll";
+    const std::string shown = text("cnt");
+    game->titleAction("t-tab", "0");
+    game->syncTitles();
+    frame();
+    EXPECT_EQ(cs().titles.titlesQuery, "titulo");
+    EXPECT_EQ(text("cnt"), shown);
+    EXPECT_EQ(count(text("lst"), "data-act=\"t-pick\""), 200);
+    EXPECT_EQ(rows->GetScrollTop(), 0.0f);
 }
 
 TEST_F(TitlesWindowTest, SubtitleEqualToTitlePreviewsOnce) {

@@ -123,12 +123,29 @@ TEST_F(BagSideViewTest, ToolIconsAndPageNumber) {
         return on;
     };
     EXPECT_TRUE(onIcons().empty());
+    // Each mode's icon is on while its mode is, and off at a second press.
+    using Icons = std::vector<std::string>;
+    for (const char* mode : {"use", "discard", "resolve", "repair", "split", "bind"}) {
+        game->bagItemAction(mode, "");
+        EXPECT_EQ(onIcons(), Icons{mode}) << mode;
+        game->bagItemAction(mode, "");
+        EXPECT_EQ(onIcons(), Icons{}) << mode;
+    }
+    // One mode at a time: the last one pressed is the one on.
+    game->bagItemAction("use", "");
+    game->bagItemAction("bind", "");
+    EXPECT_EQ(onIcons(), Icons{"bind"});
+    game->bagItemAction("use", "");
+    EXPECT_EQ(onIcons(), Icons{"use"});
+    game->bagItemAction("use", "");
     const std::string side = bagSideRml(*game);
     EXPECT_NE(side.find("<button class=\"vico hit\" data-act=\"sort\" style=\"left:394.0dp; top:62.0dp;\"><img "
                         "src=\"img/bag-fl-sort.png\"/><div class=\"tt\">Organizar</div></button>"),
               std::string::npos);
     EXPECT_NE(side.find("data-act=\"lock\" style=\"left:394.0dp; top:380.5dp;\""), std::string::npos);
     EXPECT_NE(side.find(">1/6</div>"), std::string::npos) << "the first of six pet pages";
+    game->bagItemAction("pet-next", "");
+    EXPECT_NE(bagSideRml(*game).find(">2/6</div>"), std::string::npos);
 }
 
 // Every picture the side column names is one of the interface's files: a

@@ -82,6 +82,20 @@ TEST_F(ElfPanelTest, GuardEffectAndFeedingPages) {
     EXPECT_NE(sw.find("<div class=\"notice n-error\">Sem frutos</div></div></div>"), std::string::npos) << sw;
 }
 
+TEST_F(ElfPanelTest, TheFeedingPageCountsHugeStacksWithoutOverflowing) {
+    openWith(json::array({guardian()}));
+    // Three stacks of a billion (and one beyond) of the first fruit: their sum
+    // does not fit an int, so the count holds at its cap instead of wrapping.
+    const json huge = {{"templateId", 3390}, {"stackNum", 1e9}};
+    const json beyond = {{"templateId", 3390}, {"stackNum", 1e300}};
+    game->handleEvent({"qz:inventory", json{{"inventory", {{"items", json::array({huge, huge, beyond})}}}}});
+    act("sub", "feed");
+    const std::string sw = inner("sw");
+    EXPECT_NE(sw.find("<span class=\"cnt\">2000000000</span>"), std::string::npos) << sw;
+    EXPECT_NE(sw.find("class=\"btn mini\" data-act=\"food\" data-id=\"3390:10\">x10</button>"), std::string::npos)
+        << "the wrapped count went negative and turned the buttons off\n" << sw;
+}
+
 TEST_F(ElfPanelTest, DraggingScrollsOnlyPastSixDp) {
     ElfPanel& p = openWith(json::array({guardian()}));
     act("sub", "feed");
