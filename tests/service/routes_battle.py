@@ -53,7 +53,8 @@ Control ops (POST /__control):
 The demo (routes_demo.py) turns the monsters on and may rename the two opponents
 and give them, the pet and the reserve pet their figures: state.battle_looks
 {position (0, 1, 15) or "reserve": {"name", "resCode"}}; a reserve pet with a
-figure switches in with it ("psInRes").
+figure switches in with it ("psInRes"); it may stand the two monsters
+elsewhere on the map: state.battle_spots {"5301" | "5302": (x, y)}.
 """
 
 import datacopy
@@ -124,6 +125,8 @@ def register(router, state):
         state.battle_monsters = False
         if not hasattr(state, "battle_looks"):
             state.battle_looks = {}
+        if not hasattr(state, "battle_spots"):
+            state.battle_spots = {}
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
@@ -361,6 +364,9 @@ def register(router, state):
             look = state.battle_looks.get(pos)
             if isinstance(look, dict):
                 out[key].update({k: v for k, v in look.items() if k in ("name", "resCode")})
+        for key, (x, y) in state.battle_spots.items():
+            if key in out:
+                out[key].update({"x": x, "y": y})
         return out
 
     def monster_click(sess, npc):
@@ -400,14 +406,18 @@ def register(router, state):
         return header[len("Bearer "):] if header.startswith("Bearer ") else header
 
     def place_monsters(req, resp):
-        if req.method != "POST" or resp.status != 200 or req.path != "/api/bootstrap/enter":
+        # On entering, and on coming back to the map (its scene asked for).
+        if req.method != "POST" or resp.status != 200 or req.path not in ("/api/bootstrap/enter",
+                                                                           "/api/bootstrap/scene"):
             return
         try:
             body = json.loads(resp.body.decode("utf-8"))
         except (ValueError, AttributeError):
             return
         scene = body.get("scene") if isinstance(body, dict) and body.get("ok") else None
-        if not isinstance(scene, dict) or scene.get("mapId") != 1001:
+        map_id = scene.get("mapId") if isinstance(scene, dict) else None
+        if not isinstance(map_id, int) or getattr(state, "town_aliases", {}).get(map_id, map_id) != 1001:
+            # (the town under another id, routes_game.py, too)
             return
         with state.lock:
             if not state.battle_monsters:

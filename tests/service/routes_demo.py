@@ -61,6 +61,20 @@ a character entering holds DEMO_HOTBAR, a skill the character has learned
 and an item of its bag, and the reply brings the skills document along, so that the skill's
 picture shows there before the skills window was ever opened.
 
+The townspeople of the demo's maps (routes_npcs.py) that no other module
+answers for answer a click with their dialog (DEMO_NPC_INFOS): the guard
+with his word and the patrol he will hand out later, the silver-pets man
+with his room, so that every one of them opens something.
+
+The town a character enters is the world map's "Orvel Center" node (map
+DEMO_TOWN, page 2), the scene, NPCs and monsters of map 1001 under that id
+(routes_game.py's town aliases), so that the world map shows the player
+where the town is and takes him back to it; every other map of the world
+map gets the demo's ground and a few of its objects (FIELD_OBJECTS) too:
+
+    GET /mapas/<id>.jpg for a world-map map   a grassland picture, as the town's
+    a world-map map's scene                   its "sceneObjects", when it has none
+
 It also puts routes_battle.py's monsters on the first map, renamed after
 the creatures they show, so that a click on one starts the scripted fight,
 in which the pet and the reserve pet fight as creatures of the demo too.
@@ -87,6 +101,7 @@ import routes_art
 import routes_petgrowth
 import routes_skills
 import routes_update
+import worldmaps
 from routes_content import encode_batch
 
 _service = sys.modules.get("__main__")
@@ -101,13 +116,28 @@ REGISTER_ENVIRONMENT = ("QZ_DEMO_ART",)
 MAP_SIZES = {1001: (2000, 1500), 1002: (2400, 1600)}
 # Where the player starts and the NPCs and monsters stand, in world units: the demo
 # picture keeps its buildings and trees away from them.
-OPEN_POINTS = {1001: [(500, 400), (640, 420), (380, 560), (500, 500), (700, 560), (840, 570), (400, 300)],
+OPEN_POINTS = {1001: [(500, 400), (640, 420), (380, 560), (500, 500), (640, 580), (560, 270), (400, 300)],
                1002: [(500, 400)]}
 # The player starts at START; another player standing where the presence
 # list puts its default one, a step beside it, would have its name over the
 # player's: in the demo it stands at ASIDE instead.
 START, BESIDE, ASIDE = (500, 400), (520, 410), (400, 300)
 CLASSES = (1, 2, 3, 4)
+# The town's node of the world map (the one it labels "Orvel Center").
+DEMO_TOWN = 300
+# The placed objects of a world-map map (the tiles of demo_art.SCENE_OBJECTS),
+# around where a traveller arrives (worldmaps.ARRIVAL) but not on it.
+FIELD_OBJECTS = [
+    {"url": "/scene-object/2020010000007.png", "x": 700, "y": 620, "resCode": "2020010000007"},
+    {"url": "/scene-object/2020020000000.png", "x": 1320, "y": 700, "resCode": "2020020000000", "alpha": 1},
+    {"url": "/scene-object/2020010000007.png", "x": 1250, "y": 1080, "resCode": "2020010000007", "dir": 1},
+    {"url": "/scene-object/2020020000000.png", "x": 640, "y": 1060, "resCode": "2020020000000", "alpha": 1},
+]
+# Where the two monsters stand: in sight of a newcomer at the start point
+# from 800 x 600 up, out from under the chat (lower left) and the side
+# buttons (right): the goblin right of the chat, below the smith and the
+# square's wall (routes_moves.py), the skeleton above the start point.
+MONSTER_SPOTS = {"5301": (640, 580), "5302": (560, 270)}
 # The fight's two opponents, the pet (position 15) and the reserve pet as
 # the demo's creatures show them (the resource codes are those of
 # demo_art.CREATURES).
@@ -115,6 +145,20 @@ LOOKS = {0: {"name": "Goblin Saqueador", "resCode": "2050010000001"},
          1: {"name": "Esqueleto Mago", "resCode": "2050010000002"},
          15: {"resCode": "2050010000003"},
          "reserve": {"resCode": "2050010000004"}}
+
+# The dialog a click on a townsperson answers with ("npcFuncInit"), for those
+# whose click nothing else answers: npc id -> its NPC info.
+DEMO_NPC_INFOS = {
+    502: {"npcId": 502, "npcName": "Guarda", "npcType": 1, "shopId": 0, "funcInfo": "0",
+          "onServiceText": "A praça está tranquila. Cuidado com os goblins que rondam a vila!",
+          "npcQuest": {"list": {"7010": {"qid": 7010, "name": "Ronda da vila", "type": 4, "color": 1,
+                                         "state": 101, "info": "Volte quando for mais experiente.",
+                                         "startNpc": 502, "startNpcMap": DEMO_TOWN, "startNpcName": "Guarda",
+                                         "rewardItems": []}}}},
+    # The town's silver-pets man (the client puts him on the town's map): his
+    # click opens the silver room of the pets' game.
+    9302: {"npcId": 9302, "npcName": "Boi da Prata", "npcType": 1, "shopId": 0, "funcInfo": "0"},
+}
 
 HOUR_MS = 3600 * 1000
 # The news of the start screen: (category, name, info, start and end in
@@ -242,6 +286,9 @@ def register(router, state):
     with state.lock:
         state.battle_monsters = True
         state.battle_looks = {pos: dict(look) for pos, look in LOOKS.items()}
+        state.battle_spots = dict(MONSTER_SPOTS)
+        state.start_map = DEMO_TOWN
+        state.town_aliases = {DEMO_TOWN: 1001}
     # Every node of the pet talent board shows a talent of the demo.
     state.talent_document = demo_talents
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
@@ -360,10 +407,12 @@ def register(router, state):
         if data is not None:
             return png(data)
         m = MAP.match(path)
-        if m and int(m.group(1)) in MAP_SIZES:
+        field = m is not None and int(m.group(1)) in worldmaps.MAPS and int(m.group(1)) != DEMO_TOWN
+        if m and (int(m.group(1)) in MAP_SIZES or field):
             map_id = int(m.group(1))
-            w, h = MAP_SIZES[map_id]
-            spots = [(x // 2, y // 2) for x, y in OPEN_POINTS.get(map_id, [])]
+            w, h = worldmaps.WORLD_SIZE if field else MAP_SIZES[map_id]
+            points = [worldmaps.ARRIVAL] if field else OPEN_POINTS.get(map_id, [])
+            spots = [(x // 2, y // 2) for x, y in points]
             return Response(200, art.background(w // 2, h // 2, spots), content_type="application/octet-stream")
         return None
 
@@ -437,6 +486,46 @@ def register(router, state):
             resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
 
     router.add_after(dress_items)
+
+    def answer_townsfolk(req, resp):
+        if req.method != "POST" or req.path != "/api/rpc" or resp.status != 200:
+            return
+        try:
+            call = json.loads(req.body)
+            reply = json.loads(resp.body)
+        except (ValueError, TypeError):
+            return
+        args = call.get("args") if isinstance(call, dict) and call.get("method") == "clickNpc" else None
+        npc = args[1] if isinstance(args, list) and len(args) == 2 else None
+        if not isinstance(npc, int) or npc not in DEMO_NPC_INFOS or not isinstance(reply, dict):
+            return
+        envelope = reply.setdefault("envelope", {})
+        if not isinstance(envelope, dict) or envelope.get("events"):
+            return  # a shop, a fight or a dialog a test set answers already
+        envelope["events"] = [{"name": "npcFuncInit", "args": [dict(DEMO_NPC_INFOS[npc])]}]
+        resp.body = json.dumps(reply).encode()
+        resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
+
+    router.add_after(answer_townsfolk)
+
+    def place_field_objects(req, resp):
+        if req.method != "POST" or req.path not in ("/api/bootstrap/scene", "/api/bootstrap/enter") \
+                or resp.status != 200:
+            return
+        try:
+            reply = json.loads(resp.body)
+        except (ValueError, TypeError):
+            return
+        scene = reply.get("scene") if isinstance(reply, dict) else None
+        map_id = scene.get("mapId") if isinstance(scene, dict) else None
+        if not isinstance(map_id, int) or map_id not in worldmaps.MAPS or map_id == DEMO_TOWN \
+                or scene.get("sceneObjects"):
+            return
+        scene["sceneObjects"] = [dict(o) for o in FIELD_OBJECTS]
+        resp.body = json.dumps(reply).encode()
+        resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
+
+    router.add_after(place_field_objects)
 
 
 # The pet talent board's nodes 1 to 9 of every page: the talent each holds

@@ -6,6 +6,10 @@ map's nodes (worldmaps.py).
 Every session call needs "Authorization: Bearer <token>" of a live session;
 otherwise it answers 401 {"ok": false, "code": "session"}.
 
+A character enters map 1001 unless state.start_map names another id; the ids
+of state.town_aliases {id: town id} (set by routes_demo.py) are the town's
+scene under their own id, so that a node of the world map can be the town.
+
 Accounts: "ana" / "segredo1" (plays character 101 "Heroi"), "bia" / "senha2",
 "banido" / "x" (banned for good), "suspenso" / "x" (banned until a date).
 
@@ -225,14 +229,22 @@ def register(router, state):
                                                 "gender": body.get("gender", 0)}]
         return {"ok": True, "characters": chars}
 
+    def scene_of(map_id):
+        """The scene of `map_id`: a town's under an alias of it, else its own (None when unknown)."""
+        town = getattr(state, "town_aliases", {}).get(map_id)
+        if town in SCENES:
+            return dict(SCENES[town], mapId=map_id)
+        return SCENES.get(map_id)
+
     def enter(req, body, sess):
         cid = body.get("characterId")
+        start = getattr(state, "start_map", 1001)
         chars = characters_of(sess["user"])
         char = next((c for c in chars if c["cid"] == cid), None)
         if char is None:
             return {"ok": False, "error": "Personagem não encontrado."}
         with state.lock:
-            sess.update({"char": cid, "mapId": 1001, "posX": 500, "posY": 400})
+            sess.update({"char": cid, "mapId": start, "posX": 500, "posY": 400})
             cursor = sess["cursor"]
         return {"ok": True, "characterId": cid, "cursor": cursor,
                 "character": {"name": char["name"], "level": char["level"], "className": char["className"],
@@ -244,7 +256,7 @@ def register(router, state):
                                              "autoBattleConfig": state.auto_battle_config_of(cid)
                                              if hasattr(state, "auto_battle_config_of") else {}}},
                 "state": {"posX": 500, "posY": 400, "posDir": 2},
-                "scene": SCENES[1001],
+                "scene": scene_of(start),
                 "envelope": {"events": [{"name": "onWelcome", "args": [{"text": "Bem-vindo"}]}]}}
 
     def catalog(req, body, sess):
@@ -252,11 +264,12 @@ def register(router, state):
 
     def scene(req, body, sess):
         map_id = body.get("mapId")
-        if map_id not in SCENES:
+        found = scene_of(map_id) if isinstance(map_id, int) else None
+        if found is None:
             return {"ok": False, "error": "Mapa inexistente."}
         with state.lock:
             pos = {"posX": sess["posX"], "posY": sess["posY"]}
-        return {"ok": True, "scene": SCENES[map_id], "state": pos}
+        return {"ok": True, "scene": found, "state": pos}
 
     def change_line(req, body, sess):
         line = body.get("lineId")

@@ -14,6 +14,8 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
     "getVipShopConfig"    [null]  -> {}
     "buySystemItemClient" [null, {"shopSlotId", "buyNum", "bagCurrency": {"gold", "silver"},
                                   "securityPassword"?}]
+                                  (a slot of the market, or of an NPC shop of routes_shops.py:
+                                  an NPC shop sells what its document shows)
     "buyLimitTimeItem"    [null, {"shopSlotId", "buyNum", "bagCurrency"}]
         The price is the slot's (gold, goldBind, money or point; "gold" and "silver" of
         bagCurrency choose coins or paper), times buyNum, charged from the wallet:
@@ -85,10 +87,12 @@ def _fresh():
     return {"wallets": {}, "bought": {}, "purchases": [], "password": None, "limitOff": False, "shops": {}}
 
 
-def _slot(slot_id):
+def _slot(slot_id, npc_slots=None):
     for slot in SLOTS:
         if slot["id"] == slot_id:
             return slot
+    if npc_slots and slot_id in npc_slots:
+        return npc_slots[slot_id]
     for offer in LIMIT_OFFERS.values():
         data = offer.get("slotData", offer)
         if data.get("id", offer.get("shopSlotId")) == slot_id:
@@ -183,7 +187,7 @@ def register(router, state):
                     or opts["buyNum"] < 1:
                 return done("invalid", False, [{"name": "onSystemSay", "args": ["Pedido de compra invalido."]}])
             slot_id, num = opts["shopSlotId"], opts["buyNum"]
-            slot = _slot(slot_id)
+            slot = _slot(slot_id, getattr(state, "npc_shop_slots", None))
             limited = slot is not None and slot_id >= 9000
             if slot is None or limited != (method == "buyLimitTimeItem"):
                 return done("unknown", False, [{"name": "onSystemSay", "args": ["Item indisponivel."]}])

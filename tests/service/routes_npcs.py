@@ -232,6 +232,8 @@ def register(router, state):
                 return
             scene = body.get("scene") if isinstance(body, dict) and body.get("ok") else None
             map_id = scene.get("mapId") if isinstance(scene, dict) else None
+            # A town under another id (routes_game.py) has the town's NPCs.
+            map_id = getattr(state, "town_aliases", {}).get(map_id, map_id) if isinstance(map_id, int) else map_id
             if isinstance(map_id, int) and not isinstance(map_id, bool) and map_id in SCENE_NPCS:
                 with state.lock:
                     state.npc_pending[token_of(req)] = map_id

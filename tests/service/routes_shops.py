@@ -89,6 +89,10 @@ def _fresh():
 def register(router, state):
     with state.lock:
         state.shops = _fresh()
+        # The market's purchase call sells these shops' slots too
+        # (routes_market.py), at the prices their documents show.
+        state.npc_shop_slots = {slot["id"]: slot for slots in NPC_SHOPS.values() for slot in slots
+                                if slot.get("sellType") != 5}
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 

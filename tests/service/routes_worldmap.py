@@ -135,7 +135,9 @@ def register(router, state):
             known = target is not None and target in MAPS
             if known:
                 sess["mapId"] = target
-                if target in worldmaps.MAPS:
+                if target in getattr(state, "town_aliases", {}):
+                    sess["posX"], sess["posY"] = 500, 400  # the town's start point
+                elif target in worldmaps.MAPS:
                     sess["posX"], sess["posY"] = worldmaps.ARRIVAL
         if not known:
             return json_response({"ok": False, "error": "Mapa inexistente."})

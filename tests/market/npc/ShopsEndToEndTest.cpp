@@ -86,6 +86,74 @@ TEST_F(ShopsEndToEndTest, PurchaseFromTheNpcShopReachesTheService) {
     EXPECT_EQ(client.stop().code, 0);
 }
 
+// What the smith sells, bought from his shop as a player does: the tap on
+// him, the card's buy button, the dialog's confirmation and, paying in
+// coins, the gold question and the security password. The service sells
+// it, and the bag hears of the item and of the paid balance (the wallet
+// starts at 800 gold coins and 1000 gold paper).
+struct SmithItem {
+    const char* name;
+    int entry;  // its entry in the shop document (a hidden one counts)
+    int slot;   // the shop slot the purchase names
+    int itemId;
+    const char* currency;  // what pays, in the pay mode the dialog starts with
+    int balance;           // what is left of it
+    const char* steps;     // after the buy dialog's confirmation
+};
+
+class SmithPurchaseEndToEndTest : public LeanEndToEndTest<::testing::TestWithParam<SmithItem>> {};
+
+TEST_P(SmithPurchaseEndToEndTest, TheSmithSellsWhatHisShopShows) {
+    const SmithItem& item = GetParam();
+    ASSERT_TRUE(start({"QZ_NO_BROWSER=1", "QZ_DUMP_EV=", "QZ_NPC_TAP=501", "QZ_NPC_TAP_REAL=1",
+                       "QZ_NPC_DO=buy:" + std::to_string(item.entry),
+                       std::string("QZ_OPEN_SEQ=a,b,c,press:buy:go,") + item.steps + ",d,e"}))
+        << client.error();
+    json purchase;
+    ASSERT_TRUE(client.waitUntil(
+        [&] {
+            const json log = json::parse(service.control(R"({"op": "market-log"})"), nullptr, false);
+            if (!log.is_object() || !log["purchases"].is_array() || log["purchases"].empty()) return false;
+            purchase = log["purchases"][0];
+            return true;
+        },
+        120))
+        << log();
+    ASSERT_EQ(purchase["args"][1].value("shopSlotId", 0), item.slot) << purchase.dump();
+    EXPECT_EQ(purchase["outcome"], "bought") << purchase.dump();
+    // The bag event of the purchase, then the inventory with the item and the paid balance.
+    int bagEvent = -1, inventory = -1;
+    ASSERT_TRUE(client.waitUntil(
+        [&] {
+            bagEvent = eventAfter("onNewDataPackage", -1);
+            if (bagEvent < 0) return false;
+            for (int n = eventAfter("qz:inventory", bagEvent); n >= 0; n = eventAfter("qz:inventory", n)) {
+                const json inv = dumped(n, "qz:inventory");
+                if (inv.is_object() && inv["inventory"]["currencies"].value(item.currency, 0) == item.balance) {
+                    inventory = n;
+                    return true;
+                }
+            }
+            return false;
+        },
+        60))
+        << log();
+    EXPECT_NE(dumped(bagEvent, "onNewDataPackage").dump().find(item.name), std::string::npos);
+    const json items = dumped(inventory, "qz:inventory")["inventory"]["items"];
+    bool held = false;
+    for (const json& i : items) held |= i.is_object() && i.value("itemId", 0) == item.itemId && i.value("count", 0) == 1;
+    EXPECT_TRUE(held) << items.dump();
+    EXPECT_NE(log().find("[loja] compra concluida: buySystemItemClient"), std::string::npos) << log();
+    EXPECT_EQ(log().find("Item indisponivel"), std::string::npos) << log();
+    EXPECT_EQ(client.stop().code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Smith, SmithPurchaseEndToEndTest,
+                         ::testing::Values(SmithItem{"Poção de Vida", 2, 73, 20013, "gold", 785,
+                                                     "press:modal:go,type:segredo,press:modal:go"},
+                                           SmithItem{"Elmo de Couro", 4, 75, 20015, "goldBind", 940, "nada"}),
+                         [](const auto& info) { return std::to_string(info.param.slot); });
+
 // A walk to an NPC of the same map (the guide's way: forced, even when near)
 // sends a route, and the NPC opens once it is walked: its click reaches the
 // service after the route and the shop it answers with is asked for.

@@ -1,0 +1,254 @@
+// The local demo's town as a newcomer meets it: the program, in process,
+// against the fake service with the demo's art folder given (a generated
+// stand-in, never the real art), signed in on the start map, with the mouse
+// as the shell hands it on. Each townsperson a click reaches opens its
+// dialog or its shop, and each monster, at the smallest window and at a
+// wide one, stands where a click reaches it and starts a fight (not under
+// the chat, not under the side buttons). The world map shows the town's
+// pin as where the player is, takes him to another map, laid with the
+// demo's ground and objects, and back to the town, its people and monsters.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <stb_image.h>
+
+#include "assets/ContentHelpers.h"
+#include "battle/BattleState.h"
+#include "game/Game.h"
+#include "market/MarketState.h"
+#include "market/casino/CasinoState.h"
+#include "net/HttpClient.h"
+#include "quests/QuestsState.h"
+#include "rml/Rml.h"
+#include "support/FakeService.h"
+#include "support/ShellMouse.h"
+#include "tests/game/GameFixture.h"
+#include "support/ScreenText.h"
+#include "world/World.h"
+#include "world/WorldState.h"
+#include "world/env/MapPanel.h"
+
+namespace qz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The stand-in art folder, named to the service of the fixture before it
+// starts (a base constructed ahead of it).
+struct DemoTownArt {
+    static constexpr std::uint8_t kGrass[3] = {60, 170, 50};
+    DemoTownArt() {
+        root = fs::temp_directory_path() / ("qz-demo-town-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "animations");
+        std::ofstream(root / "animations" / "hero.txt") << "image=images/avatar/hero.png\n[stance]\nframes=1\n";
+        // The grassland: one plain grass tile of one colour.
+        fs::create_directories(root / "tilesetdefs");
+        fs::create_directories(root / "images" / "tilesets");
+        std::ofstream(root / "tilesetdefs" / "tileset_grassland.txt")
+            << "img=images/tilesets/grass.png\ntile=16,0,0,64,32,32,16\n";
+        std::ofstream(root / "images" / "tilesets" / "grass.png", std::ios::binary)
+            << solidPng(64, 32, kGrass[0], kGrass[1], kGrass[2], 255);
+        setenv("QZ_DEMO_ART", root.c_str(), 1);
+    }
+    ~DemoTownArt() {
+        unsetenv("QZ_DEMO_ART");
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    fs::path root;
+};
+
+struct Click {
+    int w, h;       // the window
+    long long npc;  // whom the newcomer clicks
+    const char* what;
+    bool walkFirst = false;  // he walks up to it first: it stands away from the start
+};
+
+class DemoTownBase : protected DemoTownArt, public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(service.running()) << service.error();
+        setEnv("QZ_BOT_USER", "ana");
+        setEnv("QZ_BOT_PASS", "segredo1");
+        makeGame(service.baseUrl());
+        ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap && !game->world->panels.loading.active; }));
+        // Every townsperson and monster of the start map is in, drawn once
+        // with its figure.
+        ASSERT_TRUE(pumpUntil([&] {
+            for (long long id : {501, 502, 5301, 5302, 9302, 9303, 9310})
+                if (!game->world->sceneNpcs.count(id)) return false;
+            return true;
+        }));
+        frame();
+        awaitDownloads();
+        frame();
+    }
+    bool pumpUntil(const std::function<bool()>& done) {
+        const Uint64 giveUpAt = SDL_GetTicks64() + 60000;  // guards a reply that never comes
+        while (SDL_GetTicks64() < giveUpAt) {
+            stepUndrawn(0.25);
+            if (done()) return true;
+            SDL_Delay(2);
+        }
+        return done();
+    }
+    FakeService service;
+};
+
+class DemoTownTest : public DemoTownBase, public ::testing::WithParamInterface<Click> {
+protected:
+    SDL_Point windowSize() const override { return {GetParam().w, GetParam().h}; }
+    // A click where the newcomer sees the NPC: on its figure, 40 units above
+    // its feet, through the camera. One away from the start he first walks
+    // up to, until it stands clear of the HUD (above the chat, left of the
+    // side buttons).
+    void clickNpc(long long id) {
+        const Npc& npc = game->world->sceneNpcs.at(id);
+        if (GetParam().walkFirst) {
+            walkTo(*game, npc.x, npc.y - 90.0f);
+            auto clear = [&] {
+                if (!game->player.path.empty()) return false;
+                frame();  // the camera follows the player as a frame is drawn
+                const float z = game->world->viewScale;
+                const float x = (npc.x - game->world->viewLeft) * z, y = (npc.y - 40.0f - game->world->viewTop) * z;
+                return x > GetParam().w * 0.05f && x < GetParam().w * 0.75f &&
+                       y > GetParam().h * 0.2f && y < GetParam().h * 0.62f;
+            };
+            ASSERT_TRUE(pumpUntil(clear)) << "NPC " << id << " not walked up to; the player at " << game->player.x << ", "
+                                          << game->player.y << ", the view at " << game->world->viewLeft << ", "
+                                          << game->world->viewTop << " x" << game->world->viewScale;
+            frame();
+            awaitDownloads();
+            frame();
+        }
+        const float z = game->world->viewScale;
+        const float x = (npc.x - game->world->viewLeft) * z, y = (npc.y - 40.0f - game->world->viewTop) * z;
+        ASSERT_GT(x, 0.0f);
+        ASSERT_GT(y, 0.0f);
+        ASSERT_LT(x, static_cast<float>(GetParam().w));
+        ASSERT_LT(y, static_cast<float>(GetParam().h));
+        shellClick(ui, *game, x, y);
+    }
+    bool opened() const {
+        const std::string what = GetParam().what;
+        if (what == "fight") return game->battle->battleOpen;
+        if (what == "shop") return game->marketState->npcShopMode;
+        if (what == "dialog") return game->questsState->npcOpen;
+        if (what == "casino") return game->marketState->casinoState && game->marketState->casinoState->open;
+        const auto panel = game->sysPanels.find(what);  // a window of the client's own
+        return panel != game->sysPanels.end() && panel->second && panel->second->open;
+    }
+};
+
+TEST_P(DemoTownTest, AClickOpensWhatTheNpcOffers) {
+    clickNpc(GetParam().npc);
+    EXPECT_TRUE(pumpUntil([&] { return opened(); })) << "no " << GetParam().what << " for NPC " << GetParam().npc;
+}
+
+// The townspeople at the wide window (at the smallest one some stand under
+// the chat, where the player walks up to them first); the monsters at both.
+INSTANTIATE_TEST_SUITE_P(Demo, DemoTownTest,
+                         ::testing::Values(Click{1280, 720, 501, "shop"}, Click{1280, 720, 502, "dialog"},
+                                           Click{1280, 720, 9302, "casino", true},
+                                           Click{1280, 720, 9303, "nucleus", true},
+                                           Click{1280, 720, 9310, "marriage", true},
+                                           Click{800, 600, 5301, "fight"},
+                                           Click{800, 600, 5302, "fight"}, Click{1280, 720, 5301, "fight"},
+                                           Click{1280, 720, 5302, "fight"}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" +
+                                    std::to_string(info.param.npc);
+                         });
+
+class DemoWorldMapTest : public DemoTownBase {
+protected:
+    SDL_Point windowSize() const override { return {1280, 720}; }
+    MapPanel* panel() {
+        auto it = game->sysPanels.find("map");
+        return it == game->sysPanels.end() ? nullptr : dynamic_cast<MapPanel*>(it->second.get());
+    }
+    Rml::Element* find(const std::string& selector) { return panel()->document->QuerySelector(selector); }
+    Rml::Element* pin(int mapId) { return find("[data-act=\"travel\"][data-id=\"" + std::to_string(mapId) + "\"]"); }
+    // Opens the world tab on `page` and clicks the pin of `mapId`; the
+    // player is on that map once it has loaded.
+    void travel(int page, int mapId) {
+        game->keyPressed(SDLK_m, false);
+        ASSERT_NE(panel(), nullptr);
+        ASSERT_TRUE(panel()->open);
+        stepUndrawn();
+        if (!pin(mapId)) {
+            ASSERT_TRUE(shellClickElement(ui, *game, find("[data-act=\"page" + std::to_string(page) + "\"]")));
+            stepUndrawn();
+        }
+        ASSERT_TRUE(shellClickElement(ui, *game, pin(mapId))) << "no pin of map " << mapId;
+        ASSERT_TRUE(pumpUntil([&] { return game->world->mapId == mapId && !game->world->panels.loading.active; }))
+            << "map " << game->world->mapId;
+    }
+    // The share of the ground picture of the map the player is on, as the
+    // service serves it, in the stand-in's grass colour.
+    double grass() {
+        const HttpResponse r = HttpClient(service.baseUrl()).get(game->world->backgroundPath, 10000);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = r.status == 200 ? stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
+                                                                    static_cast<int>(r.body.size()), &w, &h, &n, 4)
+                                            : nullptr;
+        if (!px) return -1;
+        long same = 0;
+        for (long i = 0; i < static_cast<long>(w) * h; ++i)
+            same += px[i * 4] == kGrass[0] && px[i * 4 + 1] == kGrass[1] && px[i * 4 + 2] == kGrass[2];
+        stbi_image_free(px);
+        return static_cast<double>(same) / (static_cast<double>(w) * h);
+    }
+};
+
+TEST_F(DemoWorldMapTest, TheTownHasItsPinAndTheWorldMapTakesThePlayerOutAndBack) {
+    ASSERT_EQ(game->world->mapName, "Orvel Centro");
+    EXPECT_GT(grass(), 0.5) << "the town's ground " << game->world->backgroundPath;
+    // The world map opens on the town's page, its pin marked as where the player is.
+    game->keyPressed(SDLK_m, false);
+    ASSERT_NE(panel(), nullptr);
+    stepUndrawn();
+    Rml::Element* town = pin(game->world->mapId);
+    ASSERT_NE(town, nullptr) << "no pin of the town (map " << game->world->mapId << ")";
+    Rml::Element* here = find("img[src=\"web/map-node-cur.png\"]");
+    ASSERT_NE(here, nullptr);
+    const ScreenBox a = screenBox(town), b = screenBox(here);
+    EXPECT_NEAR((a.left + a.right) / 2.0f, (b.left + b.right) / 2.0f, 3.0f);
+    EXPECT_NEAR((a.top + a.bottom) / 2.0f, (b.top + b.bottom) / 2.0f, 3.0f);
+    const int townId = game->world->mapId;
+    game->keyPressed(SDLK_m, false);  // closed again
+    stepUndrawn();
+
+    // Out to Fortaleza Negra, page 1: the demo's ground and objects.
+    travel(1, 28);
+    EXPECT_EQ(game->world->mapName, "Fortaleza Negra");
+    EXPECT_FALSE(game->world->sceneObjects.empty());
+    EXPECT_GT(grass(), 0.5) << "the ground of the world map's map " << game->world->backgroundPath;
+
+    // And back to the town (a travel is taken once in 10 s of game time),
+    // its people and its monsters with it.
+    const double since = game->gameTime;
+    ASSERT_TRUE(pumpUntil([&] { return game->gameTime > since + 10.5; }));
+    travel(2, townId);
+    EXPECT_EQ(game->world->mapName, "Orvel Centro");
+    EXPECT_TRUE(pumpUntil([&] {
+        for (long long id : {501, 502, 5301, 5302})
+            if (!game->world->sceneNpcs.count(id)) return false;
+        return true;
+    }));
+}
+
+}  // namespace
+}  // namespace qz::test
