@@ -124,6 +124,10 @@ struct UiImageStore::Entry {
     // read again: the size stays known, so a layout that holds its place is
     // not moved while it comes back.
     bool reloading = false;
+    // Its decoded pixels were let go before it was ever drawn (trimDecoded):
+    // preloading it again reads it again. One whose texture was let go comes
+    // back when drawn.
+    bool dropped = false;
     bool evicted() const { return state == ImageState::Decoded && !texture && !pixels.data; }
 };
 
@@ -273,6 +277,7 @@ void UiImageStore::asked(Entry& entry) const { entry.lastAsk = useFrame_; }
 void UiImageStore::reload(const std::string& key, const std::shared_ptr<Entry>& entry) {
     if (!entry->evicted() || entry->reloading) return;
     entry->reloading = true;
+    entry->dropped = false;
     filePool_->post([this, key, entry] { readFile(key, entry); });
 }
 
@@ -288,7 +293,7 @@ void UiImageStore::preload(const std::string& path) {
     auto entry = entryFor(key, true);
     std::lock_guard<std::mutex> lock(mutex_);
     asked(*entry);
-    reload(key, entry);
+    if (entry->dropped) reload(key, entry);
 }
 
 bool UiImageStore::isReady(const std::string& path) {
@@ -404,6 +409,7 @@ void UiImageStore::trimDecoded(std::size_t budget, std::uint64_t keepFrames) {
     for (auto& [lastAsk, entry] : idle) {
         if (decodedBytes_ <= budget) break;
         setPixels(*entry, DecodedPixels());  // evicted now: its size stays known
+        entry->dropped = true;
     }
 }
 

@@ -69,8 +69,8 @@ public:
     const std::string& uiDir() const { return uiDir_; }
 
     // Queues the image; a path already loaded or queued costs nothing. One
-    // whose texture or waiting pixels were let go (trimTextures,
-    // trimDecoded) is read and decoded again.
+    // whose waiting pixels were let go (trimDecoded) is read and decoded
+    // again.
     void preload(const std::string& path);
     // True when the file is in hand or the image is decoded with more than one pixel.
     bool isReady(const std::string& path);
