@@ -148,6 +148,24 @@ std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col)
             replace[static_cast<std::size_t>(row) * cols + col] = kindAt(col, row) == Opaque && wholeOpaque(col, row);
+    // A fill only inside whole rasteriser tiles of one colour too: a small
+    // patch saves less than the quads it splits the layer into.
+    auto wholeSolid = [&](int col, int row) {
+        const std::uint32_t colour = solids[static_cast<std::size_t>(row) * cols + col];
+        const int bx = alignDown(tx0 + col * kPartTile, kReplaceTile), by = alignDown(ty0 + row * kPartTile, kReplaceTile);
+        if (bx < area.x || by < area.y || bx + kReplaceTile > ax1 || by + kReplaceTile > ay1) return false;
+        const int c0 = (bx - tx0) / kPartTile, r0 = (by - ty0) / kPartTile;
+        for (int r = r0; r < r0 + kSub; ++r)
+            for (int c = c0; c < c0 + kSub; ++c)
+                if (solids[static_cast<std::size_t>(r) * cols + c] != colour) return false;
+        return true;
+    };
+    std::vector<std::uint32_t> fills(kinds.size());
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
+            const std::size_t i = static_cast<std::size_t>(row) * cols + col;
+            fills[i] = solids[i] != 0 && wholeSolid(col, row) ? solids[i] : 0;
+        }
 
     std::vector<LayerPart> done, open, next;
     for (int row = 0; row < rows; ++row) {
@@ -156,7 +174,7 @@ std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::
         for (int col = 0; col < cols; ++col) {
             if (kindAt(col, row) == Empty) continue;
             const bool opaque = replace[static_cast<std::size_t>(row) * cols + col] != 0;
-            const std::uint32_t solid = solids[static_cast<std::size_t>(row) * cols + col];
+            const std::uint32_t solid = fills[static_cast<std::size_t>(row) * cols + col];
             const int x0 = std::max(tx0 + col * kPartTile, area.x), x1 = std::min(tx0 + (col + 1) * kPartTile, ax1);
             if (!next.empty() && next.back().x + next.back().width == x0 && next.back().opaque == opaque &&
                 next.back().solid == solid)

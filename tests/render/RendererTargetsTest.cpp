@@ -251,31 +251,34 @@ TEST_F(RendererTargets, ALayerShowsAPixelAloneAtTheEndOfAnOddWidthTile) {
     }
 }
 
-// A veil over the window (a dialog's) is drawn where its tiles hold one
-// translucent colour as a fill of that colour, with no texture fetch, and
-// gives the very pixels the layer's texture gives: for colours whose
-// premultiplying rounds, for the alpha the silhouettes use, and where the
-// veil meets a picture on it. An opaque one is copied from the layer.
+// A veil over the window (a dialog's) is drawn where whole rasteriser tiles
+// of its layer hold one translucent colour as a fill of that colour, with
+// no texture fetch, and gives the very pixels the layer's texture gives:
+// for colours whose premultiplying rounds and for the alpha the silhouettes
+// use. Where a picture lies on the veil the tile is drawn from the layer,
+// as an opaque one is.
 TEST_F(RendererTargets, AVeilLayerIsFilledWithItsColourAndLooksTheSame) {
     struct Case {
         const char* name;
         std::uint32_t veil;
-        bool solid;  // drawn as a fill
+        bool picture;  // one on the veil, inside the window's one rasteriser tile
+        bool solid;    // drawn as a fill
     };
-    const Case cases[] = {{"dark veil", rgba(0, 0, 0, 140), true},
-                          {"coloured, rounding", rgba(201, 77, 13, 97), true},
-                          {"faint", rgba(255, 255, 255, 3), true},
+    const Case cases[] = {{"dark veil", rgba(0, 0, 0, 140), false, true},
+                          {"coloured, rounding", rgba(201, 77, 13, 97), false, true},
+                          {"faint", rgba(255, 255, 255, 3), false, true},
                           // A quad's alpha 1 marks a silhouette: drawn with 2 instead.
-                          {"the silhouettes' alpha", rgba(90, 40, 200, 1), true},
-                          {"opaque, replaced", rgba(90, 40, 200, 255), false}};
+                          {"the silhouettes' alpha", rgba(90, 40, 200, 1), false, true},
+                          {"a picture on it", rgba(201, 77, 13, 97), true, false},
+                          {"opaque, copied", rgba(90, 40, 200, 255), false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto content = [&] {
             renderer.setScreenView();
             fill(0, 0, kWidth, kHeight, c.veil);
-            renderer.drawQuad(texture, 20, 18, 20, 20, 0, 0, 1, 1, rgba(255, 255, 255));
+            if (c.picture) renderer.drawQuad(texture, 20, 18, 20, 20, 0, 0, 1, 1, rgba(255, 255, 255));
         };
-        // A background that is not one colour, so a fill of the wrong tile shows.
+        // A background that is not one colour, so a fill of the wrong place shows.
         auto background = [&] {
             fill(0, 0, kWidth, kHeight, rgba(40, 60, 80));
             fill(8, 40, 50, 10, rgba(230, 200, 20));
@@ -289,9 +292,8 @@ TEST_F(RendererTargets, AVeilLayerIsFilledWithItsColourAndLooksTheSame) {
         frame([&] {
             background();
             for (const LayerPart& part : area.parts) {
-                // Drawn from the texture alone: the picture's tiles show what a fill would leave out.
                 LayerArea one{area.x, area.y, area.width, area.height, {part}};
-                one.parts[0].solid = 0;
+                one.parts[0].solid = 0;  // drawn from the texture
                 renderer.drawLayer(layer, one);
             }
         });
@@ -307,12 +309,7 @@ TEST_F(RendererTargets, AVeilLayerIsFilledWithItsColourAndLooksTheSame) {
             if (part.solid != 0) solid += part.width * part.height;
         }
         EXPECT_EQ(covered, kWidth * kHeight);
-        if (c.solid) {
-            // All but the picture's tiles.
-            EXPECT_GE(solid, kWidth * kHeight - 32 * 32);
-        } else {
-            EXPECT_EQ(solid, 0);
-        }
+        EXPECT_EQ(solid, c.solid ? kWidth * kHeight : 0);
         renderer.releaseTexture(layer);
     }
 }
