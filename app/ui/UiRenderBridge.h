@@ -55,13 +55,13 @@ public:
     std::size_t glyphPageBytes() const;
     // The most the interface images' textures may hold beyond those on
     // screen; the least recently drawn go first (UiImageStore::trimTextures).
-    static constexpr std::size_t kImageTextureBudget = std::size_t{48} << 20;
+    static constexpr std::size_t kImageTextureBudget = std::size_t{32} << 20;
     void setImageTextureBudget(std::size_t bytes) { imageTextureBudget_ = bytes; }
     // The most the decoded pictures still waiting for their texture may
     // hold beyond those asked for in the last kDecodedKeepFrames frames
     // (UiImageStore::trimDecoded).
-    static constexpr std::size_t kDecodedPictureBudget = std::size_t{24} << 20;
-    static constexpr std::uint64_t kDecodedKeepFrames = 120;
+    static constexpr std::size_t kDecodedPictureBudget = std::size_t{8} << 20;
+    static constexpr std::uint64_t kDecodedKeepFrames = 60;
     void setDecodedPictureBudget(std::size_t bytes) { decodedPictureBudget_ = bytes; }
 
 private:
