@@ -107,10 +107,10 @@ def frames(path):
         return 0
 
 
-def start_service(work):
+def start_service(work, env=None):
     svc = subprocess.Popen([sys.executable, os.path.join(ROOT, "tests/service/fake_service.py"),
                             "--port", "0", "--certs", os.path.join(work, "certs")],
-                           stdout=subprocess.PIPE, text=True)
+                           stdout=subprocess.PIPE, text=True, env=env)
     port = ca = None
     while port is None or ca is None:
         line = svc.stdout.readline()

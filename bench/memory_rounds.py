@@ -4,6 +4,7 @@ one after another, round after round.
 
     python3 bench/memory_rounds.py BUILD_DIR [--rounds 3] [--size 1280x720]
                                    [--clock 8] [--steps panels]
+                                   [--demo-art [DIR]]
 
 Starts the loopback fake service, then the client headless (offscreen video,
 1280x720) with the bot signing in and entering the map, as map_frame.py does.
@@ -17,7 +18,10 @@ their texture, the documents' layer textures, the document trees, the sound
 and music buffers and the allocator's free memory. Beside them this script
 reads the resident set, its anonymous and file parts and the threads with
 their stacks from /proc. --clock runs the game clock that many times as fast
-(the steps come 2.5 game seconds apart)."""
+(the steps come 2.5 game seconds apart). --demo-art runs the service with
+the demo's art as scripts/run does (QZ_DEMO_ART, by default flare-game's
+data folder; the class portraits converted once into BUILD_DIR/demo-ui/),
+where the tests' generated art is the default."""
 import argparse
 import os
 import re
@@ -32,6 +36,22 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 from map_frame import start_service, wait_for  # noqa: E402
+
+DEMO_ART = "/usr/share/games/flare/mods/fantasycore"
+
+
+def demo_environment(build, art):
+    """The service's environment and the interface folder of a run with the demo's art, as
+    scripts/run sets them up: the interface folder seen through BUILD/demo-ui/ when the
+    conversion works, else the tree's own."""
+    if not os.path.isdir(art):
+        raise SystemExit(f"no demo art under {art} (flare-game's data folder)")
+    env = dict(os.environ, QZ_DEMO_ART=art, QZ_DEMO_SOUND_DIR=os.path.join(build, "demo-songs"))
+    ui = os.path.join(ROOT, "ui") + "/"
+    demo_ui = os.path.join(build, "demo-ui")
+    converted = subprocess.call([sys.executable, os.path.join(ROOT, "tests/service/demo_art.py"), "ui", art, ui,
+                                 demo_ui], cwd=ROOT)
+    return env, (demo_ui + "/" if converted == 0 else ui)
 
 
 def status(pid):
@@ -105,18 +125,23 @@ def main():
     ap.add_argument("--steps", default="panels", help="the steps of one round (comma-separated)")
     ap.add_argument("--threads", action="store_true", help="print the threads by name after the last round")
     ap.add_argument("--wrap", default="", help="a command to run the client under (heaptrack -o FILE, say)")
+    ap.add_argument("--demo-art", nargs="?", const=DEMO_ART, default=None, metavar="DIR",
+                    help="the demo's art, as scripts/run shows it (default folder %(const)s)")
     args = ap.parse_args()
     binary = os.path.join(os.path.abspath(args.build), "quorvane")
     work = tempfile.mkdtemp(prefix="qz-memory-")
     svc = proc = None
     try:
-        svc, url, ca = start_service(work)
+        service_env, ui_dir = None, os.path.join(ROOT, "ui")
+        if args.demo_art:
+            service_env, ui_dir = demo_environment(os.path.abspath(args.build), args.demo_art)
+        svc, url, ca = start_service(work, service_env)
         cache = os.path.join(work, "cache")
         os.mkdir(cache)
         env = {k: v for k, v in os.environ.items() if not k.startswith("QZ_")}
         env.update({"SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy", "QZ_BACKGROUND": "1",
                     "QZ_WINDOW": args.size, "QZ_SERVER": url, "QZ_UPDATE_URL": url, "QZ_CA_FILE": ca,
-                    "QZ_CACHE_DIR": cache, "QZ_UI_DIR": os.path.join(ROOT, "ui"), "QZ_BOT_USER": "ana",
+                    "QZ_CACHE_DIR": cache, "QZ_UI_DIR": ui_dir, "QZ_BOT_USER": "ana",
                     "QZ_BOT_PASS": "segredo1", "QZ_DUMP_EV": "", "QZ_CLOCK_RATE": str(args.clock),
                     "QZ_OPEN_SEQ": ",".join(["mem"] + [args.steps, "mem"] * args.rounds)})
         log = os.path.join(work, "stderr.txt")

@@ -57,7 +57,10 @@ def evolution_frame(name, lit, accent, extra=None):
     w, h = int(round(580 * s)), int(round(410 * s))
     cv = art.Canvas(w, h)
     top, bottom = art.hexc("#1d2440"), art.hexc("#0b0e1c")
-    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 10 * s, lambda x, y: art.mix(top, bottom, y / h), 0.98)
+    # Opaque: the window is drawn over the map every frame, and a ground the
+    # map shows through (at 2 %, which no one sees) costs a blend of every
+    # pixel of it and the drawing of the map beneath.
+    art.fill_round_rect(cv, 1, 1, w - 1, h - 1, 10 * s, lambda x, y: art.mix(top, bottom, y / h))
     art.stroke_round_rect(cv, 1.5, 1.5, w - 1.5, h - 1.5, 10 * s, 2.2 * s, art.hexc("#d8b066"))
     art.stroke_round_rect(cv, 5 * s, 5 * s, w - 5 * s, h - 5 * s, 7 * s, 0.8 * s, art.hexc(accent), 0.6)
     # content well below the tab strip

@@ -4,6 +4,8 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+
 namespace qz {
 
 void tuneHeap() {
@@ -30,6 +32,24 @@ bool trimHeap(std::size_t keepBytes) {
     (void)keepBytes;
     return false;
 #endif
+}
+
+bool HeapTrimPace::look(std::uint64_t nowMs) {
+    if (nowMs - lastLookMs < lookMs) return false;
+    lastLookMs = nowMs;
+    return true;
+}
+
+bool HeapTrimPace::trim(std::uint64_t nowMs, std::size_t freeBytes) {
+    // Free memory taken again lowers the mark a burst is measured from.
+    freeAtTrim = std::min(freeAtTrim, freeBytes);
+    if (freeBytes <= keepBytes) return false;
+    const bool due = nowMs - lastTrimMs >= everyMs;
+    const bool burst = freeBytes > freeAtTrim + burstBytes;
+    if (!due && !burst) return false;
+    lastTrimMs = nowMs;
+    freeAtTrim = freeBytes;
+    return true;
 }
 
 }  // namespace qz

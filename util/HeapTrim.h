@@ -4,6 +4,7 @@
 // come and gone, tens of megabytes stay resident that nothing uses. These
 // hand the free pages back to the system now and then.
 #include <cstddef>
+#include <cstdint>
 
 namespace qz {
 
@@ -21,5 +22,28 @@ std::size_t heapFreeBytes();
 // Returns the allocator's free pages to the system when it holds more than
 // `keepBytes` free; true when it did.
 bool trimHeap(std::size_t keepBytes);
+
+// When the free pages go back. A trim walks the heap (a few milliseconds for
+// a few hundred megabytes), so it comes seldom, every `everyMs`; but when a
+// window or the world is torn down tens of megabytes fall free at once and
+// would stay resident until then, so a look at the free memory every
+// `lookMs` trims at once when it grew by `burstBytes` since the last trim.
+struct HeapTrimPace {
+    std::uint64_t everyMs = 10000;
+    std::uint64_t lookMs = 1000;
+    std::size_t keepBytes = std::size_t{32} << 20;
+    std::size_t burstBytes = std::size_t{16} << 20;
+
+    std::uint64_t lastLookMs = 0;
+    std::uint64_t lastTrimMs = 0;
+    // The least free bytes seen since the last trim (a trim leaves them
+    // counted as free: the pages go, the blocks stay).
+    std::size_t freeAtTrim = 0;
+
+    // Whether to look at the free memory now.
+    bool look(std::uint64_t nowMs);
+    // Given the free bytes seen, whether to trim now; notes the trim.
+    bool trim(std::uint64_t nowMs, std::size_t freeBytes);
+};
 
 }  // namespace qz

@@ -69,6 +69,11 @@ bool writeBmpRows(const std::string& path, int width, int height, const std::vec
 struct LayerPart {
     int x = 0, y = 0, width = 0, height = 0;
     bool opaque = false;
+    // Every pixel of the part is this translucent colour (0xAABBGGRR, not
+    // premultiplied, as quads take it); 0: the part is drawn from the layer.
+    // A veil over the screen costs then a fill of the colour alone, with no
+    // texture fetch per pixel.
+    std::uint32_t solid = 0;
 };
 
 // A rectangle of the window in whole pixels, and the pieces of it a layer

@@ -58,6 +58,29 @@ constexpr int kReplaceTile = 64;
 
 int alignDown(int v, int step) { return v - ((v % step) + step) % step; }
 
+// The colour a quad is given for a translucent premultiplied pixel (blue
+// first, as the layer stores it) so that the solid fill paints that very
+// pixel: each channel the one the quad's premultiplying turns into the
+// pixel's own. 0 where none does (a pixel that is not premultiplied) or the
+// alpha has a meaning of its own to the shaders.
+std::uint32_t solidColour(std::uint32_t bgra) {
+    std::uint8_t px[4];
+    std::memcpy(px, &bgra, 4);
+    const unsigned a = px[3];
+    if (a == 0 || a == 255 || a == gpu::kSilhouetteAlpha) return 0;
+    auto straight = [a](unsigned p) -> int {
+        if (p > a) return -1;
+        int c = static_cast<int>((p * 255 + a / 2) / a);
+        for (int k : {c, c - 1, c + 1, c - 2, c + 2})
+            if (k >= 0 && k <= 255 && (static_cast<unsigned>(k) * a + 127) / 255 == p) return k;
+        return -1;
+    };
+    const int b = straight(px[0]), g = straight(px[1]), r = straight(px[2]);
+    if (r < 0 || g < 0 || b < 0) return 0;
+    return (std::uint32_t{a} << 24) | (static_cast<std::uint32_t>(b) << 16) | (static_cast<std::uint32_t>(g) << 8) |
+           static_cast<std::uint32_t>(r);
+}
+
 // The parts of a layer of `area` whose pixels (bottom row first, as the
 // texture stores them) are `rgba`:
 // its tiles with any pixel drawn, opaque where whole rasteriser tiles are,
@@ -69,6 +92,8 @@ std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::
     const int cols = (ax1 - tx0 + kPartTile - 1) / kPartTile, rows = (ay1 - ty0 + kPartTile - 1) / kPartTile;
     std::vector<char> kinds(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
     auto kindAt = [&](int col, int row) -> char& { return kinds[static_cast<std::size_t>(row) * cols + col]; };
+    // The quad colour of each tile whose pixels are all one translucent colour, else 0.
+    std::vector<std::uint32_t> solids(kinds.size());
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             const int x0 = std::max(tx0 + col * kPartTile, area.x), x1 = std::min(tx0 + (col + 1) * kPartTile, ax1);
@@ -103,6 +128,9 @@ std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::
             const unsigned anyAlpha = someBytes[3] | someBytes[7];
             const unsigned allAlpha = everyBytes[3] & everyBytes[7];
             kindAt(col, row) = anyAlpha == 0 ? Empty : allAlpha == 255 ? Opaque : Mixed;
+            // One colour throughout: every pair the same, and its two pixels too.
+            if (some == every && static_cast<std::uint32_t>(some) == static_cast<std::uint32_t>(some >> 32))
+                solids[static_cast<std::size_t>(row) * cols + col] = solidColour(static_cast<std::uint32_t>(some));
         }
     // Opaque only inside whole rasteriser tiles that lie in the area and
     // are opaque throughout.
@@ -120,6 +148,24 @@ std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col)
             replace[static_cast<std::size_t>(row) * cols + col] = kindAt(col, row) == Opaque && wholeOpaque(col, row);
+    // A fill only inside whole rasteriser tiles of one colour too: a small
+    // patch saves less than the quads it splits the layer into.
+    auto wholeSolid = [&](int col, int row) {
+        const std::uint32_t colour = solids[static_cast<std::size_t>(row) * cols + col];
+        const int bx = alignDown(tx0 + col * kPartTile, kReplaceTile), by = alignDown(ty0 + row * kPartTile, kReplaceTile);
+        if (bx < area.x || by < area.y || bx + kReplaceTile > ax1 || by + kReplaceTile > ay1) return false;
+        const int c0 = (bx - tx0) / kPartTile, r0 = (by - ty0) / kPartTile;
+        for (int r = r0; r < r0 + kSub; ++r)
+            for (int c = c0; c < c0 + kSub; ++c)
+                if (solids[static_cast<std::size_t>(r) * cols + c] != colour) return false;
+        return true;
+    };
+    std::vector<std::uint32_t> fills(kinds.size());
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
+            const std::size_t i = static_cast<std::size_t>(row) * cols + col;
+            fills[i] = solids[i] != 0 && wholeSolid(col, row) ? solids[i] : 0;
+        }
 
     std::vector<LayerPart> done, open, next;
     for (int row = 0; row < rows; ++row) {
@@ -128,17 +174,19 @@ std::vector<LayerPart> layerParts(const LayerArea& area, const std::vector<std::
         for (int col = 0; col < cols; ++col) {
             if (kindAt(col, row) == Empty) continue;
             const bool opaque = replace[static_cast<std::size_t>(row) * cols + col] != 0;
+            const std::uint32_t solid = fills[static_cast<std::size_t>(row) * cols + col];
             const int x0 = std::max(tx0 + col * kPartTile, area.x), x1 = std::min(tx0 + (col + 1) * kPartTile, ax1);
-            if (!next.empty() && next.back().x + next.back().width == x0 && next.back().opaque == opaque)
+            if (!next.empty() && next.back().x + next.back().width == x0 && next.back().opaque == opaque &&
+                next.back().solid == solid)
                 next.back().width = x1 - next.back().x;
             else
-                next.push_back(LayerPart{x0, y0, x1 - x0, y1 - y0, opaque});
+                next.push_back(LayerPart{x0, y0, x1 - x0, y1 - y0, opaque, solid});
         }
         // A row run the same as a rectangle of the rows above makes it
         // taller; rectangles no run continues are finished.
         for (LayerPart& run : next) {
             auto same = std::find_if(open.begin(), open.end(), [&](const LayerPart& r) {
-                return r.x == run.x && r.width == run.width && r.opaque == run.opaque;
+                return r.x == run.x && r.width == run.width && r.opaque == run.opaque && r.solid == run.solid;
             });
             if (same == open.end()) continue;
             run.y = same->y;
@@ -279,7 +327,11 @@ void Renderer::drawLayer(const GpuTexture& layer, const LayerArea& area) {
     Impl& m = *impl_;
     for (const LayerPart& p : area.parts) {
         m.replacing = p.opaque;
-        piece(p.x, p.y, p.width, p.height);
+        if (p.solid != 0 && whiteTexture)
+            drawQuad(whiteTexture, static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.width),
+                     static_cast<float>(p.height), 0.0f, 0.0f, 1.0f, 1.0f, p.solid);
+        else
+            piece(p.x, p.y, p.width, p.height);
     }
     m.replacing = false;
 }

@@ -20,13 +20,6 @@ void sleepMs(double ms) {
     if (ms >= 1.0) SDL_Delay(static_cast<Uint32>(ms));
 }
 
-// How often the allocator's free pages may go back to the system, and how
-// much free memory it keeps for the next frames' allocations. A trim walks
-// the heap (a few milliseconds for a few hundred megabytes): seldom enough
-// to be lost in the frame pacing.
-constexpr std::uint64_t kHeapTrimEveryMs = 10000;
-constexpr std::size_t kHeapKeptFree = std::size_t{32} << 20;
-
 }  // namespace
 
 qz::AppResult SDL_AppIterate(void* appstate) {
@@ -56,10 +49,7 @@ qz::AppResult SDL_AppIterate(void* appstate) {
     if (auto line = qz::slowFrameLine(msBetween(start, t3), work, app.hitchLog)) SDL_Log("%s", line->c_str());
 
     const std::uint64_t nowMs = SDL_GetTicks64();
-    if (nowMs - app.lastHeapTrimMs >= kHeapTrimEveryMs) {
-        app.lastHeapTrimMs = nowMs;
-        qz::trimHeap(kHeapKeptFree);
-    }
+    if (app.heapTrim.look(nowMs) && app.heapTrim.trim(nowMs, qz::heapFreeBytes())) qz::trimHeap(0);
 
     if (++app.frameCount == 1)
         SDL_Log("INICIO: primeiro quadro em %.0f ms", msBetween(app.startCounter, t3));

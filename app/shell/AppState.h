@@ -16,6 +16,7 @@
 #include "app/shell/TouchTracker.h"
 #include "app/ui/Ui.h"
 #include "assets/Updater.h"
+#include "util/HeapTrim.h"
 
 namespace qz {
 
@@ -53,7 +54,7 @@ struct AppState {
     std::uint64_t lastFrameStart = 0;
     double frameSeconds = 0;   // game time of the current frame: clamped elapsed time times clockRate
     double clockRate = 1;      // QZ_CLOCK_RATE
-    std::uint64_t lastHeapTrimMs = 0;  // SDL ticks of the last look at the allocator's free memory
+    HeapTrimPace heapTrim;  // on SDL ticks
     std::uint64_t frameCount = 0;
 };
 

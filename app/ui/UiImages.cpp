@@ -119,10 +119,15 @@ struct UiImageStore::Entry {
     GpuTexture texture;
     std::size_t textureBytes = 0;  // of `texture`, 0 without one
     std::uint64_t lastUse = 0;     // the store's frame count when last drawn
+    std::uint64_t lastAsk = 0;     // ... when last preloaded, looked at, sized or drawn
     // Decoded once, its texture let go by trimTextures and its file being
     // read again: the size stays known, so a layout that holds its place is
     // not moved while it comes back.
     bool reloading = false;
+    // Its decoded pixels were let go before it was ever drawn (trimDecoded):
+    // preloading it again reads it again. One whose texture was let go comes
+    // back when drawn.
+    bool dropped = false;
     bool evicted() const { return state == ImageState::Decoded && !texture && !pixels.data; }
 };
 
@@ -289,14 +294,33 @@ void UiImageStore::decode(const std::string& key, std::shared_ptr<Entry> entry, 
     }
     entry->width = w;
     entry->height = h;
-    entry->pixels = std::move(pixels);
+    setPixels(*entry, std::move(pixels));
     entry->state = ImageState::Decoded;
+    asked(*entry);  // a picture that took long to come is not let go as it arrives
+}
+
+void UiImageStore::asked(Entry& entry) const { entry.lastAsk = useFrame_; }
+
+void UiImageStore::reload(const std::string& key, const std::shared_ptr<Entry>& entry) {
+    if (!entry->evicted() || entry->reloading) return;
+    entry->reloading = true;
+    entry->dropped = false;
+    filePool_->post([this, key, entry] { readFile(key, entry); });
+}
+
+void UiImageStore::setPixels(Entry& entry, DecodedPixels pixels) {
+    decodedBytes_ -= entry.pixels.bytes;
+    entry.pixels = std::move(pixels);
+    decodedBytes_ += entry.pixels.bytes;
 }
 
 void UiImageStore::preload(const std::string& path) {
     std::string key = keyOf(path);
     if (key.empty()) return;
-    entryFor(key, true);
+    auto entry = entryFor(key, true);
+    std::lock_guard<std::mutex> lock(mutex_);
+    asked(*entry);
+    if (entry->dropped) reload(key, entry);
 }
 
 bool UiImageStore::isReady(const std::string& path) {
@@ -304,6 +328,7 @@ bool UiImageStore::isReady(const std::string& path) {
     auto entry = entryFor(key, false);
     if (!entry) return false;
     std::lock_guard<std::mutex> lock(mutex_);
+    asked(*entry);
     return entry->state == ImageState::FileReady ||
            (entry->state == ImageState::Decoded && !entry->evicted() && entry->width * entry->height > 1);
 }
@@ -320,6 +345,7 @@ bool UiImageStore::imageSize(const std::string& path, int& width, int& height) {
     if (key.empty()) return false;
     auto entry = entryFor(key, true);
     std::lock_guard<std::mutex> lock(mutex_);
+    asked(*entry);
     if (entry->state != ImageState::Decoded) return false;
     width = entry->width;
     height = entry->height;
@@ -341,13 +367,11 @@ UiImage UiImageStore::image(const std::string& path, Renderer& renderer) {
     }
     if (entry->state != ImageState::Decoded) return out;
     entry->lastUse = useFrame_;
+    asked(*entry);
     if (entry->evicted()) {
-        // Drawn again after trimTextures let it go: read and decoded anew,
-        // drawn once it is back.
-        if (!entry->reloading) {
-            entry->reloading = true;
-            filePool_->post([this, key, entry] { readFile(key, entry); });
-        }
+        // Drawn again after its texture or pixels were let go: read and
+        // decoded anew, drawn once it is back.
+        reload(key, entry);
         return out;
     }
     if (!entry->texture && entry->pixels.data) {
@@ -356,7 +380,7 @@ UiImage UiImageStore::image(const std::string& path, Renderer& renderer) {
         // exists.
         entry->texture =
             renderer.createTexture(entry->width, entry->height, entry->pixels.data.get(), entry->pixels.bytes);
-        entry->pixels = DecodedPixels();
+        setPixels(*entry, DecodedPixels());
         entry->textureBytes = entry->texture ? static_cast<std::size_t>(entry->width) * entry->height * 4 : 0;
         textureBytes_ += entry->textureBytes;
         if (!entry->texture) {
@@ -399,9 +423,21 @@ std::size_t UiImageStore::textureBytes() {
 
 std::size_t UiImageStore::decodedBytes() {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::size_t bytes = 0;
-    for (const auto& [key, entry] : entries_) bytes += entry->pixels.bytes;
-    return bytes;
+    return decodedBytes_;
+}
+
+void UiImageStore::trimDecoded(std::size_t budget, std::uint64_t keepFrames) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (decodedBytes_ <= budget) return;
+    std::vector<std::pair<std::uint64_t, Entry*>> idle;
+    for (auto& [key, entry] : entries_)
+        if (entry->pixels.data && entry->lastAsk + keepFrames < useFrame_) idle.emplace_back(entry->lastAsk, entry.get());
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [lastAsk, entry] : idle) {
+        if (decodedBytes_ <= budget) break;
+        setPixels(*entry, DecodedPixels());  // evicted now: its size stays known
+        entry->dropped = true;
+    }
 }
 
 void UiImageStore::trimTextures(Renderer& renderer, std::size_t budget, const std::vector<std::string>& shownPaths) {

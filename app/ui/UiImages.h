@@ -17,6 +17,7 @@ namespace qz {
 
 class Renderer;
 class WorkerPool;
+struct DecodedPixels;
 
 // The "#cf=h<n>[,b<m>]" suffix of an interface image path.
 struct UiColorFilter {
@@ -74,7 +75,9 @@ public:
     void setCacheRoot(std::string dir);
     const std::string& uiDir() const { return uiDir_; }
 
-    // Queues the image; a path already loaded or queued costs nothing.
+    // Queues the image; a path already loaded or queued costs nothing. One
+    // whose waiting pixels were let go (trimDecoded) is read and decoded
+    // again.
     void preload(const std::string& path);
     // True when the file is in hand or the image is decoded with more than one pixel.
     bool isReady(const std::string& path);
@@ -102,6 +105,14 @@ public:
     // image let go keeps its size and is read and decoded again the next
     // time it is drawn.
     void trimTextures(Renderer& renderer, std::size_t budget, const std::vector<std::string>& shownPaths);
+    // Once a frame, before trimTextures: while the decoded pictures waiting
+    // for their texture hold more than `budget` bytes, lets go of the pixels
+    // of those asked for least recently (preloaded, looked at, sized or
+    // drawn), never of one asked for within the last `keepFrames` frames.
+    // Pictures preloaded for a window that closed before drawing them would
+    // otherwise stay in memory for good. One let go keeps its size and is
+    // read and decoded again when next preloaded or drawn.
+    void trimDecoded(std::size_t budget, std::uint64_t keepFrames);
 
     int decodeThreadCount() const;
     int fileThreadCount() const;
@@ -126,12 +137,19 @@ private:
     void readFile(const std::string& key, std::shared_ptr<Entry> entry);
     // `fetched`: the bytes came from the fetcher.
     void decode(const std::string& key, std::shared_ptr<Entry> entry, std::vector<std::uint8_t> bytes, bool fetched);
+    // Under mutex_: notes the entry as asked for this frame.
+    void asked(Entry& entry) const;
+    // Under mutex_: reads a let-go entry again unless already under way.
+    void reload(const std::string& key, const std::shared_ptr<Entry>& entry);
+    // Under mutex_: replaces the entry's waiting pixels, keeping decodedBytes_.
+    void setPixels(Entry& entry, DecodedPixels pixels);
 
     std::string uiDir_;
     std::string cacheRoot_;  // with its trailing separator; written before the pools read it
     std::mutex mutex_;  // entries_ and every Entry's fields
     std::unordered_map<std::string, std::shared_ptr<Entry>> entries_;
     std::size_t textureBytes_ = 0;  // of every entry's texture
+    std::size_t decodedBytes_ = 0;  // of every entry's waiting pixels
     std::uint64_t useFrame_ = 1;    // frames seen by trimTextures
     Fetcher fetcher_;
     FetchRefused fetchRefused_;

@@ -978,6 +978,7 @@ void UiRenderBridge::trimImageTextures(const std::vector<Rml::DocumentPaint>& do
             if (doc.commands)
                 for (const Rml::DisplayCommand& command : doc.commands->commands)
                     if (const auto* image = std::get_if<Rml::ImageCommand>(&command)) shown.push_back(image->image);
+    images_.trimDecoded(decodedPictureBudget_, kDecodedKeepFrames);
     images_.trimTextures(renderer_, imageTextureBudget_, shown);
 }
 

@@ -55,8 +55,14 @@ public:
     std::size_t glyphPageBytes() const;
     // The most the interface images' textures may hold beyond those on
     // screen; the least recently drawn go first (UiImageStore::trimTextures).
-    static constexpr std::size_t kImageTextureBudget = std::size_t{48} << 20;
+    static constexpr std::size_t kImageTextureBudget = std::size_t{32} << 20;
     void setImageTextureBudget(std::size_t bytes) { imageTextureBudget_ = bytes; }
+    // The most the decoded pictures still waiting for their texture may
+    // hold beyond those asked for in the last kDecodedKeepFrames frames
+    // (UiImageStore::trimDecoded).
+    static constexpr std::size_t kDecodedPictureBudget = std::size_t{8} << 20;
+    static constexpr std::uint64_t kDecodedKeepFrames = 60;
+    void setDecodedPictureBudget(std::size_t bytes) { decodedPictureBudget_ = bytes; }
 
 private:
     struct ClipState {
@@ -189,6 +195,7 @@ private:
     GpuTexture edgeRamp_;
     std::vector<Layer> layers_;
     std::size_t imageTextureBudget_ = kImageTextureBudget;
+    std::size_t decodedPictureBudget_ = kDecodedPictureBudget;
     bool imagePending_ = false;  // set by image() when a picture is not ready yet
     int layersDrawn_ = 0;
     int partlyLayered_ = 0;

@@ -251,6 +251,69 @@ TEST_F(RendererTargets, ALayerShowsAPixelAloneAtTheEndOfAnOddWidthTile) {
     }
 }
 
+// A veil over the window (a dialog's) is drawn where whole rasteriser tiles
+// of its layer hold one translucent colour as a fill of that colour, with
+// no texture fetch, and gives the very pixels the layer's texture gives:
+// for colours whose premultiplying rounds and for the alpha the silhouettes
+// use. Where a picture lies on the veil the tile is drawn from the layer,
+// as an opaque one is.
+TEST_F(RendererTargets, AVeilLayerIsFilledWithItsColourAndLooksTheSame) {
+    struct Case {
+        const char* name;
+        std::uint32_t veil;
+        bool picture;  // one on the veil, inside the window's one rasteriser tile
+        bool solid;    // drawn as a fill
+    };
+    const Case cases[] = {{"dark veil", rgba(0, 0, 0, 140), false, true},
+                          {"coloured, rounding", rgba(201, 77, 13, 97), false, true},
+                          {"faint", rgba(255, 255, 255, 3), false, true},
+                          // A quad's alpha 1 marks a silhouette: drawn with 2 instead.
+                          {"the silhouettes' alpha", rgba(90, 40, 200, 1), false, true},
+                          {"a picture on it", rgba(201, 77, 13, 97), true, false},
+                          {"opaque, copied", rgba(90, 40, 200, 255), false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto content = [&] {
+            renderer.setScreenView();
+            fill(0, 0, kWidth, kHeight, c.veil);
+            if (c.picture) renderer.drawQuad(texture, 20, 18, 20, 20, 0, 0, 1, 1, rgba(255, 255, 255));
+        };
+        // A background that is not one colour, so a fill of the wrong place shows.
+        auto background = [&] {
+            fill(0, 0, kWidth, kHeight, rgba(40, 60, 80));
+            fill(8, 40, 50, 10, rgba(230, 200, 20));
+        };
+        GpuTexture layer;
+        LayerArea area;
+        frame([&] {
+            background();
+            ASSERT_TRUE(renderer.drawToLayer(layer, area, content));
+        });
+        frame([&] {
+            background();
+            for (const LayerPart& part : area.parts) {
+                LayerArea one{area.x, area.y, area.width, area.height, {part}};
+                one.parts[0].solid = 0;  // drawn from the texture
+                renderer.drawLayer(layer, one);
+            }
+        });
+        const std::vector<std::uint8_t> textured = pixels_;
+        frame([&] {
+            background();
+            renderer.drawLayer(layer, area);
+        });
+        EXPECT_EQ(pixels_, textured);
+        int solid = 0, covered = 0;
+        for (const LayerPart& part : area.parts) {
+            covered += part.width * part.height;
+            if (part.solid != 0) solid += part.width * part.height;
+        }
+        EXPECT_EQ(covered, kWidth * kHeight);
+        EXPECT_EQ(solid, c.solid ? kWidth * kHeight : 0);
+        renderer.releaseTexture(layer);
+    }
+}
+
 TEST_F(RendererTargets, BackdropFramesStillBlurAndTheNextFrameIsSharp) {
     frame([&] {
         fill(0, 0, 32, 64, rgba(255, 255, 255));

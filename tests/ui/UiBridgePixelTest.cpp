@@ -489,3 +489,64 @@ TEST_F(BridgePixelTest, ImagesNotOnScreenGiveTheirTexturesBackOverTheBudget) {
     EXPECT_EQ(frameWith("img/a.png"), first);
     EXPECT_EQ(images->loadingCount(), 0);
 }
+
+// Pictures decoded but not drawn (preloaded for a window that closed first)
+// give their pixels back once those waiting hold more than their budget,
+// never one asked for lately; one asked for again is read and decoded anew
+// and draws as it would have. Without the bound every such picture stayed
+// in memory for the rest of the session.
+TEST_F(BridgePixelTest, DecodedPicturesNotAskedForGiveTheirPixelsBackOverTheBudget) {
+    for (const char* name : {"a", "b", "c"}) writeChecker((dir / "img" / (std::string(name) + ".png")).string());
+    constexpr std::size_t kPicture = 8 * 8 * 4;
+    bridge->setDecodedPictureBudget(kPicture * 3 / 2);
+    Rml::DisplayList shown;
+    std::vector<Rml::DocumentPaint> documents(1);
+    std::uint64_t version = 0;
+    renderer.setRenderHook([&] { bridge->playDocuments(documents); });
+    const auto frameWith = [&](const std::string& image) {
+        shown.commands.clear();
+        shown.commands.push_back(Rml::FillRectCommand{{0, 0, kW, kH}, col(236, 232, 220)});
+        if (!image.empty()) {
+            Rml::ImageCommand img;
+            img.image = image;
+            img.rect = {20, 20, 64, 64};
+            img.colour = col(255, 255, 255);
+            shown.commands.push_back(img);
+        }
+        documents[0] = Rml::DocumentPaint{&shown, &shown, ++version};
+        EXPECT_TRUE(renderer.beginFrame());
+        renderer.endFrame();
+        int w = 0, h = 0;
+        return renderer.readPixels(w, h);
+    };
+    for (const char* name : {"img/a.png", "img/b.png", "img/c.png"}) images->preload(name);
+    images->waitIdle();
+    ASSERT_EQ(images->decodedBytes(), 3 * kPicture);
+    // c is asked for every frame (an animation waiting for its frame), a and b never again.
+    for (std::uint64_t i = 0; i < qz::UiRenderBridge::kDecodedKeepFrames + 2; ++i) {
+        EXPECT_TRUE(images->isReady("img/c.png")) << "frame " << i;
+        frameWith("");
+    }
+    EXPECT_EQ(images->decodedBytes(), kPicture) << "only the picture asked for lately keeps its pixels";
+    EXPECT_FALSE(images->isReady("img/a.png"));
+    int w = 0, h = 0;
+    EXPECT_TRUE(images->imageSize("img/a.png", w, h)) << "its size stays known";
+    EXPECT_EQ(w, 8);
+    // Preloaded again (as a waiting caller does until it is ready), it comes back.
+    images->preload("img/a.png");
+    images->waitIdle();
+    EXPECT_TRUE(images->isReady("img/a.png"));
+    EXPECT_EQ(images->decodedBytes(), 2 * kPicture);
+    // Drawn, it is the picture a fresh store draws.
+    const std::vector<std::uint8_t> back = frameWith("img/a.png");
+    images->waitIdle();
+    EXPECT_EQ(frameWith("img/a.png"), back);
+    qz::UiImageStore fresh(dir.string() + "/");
+    qz::UiRenderBridge freshBridge(renderer, fonts, fresh);
+    renderer.setRenderHook([&] { freshBridge.playDocuments(documents); });
+    fresh.preload("img/a.png");
+    fresh.waitIdle();
+    EXPECT_EQ(frameWith("img/a.png"), back);
+    renderer.setRenderHook([&] { bridge->playDocuments(documents); });
+    EXPECT_EQ(images->loadingCount(), 0);
+}
