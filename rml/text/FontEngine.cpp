@@ -488,8 +488,26 @@ const FontEngine::GlyphBitmap* FontEngine::glyphBitmap(SizedFace& f, char32_t cp
 
 float FontEngine::generateGlyphs(FontFaceHandle face, std::string_view utf8, float x, float baseline,
                                  const GlyphVariant& variant, std::vector<GlyphQuad>& out, char32_t prior) {
-    SizedFace* f = sized(face);
-    if (!f) return 0;
+    return placeGlyphs(face, face, 1.0f, utf8, x, baseline, variant, out, prior);
+}
+
+float FontEngine::generateZoomedGlyphs(FontFaceHandle face, float sizePx, float scale, std::string_view utf8, float x,
+                                       float baseline, const GlyphVariant& variant, std::vector<GlyphQuad>& out,
+                                       char32_t prior) {
+    // The drawn face's own advances differ from the laid-out ones scaled
+    // (sizes kept to a quarter pixel, each face's kerning): over a run the
+    // difference grows to a space, and the run then reaches into the
+    // element beside it. Each glyph keeps its laid-out place, zoomed.
+    const FontFaceHandle drawn = resized(face, sizePx * scale);
+    return drawn ? placeGlyphs(drawn, face, scale, utf8, x, baseline, variant, out, prior) : 0.0f;
+}
+
+float FontEngine::placeGlyphs(FontFaceHandle drawn, FontFaceHandle laidOut, float scale, std::string_view utf8,
+                              float x, float baseline, const GlyphVariant& variant, std::vector<GlyphQuad>& out,
+                              char32_t prior) {
+    SizedFace* f = sized(drawn);
+    SizedFace* place = sized(laidOut);
+    if (!f || !place) return 0;
     float pen = x;
     float by = std::round(baseline);
     std::size_t pos = 0;
@@ -497,7 +515,7 @@ float FontEngine::generateGlyphs(FontFaceHandle face, std::string_view utf8, flo
     const float inv = 1.0f / static_cast<float>(atlas_.pageSize());
     while (pos < utf8.size()) {
         char32_t cp = decodeUtf8(utf8, pos);
-        if (prev) pen += kerning(face, prev, cp);
+        if (prev) pen += kerning(laidOut, prev, cp) * scale;
         const GlyphBitmap* bm = glyphBitmap(*f, cp, variant);
         if (bm && !bm->empty) {
             GlyphQuad q;
@@ -512,7 +530,7 @@ float FontEngine::generateGlyphs(FontFaceHandle face, std::string_view utf8, flo
             q.v1 = static_cast<float>(bm->y + bm->h) * inv;
             out.push_back(q);
         }
-        pen += glyphMetrics(*f, cp).advance;
+        pen += glyphMetrics(*place, cp).advance * scale;
         prev = cp;
     }
     return pen - x;
