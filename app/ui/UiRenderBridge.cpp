@@ -714,8 +714,8 @@ void UiRenderBridge::glyphRun(const Rml::GlyphRunCommand& cmd) {
             variant.blur *= s;
         }
         glyphScratch_.clear();
-        if (zoomed) fonts_.generateZoomedGlyphs(cmd.face, cmd.sizePx, s, cmd.text, at.x, at.y, variant, glyphScratch_);
-        else fonts_.generateGlyphs(cmd.face, cmd.text, at.x, at.y, variant, glyphScratch_);
+        fonts_.generateRunGlyphs(cmd.face, cmd.sizePx, zoomed ? s : 1.0f, cmd.text, at.x, at.y, variant,
+                                 glyphScratch_);
         syncGlyphPages();
         std::uint32_t c = pack(colour);
         for (const Rml::GlyphQuad& q : glyphScratch_)

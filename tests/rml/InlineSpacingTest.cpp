@@ -49,15 +49,15 @@ protected:
                 const auto* run = std::get_if<Rml::GlyphRunCommand>(&c);
                 if (!run) continue;
                 std::vector<Rml::GlyphQuad> quads;
-                fonts.generateZoomedGlyphs(run->face, run->sizePx, scale, run->text, run->position.x * scale,
+                fonts.generateRunGlyphs(run->face, run->sizePx, scale, run->text, run->position.x * scale,
                                            run->position.y * scale, {}, quads);
                 if (quads.empty()) continue;
                 DrawnRun d;
                 d.text = run->text;
                 const std::string_view text = run->text;
                 const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
-                d.wordStart = run->position.x + fonts.stringWidth(run->face, text.substr(0, first));
-                d.wordEnd = run->position.x + fonts.stringWidth(run->face, text.substr(0, last + 1));
+                d.wordStart = run->position.x + fonts.textWidth(run->face, run->sizePx, text.substr(0, first));
+                d.wordEnd = run->position.x + fonts.textWidth(run->face, run->sizePx, text.substr(0, last + 1));
                 d.inkLeft = quads.front().x0;
                 d.inkRight = quads.back().x1;
                 out.push_back(d);
@@ -80,7 +80,7 @@ TEST_P(InlineSpacingTest, WordsBesideABoldSpanKeepTheSpaceBetweenThem) {
         SCOPED_TRACE("font " + std::to_string(fontPx) + " px, scale " + std::to_string(scale));
         const std::vector<DrawnRun> runs = draw(body, fontPx, scale);
         ASSERT_EQ(runs.size(), 3u);
-        const float space = fonts.stringWidth(fonts.getFontFaceHandle(family, fontPx, false, false), " ");
+        const float space = fonts.textWidth(fonts.getFontFaceHandle(family, fontPx, false, false), fontPx, " ");
         ASSERT_GT(space, 0.0f);
         for (int k = 0; k < 2; ++k) {
             const DrawnRun& a = runs[static_cast<size_t>(k)];
