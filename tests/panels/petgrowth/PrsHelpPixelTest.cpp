@@ -3,7 +3,8 @@
 // between the yellow rule numbers and their text) the space stays drawn.
 // Each text line of the help is read across in pixel columns, each column
 // classed by the colour of its ink over the help's own background: every
-// change of colour that starts a word leaves columns of background between.
+// change of colour that starts a word leaves a space's columns between the
+// two words' solid ink.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,7 +41,7 @@ int inkOf(std::array<int, 3> c, std::array<int, 3> bg) {
 }
 
 struct Boundary {
-    int x, gap, width;  // where the gap starts, its empty columns, the width of the word after it
+    int x, gap, width;  // where the gap starts, the columns between the two words' solid ink, the width of the word after
 };
 
 class PrsHelpPixelTest : public PanelEndToEndTest<> {};
@@ -89,12 +90,20 @@ TEST_F(PrsHelpPixelTest, WordsBesideTheColouredRunsKeepTheirSpaceAt800x600) {
         }
         const int top = y;
         while (y < h && rowHasInk(y)) ++y;
-        // Each column: the commonest ink on the line's rows, 0 without any.
+        // Each column: the commonest ink on the line's rows, 0 without
+        // any; and whether a glyph covers more than half of one of its pixels.
         std::vector<int> cols;
+        std::vector<bool> solid;
         for (int x = x0; x <= x1; ++x) {
             int n[4] = {0, 0, 0, 0};
-            for (int r = top; r < y; ++r) ++n[inkOf(s.at(x, r), bg)];
+            bool over = false;
+            for (int r = top; r < y; ++r) {
+                ++n[inkOf(s.at(x, r), bg)];
+                const auto c = s.at(x, r);
+                over = over || std::max({c[0] - bg[0], c[1] - bg[1], c[2] - bg[2]}) >= 128;
+            }
             cols.push_back(n[1] + n[2] + n[3] == 0 ? 0 : static_cast<int>(std::max_element(n + 1, n + 4) - n));
+            solid.push_back(over);
         }
         struct Span {
             int ink, from, len;
@@ -110,8 +119,12 @@ TEST_F(PrsHelpPixelTest, WordsBesideTheColouredRunsKeepTheirSpaceAt800x600) {
         // what follows is a mark (";" "," "." are a column or two wide).
         for (std::size_t k = 0; k + 2 < spans.size(); ++k) {
             const Span &a = spans[k], &gap = spans[k + 1], &b = spans[k + 2];
-            if (a.ink && !gap.ink && b.ink && a.ink != b.ink && b.len >= 3)
-                boundaries.push_back({x0 + gap.from, gap.len, b.len});
+            if (!a.ink || gap.ink || !b.ink || a.ink == b.ink || b.len < 3) continue;
+            // From the last solid column of the word before to the first of the word after.
+            int l = a.from + a.len - 1, r = b.from;
+            while (l > a.from && !solid[static_cast<std::size_t>(l)]) --l;
+            while (r < b.from + b.len - 1 && !solid[static_cast<std::size_t>(r)]) ++r;
+            boundaries.push_back({x0 + gap.from, r - l - 1, b.len});
         }
     }
     // The six rule numbers, the cyan runs beside plain text ("obter Pedra",
@@ -122,9 +135,12 @@ TEST_F(PrsHelpPixelTest, WordsBesideTheColouredRunsKeepTheirSpaceAt800x600) {
     EXPECT_EQ(boundaries.size(), 16u);
     std::string narrow;
     for (const Boundary& b : boundaries) {
-        if (b.gap < 3) narrow += " x=" + std::to_string(b.x) + " gap " + std::to_string(b.gap) + ";";
+        if (b.gap < 4) narrow += " x=" + std::to_string(b.x) + " gap " + std::to_string(b.gap) + ";";
     }
-    EXPECT_EQ(narrow, "") << "spaces drawn narrower than 3 pixels between the help's words of two colours";
+    // A space of this size is 3 pixels, and the letters' sides stand off
+    // their advances: words apart leave 4 columns or more between their
+    // solid ink, words that touch 3 or fewer.
+    EXPECT_EQ(narrow, "") << "spaces drawn too narrow between the help's words of two colours";
     keepShots("prs-help-800x600");
 }
 
