@@ -705,8 +705,6 @@ void UiRenderBridge::glyphRun(const Rml::GlyphRunCommand& cmd) {
     const float s = zoom.a;
     const bool zoomed = zoom.b == 0 && zoom.c == 0 && s > 0 && std::fabs(zoom.d - s) <= s * 1e-4f &&
                         std::fabs(s - 1.0f) > 1e-3f && std::isfinite(cmd.sizePx) && cmd.sizePx * s >= 1.0f;
-    const Rml::FontFaceHandle face = zoomed ? fonts_.resized(cmd.face, cmd.sizePx * s) : cmd.face;
-    if (face == 0) return;
     if (zoomed) transforms_.push_back(Rml::Matrix2f{});
     auto drawVariant = [&](Rml::GlyphVariant variant, Rml::Vector2f offset, const Rml::Colourb& colour) {
         Rml::Vector2f at{cmd.position.x + offset.x, cmd.position.y + offset.y};
@@ -716,7 +714,8 @@ void UiRenderBridge::glyphRun(const Rml::GlyphRunCommand& cmd) {
             variant.blur *= s;
         }
         glyphScratch_.clear();
-        fonts_.generateGlyphs(face, cmd.text, at.x, at.y, variant, glyphScratch_);
+        fonts_.generateRunGlyphs(cmd.face, cmd.sizePx, zoomed ? s : 1.0f, cmd.text, at.x, at.y, variant,
+                                 glyphScratch_);
         syncGlyphPages();
         std::uint32_t c = pack(colour);
         for (const Rml::GlyphQuad& q : glyphScratch_)

@@ -232,8 +232,8 @@ void ElementFormControlInput::setCaretFromPointer(float localX, FontEngineInterf
     const auto& cv = computed();
     auto width = [&](int bytes) {
         std::string_view prefix = std::string_view(v).substr(0, static_cast<size_t>(bytes));
-        if (masked) return static_cast<float>(Text::countCodePoints(prefix)) * (fonts && cv.face ? fonts->stringWidth(cv.face, "*", 0) : cv.fontSize * 0.5f);
-        return fonts && cv.face ? fonts->stringWidth(cv.face, prefix, 0) : cv.fontSize * 0.5f * Text::countCodePoints(prefix);
+        if (masked) return static_cast<float>(Text::countCodePoints(prefix)) * (fonts && cv.face ? fonts->textWidth(cv.face, cv.fontSize, "*", 0) : cv.fontSize * 0.5f);
+        return fonts && cv.face ? fonts->textWidth(cv.face, cv.fontSize, prefix, 0) : cv.fontSize * 0.5f * Text::countCodePoints(prefix);
     };
     int best = 0;
     float prev = 0;

@@ -56,7 +56,7 @@ Metrics fontMetrics(const ComputedValues& cv, LayoutContext& lc) {
 }
 
 float measure(const ComputedValues& cv, std::string_view text, char32_t prior, LayoutContext& lc) {
-    float w = (lc.fonts && cv.face) ? lc.fonts->stringWidth(cv.face, text, prior) : cv.fontSize * 0.5f * Text::countCodePoints(text);
+    float w = (lc.fonts && cv.face) ? lc.fonts->textWidth(cv.face, cv.fontSize, text, prior) : cv.fontSize * 0.5f * Text::countCodePoints(text);
     if (cv.letterSpacing != 0) w += cv.letterSpacing * static_cast<float>(Text::countCodePoints(text));
     return w;
 }

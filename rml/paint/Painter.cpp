@@ -360,7 +360,7 @@ private:
                     int len = Text::sequenceLength(static_cast<unsigned char>(run.text[i]));
                     std::string_view cp = std::string_view(run.text).substr(i, static_cast<size_t>(len));
                     glyphs(cv, {x, p.y}, cp, cv.color);
-                    x += fonts->stringWidth(cv.face, cp, prior) + cv.letterSpacing;
+                    x += fonts->textWidth(cv.face, cv.fontSize, cp, prior) + cv.letterSpacing;
                     prior = Text::lastCodePoint(cp);
                     i += static_cast<size_t>(len);
                 }
@@ -406,7 +406,7 @@ private:
         Context* ctx = doc_->GetContext();
         FontEngineInterface* fonts = ctx ? ctx->GetFontEngine() : nullptr;
         auto width = [&](std::string_view s) {
-            return fonts && cv.face ? fonts->stringWidth(cv.face, s, 0) : cv.fontSize * 0.5f * Text::countCodePoints(s);
+            return fonts && cv.face ? fonts->textWidth(cv.face, cv.fontSize, s, 0) : cv.fontSize * 0.5f * Text::countCodePoints(s);
         };
         FontMetrics m = fonts && cv.face ? fonts->metrics(cv.face) : FontMetrics{cv.fontSize * 0.8f, cv.fontSize * 0.2f, 0, 0};
         bool placeholder = false;

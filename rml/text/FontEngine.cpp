@@ -366,6 +366,10 @@ float FontEngine::kerning(FontFaceHandle face, char32_t left, char32_t right) {
     return k;
 }
 
+float FontEngine::faceSize(FontFaceHandle face) {
+    return face == 0 || face > faces_.size() ? 0.0f : faces_[face - 1]->px;
+}
+
 float FontEngine::stringWidth(FontFaceHandle face, std::string_view utf8, char32_t prior) {
     SizedFace* f = sized(face);
     if (!f) return 0;
@@ -488,8 +492,31 @@ const FontEngine::GlyphBitmap* FontEngine::glyphBitmap(SizedFace& f, char32_t cp
 
 float FontEngine::generateGlyphs(FontFaceHandle face, std::string_view utf8, float x, float baseline,
                                  const GlyphVariant& variant, std::vector<GlyphQuad>& out, char32_t prior) {
-    SizedFace* f = sized(face);
-    if (!f) return 0;
+    return placeGlyphs(face, face, 1.0f, utf8, x, baseline, variant, out, prior);
+}
+
+float FontEngine::generateRunGlyphs(FontFaceHandle face, float sizePx, float scale, std::string_view utf8, float x,
+                                    float baseline, const GlyphVariant& variant, std::vector<GlyphQuad>& out,
+                                    char32_t prior) {
+    // A face serves the sizes a quarter pixel around its own: the laid-out
+    // advances are its own scaled to the run's size. Drawn zoomed from the
+    // face of the drawn size, whose own advances differ from those scaled
+    // (sizes kept to a quarter pixel, each face's kerning), a run would
+    // reach over its laid-out end by as much as a space into the element
+    // beside it: each glyph keeps its laid-out place, zoomed.
+    const float at = faceSize(face);
+    const float k = (at > 0 && sizePx > 0 && std::isfinite(sizePx) ? sizePx / at : 1.0f) * scale;
+    const bool zoomed = std::fabs(scale - 1.0f) > 1e-3f && sizePx * scale >= 1.0f;
+    const FontFaceHandle drawn = zoomed ? resized(face, sizePx * scale) : face;
+    return drawn ? placeGlyphs(drawn, face, k, utf8, x, baseline, variant, out, prior) : 0.0f;
+}
+
+float FontEngine::placeGlyphs(FontFaceHandle drawn, FontFaceHandle laidOut, float scale, std::string_view utf8,
+                              float x, float baseline, const GlyphVariant& variant, std::vector<GlyphQuad>& out,
+                              char32_t prior) {
+    SizedFace* f = sized(drawn);
+    SizedFace* place = sized(laidOut);
+    if (!f || !place) return 0;
     float pen = x;
     float by = std::round(baseline);
     std::size_t pos = 0;
@@ -497,7 +524,7 @@ float FontEngine::generateGlyphs(FontFaceHandle face, std::string_view utf8, flo
     const float inv = 1.0f / static_cast<float>(atlas_.pageSize());
     while (pos < utf8.size()) {
         char32_t cp = decodeUtf8(utf8, pos);
-        if (prev) pen += kerning(face, prev, cp);
+        if (prev) pen += kerning(laidOut, prev, cp) * scale;
         const GlyphBitmap* bm = glyphBitmap(*f, cp, variant);
         if (bm && !bm->empty) {
             GlyphQuad q;
@@ -512,7 +539,7 @@ float FontEngine::generateGlyphs(FontFaceHandle face, std::string_view utf8, flo
             q.v1 = static_cast<float>(bm->y + bm->h) * inv;
             out.push_back(q);
         }
-        pen += glyphMetrics(*f, cp).advance;
+        pen += glyphMetrics(*place, cp).advance * scale;
         prev = cp;
     }
     return pen - x;

@@ -59,6 +59,7 @@ public:
     FontFaceHandle getFontFaceHandle(const std::string& family, float sizePx, bool bold, bool italic) override;
     FontMetrics metrics(FontFaceHandle face) override;
     float stringWidth(FontFaceHandle face, std::string_view utf8, char32_t prior = 0) override;
+    float faceSize(FontFaceHandle face) override;
 
     // The face of the same file and style as `face` at another pixel size:
     // text drawn enlarged or reduced is rasterised at the size it is drawn,
@@ -75,6 +76,16 @@ public:
     // equals stringWidth. Glyphs are rasterised on first use.
     float generateGlyphs(FontFaceHandle face, std::string_view utf8, float x, float baseline,
                          const GlyphVariant& variant, std::vector<GlyphQuad>& out, char32_t prior = 0);
+    // The glyphs of a run laid out with `face` at `sizePx` (textWidth) and
+    // drawn zoomed by `scale` (1: as laid out), the pen starting at the
+    // screen point x on the baseline y. A zoomed run is rasterised at the
+    // size it is drawn (a small raster stretched loses the tails of g, j, p,
+    // q and y and blurs the rest). Each glyph stands where the zoom puts its
+    // laid-out place, so that the run keeps its laid-out width times
+    // `scale`; returns that pen advance on screen.
+    float generateRunGlyphs(FontFaceHandle face, float sizePx, float scale, std::string_view utf8, float x,
+                            float baseline, const GlyphVariant& variant, std::vector<GlyphQuad>& out,
+                            char32_t prior = 0);
 
     // Called before a frame's first generateGlyphs: an atlas that filled up
     // in the last frame is emptied here, between frames. Emptied in the
@@ -96,6 +107,10 @@ private:
     const GlyphMetrics& glyphMetrics(SizedFace& f, char32_t cp);
     const GlyphBitmap* glyphBitmap(SizedFace& f, char32_t cp, const GlyphVariant& variant);
     bool rasterise(SizedFace& f, unsigned glyphIndex, int outline8, int blur8, GlyphBitmap& out);
+    // The glyphs of `drawn`, each placed where the advances and kerning of
+    // `laidOut` times `scale` put it.
+    float placeGlyphs(FontFaceHandle drawn, FontFaceHandle laidOut, float scale, std::string_view utf8, float x,
+                      float baseline, const GlyphVariant& variant, std::vector<GlyphQuad>& out, char32_t prior);
     void dropGlyphBitmaps();
 
     void* library_ = nullptr;  // FT_Library

@@ -35,6 +35,7 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/scene/ActorDrawing.h"
+#include "world/scene/ActorLabels.h"
 #include "world/scene/ActorRecord.h"
 #include "app/ui/UiImages.h"
 #include "game/SceneTypes.h"
@@ -690,6 +691,51 @@ TEST_F(ActorDrawingTest, IdleBubbleAfterTenMinutesUnlessSpeechOrBattle) {
     talker.dialogBalloonTheme = "Rose";
     const std::string rose = bubbleClasses(talker);
     EXPECT_EQ(rose.rfind("bubble sb t-rose f", 0), 0u) << rose;
+}
+
+// The idle bubble is one small pill beside its actor's anchor, and none is
+// left once the actor is active again: the label that carried it keeps its
+// pool element and the bubble's classes, and those alone draw nothing.
+TEST_F(ActorDrawingTest, IdleBubbleIsOnePillBesideItsActorAndLeavesNoneWhenItEnds) {
+    makeGame();
+    game->update(700.0);
+    Actor a;
+    a.id = 7;
+    a.idleSince = 0.0;
+    const float anchorX = 230.0f, anchorY = 150.0f;
+    auto frame = [&] {
+        drawActorBubble(*game, a, anchorX, anchorY);
+        releaseUnusedLabels(*game);
+    };
+    // The pill's pixels: near white on the grey ground.
+    struct Spread {
+        long count = 0;
+        int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+    };
+    auto pill = [&] {
+        Spread s;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Colour c = at(x, y);
+                if (c.r < 200 || c.g < 200 || c.b < 200) continue;
+                ++s.count;
+                s.x0 = std::min(s.x0, x), s.y0 = std::min(s.y0, y), s.x1 = std::max(s.x1, x), s.y1 = std::max(s.y1, y);
+            }
+        return s;
+    };
+    drawUntil(frame, [] { return true; });
+    const Spread idle = pill();
+    const float dp = ui.dpRatio();
+    EXPECT_GT(idle.count, 0) << "no idle bubble drawn";
+    // At most the largest frame (26 x 16 dp), 20 dp right of the anchor.
+    EXPECT_LE(idle.x1 - idle.x0, static_cast<int>(28 * dp)) << idle.x0 << ".." << idle.x1;
+    EXPECT_LE(idle.y1 - idle.y0, static_cast<int>(18 * dp)) << idle.y0 << ".." << idle.y1;
+    EXPECT_NEAR((idle.x0 + idle.x1) / 2.0, anchorX + 20.0 * std::max(dp, 0.5f), 16.0 * dp);
+    // The actor moves: its idle time starts again, the bubble ends.
+    a.idleSince = game->gameTime;
+    drawUntil(frame, [] { return true; });
+    const Spread after = pill();
+    EXPECT_EQ(after.count, 0) << "a pill left at " << after.x0 << ", " << after.y0;
 }
 
 TEST_F(ActorDrawingTest, TwoIdleActorsBobOutOfStep) {
