@@ -78,6 +78,8 @@ map gets the demo's ground and a few of its objects (FIELD_OBJECTS) too:
 It also puts routes_battle.py's monsters on the first map, renamed after
 the creatures they show, so that a click on one starts the scripted fight,
 in which the pet and the reserve pet fight as creatures of the demo too.
+No character of the demo wears a flyer, so "beginFlying" is refused as a
+service refuses a character without one (routes_moves.py, state.flight_refusal).
 
 The start screen's news cards get the demo's own (DEMO_EVENTS, DEMO_UPDATES)
 through the routes of routes_menus.py, unless a test set them:
@@ -285,6 +287,12 @@ def register(router, state):
     # Creatures to fight stand on the first map, in the demo's own figures.
     with state.lock:
         state.battle_monsters = True
+        # The art has no flying mount, so no character of the demo wears a
+        # flyer, and a character without one cannot take off: "Voar" (whose
+        # button lies where the fight's "Atacar" was, under the next click of
+        # a player who fought by hand) would lift the bare figure off its
+        # name with nothing drawn under it.
+        state.flight_refusal = "missingFlyDress"
         state.battle_looks = {pos: dict(look) for pos, look in LOOKS.items()}
         state.battle_spots = dict(MONSTER_SPOTS)
         state.start_map = DEMO_TOWN

@@ -10,7 +10,9 @@ wall in map 1001's walkability mask that a straight walk from the spawn point
     POST /api/rpc {"method": "beginFlying" | "stopFlying", "args": [null]}
         the character takes off (or lands): the pushes "onFixFlyState"
         {"cid", "flag": "true" | "false"} and "onBeginFlying" | "onStopFlying"
-        {"id"} follow; {"ok": true}
+        {"id"} follow; {"ok": true}. While state.flight_refusal names a
+        reason (the demo's characters wear no flyer), a take-off is refused:
+        only "onFixFlyState" {"cid", "flag": "false", "reason"} follows
 
 Control ops (POST /__control):
     {"op": "moves"}         {"moves": [move, ...]} every "udcr" move object in
@@ -76,6 +78,12 @@ def register(router, state):
 
     def flight(sess, on):
         cid = sess.get("char") or 101
+        refusal = getattr(state, "flight_refusal", "")
+        if on and refusal:
+            with state.lock:
+                sess["events"].append({"name": "onFixFlyState",
+                                       "args": [{"cid": cid, "flag": "false", "reason": refusal}]})
+            return {"ok": True, "result": {"ok": True}}
         with state.lock:
             sess["events"].append({"name": "onFixFlyState", "args": [{"cid": cid, "flag": "true" if on else "false"}]})
             sess["events"].append({"name": "onBeginFlying" if on else "onStopFlying", "args": [{"id": cid}]})
