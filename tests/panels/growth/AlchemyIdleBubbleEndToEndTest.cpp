@@ -1,5 +1,6 @@
-// The real program in the demo's world (real art: the players are drawn
-// with their labels and bubbles), idle bubbles after 2 s without activity:
+// The real program in the demo's world (on a stand-in art folder: the demo's
+// town keeps the other player away from the hero, so that each bubble has
+// one name below it), idle bubbles after 2 s without activity:
 // through the alchemy window's JOGAR and PEGAR and its close, every idle
 // bubble on the map (a small white pill) stands over its player's name, and
 // none is left anywhere else on the map.
@@ -8,26 +9,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/DemoArtFolder.h"
 #include "support/PanelEndToEnd.h"
 
 namespace qz::test::alchemy_idle {
 namespace {
 
-constexpr const char* kDemoArt = "/usr/share/games/flare/mods/fantasycore";
-
-// The service of the fixture is started with the environment of the moment:
-// the demo's art is named before it starts.
-struct DemoArt : ::testing::Test {
-    DemoArt() {
-        if (std::filesystem::is_directory(kDemoArt)) setenv("QZ_DEMO_ART", kDemoArt, 1);
-    }
-};
-
-class AlchemyIdleBubbleEndToEndTest : public PanelEndToEndTest<DemoArt> {
+// The service reads the demo's art folder when it starts: the fixture's
+// stand-in is named before it starts, and no longer once it runs.
+class AlchemyIdleBubbleEndToEndTest : public PanelEndToEndTest<DemoArtFolder> {
 protected:
     AlchemyIdleBubbleEndToEndTest() { unsetenv("QZ_DEMO_ART"); }
 };
@@ -37,7 +30,6 @@ struct Pill {
 };
 
 TEST_F(AlchemyIdleBubbleEndToEndTest, IdleBubblesStandOverTheirPlayersAfterTheAlchemyWindow) {
-    if (!std::filesystem::is_directory(kDemoArt)) GTEST_SKIP() << "no demo art in " << kDemoArt;
     service.setValue("iconArt", "true");
     ASSERT_TRUE(startPanel("1280x720",
                            "nada,systems,sysact:sys:alchemy,wait:alchemy,ptap:alchemy:247:384,nada,nada,nada,"
