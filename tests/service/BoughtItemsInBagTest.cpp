@@ -1,6 +1,7 @@
 // What the fake service sells lands in the bag as the bag shows items: on a
 // cell of its own (a "slotId" no other item holds), with its name and its
-// count, so that a newcomer who buys from the smith sees the item appear.
+// count, so that a newcomer who buys from the smith sees the item appear;
+// the chat tells him of it with its accents.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -45,6 +46,15 @@ TEST(FakeServiceBoughtItems, EachBoughtItemTakesAFreeBagCellWithItsNameAndCount)
             const HttpResponse r = client.post("/api/rpc", body.dump(), "application/json", 10000, bearer);
             ASSERT_EQ(r.status, 200) << r.body;
             ASSERT_NE(r.body.find("\"buyNum\""), std::string::npos) << b.name << ": " << r.body;
+            // The chat line the purchase answers with, in Portuguese as it is written.
+            const json answer = json::parse(r.body, nullptr, false);
+            std::string said;
+            if (answer.is_object() && answer["envelope"]["events"].is_array())
+                for (const json& e : answer["envelope"]["events"])
+                    if (e.value("name", "") == "onSystemSay" && e["args"].is_array() && !e["args"].empty() &&
+                        e["args"][0].is_string())
+                        said = e["args"][0].get<std::string>();
+            EXPECT_EQ(said, "Você comprou 1x " + std::string(b.name) + ".") << r.body;
         }
 
     const HttpResponse reply = client.post("/api/bootstrap/inventory", "{}", "application/json", 10000, bearer);

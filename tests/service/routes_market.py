@@ -27,7 +27,7 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
           "password": TEXT) and "securityPassword" is not TEXT: {"needSecurityPassword": 1,
           "message": "Senha de seguranca incorreta." when one was sent, else ""};
         - bought: the wallet pays, the item joins the inventory, an "onSystemSay"
-          ["Voce comprou Nx NAME."] and an "onNewDataPackage" bag event (type 1, the item)
+          ["Você comprou Nx NAME."] and an "onNewDataPackage" bag event (type 1, the item)
           come with the result {"ok": true, "itemId", "buyNum"}.
         Offer 9002 is shown at 300 gold but charged 3000 (its price rose after the
         catalogue went out), so buying it is refused for lack of gold.
@@ -228,7 +228,7 @@ def register(router, state):
                 state.market["names"][slot["itemId"]] = slot.get("name") or ""
                 entry["outcome"] = "bought"
                 state.market["purchases"].append(entry)
-            events = [{"name": "onSystemSay", "args": ["Voce comprou %dx %s." % (num, slot["name"])]},
+            events = [{"name": "onSystemSay", "args": ["Você comprou %dx %s." % (num, slot["name"])]},
                       {"name": "onNewDataPackage", "args": [{"type": 1, "index": slot["itemId"],
                                                              "inst": {"itemId": slot["itemId"], "count": num,
                                                                       "name": slot["name"]}}]}]
