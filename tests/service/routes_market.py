@@ -6,7 +6,9 @@ Documents (POST, session needed):
                               shop 0 is the market (SLOTS); other ids answer the shops of
                               state.market["shops"] (empty slots when unknown)
     /api/bootstrap/inventory  the game routes' inventory, with "currencies" (the character's
-                              wallet) and the items bought here appended
+                              wallet) and the items bought here appended, one stack of each
+                              bought item with its name on the next free bag cell ("slotId"
+                              from the inventory's "firstSlotId" on), as the bag shows them
 
 Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
     "getLimitShopConfig"  [null]  -> the limited-time offers (LIMIT_OFFERS), or false with an
@@ -25,7 +27,7 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
           "password": TEXT) and "securityPassword" is not TEXT: {"needSecurityPassword": 1,
           "message": "Senha de seguranca incorreta." when one was sent, else ""};
         - bought: the wallet pays, the item joins the inventory, an "onSystemSay"
-          ["Voce comprou Nx NAME."] and an "onNewDataPackage" bag event (type 1, the item)
+          ["Você comprou Nx NAME."] and an "onNewDataPackage" bag event (type 1, the item)
           come with the result {"ok": true, "itemId", "buyNum"}.
         Offer 9002 is shown at 300 gold but charged 3000 (its price rose after the
         catalogue went out), so buying it is refused for lack of gold.
@@ -84,7 +86,7 @@ _CURRENCY_NAMES = {"gold": "Ouro", "goldBind": "Papel de Ouro", "money": "Prata"
 
 
 def _fresh():
-    return {"wallets": {}, "bought": {}, "purchases": [], "password": None, "limitOff": False, "shops": {}}
+    return {"wallets": {}, "bought": {}, "names": {}, "purchases": [], "password": None, "limitOff": False, "shops": {}}
 
 
 def _slot(slot_id, npc_slots=None):
@@ -152,9 +154,17 @@ def register(router, state):
             reply = datacopy.deepcopy(reply)
             reply["inventory"]["currencies"] = dict(wallet(cid))
             items = reply["inventory"].setdefault("items", [])
+            # The bag shows an item only on a cell of its own: each bought
+            # one takes the next cell no other item holds.
+            used = {i.get("slotId") for i in items if isinstance(i, dict)}
+            cell = reply["inventory"].get("firstSlotId", 2101)
             for n, (item_id, count) in enumerate(sorted(state.market["bought"].get(cid, {}).items())):
+                while cell in used:
+                    cell += 1
+                used.add(cell)
                 items.append({"id": 7000 + n, "instanceId": 7000 + n, "itemId": item_id, "templateId": item_id,
-                              "count": count})
+                              "count": count, "stackNum": count, "slotId": cell,
+                              "name": state.market["names"].get(item_id, "")})
         return reply
 
     router.add("POST", "/api/bootstrap/shop", shop)
@@ -215,9 +225,10 @@ def register(router, state):
                 purse[key] -= cost
                 owned = state.market["bought"].setdefault(cid, {})
                 owned[slot["itemId"]] = owned.get(slot["itemId"], 0) + num
+                state.market["names"][slot["itemId"]] = slot.get("name") or ""
                 entry["outcome"] = "bought"
                 state.market["purchases"].append(entry)
-            events = [{"name": "onSystemSay", "args": ["Voce comprou %dx %s." % (num, slot["name"])]},
+            events = [{"name": "onSystemSay", "args": ["Você comprou %dx %s." % (num, slot["name"])]},
                       {"name": "onNewDataPackage", "args": [{"type": 1, "index": slot["itemId"],
                                                              "inst": {"itemId": slot["itemId"], "count": num,
                                                                       "name": slot["name"]}}]}]
