@@ -18,6 +18,7 @@
 #include <fstream>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ struct Click {
     const char* what;
     bool walkFirst = false;  // he walks up to it first: it stands away from the start
 };
+
+void PrintTo(const Click& c, std::ostream* os) {
+    *os << c.w << "x" << c.h << " NPC " << c.npc << " (" << c.what << (c.walkFirst ? ", walked up to" : "") << ")";
+}
 
 class DemoTownBase : protected DemoTownArt, public GameTest {
 protected:
