@@ -1,10 +1,11 @@
 // The local demo's town as a newcomer meets it: the program, in process,
 // against the fake service with the demo's art folder given (a generated
 // stand-in, never the real art), signed in on the start map, with the mouse
-// as the shell hands it on. Each townsperson a click reaches opens its
-// dialog or its shop, and each monster, at the smallest window and at a
-// wide one, stands where a click reaches it and starts a fight (not under
-// the chat, not under the side buttons). The world map shows the town's
+// as the shell hands it on. Each townsperson opens its dialog or its shop
+// and each monster starts a fight, at the smallest window and at a wide
+// one, clicked where the newcomer sees it (not under the chat, not under
+// the side buttons). The portal, walked to, lists where it goes and takes
+// the player there. The world map shows the town's
 // pin as where the player is, takes him to another map, laid with the
 // demo's ground and objects, and back to the town, its people and monsters.
 #include <gtest/gtest.h>
@@ -17,7 +18,9 @@
 #include <fstream>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <stb_image.h>
 
@@ -75,6 +78,10 @@ struct Click {
     bool walkFirst = false;  // he walks up to it first: it stands away from the start
 };
 
+void PrintTo(const Click& c, std::ostream* os) {
+    *os << c.w << "x" << c.h << " NPC " << c.npc << " (" << c.what << (c.walkFirst ? ", walked up to" : "") << ")";
+}
+
 class DemoTownBase : protected DemoTownArt, public GameTest {
 protected:
     void SetUp() override {
@@ -87,7 +94,7 @@ protected:
         // Every townsperson and monster of the start map is in, drawn once
         // with its figure.
         ASSERT_TRUE(pumpUntil([&] {
-            for (long long id : {501, 502, 5301, 5302, 9302, 9303, 9310})
+            for (long long id : {501, 502, 503, 5301, 5302, 9302, 9303, 9310})
                 if (!game->world->sceneNpcs.count(id)) return false;
             return true;
         }));
@@ -112,12 +119,12 @@ protected:
     SDL_Point windowSize() const override { return {GetParam().w, GetParam().h}; }
     // A click where the newcomer sees the NPC: on its figure, 40 units above
     // its feet, through the camera. One away from the start he first walks
-    // up to, until it stands clear of the HUD (above the chat, left of the
-    // side buttons).
+    // up to, to its right, until it stands clear of the HUD (above the chat,
+    // left of the side buttons).
     void clickNpc(long long id) {
         const Npc& npc = game->world->sceneNpcs.at(id);
         if (GetParam().walkFirst) {
-            walkTo(*game, npc.x, npc.y - 90.0f);
+            walkTo(*game, npc.x + 120.0f, npc.y + 20.0f);
             auto clear = [&] {
                 if (!game->player.path.empty()) return false;
                 frame();  // the camera follows the player as a frame is drawn
@@ -135,6 +142,18 @@ protected:
         }
         const float z = game->world->viewScale;
         const float x = (npc.x - game->world->viewLeft) * z, y = (npc.y - 40.0f - game->world->viewTop) * z;
+        // The figure, some 100 units tall above its feet, stands clear of the
+        // chat: one under it shows through the chat's log, where a click
+        // goes to the chat.
+        Rml::Element* chat = game->hudDoc ? game->hudDoc->GetElementById("chatpanel") : nullptr;
+        if (chat && chat->IsVisible() && chat->GetOffsetWidth() > 0.0f) {
+            const ScreenBox c = screenBox(chat);
+            const float left = (npc.x - 20.0f - game->world->viewLeft) * z, right = left + 40.0f * z;
+            const float top = (npc.y - 100.0f - game->world->viewTop) * z, bottom = (npc.y - game->world->viewTop) * z;
+            ASSERT_TRUE(right < c.left || left > c.right || bottom < c.top || top > c.bottom)
+                << "NPC " << id << " at " << left << ".." << right << ", " << top << ".." << bottom
+                << " under the chat at " << c.left << ".." << c.right << ", " << c.top << ".." << c.bottom;
+        }
         ASSERT_GT(x, 0.0f);
         ASSERT_GT(y, 0.0f);
         ASSERT_LT(x, static_cast<float>(GetParam().w));
@@ -154,23 +173,58 @@ protected:
 
 TEST_P(DemoTownTest, AClickOpensWhatTheNpcOffers) {
     clickNpc(GetParam().npc);
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(pumpUntil([&] { return opened(); })) << "no " << GetParam().what << " for NPC " << GetParam().npc;
 }
 
-// The townspeople at the wide window (at the smallest one some stand under
-// the chat, where the player walks up to them first); the monsters at both.
-INSTANTIATE_TEST_SUITE_P(Demo, DemoTownTest,
-                         ::testing::Values(Click{1280, 720, 501, "shop"}, Click{1280, 720, 502, "dialog"},
-                                           Click{1280, 720, 9302, "casino", true},
-                                           Click{1280, 720, 9303, "nucleus", true},
-                                           Click{1280, 720, 9310, "marriage", true},
-                                           Click{800, 600, 5301, "fight"},
-                                           Click{800, 600, 5302, "fight"}, Click{1280, 720, 5301, "fight"},
-                                           Click{1280, 720, 5302, "fight"}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" +
-                                    std::to_string(info.param.npc);
-                         });
+// Every townsperson of the town and both monsters, at the smallest window
+// and at a wide one: those in sight of the start point clicked from there,
+// the two far across the town after the walk up to them.
+std::vector<Click> everyoneAtBothSizes() {
+    std::vector<Click> cases;
+    for (const SDL_Point size : {SDL_Point{800, 600}, SDL_Point{1280, 720}})
+        for (Click c : {Click{0, 0, 501, "shop"}, Click{0, 0, 502, "dialog"}, Click{0, 0, 9302, "casino"},
+                        Click{0, 0, 9303, "nucleus", true}, Click{0, 0, 9310, "marriage", true},
+                        Click{0, 0, 5301, "fight"}, Click{0, 0, 5302, "fight"}}) {
+            c.w = size.x;
+            c.h = size.y;
+            cases.push_back(c);
+        }
+    return cases;
+}
+
+std::string clickName(const ::testing::TestParamInfo<Click>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" + std::to_string(info.param.npc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoTownTest, ::testing::ValuesIn(everyoneAtBothSizes()), clickName);
+
+// The portal at the town's far corner: the newcomer walks toward it, clicks
+// it, the hero walks on to it and it lists where it goes; a click on the
+// place takes him there.
+class DemoPortalTest : public DemoTownTest {};
+
+TEST_P(DemoPortalTest, AClickOnThePortalListsItsPlaceAndTakesThePlayerThere) {
+    clickNpc(503);
+    if (HasFatalFailure()) return;
+    QuestsState& q = *game->questsState;
+    ASSERT_TRUE(pumpUntil([&] { return q.npcOpen && q.npcMode == 1; }))
+        << "no list of places; dialog open " << q.npcOpen << ", page " << q.npcMode << ", the player at "
+        << game->player.x << ", " << game->player.y;
+    ASSERT_EQ(q.npcTeleports.size(), 1u);
+    EXPECT_EQ(q.npcTeleports[0].name, "Fortaleza Negra");
+    frame();  // the dialog's markup is built as it is drawn
+    ASSERT_NE(q.npcDoc, nullptr);
+    ASSERT_TRUE(shellClickElement(ui, *game, q.npcDoc->QuerySelector("[data-act=\"go\"]")));
+    EXPECT_FALSE(q.npcOpen);
+    ASSERT_TRUE(pumpUntil([&] { return game->world->mapId == 28 && !game->world->panels.loading.active; }))
+        << "on map " << game->world->mapId;
+    EXPECT_EQ(game->world->mapName, "Fortaleza Negra");
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoPortalTest,
+                         ::testing::Values(Click{800, 600, 503, "travel", true}, Click{1280, 720, 503, "travel", true}),
+                         clickName);
 
 class DemoWorldMapTest : public DemoTownBase {
 protected:

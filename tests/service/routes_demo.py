@@ -64,7 +64,12 @@ picture shows there before the skills window was ever opened.
 The townspeople of the demo's maps (routes_npcs.py) that no other module
 answers for answer a click with their dialog (DEMO_NPC_INFOS): the guard
 with his word and the patrol he will hand out later, the silver-pets man
-with his room, so that every one of them opens something.
+with his room, the portal with its one place (Fortaleza Negra, where
+choosing it takes the player through the world map's travel), so that every
+one of them opens something. The guard and the silver-pets man stand in
+sight of the start point at 800 x 600 and 1280 x 720, clear of the chat
+(TOWN_SPOTS, through state.scene_npcs); the portal is the town's transport
+NPC, opened as the player reaches it.
 
 The town a character enters is the world map's "Orvel Center" node (map
 DEMO_TOWN, page 2), the scene, NPCs and monsters of map 1001 under that id
@@ -100,9 +105,11 @@ import zlib
 
 import demo_art
 import routes_art
+import routes_npcs
 import routes_petgrowth
 import routes_skills
 import routes_update
+import sessions
 import worldmaps
 from routes_content import encode_batch
 
@@ -118,7 +125,8 @@ REGISTER_ENVIRONMENT = ("QZ_DEMO_ART",)
 MAP_SIZES = {1001: (2000, 1500), 1002: (2400, 1600)}
 # Where the player starts and the NPCs and monsters stand, in world units: the demo
 # picture keeps its buildings and trees away from them.
-OPEN_POINTS = {1001: [(500, 400), (640, 420), (380, 560), (500, 500), (640, 580), (560, 270), (400, 300)],
+OPEN_POINTS = {1001: [(500, 400), (640, 420), (470, 195), (243, 395), (500, 500), (640, 580), (560, 270),
+                      (400, 300)],
                1002: [(500, 400)]}
 # The player starts at START; another player standing where the presence
 # list puts its default one, a step beside it, would have its name over the
@@ -140,6 +148,31 @@ FIELD_OBJECTS = [
 # buttons (right): the goblin right of the chat, below the smith and the
 # square's wall (routes_moves.py), the skeleton above the start point.
 MONSTER_SPOTS = {"5301": (640, 580), "5302": (560, 270)}
+# Where the townspeople of the town stand that would stand under the chat
+# at 800 x 600 or 1280 x 720: in sight of the start point at both, clear of
+# the HUD (the guard above the start point, left of the skeleton, the
+# silver-pets man between the line of the world's name and the chat). The
+# silver-pets man is the client's own on the town's map, where the service's
+# record of him, when it sends one, stands instead.
+TOWN_SPOTS = {"502": (470, 195), "9302": (243, 395)}
+SILVER_PETS_MAN = {"nid": 9302, "name": "Boi da Prata", "resCode": "2060100100001", "iconCode": "3060100100001",
+                   "posDir": 0, "npcType": 1}
+# The portal of the town's far corner is its transport NPC, opened as the
+# player reaches it: its one place is the world map's Fortaleza Negra.
+PORTAL, PORTAL_TO = 503, 28
+
+
+def town_npcs():
+    """The NPC records of the demo's town: routes_npcs.py's, the guard and
+    the silver-pets man at TOWN_SPOTS, the portal a transport NPC."""
+    npcs = {nid: dict(rec) for nid, rec in routes_npcs.SCENE_NPCS[1001].items()}
+    npcs["9302"] = dict(SILVER_PETS_MAN)
+    for nid, (x, y) in TOWN_SPOTS.items():
+        npcs[nid]["x"], npcs[nid]["y"] = x, y
+    npcs[str(PORTAL)]["npcType"] = 9
+    return npcs
+
+
 # The fight's two opponents, the pet (position 15) and the reserve pet as
 # the demo's creatures show them (the resource codes are those of
 # demo_art.CREATURES).
@@ -160,6 +193,9 @@ DEMO_NPC_INFOS = {
     # The town's silver-pets man (the client puts him on the town's map): his
     # click opens the silver room of the pets' game.
     9302: {"npcId": 9302, "npcName": "Boi da Prata", "npcType": 1, "shopId": 0, "funcInfo": "0"},
+    # The portal lists its one place; choosing it travels there.
+    PORTAL: {"npcId": PORTAL, "npcName": "Portal", "npcType": 9, "shopId": 0,
+             "funcInfo": "%d,%s" % (PORTAL_TO, worldmaps.MAPS[PORTAL_TO][0])},
 }
 
 HOUR_MS = 3600 * 1000
@@ -297,6 +333,8 @@ def register(router, state):
         state.battle_spots = dict(MONSTER_SPOTS)
         state.start_map = DEMO_TOWN
         state.town_aliases = {DEMO_TOWN: 1001}
+        state.scene_npcs = dict(routes_npcs.SCENE_NPCS)
+        state.scene_npcs[1001] = town_npcs()
     # Every node of the pet talent board shows a talent of the demo.
     state.talent_document = demo_talents
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731
@@ -515,6 +553,27 @@ def register(router, state):
         resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
 
     router.add_after(answer_townsfolk)
+
+    # The portal's place chosen ("npcFuncOther" [null, portal, 0]): the
+    # player travels there as the world map's travel takes him.
+    def portal_travel(req):
+        if req.method != "POST" or req.path != "/api/rpc":
+            return None
+        body = req.json(None)
+        args = body.get("args") if isinstance(body, dict) and body.get("method") == "npcFuncOther" else None
+        if not isinstance(args, list) or len(args) < 3 or args[1] != PORTAL or args[2] != 0:
+            return None
+        sess = sessions.session_of(state, req)
+        travel = getattr(state, "travel", None)
+        if sess is None or travel is None:
+            return None
+        with state.lock:
+            gone = travel(sess, PORTAL_TO)
+        say = "Viagem a %s." % worldmaps.MAPS[PORTAL_TO][0] if gone else "O portal não leva a lugar algum."
+        return _service.json_response({"ok": True, "result": {"ok": gone},
+                                       "envelope": {"events": [{"name": "onSystemSay", "args": [say]}]}})
+
+    router.add_filter(portal_travel)
 
     def place_field_objects(req, resp):
         if req.method != "POST" or req.path not in ("/api/bootstrap/scene", "/api/bootstrap/enter") \

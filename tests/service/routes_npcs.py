@@ -12,7 +12,8 @@ The images are made on first request and kept with the content server's
 files, so the batch route of routes_content.py serves them too.
 
 NPC records reach the client as an "onCreateNpcs" push in the first poll
-after the client entered a map or fetched a scene (SCENE_NPCS by map id).
+after the client entered a map or fetched a scene (SCENE_NPCS by map id, or
+state.scene_npcs when a module set it: the local demo's town).
 The scene descriptions of routes_game.py carry SCENE_OBJECTS.
 
 Control op (POST /__control):
@@ -211,6 +212,10 @@ def register(router, state):
 
     router.add_filter(before_batch)
 
+    def scene_npcs():
+        # The local demo stands some of them elsewhere (routes_demo.py).
+        return getattr(state, "scene_npcs", None) or SCENE_NPCS
+
     def token_of(req):
         return req.headers.get("Authorization") or ""
 
@@ -234,7 +239,7 @@ def register(router, state):
             map_id = scene.get("mapId") if isinstance(scene, dict) else None
             # A town under another id (routes_game.py) has the town's NPCs.
             map_id = getattr(state, "town_aliases", {}).get(map_id, map_id) if isinstance(map_id, int) else map_id
-            if isinstance(map_id, int) and not isinstance(map_id, bool) and map_id in SCENE_NPCS:
+            if isinstance(map_id, int) and not isinstance(map_id, bool) and map_id in scene_npcs():
                 with state.lock:
                     state.npc_pending[token_of(req)] = map_id
         elif req.path == "/api/poll":
@@ -242,7 +247,7 @@ def register(router, state):
                 map_id = state.npc_pending.pop(token_of(req), None)
             if map_id is None:
                 return
-            event = {"name": "onCreateNpcs", "args": [SCENE_NPCS[map_id]]}
+            event = {"name": "onCreateNpcs", "args": [scene_npcs()[map_id]]}
             # The poll's own reply, untouched since: the event goes in at the
             # end of its list, the text a dump of the reply with it would
             # have, without reading back what may be megabytes of events.

@@ -117,6 +117,21 @@ def register(router, state):
     router.add("GET", "/res/barro-magico.png", alchemy_icon)
     router.add_prefix("GET", "/icon/monstro-", monster_icon)
 
+    def travel(sess, target):
+        """Moves the session to map `target` when the service has it (the
+        caller holds the lock); False for any other map."""
+        if target is None or target not in MAPS:
+            return False
+        sess["mapId"] = target
+        if target in getattr(state, "town_aliases", {}):
+            sess["posX"], sess["posY"] = 500, 400  # the town's start point
+        elif target in worldmaps.MAPS:
+            sess["posX"], sess["posY"] = worldmaps.ARRIVAL
+        return True
+
+    # Other modules' ways of travel land the same way.
+    state.travel = travel
+
     # "useTransport" goes through the generic RPC route; a filter answers it
     # first so that the player really changes map.
     def transport_filter(req):
@@ -132,13 +147,7 @@ def register(router, state):
         target = args[0] if isinstance(args, list) and args and isinstance(args[0], int) else None
         with state.lock:
             state.worldmap["transports"].append(args)
-            known = target is not None and target in MAPS
-            if known:
-                sess["mapId"] = target
-                if target in getattr(state, "town_aliases", {}):
-                    sess["posX"], sess["posY"] = 500, 400  # the town's start point
-                elif target in worldmaps.MAPS:
-                    sess["posX"], sess["posY"] = worldmaps.ARRIVAL
+            known = travel(sess, target)
         if not known:
             return json_response({"ok": False, "error": "Mapa inexistente."})
         return json_response({"ok": True, "result": {"_result": [{"mapId": target}]}})
