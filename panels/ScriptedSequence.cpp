@@ -6,7 +6,9 @@
 // "press:buy:ACT[:ID]" click that button of the NPC shop or of the buy
 // dialog like a mouse, "press:pack:ACT[:ID]" that of the package choice,
 // "press:quiz:ACT[:ID]" that of the quick quiz popup, "press:battle:ACT[:ID]"
-// that of the battle screen, "press:hud:ACT[:ID]" that of the HUD, "press:KEY:ACT[:ID]"
+// that of the battle screen, "press:hud:ACT[:ID]" that of the HUD, "press:bag:ACT[:ID]"
+// that of the bag, "dclick:DOC:ACT[:ID]" double-clicks the button a
+// "press:DOC:ACT[:ID]" step would click, "press:KEY:ACT[:ID]"
 // that of the open system panel KEY);
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
 // mouse; "walk:KEY" walks the window of KEY, pressing each of its controls,
@@ -93,6 +95,10 @@ struct ScriptState {
     HeldThroughLayout waitHeld;  // the due "wait:" step's condition, through a layout
     std::string imageBefore;  // a "wait:KEY:#ID" step's element's image when the step before it ran
     double settledSince = -1.0;  // game time from which scriptedStepsMayBegin's state has held; -1 not now
+    // The second click of a "dclick:" step: queued this many frames after
+    // the first, as a hand's double click comes, with frames drawn between.
+    int secondClickFrames = 0;
+    float secondClickX = 0.0f, secondClickY = 0.0f;
 };
 
 ScriptState script;
@@ -349,6 +355,7 @@ Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
     if (name == "pack") return game.inventoryState->packageChoice.packageChoiceDocument;
     if (name == "battle") return game.battle ? game.battle->battleDoc : nullptr;
     if (name == "hud") return game.hudDoc;
+    if (name == "bag") return game.inventoryState->bagDocument;
     return nullptr;
 }
 
@@ -440,6 +447,11 @@ void Game::runScriptedSequence() {
     if (!script.read) {
         script.read = true;
         script.steps = expandPanelShares(expandPanelSteps(splitSteps(testHooks().openSeq.get())));
+    }
+    if (script.secondClickFrames > 0 && --script.secondClickFrames == 0) {
+        SDL_Window* window = ui ? ui->window() : nullptr;
+        pushPointerButton(window, true, script.secondClickX, script.secondClickY, 2);
+        pushPointerButton(window, false, script.secondClickX, script.secondClickY, 2);
     }
     // A window walk holds the later steps until it ends.
     if (windowWalkFrame(*this)) return;
@@ -593,6 +605,14 @@ void runScriptedStep(Game& game, const std::string& step) {
     } else if (startsWith(step, "press:hud:", rest)) {
         splitActionId(rest, act, id);
         scriptedPress(game, game.hudDoc, act, id);
+    } else if (startsWith(step, "press:bag:", rest)) {
+        splitActionId(rest, act, id);
+        scriptedPress(game, game.inventoryState->bagDocument, act, id);
+    } else if (startsWith(step, "dclick:", rest) && scriptDocument(game, rest.substr(0, rest.find(':')))) {
+        // "dclick:DOC:ACT[:ID]": that button double-clicked like a mouse.
+        const std::size_t colon = rest.find(':');
+        splitActionId(colon == std::string::npos ? std::string() : rest.substr(colon + 1), act, id);
+        scriptedPress(game, scriptDocument(game, rest.substr(0, colon)), act, id, 2);
     } else if (tradeScriptStep(game, step)) {
     } else if (startsWith(step, "press:", rest) && rest.find(':') != std::string::npos &&
                shownSysPanel(game, rest.substr(0, rest.find(':')))) {
@@ -689,7 +709,8 @@ void scriptedTap(Game& game, Rml::ElementDocument* document) {
     pushScriptedClick(game, at.x + 16.0f, at.y + 4.0f);
 }
 
-void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string& act, const std::string& id) {
+void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string& act, const std::string& id,
+                   int clicks) {
     if (!document) return;
     std::string selector = "[data-act=\"" + act + "\"]";
     if (!id.empty()) selector += "[data-id=\"" + id + "\"]";
@@ -714,6 +735,11 @@ void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string
                     over ? over->GetId().c_str() : "");
     }
     pushScriptedClick(game, centre.x, centre.y);
+    if (clicks == 2) {
+        script.secondClickFrames = 2;
+        script.secondClickX = centre.x;
+        script.secondClickY = centre.y;
+    }
 }
 
 void pushScriptedClick(Game& game, float pixelX, float pixelY) {

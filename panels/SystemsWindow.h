@@ -45,8 +45,10 @@ bool scriptedStepsMayBegin(const Game& game);
 void runScriptedStep(Game& game, const std::string& step);
 void scriptedTap(Game& game, Rml::ElementDocument* document);
 // Presses the visible element of the document that carries the act (and
-// the id, when one is given) with a real pointer click at its centre.
-void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string& act, const std::string& id);
+// the id, when one is given) with a real pointer click at its centre (with
+// `clicks` 2, a double click, its second click a couple of frames later).
+void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string& act, const std::string& id,
+                   int clicks = 1);
 // A left click at a point of the window in pixels, queued as SDL events.
 void pushScriptedClick(Game& game, float pixelX, float pixelY);
 

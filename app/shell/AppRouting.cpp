@@ -6,6 +6,8 @@
 // quits cleanly.
 #include <SDL.h>
 
+#include <utility>
+
 #include "app/shell/AppCallbacks.h"
 #include "app/shell/AppRouting.h"
 #include "app/shell/AppState.h"
@@ -88,9 +90,25 @@ void routeToGame(AppState& app, const SDL_Event& e) {
     }
 }
 
+// Whether a mouse button event, or a move while such a press is held, stays
+// off the game because it belongs to a multi-click whose first press the
+// interface took. A double click on a window's close button closes the
+// window at the first click; the second lands where the window was and
+// must not walk the character there.
+bool keptFromGame(AppState& app, const SDL_Event& e, bool consumed) {
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        app.pressKeptFromGame = !consumed && e.button.clicks >= 2 && app.lastPressTakenByUi;
+        app.lastPressTakenByUi = consumed || app.pressKeptFromGame;
+        return app.pressKeptFromGame;
+    }
+    if (e.type == SDL_MOUSEBUTTONUP) return std::exchange(app.pressKeptFromGame, false);
+    return e.type == SDL_MOUSEMOTION && app.pressKeptFromGame;
+}
+
 // Interface runtime, then the game. Positions are in pixels already.
 AppResult routePointerAndKeys(AppState& app, const SDL_Event& e) {
     const bool consumed = app.ui.processEvent(e);
+    if (keptFromGame(app, e, consumed)) return AppResult::Continue;
     if (consumed && (isMouseEvent(e) || !gameTakesConsumedEvents(app))) return AppResult::Continue;
     routeToGame(app, e);
     return AppResult::Continue;

@@ -48,6 +48,11 @@ struct AppState {
     double nextFrameAimMs = 0;  // aimed start of the next frame, ms since start (0: none)
 
     TouchTracker touch;
+    // A multi-click is one gesture: when the interface took its first press
+    // (a close button, say, whose window is gone by the second), its later
+    // presses, with their moves and releases, stay off the map beneath too.
+    bool lastPressTakenByUi = false;
+    bool pressKeptFromGame = false;  // the press held now is such a later one
 
     // Frame clock (SDL performance counter).
     std::uint64_t startCounter = 0;

@@ -3,7 +3,8 @@
 // lighter; it drags the potion to another cell, and the service hears the
 // move and the bag shows the potion there. Real mouse events, pushed through
 // the event queue, drag an item between cells and double-click another to use
-// it, and the map beneath never walks.
+// it, and the map beneath never walks; nor does it when the bag's close
+// button is clicked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,6 +84,23 @@ TEST_F(BagEndToEndTest, RealMouseDragMovesAnItemAndADoubleClickUsesOneWithoutWal
     EXPECT_EQ(uses[0][1].value("instanceId", 0), 5005);
     ASSERT_TRUE(client.waitUntil([&] { return lastPotionSeen().value("slotId", 0) == 2124; }, 120)) << log();
     // Every press fell on the bag's window: the map beneath sent no walk.
+    EXPECT_TRUE(moves().empty()) << moves().dump();
+}
+
+TEST_F(BagEndToEndTest, ClosingTheBagWithItsCloseButtonWalksNowhere) {
+    // B opens the bag, a real mouse click on its close button closes it, B
+    // opens it again and a double click on the close button closes it (its
+    // second press lands where the closed window was), B opens it once more
+    // and its sort button is clicked. Had the bag stayed open after either
+    // close, the next B would have closed it and the sort never come; the
+    // sort call reaching the service comes after any walk the closes sent.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720",
+                       "QZ_OPEN_SEQ=press:b,wait:bag:close,press:bag:close,press:b,wait:bag:close,dclick:bag:close,"
+                       "press:b,wait:bag:sort,press:bag:sort"}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("arrangeBag").empty(); }, 180)) << log();
+    EXPECT_EQ(log().find("coberto por"), std::string::npos) << log();
+    // No press nor release of those clicks reached the map.
     EXPECT_TRUE(moves().empty()) << moves().dump();
 }
 
