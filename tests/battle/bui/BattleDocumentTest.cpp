@@ -184,6 +184,29 @@ TEST_P(BattleDocumentTest, EveryLabelOfThePetBarStandsInsideItsButton) {
     EXPECT_EQ(misfits("petbar"), std::vector<std::string>{});
 }
 
+// While the pet chooses, the countdown stands 30 dp above its bar: the bar's
+// caption (with the alone mark its own character down adds) must not be
+// printed over "Turno" and the seconds, nor over a button of the bar.
+TEST_P(BattleDocumentTest, NoTextOfThePetPhaseLiesOverAnother) {
+    const float ratio = std::max(ui.dpRatio(), 0.5f);
+    const float W = static_cast<float>(GetParam().width) / ratio, H = static_cast<float>(GetParam().height) / ratio;
+    setPropertyById(doc, "timer", "display", "block");
+    setPropertyById(doc, "timer", "left", formatFixed1(W - 34.0f - 96.0f - 6.0f) + "dp");
+    setPropertyById(doc, "timer", "top", formatFixed1(commandBarTop(H) - 30.0f) + "dp");
+    setTextById(doc, "timer-n", "30");
+    doc->GetElementById("petbar")->SetClass("flee", true);
+    showBar("petbar", "menu");
+
+    std::vector<std::string> clashes;
+    const std::vector<ReadText> texts = readableTexts(doc);
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            if (overlaps(texts[i].box, texts[j].box))
+                clashes.push_back("\"" + texts[i].text + "\" (" + texts[i].where + ") over \"" + texts[j].text +
+                                  "\" (" + texts[j].where + ")");
+    EXPECT_EQ(clashes, std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BattleDocumentTest,
                          ::testing::Values(DocSize{800, 600, 9.0f}, DocSize{1280, 720, 11.0f},
                                            DocSize{1920, 1080, 11.0f}),
