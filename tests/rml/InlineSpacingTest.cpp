@@ -29,7 +29,8 @@ class InlineSpacingTest : public ::testing::TestWithParam<float> {
 protected:
     void SetUp() override {
         family = fonts.loadInterfaceFonts("/nonexistent-ui-dir/", kDejaVu);
-        if (family.empty()) GTEST_SKIP() << "no DejaVu Sans in " << kDejaVu;
+        // The fonts are one of the packages the project installs: their absence is a failure.
+        ASSERT_EQ(family, "DejaVu Sans") << "no DejaVu Sans in " << kDejaVu;
         context = Rml::CreateContext("main", {800, 600}, &fonts);
     }
 
