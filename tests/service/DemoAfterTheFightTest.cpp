@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/ContentHelpers.h"
+#include "support/DemoArtFolder.h"
 #include "support/EndToEnd.h"
 
 namespace qz::test {
@@ -44,11 +45,8 @@ std::string flatPng(int w, int h, const std::uint8_t (&rgb)[3]) {
 // The stand-in art folder and its variable, set before the service of the
 // fixture starts (a base constructed ahead of it): every class's body is
 // one upright box of kBody standing on the frame's foot.
-struct DemoFigureArt {
-    DemoFigureArt() {
-        root = fs::temp_directory_path() / ("qz-demo-after-fight-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        write("animations/hero.txt", "image=images/avatar/hero.png\n[stance]\nframes=1\n");
+struct DemoFigureArt : DemoArtFiles {
+    DemoFigureArt() : DemoArtFiles("qz-demo-after-fight") {
         for (const char* folder : {"male", "female"})
             for (const char* chest : {"leather_chest", "mage_vest", "chain_cuirass", "cloth_shirt"}) {
                 const std::string stem = std::string(folder) + "/" + chest;
@@ -58,18 +56,7 @@ struct DemoFigureArt {
                 write("animations/avatar/" + stem + ".txt", anim);
                 write("images/avatar/" + stem + ".png", flatPng(12, 30, kBody));
             }
-        setenv("QZ_DEMO_ART", root.c_str(), 1);
     }
-    ~DemoFigureArt() {
-        unsetenv("QZ_DEMO_ART");
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    void write(const std::string& path, const std::string& bytes) const {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path, std::ios::binary) << bytes;
-    }
-    fs::path root;
 };
 
 struct Box {

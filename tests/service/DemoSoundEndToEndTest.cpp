@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DemoArtFolder.h"
 #include "support/EndToEnd.h"
 #include "support/ScopedEnv.h"
 
@@ -66,28 +67,13 @@ const std::map<std::string, Tone> kEffects = {{"soundfx/powers/warcry.ogg", {130
 
 // The stand-in art folder and the demo's variables, set before the service
 // of the fixture starts (a base constructed ahead of it).
-struct DemoSoundArt {
-    DemoSoundArt() {
-        root = fs::temp_directory_path() / ("qz-demo-sound-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "animations");
-        std::ofstream(root / "animations" / "hero.txt") << "image=images/avatar/hero.png\n[stance]\nframes=1\n";
+struct DemoSoundArt : DemoArtFiles {
+    DemoSoundArt() : DemoArtFiles("qz-demo-sound") {
         for (const auto& [path, tone] : kThemes) write(path, toneWav(tone.hz, 8.0, tone.peak));
         for (const auto& [path, tone] : kEffects) write(path, toneWav(tone.hz, 0.4, tone.peak));
-        setenv("QZ_DEMO_ART", root.c_str(), 1);
         setenv("QZ_DEMO_SOUND_DIR", (root / "songs").c_str(), 1);
     }
-    ~DemoSoundArt() {
-        unsetenv("QZ_DEMO_ART");
-        unsetenv("QZ_DEMO_SOUND_DIR");
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    void write(const std::string& path, const std::string& bytes) const {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path, std::ios::binary) << bytes;
-    }
-    fs::path root;
+    ~DemoSoundArt() { unsetenv("QZ_DEMO_SOUND_DIR"); }
 };
 
 // The amplitude (0 to 32768) of the `hz` component of the mono samples,

@@ -32,6 +32,7 @@
 #include "net/HttpClient.h"
 #include "quests/QuestsState.h"
 #include "rml/Rml.h"
+#include "support/DemoArtFolder.h"
 #include "support/FakeService.h"
 #include "support/ShellMouse.h"
 #include "tests/game/GameFixture.h"
@@ -47,28 +48,13 @@ namespace fs = std::filesystem;
 
 // The stand-in art folder, named to the service of the fixture before it
 // starts (a base constructed ahead of it).
-struct DemoTownArt {
+struct DemoTownArt : DemoArtFiles {
     static constexpr std::uint8_t kGrass[3] = {60, 170, 50};
-    DemoTownArt() {
-        root = fs::temp_directory_path() / ("qz-demo-town-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "animations");
-        std::ofstream(root / "animations" / "hero.txt") << "image=images/avatar/hero.png\n[stance]\nframes=1\n";
+    DemoTownArt() : DemoArtFiles("qz-demo-town") {
         // The grassland: one plain grass tile of one colour.
-        fs::create_directories(root / "tilesetdefs");
-        fs::create_directories(root / "images" / "tilesets");
-        std::ofstream(root / "tilesetdefs" / "tileset_grassland.txt")
-            << "img=images/tilesets/grass.png\ntile=16,0,0,64,32,32,16\n";
-        std::ofstream(root / "images" / "tilesets" / "grass.png", std::ios::binary)
-            << solidPng(64, 32, kGrass[0], kGrass[1], kGrass[2], 255);
-        setenv("QZ_DEMO_ART", root.c_str(), 1);
+        write("tilesetdefs/tileset_grassland.txt", "img=images/tilesets/grass.png\ntile=16,0,0,64,32,32,16\n");
+        write("images/tilesets/grass.png", solidPng(64, 32, kGrass[0], kGrass[1], kGrass[2], 255));
     }
-    ~DemoTownArt() {
-        unsetenv("QZ_DEMO_ART");
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
 };
 
 struct Click {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "assets/ContentHelpers.h"
+#include "support/DemoArtFolder.h"
 #include "support/EndToEnd.h"
 #include "support/WalkLog.h"
 
@@ -44,12 +45,8 @@ std::string flatPng(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b
 
 // The stand-in art folder and its variable, set before the service of the
 // fixture starts (a base constructed ahead of it).
-struct DemoWalkArt {
-    DemoWalkArt() {
-        root = fs::temp_directory_path() / ("qz-demo-walk-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "animations");
-        std::ofstream(root / "animations" / "hero.txt") << "image=images/avatar/hero.png\n[stance]\nframes=1\n";
+struct DemoWalkArt : DemoArtFiles {
+    DemoWalkArt() : DemoArtFiles("qz-demo-walk") {
         // The icon sheet: 8 cells of 32 a row, 32 rows, each cell its own colour.
         const int w = 32 * 8, h = 32 * 32;
         std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
@@ -67,18 +64,7 @@ struct DemoWalkArt {
                                  "female14", "female12", "female10", "female07", "female11", "female05", "female04",
                                  "female15"})
             write(std::string("images/portraits/") + name + ".png", flatPng(64, 64, 120, 90, 60));
-        setenv("QZ_DEMO_ART", root.c_str(), 1);
     }
-    ~DemoWalkArt() {
-        unsetenv("QZ_DEMO_ART");
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    void write(const std::string& path, const std::string& bytes) const {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path, std::ios::binary) << bytes;
-    }
-    fs::path root;
 };
 
 class DemoWindowsWalk : protected DemoWalkArt, public EndToEndTest<::testing::TestWithParam<int>> {};

@@ -21,19 +21,22 @@
 
 namespace qz::test {
 
-struct DemoArtFolder : ::testing::Test {
-    DemoArtFolder() : root(runningTestTempDir("qz-demo-art")) {
+// The folder itself, for a fixture that puts it beside another base: as the
+// first base it is made before the fixture's service starts and removed
+// after it stops. `prefix` names the folder, one a running test.
+struct DemoArtFiles {
+    explicit DemoArtFiles(const std::string& prefix) : root(runningTestTempDir(prefix)) {
         std::filesystem::remove_all(root);
         write("animations/hero.txt", "image=images/avatar/hero.png\n[stance]\nframes=1\n");
         setenv("QZ_DEMO_ART", root.c_str(), 1);
     }
-    ~DemoArtFolder() override {
+    ~DemoArtFiles() {
         unsetenv("QZ_DEMO_ART");
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
-    DemoArtFolder(const DemoArtFolder&) = delete;
-    DemoArtFolder& operator=(const DemoArtFolder&) = delete;
+    DemoArtFiles(const DemoArtFiles&) = delete;
+    DemoArtFiles& operator=(const DemoArtFiles&) = delete;
 
     // One file of the folder, `path` relative to it.
     void write(const std::string& path, const std::string& bytes) const {
@@ -42,6 +45,10 @@ struct DemoArtFolder : ::testing::Test {
     }
 
     std::filesystem::path root;
+};
+
+struct DemoArtFolder : ::testing::Test, DemoArtFiles {
+    DemoArtFolder() : DemoArtFiles("qz-demo-art") {}
 };
 
 }  // namespace qz::test
