@@ -27,7 +27,8 @@
 // that panel or document shows another image than when the step before ran,
 // one a frame has drawn, its own screenshot taken again each frame until
 // that shot shows the other image; "wait:battle"
-// until the battle screen is up and "wait:!battle" until it is closed; "panels" stands for one step per
+// until the battle screen is up and "wait:!battle" until it is closed; "wait:toast"
+// until a toast message shows and "wait:!toast" until none does; "panels" stands for one step per
 // registered panel key and "mem" logs where the memory goes
 // (bench/memory_rounds.py reads it); QZ_SYS_OPEN
 // opens the systems window once by itself. Nothing happens when neither is
@@ -64,6 +65,7 @@
 #include "inventory/InventoryState.h"
 #include "panels/SystemsState.h"
 #include "game/GameHelpers.h"
+#include "hud/HudState.h"
 #include "game/StartState.h"
 #include "panels/FlyToBag.h"
 #include "panels/SysPanel.h"
@@ -375,10 +377,13 @@ const SysPanel* shownSysPanel(const Game& game, const std::string& key) {
 // announces on the next poll, whose pushes come before its report) and no
 // picture download in flight nor interface picture still read or decoded
 // (the pictures the replies name); "wait:KEY" alone waits for just that. "battle" waits for
-// the battle screen, which a service's push opens at its own pace, "!battle" for its close.
+// the battle screen, which a service's push opens at its own pace, "!battle" for its close;
+// "toast" for a toast message on the screen (one a reply or a push shows), "!toast" for none.
 bool scriptTargetShown(Game& game, const std::string& what, bool inFlightHolds) {
     if (what == "battle") return game.battle && game.battle->battleOpen;
     if (what == "!battle") return game.battle && !game.battle->battleOpen;
+    if (what == "toast" || what == "!toast")
+        return game.hud && (game.hud->toastUntil > game.gameTime) == (what == "toast");
     const std::size_t colon = what.find(':');
     const std::string name = what.substr(0, colon);
     Rml::ElementDocument* document = scriptDocument(game, name);

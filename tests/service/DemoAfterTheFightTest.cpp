@@ -113,12 +113,13 @@ protected:
 
 TEST_F(DemoAfterTheFightTest, ThePlayerStaysOnItsNameWhenVoarIsClickedAfterTheFight) {
     writeSettings(R"({"quality": 1, "fps": 20, "opt": {"hideOtherPlayers": true}})");
-    // Fought by hand to its end, then "Voar" and two steps later, the
-    // rise to a flight's height long over, the map again.
+    // Fought by hand to its end, then "Voar", its answer's toast shown and
+    // gone (it stands over the figure's feet), the rise to a flight's height
+    // long over, and the map again.
     const std::string byHand =
         "ui:b-attack,tap,tap,b-attack,tap,tap,b-attack,tap,tap,b-attack,tap,tap,b-attack,tap,tap,b-attack,tap,tap";
     ASSERT_TRUE(start({"QZ_BATTLE_LOG=1", "QZ_WINDOW=1280x720", "QZ_BATTLE_DO=" + byHand, shotsEnv(),
-                       "QZ_OPEN_SEQ=live:chegou,live:antes,wait:battle,wait:!battle,hud:Voar,live:voo,live:depois"}))
+                       "QZ_OPEN_SEQ=live:chegou,live:antes,wait:battle,wait:!battle,hud:Voar,wait:toast,wait:!toast,live:voo,live:depois"}))
         << client.error();
     Box figureBefore, nameBefore;
     measure(1, figureBefore, nameBefore);
@@ -130,7 +131,7 @@ TEST_F(DemoAfterTheFightTest, ThePlayerStaysOnItsNameWhenVoarIsClickedAfterTheFi
         << log();
 
     Box figureAfter, nameAfter;
-    measure(6, figureAfter, nameAfter);
+    measure(8, figureAfter, nameAfter);
     if (HasFatalFailure()) return;
     EXPECT_NEAR(figureAfter.bottom - nameAfter.top, figureBefore.bottom - nameBefore.top, 2)
         << "before: figure " << figureBefore << ", name " << nameBefore << "; after: figure " << figureAfter
