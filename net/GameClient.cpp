@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace qz {
@@ -109,6 +110,10 @@ void GameClient::setAbortFlag(const std::atomic<bool>* flag) {
 GameClient::HttpOutcome GameClient::send(const std::string& path, const std::string& body, int timeoutMs,
                                          const std::vector<std::pair<std::string, std::string>>& headers) {
     HttpOutcome out;
+    if (deadline_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - std::chrono::steady_clock::now());
+        timeoutMs = static_cast<int>(std::clamp<long long>(left.count(), 1, timeoutMs));
+    }
     out.response = http_->post(path, body, "application/json", timeoutMs, headers);
     return out;
 }

@@ -557,6 +557,55 @@ TEST(NetThreadOutage, AFrozenServiceEndsTheSessionWhenTheWindowFromTheFirstFaile
     EXPECT_EQ(net->state(), NetThread::kIdle);
 }
 
+// The same frozen service with a remote call sent once the polls have begun
+// to fail: the call would hang 15 s, past the window's end, and the session
+// still ends when the window does (a 12 s window: its first poll hangs its
+// 10 s, the window ends 2 s later; the call alone would end 15 s later).
+TEST(NetThreadOutage, ARemoteCallInFlightDoesNotDelayTheEndOfTheSession) {
+    qz::test::FakeService service;
+    ASSERT_TRUE(service.running()) << service.error();
+    struct GiveUpWindow {
+        GiveUpWindow() { setenv("QZ_POLL_GIVEUP_S", "12", 1), qz::reloadTestHooksForTest(); }
+        ~GiveUpWindow() { unsetenv("QZ_POLL_GIVEUP_S"), qz::reloadTestHooksForTest(); }
+    } window;
+    qz::NetConfig config = qz::test::testConfig();
+    config.serverUrl = service.baseUrl();
+    auto net = std::make_unique<NetThread>(config);
+    EventCollector events(*net);
+    net->login("ana", "segredo1", false);
+    events.until("qz:worlds");
+    net->chooseWorld(1);
+    events.until("qz:characters");
+    net->playCharacter(101);
+    events.until("qz:entered");
+    events.until("qz:state");
+
+    qz::test::LogCapture log;
+    struct Frozen {
+        pid_t pid;
+        explicit Frozen(pid_t p) : pid(p) { ::kill(pid, SIGSTOP); }
+        ~Frozen() { ::kill(pid, SIGCONT); }
+    };
+    int disconnects = 0;
+    {
+        const Frozen frozen(service.pid());
+        ASSERT_TRUE(log.waitFor("[net] /api/poll falhou (", std::chrono::seconds(30))) << log.all();
+        net->rpc("useItem", json::array({1}));
+        // The window ends at most 2 s after that line; the call's own
+        // timeout, 15 s.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        while (disconnects == 0 && std::chrono::steady_clock::now() < until) {
+            std::vector<NetEvent> batch;
+            net->drainEvents(batch);
+            for (const NetEvent& e : batch) disconnects += e.name == "qz:disconnected";
+            if (batch.empty()) SDL_Delay(20);
+        }
+    }
+    EXPECT_EQ(disconnects, 1) << "the call in flight kept the session past its window\n" << log.all();
+    EXPECT_TRUE(log.contains("[net] servidor sem resposta ha 12 s; sessao encerrada")) << log.all();
+    EXPECT_EQ(net->state(), NetThread::kIdle);
+}
+
 TEST(GameClientEnvelopes, OnlyWellFormedPushesAreDelivered) {
     struct Case {
         const char* reply;
