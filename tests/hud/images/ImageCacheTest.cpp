@@ -174,31 +174,51 @@ TEST_F(ImageCacheTest, FailuresWaitLongerEachTimeUpToFifteenSeconds) {
 }
 
 // The network comes back when an answer follows a request that got none:
-// what failed for want of an answer is asked again at once, but an image
-// the server refused keeps waiting out its back-off, however often the
-// network comes and goes.
-TEST_F(ImageCacheTest, TheNetworkComingBackAsksAgainOnlyForWhatGotNoAnswer) {
+// what failed for want of an answer is asked again at once, the first time,
+// its back-off kept from then on until it loads, however often the network
+// comes and goes (a batch of downloads cut while single ones go through
+// flips it many times a second); an image the server refused keeps waiting
+// out its back-off all along.
+TEST_F(ImageCacheTest, TheNetworkComingBackAsksAgainOnceAndKeepsEachBackOff) {
     start();
-    const std::string refused = "/art/refused.png", dropped = "/__test/drop";
+    const std::string refused = "/art/refused.png", dropped = "/__test/drop?image=kept";
     serveMissing(refused);
     game->fetchImage(refused, false);
     ASSERT_TRUE(pumpUntil([&] { return settled(refused); }));
     ASSERT_EQ(entry(refused).state, 3);
-    const double retryAt = entry(refused).retryAt;
+    const double refusedRetryAt = entry(refused).retryAt;
+    game->fetchImage(dropped, false);  // the server closes the connection without a word
+    ASSERT_TRUE(pumpUntil([&] { return entry(dropped).state == 3; }));
+    ASSERT_EQ(entry(dropped).failures, 1);
+    double droppedRetryAt = -1.0;
     for (int round = 1; round <= 3; ++round) {
-        const std::string answered = "/art/back-" + std::to_string(round) + ".png";
-        servePng(answered, 4, 4);
-        game->fetchImage(dropped, false);  // the server closes the connection without a word
-        ASSERT_TRUE(pumpUntil([&] { return entry(dropped).state == 3; })) << "round " << round;
+        // Another request the server drops: the network is away.
+        const std::string away = "/__test/drop?round=" + std::to_string(round);
+        game->fetchImage(away, false);
+        ASSERT_TRUE(pumpUntil([&] { return entry(away).state == 3; })) << "round " << round;
         frame(0.0);
         ASSERT_EQ(game->assetNetState, 2) << "round " << round << ": the network is away";
+        const std::string answered = "/art/back-" + std::to_string(round) + ".png";
+        servePng(answered, 4, 4);
         game->fetchImage(answered, false);
         ASSERT_TRUE(pumpUntil([&] { return entry(answered).state == 2; })) << "round " << round;
         frame(0.0);
-        EXPECT_EQ(entry(dropped).failures, 0) << "round " << round << ": no answer, asked again at once";
-        EXPECT_EQ(entry(dropped).retryAt, 0.0) << "round " << round;
+        if (round == 1) {
+            EXPECT_EQ(entry(dropped).retryAt, 0.0) << "no answer: asked again at once";
+            EXPECT_EQ(entry(dropped).failures, 1) << "its back-off kept";
+            game->fetchImage(dropped, false);
+            ASSERT_TRUE(pumpUntil([&] { return entry(dropped).state == 3; }));
+            EXPECT_EQ(entry(dropped).failures, 2);
+            droppedRetryAt = entry(dropped).retryAt;
+            EXPECT_NEAR(droppedRetryAt - game->gameTime, 3.0, 1e-9);
+        } else {
+            EXPECT_EQ(entry(dropped).failures, 2) << "round " << round;
+            EXPECT_EQ(entry(dropped).retryAt, droppedRetryAt) << "round " << round << ": its back-off was reset";
+            EXPECT_EQ(game->fetchImage(dropped, false), nullptr);
+            EXPECT_EQ(entry(dropped).state, 3) << "round " << round << ": asked again before its back-off ran out";
+        }
         EXPECT_EQ(entry(refused).failures, 1) << "round " << round;
-        EXPECT_EQ(entry(refused).retryAt, retryAt) << "round " << round;
+        EXPECT_EQ(entry(refused).retryAt, refusedRetryAt) << "round " << round;
         EXPECT_EQ(game->fetchImage(refused, false), nullptr);
         EXPECT_EQ(entry(refused).state, 3) << "round " << round << ": asked again before its back-off ran out";
     }
