@@ -183,6 +183,13 @@ GameReply GameClient::login(const NetConfig& config, const std::string& user, co
     if (reply.ok()) {
         auto it = reply.body.find("token");
         if (it != reply.body.end() && it->is_string()) token_ = it->get<std::string>();
+        // A token that cannot stand in a header line would have every later
+        // request refused before it leaves: the sign-in fails here, as a
+        // reply without a token does.
+        if (token_.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+            SDL_Log("[net] login recusado: token de sessao com caracteres de controle");
+            token_.clear();
+        }
     }
     return reply;
 }

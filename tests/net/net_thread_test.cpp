@@ -206,6 +206,27 @@ TEST_F(NetThreadTest, LoginOutcomes) {
     }
 }
 
+// A session token that could not stand in a request's header (a carriage
+// return, a line feed or a NUL in it): the sign-in is refused with one line
+// saying why, and the player reads that the reply was invalid, not that the
+// service did not answer.
+TEST_F(NetThreadTest, ALoginTokenThatCannotBeSentIsAnInvalidReply) {
+    const char* tokens[] = {R"("tok\r\nX-Injected: 1")", R"("tok\nen")", R"("tok\u0000en")"};
+    for (const char* token : tokens) {
+        SCOPED_TRACE(token);
+        qz::test::LogCapture log;
+        qz::test::sharedService().script(std::string(R"([{"path": "/api/bootstrap/login", "times": 1, "body": )") +
+                                         json(std::string(R"({"ok": true, "token": )") + token + "}").dump() +
+                                         "}]");
+        net_->login("ana", "segredo1", false);
+        auto ev = events_->untilAny({"qz:failed", "qz:worlds", "qz:status"});
+        ASSERT_EQ(namesOf(ev), Names{"qz:failed"});
+        EXPECT_EQ(ev.back().data["text"], "Resposta inválida do servidor.");
+        EXPECT_TRUE(log.contains("[net] login recusado: token de sessao com caracteres de controle")) << log.all();
+        EXPECT_EQ(net_->state(), NetThread::kIdle);
+    }
+}
+
 TEST_F(NetThreadTest, RemoteCallOutcomesAndTheirOrder) {
     signIn();
     struct Case {
