@@ -121,6 +121,7 @@ void Game::assetStep() {
     if (!assets) return;
     publishImageSettings(*this);
     if (world->sheets.atlasFlushRequested) flushImageAtlas(*this, "cheio");
+    releaseIdleAtlasPages(*this);
     // 1. Network return: images that failed for want of an answer are asked
     // again at once, each once until it loads, its back-off kept: a network
     // that comes and goes many times a second (batches cut while single

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/render/TextureAtlas.h"
 #include "assets/AssetResult.h"
 #include "hud/HudState.h"
 #include "hud/images/ImageCache.h"
@@ -223,6 +224,50 @@ TEST_F(ImageCacheTest, TheNetworkComingBackAsksAgainOnceAndKeepsEachBackOff) {
         EXPECT_EQ(entry(refused).state, 3) << "round " << round << ": asked again before its back-off ran out";
     }
     EXPECT_EQ(timesRequested(refused), 1);
+}
+
+// Pictures left unseen (a fight's figures once it is over, another map's
+// objects) give their atlas page back, storage and all, once none on it has
+// been looked up for half a minute; a page still seen stays, and a picture
+// of a page given back is fetched again when next wanted.
+TEST_F(ImageCacheTest, APageWhosePicturesGoUnseenIsGivenBack) {
+    start();
+    // Four of these fill the first page (a picture this large is placed at
+    // half its size); the fifth opens a second.
+    const int side = game->imageAtlas->pageSize() - 16;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 5; ++i) {
+        keys.push_back("/art/big-" + std::to_string(i) + ".png");
+        servePng(keys.back(), side, side);
+    }
+    for (const std::string& key : keys) {
+        game->fetchImage(key, false);
+        ASSERT_TRUE(pumpUntil([&] { return settled(key); })) << key;
+        ASSERT_EQ(entry(key).state, 2) << key;
+    }
+    ASSERT_EQ(game->imageAtlas->pageCount(), 2);
+    const std::size_t twoPages = game->imageAtlas->textureBytes();
+    const Sprite* first = &entry(keys[0]).sprite;
+    ASSERT_EQ(game->imageAtlas->pageOf(first->page), 0);
+    ASSERT_EQ(game->imageAtlas->pageOf(entry(keys[4]).sprite.page), 1);
+    // 20 s with the last picture still looked up: its page stays.
+    for (int s = 0; s < 20; ++s) {
+        game->fetchImage(keys[4], false);
+        frame(1.0);
+    }
+    EXPECT_EQ(game->imageAtlas->pageCount(), 2);
+    EXPECT_EQ(entry(keys[4]).state, 2);
+    // Then 40 s without it.
+    for (int s = 0; s < 40; ++s) frame(1.0);
+    EXPECT_EQ(game->imageAtlas->pageCount(), 1) << "the unseen page was kept";
+    EXPECT_LT(game->imageAtlas->textureBytes(), twoPages);
+    EXPECT_EQ(entry(keys[4]).state, 0) << "a picture of the page given back stays ready";
+    EXPECT_EQ(entry(keys[0]).state, 2) << "the first page is kept";
+    // Wanted again: fetched again, on a page of its own once more.
+    game->fetchImage(keys[4], false);
+    ASSERT_TRUE(pumpUntil([&] { return settled(keys[4]); }));
+    EXPECT_EQ(entry(keys[4]).state, 2);
+    EXPECT_EQ(game->imageAtlas->pageCount(), 2);
 }
 
 TEST_F(ImageCacheTest, OneRequestPerKeyWhileItLoads) {
