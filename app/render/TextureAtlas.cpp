@@ -317,7 +317,7 @@ void TextureAtlas::clearPage(int index) {
 }
 
 void TextureAtlas::releasePage(int index) {
-    if (index < 1 || index >= static_cast<int>(pages.size())) return;
+    if (index < 0 || index >= static_cast<int>(pages.size())) return;
     renderer_.releaseTexture(pages[static_cast<std::size_t>(index)].texture);
     pages.erase(pages.begin() + index);
     full = false;

@@ -147,7 +147,11 @@ void releaseIdleAtlasPages(Game& game) {
     sheets.idlePagesLookAt = clock + kEverySeconds;
     for (TextureAtlas* atlas : {game.imageAtlas, game.skillAtlas, game.dyeAtlas}) {
         if (!atlas) continue;
-        for (int p = atlas->pageCount() - 1; p >= 1; --p) {
+        // The first page of the pictures and the dyes stays: the scene draws
+        // its solid shapes from the blocks every page holds. The effects'
+        // atlas holds none, and once a fight is over nothing on it is seen.
+        const int kept = atlas == game.skillAtlas ? 0 : 1;
+        for (int p = atlas->pageCount() - 1; p >= kept; --p) {
             const PageStats st = pageStats(game, *atlas, atlas->pageCount());
             if (st.pinned[p] || st.lastSeen[p] > clock - kIdleSeconds) continue;
             const std::size_t bytes = atlas->textureBytes();

@@ -247,6 +247,14 @@ TEST_F(ImageCacheTest, APageWhosePicturesGoUnseenIsGivenBack) {
     }
     ASSERT_EQ(game->imageAtlas->pageCount(), 2);
     const std::size_t twoPages = game->imageAtlas->textureBytes();
+    // A fight's effect, on the effects' atlas, where the scene keeps no
+    // page of its own.
+    const std::string effect = "/skill-effect/7701/0.png";
+    servePng(effect, 64, 64);
+    game->fetchImage(effect, false);
+    ASSERT_TRUE(pumpUntil([&] { return settled(effect); }));
+    ASSERT_EQ(entry(effect).state, 2);
+    ASSERT_EQ(game->skillAtlas->pageCount(), 1);
     const Sprite* first = &entry(keys[0]).sprite;
     ASSERT_EQ(game->imageAtlas->pageOf(first->page), 0);
     ASSERT_EQ(game->imageAtlas->pageOf(entry(keys[4]).sprite.page), 1);
@@ -263,6 +271,8 @@ TEST_F(ImageCacheTest, APageWhosePicturesGoUnseenIsGivenBack) {
     EXPECT_LT(game->imageAtlas->textureBytes(), twoPages);
     EXPECT_EQ(entry(keys[4]).state, 0) << "a picture of the page given back stays ready";
     EXPECT_EQ(entry(keys[0]).state, 2) << "the first page is kept";
+    EXPECT_EQ(game->skillAtlas->pageCount(), 0) << "the fight's effects were kept";
+    EXPECT_EQ(entry(effect).state, 0);
     // Wanted again: fetched again, on a page of its own once more.
     game->fetchImage(keys[4], false);
     ASSERT_TRUE(pumpUntil([&] { return settled(keys[4]); }));
