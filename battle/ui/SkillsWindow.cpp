@@ -230,21 +230,55 @@ void runSkillsHooks(Game& game) {
     }
 }
 
-// The window takes the pointer so that the world underneath does not react;
-// what falls on it reaches the window's own pointer handling from here.
-class SkillsPointerForward final : public Rml::EventListener {
+// The window takes the pointer so that the world underneath does not react,
+// which keeps those events from the game's pointer chain: the document hands
+// them to the window's pointer handling itself. While a press that began on
+// the window is held the whole document takes the pointer (its body covers
+// the screen), so that a skill dragged past the window's edge still gets its
+// moves and its release over the hotbar or the auto-combat window.
+bool skillsPressHeld(const SkillsState& s) { return s.skillsOpen && s.skillsPressInside; }
+
+void holdSkillsPointer(Rml::ElementDocument* doc, bool hold) {
+    if (doc) doc->SetProperty("pointer-events", hold ? "auto" : "none");
+}
+
+class SkillsPointerListener final : public Rml::EventListener {
 public:
-    explicit SkillsPointerForward(Game& game) : game_(game) {}
+    SkillsPointerListener(Game& game, int phase) : game_(game), phase_(phase) {}
     void ProcessEvent(Rml::Event& event) override {
-        const std::string& type = event.GetType();
-        const int phase = type == "mousedown" ? 0 : type == "mousemove" ? 1 : 2;
-        if (phase != 1 && event.GetParameter("button", 0) != 0) return;
-        game_.skillsPointer(phase, event.GetParameter("mouse_x", 0.0f), event.GetParameter("mouse_y", 0.0f));
+        if (phase_ != 1 && event.GetParameter("button", 0) != 0) return;
+        SkillsState& s = game_.battle->skills;
+        if (phase_ == 2 && s.skillsDocument) {
+            // The drop looks up what lies under the point: the held document
+            // must not stand in front of it.
+            holdSkillsPointer(s.skillsDocument, false);
+            s.skillsDocument->UpdateDocument();
+        }
+        game_.skillsPointer(phase_, event.GetParameter("mouse_x", 0.0f), event.GetParameter("mouse_y", 0.0f));
+        if (phase_ != 1) s.skillsPressFromWindow = phase_ == 0 && skillsPressHeld(s);
+        holdSkillsPointer(s.skillsDocument, skillsPressHeld(s));
     }
+    void OnDetach(Rml::Element*) override { delete this; }
 
 private:
     Game& game_;
+    int phase_;
 };
+
+// A press that began on the window and whose release another document above
+// it kept (or that the window closed under) ends where the pointer was let go.
+void endKeptSkillsPress(Game& game) {
+    SkillsState& s = game.battle->skills;
+    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    if (!s.skillsPressFromWindow || !context || context->GetActiveElement()) return;
+    s.skillsPressFromWindow = false;
+    holdSkillsPointer(s.skillsDocument, false);
+    if (s.skillsDocument) s.skillsDocument->UpdateDocument();
+    if (skillsPressHeld(s)) {
+        const Rml::Vector2i at = context->GetMousePosition();
+        game.skillsPointer(2, static_cast<float>(at.x), static_cast<float>(at.y));
+    }
+}
 
 }  // namespace
 
@@ -332,15 +366,13 @@ void Game::syncSkills() {
         bindActions(s.skillsDocument, "", [this](const std::string& act, const std::string&) {
             if (act == "sk-close") battle->skills.skillsOpen = false;
         });
-        if (Rml::Element* frame = s.skillsDocument->GetElementById("sk")) {
-            // One listener per loaded document, kept for the run (documents are loaded once per game).
-            static std::map<Rml::ElementDocument*, std::unique_ptr<SkillsPointerForward>> forwards;
-            auto& forward = forwards[s.skillsDocument];
-            forward = std::make_unique<SkillsPointerForward>(*this);
-            for (const char* type : {"mousedown", "mousemove", "mouseup"}) frame->AddEventListener(type, forward.get());
-        }
+        // One listener per event type, owned by the document it listens on.
+        s.skillsDocument->AddEventListener("mousedown", new SkillsPointerListener(*this, 0));
+        s.skillsDocument->AddEventListener("mousemove", new SkillsPointerListener(*this, 1));
+        s.skillsDocument->AddEventListener("mouseup", new SkillsPointerListener(*this, 2));
     }
     runSkillsHooks(*this);
+    endKeptSkillsPress(*this);
 
     Rml::ElementDocument* doc = s.skillsDocument;
     const bool visible = s.skillsOpen && screenState == kScreenMap;
