@@ -13,7 +13,8 @@
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
 // mouse; "mdrag:FROM|TO" drags the mouse from one element or point to
 // another through the event queue (panels/ScriptedDrag.h), holding the
-// later steps until it is let go; "walk:KEY" walks the window of KEY, pressing each of its controls,
+// later steps until it is let go, and "mclick:WHERE" clicks one so, its
+// press and release in frames of their own; "walk:KEY" walks the window of KEY, pressing each of its controls,
 // "look:KEY" only opens and measures it, "poke:KEY" presses a few of them
 // (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
 // back to the character list (the bot enters again), each holding the
@@ -699,6 +700,8 @@ void runScriptedStep(Game& game, const std::string& step) {
         scriptedPanelTap(game, rest);
     } else if (startsWith(step, "mdrag:", rest)) {
         startScriptedDrag(game, rest);
+    } else if (startsWith(step, "mclick:", rest)) {
+        startScriptedDrag(game, rest + "|" + rest);
     } else if (startsWith(step, "pdrag:", rest)) {
         scriptedPanelDrag(game, rest);
     } else if (startsWith(step, "sysq:", rest)) {

@@ -153,22 +153,13 @@ int battleStateKey(const Game& game) {
     return 8 * game.livingOpponentCount() + (b.battleEnded ? 4 : 0) + (b.cmdReady ? 2 : 0) + (b.inBattle ? 1 : 0);
 }
 
-// QZ_SKILLS_OPEN="tab,page", QZ_SKILLS_TAP="x,y" (dp) and
-// QZ_SKILLS_DRAG="x,y,slot": a drag from that point of the window (dp) to
-// that hotbar slot. After a tap the drag waits for the window's document to
-// change, so that what the tap asked the service for (a learned level) is
-// what gets dragged.
+// QZ_SKILLS_OPEN="tab,page" and QZ_SKILLS_TAP="x,y" (dp).
 struct SkillsHooks {
     std::optional<std::pair<int, int>> open;
     std::optional<std::pair<float, float>> tap;
-    std::optional<std::pair<float, float>> drag;
-    int dragSlot = 0;
     bool opened = false;
     bool tapped = false;
-    bool dragged = false;
     double tapAt = -1.0;
-    double dragAt = -1.0;
-    json docAtTap;
 };
 
 SkillsHooks& skillsHooks() {
@@ -180,11 +171,6 @@ SkillsHooks& skillsHooks() {
             h.open = std::make_pair(tab, page);
         if (const char* v = std::getenv("QZ_SKILLS_TAP"); v && std::sscanf(v, "%f,%f", &x, &y) == 2)
             h.tap = std::make_pair(x, y);
-        int slot = 0;
-        if (const char* v = std::getenv("QZ_SKILLS_DRAG"); v && std::sscanf(v, "%f,%f,%d", &x, &y, &slot) == 3) {
-            h.drag = std::make_pair(x, y);
-            h.dragSlot = slot;
-        }
         return h;
     }();
     return hooks;
@@ -205,27 +191,8 @@ void runSkillsHooks(Game& game) {
             h.tapped = true;
             const float d = dpOf(game);
             game.skillsPointer(0, h.tap->first * d, h.tap->second * d);
-            h.docAtTap = s.skillsDoc;
-            game.skillsPointer(0, h.tap->first * d, h.tap->second * d);
             game.skillsPointer(2, h.tap->first * d, h.tap->second * d);
             SDL_Log("MAGIAS toque %.0f,%.0f", static_cast<double>(h.tap->first), static_cast<double>(h.tap->second));
-        }
-    }
-    if (h.drag && !h.dragged && s.skillsOpen && !s.skillsDoc.is_null() && (!h.tap || h.tapped) && !s.learnPending &&
-        (!h.tap || s.skillsDoc != h.docAtTap)) {
-        if (h.dragAt < 0.0) h.dragAt = game.gameTime + 1.0;
-        if (game.gameTime >= h.dragAt) {
-            h.dragged = true;
-            const float d = dpOf(game);
-            const float sx = h.drag->first * d, sy = h.drag->second * d;
-            float ex = sx, ey = sy;
-            game.hotbarSlotCentre(h.dragSlot, ex, ey);
-            game.skillsPointer(0, sx, sy);
-            const long long id = static_cast<long long>(s.skillsDragId);
-            game.skillsPointer(1, (sx + ex) / 2.0f, (sy + ey) / 2.0f);
-            game.skillsPointer(1, ex, ey);
-            game.skillsPointer(2, ex, ey);
-            SDL_Log("MAGIAS arraste %lld -> atalho %d", id, h.dragSlot);
         }
     }
 }
