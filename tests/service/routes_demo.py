@@ -466,7 +466,8 @@ def register(router, state):
 
     # The client fetches most images through the content server's batch
     # endpoint: every body and NPC frame in it becomes the demo's, over the
-    # generated test frames the other modules answered with.
+    # generated test frames the other modules answered with (and fill in
+    # after this module's turn, so it runs last).
     def fill_batch(req, resp):
         if req.method != "POST" or req.path != "/api/assets/batch" or resp.status != 200:
             return
@@ -483,7 +484,7 @@ def register(router, state):
         if changed:
             resp.body = encode_batch(entries)
 
-    router.add_after(fill_batch)
+    router.add_after(fill_batch, last=True)
 
     # Players of the presence list that carry no class get one of the demo's,
     # so that they walk in the demo's bodies instead of loading boxes; one
