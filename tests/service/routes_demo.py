@@ -459,7 +459,10 @@ def register(router, state):
             w, h = worldmaps.WORLD_SIZE if field else MAP_SIZES[map_id]
             points = [worldmaps.ARRIVAL] if field else OPEN_POINTS.get(map_id, [])
             spots = [(x // 2, y // 2) for x, y in points]
-            return Response(200, art.background(w // 2, h // 2, spots), content_type="application/octet-stream")
+            # Each map of the world map lies in its own land, its pieces placed by its number.
+            land = demo_art.land_for(worldmaps.scene_name(map_id)) if field else "grassland"
+            return Response(200, art.background(w // 2, h // 2, spots, land, map_id if field else 0),
+                            content_type="application/octet-stream")
         return None
 
     router.add_filter(demo)
