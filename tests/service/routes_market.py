@@ -29,7 +29,7 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
         - bought: the wallet pays, the item joins the inventory, an "onSystemSay"
           ["Você comprou Nx NAME."] and an "onNewDataPackage" bag event (type 1, the item)
           come with the result {"ok": true, "itemId", "buyNum"}.
-        Offer 9002 is shown at 300 gold but charged 3000 (its price rose after the
+        Offer 9002 is shown at 300 gold but charged 60000 (its price rose after the
         catalogue went out), so buying it is refused for lack of gold.
 
 Control ops (POST /__control):
@@ -78,7 +78,7 @@ LIMIT_OFFERS = {
 }
 
 # What the service really charges per unit where it differs from the catalogue.
-_CHARGED = {9002: {"gold": 3000}}
+_CHARGED = {9002: {"gold": 60000}}
 
 _CURRENCY_NAMES = {"gold": "Ouro", "goldBind": "Papel de Ouro", "money": "Prata", "moneyBind": "Papel de Prata",
                    "bonus": "Bonus"}
