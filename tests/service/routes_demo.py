@@ -95,6 +95,7 @@ through the routes of routes_menus.py, unless a test set them:
 Everything else (masks, scenes, sessions) stays with the other modules.
 """
 
+import account
 import json
 import os
 import re
@@ -187,7 +188,8 @@ DEMO_NPC_INFOS = {
     502: {"npcId": 502, "npcName": "Guarda", "npcType": 1, "shopId": 0, "funcInfo": "0",
           "onServiceText": "A praça está tranquila. Cuidado com os goblins que rondam a vila!",
           "npcQuest": {"list": {"7010": {"qid": 7010, "name": "Ronda da vila", "type": 4, "color": 1,
-                                         "state": 101, "info": "Volte quando for mais experiente.",
+                                         "state": 101, "minLevel": account.LEVEL + 3,
+                                         "info": "Volte quando for mais experiente.",
                                          "startNpc": 502, "startNpcMap": DEMO_TOWN, "startNpcName": "Guarda",
                                          "rewardItems": []}}}},
     # The town's silver-pets man (the client puts him on the town's map): his
