@@ -53,7 +53,7 @@ const CombatSlot* combatSlotOf(int code) {
 std::string combatSlotKind(const nlohmann::json& settings, const CombatSlot& slot) {
     if (*slot.kindKey) {
         const nlohmann::json* kind = jsonFind(settings, slot.kindKey);
-        return kind && kind->is_string() ? kind->get<std::string>() : std::string("skill");
+        return kind && kind->is_string() ? jsonAsString(*kind) : std::string("skill");
     }
     return std::string(slot.accepts) == "item" ? "item" : "skill";
 }

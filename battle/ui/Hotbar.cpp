@@ -113,7 +113,7 @@ std::string Game::shortcutIconPath(const std::string& kind, std::int64_t id) con
             if (jsonInt64(item, "templateId", 0, kJsonLoose) != id && jsonInt64(item, "instanceId", 0, kJsonLoose) != id)
                 continue;
             const json* icon = jsonFind(item, "iconPath");
-            return icon && icon->is_string() ? icon->get<std::string>() : std::string();
+            return icon && icon->is_string() ? jsonAsString(*icon) : std::string();
         }
         return {};
     }
