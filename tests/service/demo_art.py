@@ -380,6 +380,24 @@ PORTRAITS = {
     "class-f5": "female11", "class-f6": "female05", "class-f7": "female04", "class-f8": "female15",
 }
 PORTRAIT_SIZE = 128
+# Portraits of the source by the resource code of the icon that shows them:
+# the townspeople's (the "iconCode" of their scene records, which their
+# dialogs show; the silver-pets man's is the client's own code for him) and
+# the fight's hero's (his target card: class 1, a man, as class-m1).
+PORTRAIT_CODES = {"4060070000005": "male05",    # the smith
+                  "4060070000017": "male17",    # the guard
+                  "4060070000014": "male14",    # the portal's keeper
+                  "4060080000002": "female02",  # the woodcutter
+                  "3060100100001": "male13",    # the silver-pets man
+                  "4050070000001": "male01"}    # the hero
+# The creatures' icons (a fighter's target card): the icon of resource code
+# CREATURE_ICON_CODE followed by the serial of a creature of CREATURES (the
+# last six digits of its code) shows that creature.
+CREATURE_ICON_CODE = "4050100"
+CREATURE_ICON = r"^/icon/creature/PC_CRE_(\d{6})\.png$"
+# The fantasy page's picture (its size in the interface folder): a portrait
+# of the source over a dimmed background of the art.
+FANTASY_PICTURE, FANTASY_SIZE, FANTASY_PORTRAIT = "web/fantasy-traje.png", (360, 400), "female03"
 
 NPC_SHEETS = ["guild_man1", "guild_man2", "peasant_man1", "peasant_man2", "peasant_woman1", "peasant_woman2",
               "wandering_trader1", "wandering_trader2"]
@@ -408,6 +426,15 @@ def code_path(code):
     if not 1 <= kind <= 7 or folder not in _FOLDERS or sub not in _SUBS:
         return None
     return "/icon/%s%s%06d%s" % (_FOLDERS[folder], _SUBS[sub], serial, _EXTENSIONS[kind])
+
+
+# The portraits by the client's icon path of their codes.
+PORTRAIT_ICONS = {code_path(code): name for code, name in PORTRAIT_CODES.items()}
+
+
+def creature_icon_code(code):
+    """The resource code of the icon that shows creature `code` (CREATURES)."""
+    return CREATURE_ICON_CODE + str(code)[-6:]
 
 
 class Picture:
@@ -1094,6 +1121,44 @@ class FlareArt:
             return out.png()
         return self._once(key, paint)
 
+    def portrait_icon(self, path):
+        """The source's portrait that the icon path of a PORTRAIT_CODES code
+        shows, made PORTRAIT_SIZE square, as PNG bytes; None for another path
+        or a portrait the art lacks."""
+        name = PORTRAIT_ICONS.get(path)
+        rel = "images/portraits/%s.png" % name
+        if name is None or not os.path.isfile(os.path.join(self.root, rel)):
+            return None
+
+        def paint():
+            source = self._picture(rel)
+            return (shrink(source, PORTRAIT_SIZE) if source.width >= PORTRAIT_SIZE else _grow(source, PORTRAIT_SIZE)).png()
+        return self._once(("portrait-icon", name), paint)
+
+    def creature_icon_at(self, path):
+        """The icon (creature_icon) of the creature a CREATURE_ICON path
+        names; None for another path or a creature the art lacks."""
+        m = re.match(CREATURE_ICON, path)
+        return self.creature_icon("2050010" + m.group(1)) if m else None
+
+    def fantasy_picture(self):
+        """The fantasy page's picture (FANTASY_SIZE): the portrait
+        FANTASY_PORTRAIT as wide as the picture, standing on its foot, over a
+        dimmed background of the art (the splash's) when it has one, as PNG
+        bytes; None when the art lacks the portrait."""
+        rel = "images/portraits/%s.png" % FANTASY_PORTRAIT
+        if not os.path.isfile(os.path.join(self.root, rel)):
+            return None
+        w, h = FANTASY_SIZE
+        try:
+            out = self._backdrop_picture(SPLASH_GROUND, w, h)
+        except (OSError, ValueError):
+            out = Picture(w, h, bytearray(b"\x12\x0f\x0b\xff" * (w * h)))
+        source = self._picture(rel)
+        face = shrink(source, w) if source.width >= w else _grow(source, w)
+        out.blit(face, 0, 0, w, w, 0, h - w)
+        return out.png()
+
     def portrait(self, name):
         """A class portrait (PORTRAITS) made PORTRAIT_SIZE square, as PNG bytes."""
         source = self._picture("images/portraits/%s.png" % PORTRAITS[name])
@@ -1352,7 +1417,8 @@ LAND_WORDS = [("Gelad", "snow"), ("Geleira", "snow"), ("Gelo", "snow"), ("Boreal
 
 def write_ui(art, ui_dir, out_dir):
     """Makes `out_dir` the interface folder `ui_dir` with the class portraits
-    of PORTRAITS in place of its own and the playlist's music of
+    of PORTRAITS and the fantasy page's picture (FANTASY_PICTURE) in place of
+    its own and the playlist's music of
     demo_sound.PLAYLIST under "audio": every other entry is a link to the
     original, so document edits show at once. The portraits are converted
     once; a later run with the same table and source keeps them."""
@@ -1370,16 +1436,29 @@ def write_ui(art, ui_dir, out_dir):
             if not os.path.lexists(path):
                 os.symlink(os.path.join(src, name), path)
 
-    link_all(os.path.abspath(ui_dir), out_dir, {"img"})
+    link_all(os.path.abspath(ui_dir), out_dir, {"img", "web"})
     pictures = {name + ".jpg" for name in PORTRAITS}
     link_all(os.path.abspath(img_in), img_out, pictures)
     stamp_path = os.path.join(img_out, ".portraits")
-    stamp = repr((art.root, sorted(PORTRAITS.items()), PORTRAIT_SIZE))
+    stamp = repr((art.root, sorted(PORTRAITS.items()), PORTRAIT_SIZE, FANTASY_PORTRAIT, FANTASY_SIZE))
     try:
         with open(stamp_path, encoding="utf-8") as f:
             done = f.read() == stamp
     except OSError:
         done = False
+    # The fantasy page's picture: the art's when it has the portrait, else
+    # the interface folder's own.
+    web_in, web_out = os.path.join(ui_dir, "web"), os.path.join(out_dir, "web")
+    os.makedirs(web_out, exist_ok=True)
+    fantasy_name = os.path.basename(FANTASY_PICTURE)
+    fantasy_path = os.path.join(web_out, fantasy_name)
+    has_fantasy = os.path.isfile(os.path.join(art.root, "images", "portraits", FANTASY_PORTRAIT + ".png"))
+    if not has_fantasy and os.path.lexists(fantasy_path) and not os.path.islink(fantasy_path):
+        os.unlink(fantasy_path)
+    link_all(os.path.abspath(web_in), web_out, {fantasy_name} if has_fantasy else set())
+    if has_fantasy and (not done or not os.path.isfile(fantasy_path)):
+        with open(fantasy_path, "wb") as f:
+            f.write(art.fantasy_picture())
     # The window icon, when the interface folder has none of its own.
     icon_path = os.path.join(img_out, "icon.png")
     if not os.path.lexists(icon_path):
