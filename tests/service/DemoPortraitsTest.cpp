@@ -22,6 +22,7 @@
 
 #include "assets/ContentHelpers.h"
 #include "game/GameHelpers.h"
+#include "hud/menus/Menus.h"
 #include "support/DemoService.h"
 #include "support/SourceDir.h"
 
@@ -86,6 +87,29 @@ std::string whatItShows(const Picture& p) {
     return "another picture (" + std::to_string(p.w) + "x" + std::to_string(p.h) + ")";
 }
 
+// The portrait colour most of a picture shows within the box (x0, y0)..(x1,
+// y1), as "male<k>"/"female<k>", with its share of the box in `share`; empty
+// when no portrait's.
+std::string portraitIn(const Picture& p, int x0, int y0, int x1, int y1, double& share) {
+    std::map<std::string, int> counts;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* px = p.px.get() + (y * p.w + x) * 4;
+            for (const bool woman : {false, true})
+                for (int k = 1; k <= 20; ++k) {
+                    const Rgb c = portraitColour(woman, k);
+                    if (px[0] == c[0] && px[1] == c[1] && px[2] == c[2])
+                        ++counts[(woman ? "female" : "male") + std::to_string(k)];
+                }
+        }
+    std::string best;
+    int most = 0;
+    for (const auto& [name, n] : counts)
+        if (n > most) best = name, most = n;
+    share = static_cast<double>(most) / ((x1 - x0) * (y1 - y0));
+    return best;
+}
+
 class DemoPortraitsTest : public DemoServiceTest {
 protected:
     void writeArt(const std::filesystem::path& art) override {
@@ -115,6 +139,23 @@ protected:
         if (path.empty()) return "no icon";
         const HttpResponse r = http->get(path, 10000);
         return whatItShows(decode(r.status, r.body)) + " at " + path;
+    }
+
+    // The demo's interface folder, made as scripts/run makes it.
+    std::filesystem::path demoInterface() {
+        const std::filesystem::path ui = root.parent_path() / (root.filename().string() + "-ui");
+        const std::string convert = "python3 '" + sourceDir() + "/tests/service/demo_art.py' ui '" + root.string() +
+                                    "' '" + sourceDir() + "/ui' '" + ui.string() + "'";
+        EXPECT_EQ(std::system(convert.c_str()), 0) << convert;
+        return ui;
+    }
+    static Picture readPicture(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return decode(in ? 200 : 404, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(root.parent_path() / (root.filename().string() + "-ui"));
+        DemoServiceTest::TearDown();
     }
 
     static std::vector<json> eventArgs(const json& reply, const std::string& name) {
@@ -162,32 +203,42 @@ TEST_F(DemoPortraitsTest, EveryFighterOfTheTownsFightHasACardPicture) {
 }
 
 TEST_F(DemoPortraitsTest, TheFantasyPageOfTheDemosInterfaceShowsAPortraitOfTheArt) {
-    const std::filesystem::path ui = root.parent_path() / (root.filename().string() + "-ui");
-    const std::string convert = "python3 '" + sourceDir() + "/tests/service/demo_art.py' ui '" + root.string() + "' '" +
-                                sourceDir() + "/ui' '" + ui.string() + "'";
-    ASSERT_EQ(std::system(convert.c_str()), 0) << convert;
-    std::ifstream in(ui / "web" / "fantasy-traje.png", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Picture picture = decode(200, bytes);
-    std::filesystem::remove_all(ui);
+    const Picture picture = readPicture(demoInterface() / "web" / "fantasy-traje.png");
     ASSERT_NE(picture.px, nullptr);
-    // The page's picture keeps its size; its lower part is the portrait.
+    // The page's picture keeps its size; its lower half is one portrait.
     EXPECT_EQ(picture.w, 360);
     EXPECT_EQ(picture.h, 400);
-    const unsigned char* px = picture.px.get();
-    std::map<std::uint32_t, int> colours;
-    for (int y = picture.h / 2; y < picture.h; ++y)
-        for (int x = 0; x < picture.w; ++x) {
-            const unsigned char* p = px + (y * picture.w + x) * 4;
-            ++colours[static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2])];
-        }
-    int portrait = 0;
-    for (const bool woman : {false, true})
-        for (int k = 1; k <= 20; ++k) {
-            const Rgb c = portraitColour(woman, k);
-            portrait = std::max(portrait, colours[static_cast<std::uint32_t>(c[0] << 16 | c[1] << 8 | c[2])]);
-        }
-    EXPECT_GT(portrait, picture.w * (picture.h / 2) * 9 / 10) << "the lower half is not one portrait of the art";
+    double share = 0;
+    EXPECT_NE(portraitIn(picture, 0, picture.h / 2, picture.w, picture.h, share), "");
+    EXPECT_GT(share, 0.9) << "the lower half is not one portrait of the art";
+}
+
+// The character select's stage shows a class's splash; in the demo it is
+// the face the class's cards show, the same person.
+TEST_F(DemoPortraitsTest, EachClassSplashIsTheFaceOfItsCards) {
+    const std::filesystem::path ui = demoInterface();
+    // Men and women of classes whose portrait numbers differ from their ids,
+    // and the sorceress, a woman whatever the gender.
+    const struct {
+        int classId, gender;
+    } cases[] = {{1, 0}, {2, 1}, {3, 0}, {6, 1}, {8, 0}};
+    for (const auto& [classId, gender] : cases) {
+        const std::string splashPath = classSplashPath(classId, gender);
+        SCOPED_TRACE(splashPath);
+        const Picture card = readPicture(ui / classPortraitPath(classId, gender));
+        ASSERT_NE(card.px, nullptr) << classPortraitPath(classId, gender);
+        double cardShare = 0;
+        const std::string face = portraitIn(card, 0, 0, card.w, card.h, cardShare);
+        ASSERT_GT(cardShare, 0.9) << classPortraitPath(classId, gender);
+        const HttpResponse r = http->get("/" + splashPath, 10000);
+        const Picture splash = decode(r.status, r.body);
+        ASSERT_NE(splash.px, nullptr) << r.status;
+        // Its middle, as high as the picture: a square portrait.
+        double share = 0;
+        EXPECT_EQ(portraitIn(splash, splash.w / 2 - splash.h / 2 + 2, 0, splash.w / 2 + splash.h / 2 - 2, splash.h, share),
+                  face);
+        EXPECT_GT(share, 0.9);
+    }
 }
 
 }  // namespace

@@ -218,7 +218,12 @@ UI_ICONS = {"/web/ko/icon.png": 1, "/img/sistemas/icon-expedicao.png": 15,
 # path -> size); a class's splash on the character list ("/splash/<class>-
 # <masculino|feminino|unisex>.jpg") is a portrait of the art (SPLASH_SIZE).
 ROUND_GROUNDS = {"/web/char-totem.png": (192, 191)}
-SPLASH = r"^/splash/[a-z]+-(masculino|feminino|unisex)\.jpg$"
+SPLASH = r"^/splash/([a-z]+)-(masculino|feminino|unisex)\.jpg$"
+# A class's splash shows the class's portrait: the picture number of the
+# class portraits ("img/class-<m|f><n>.jpg", PORTRAITS) by the splash's class
+# word (the sorceress is a woman whatever the gender; the elf's one splash
+# is the man's).
+SPLASH_CLASSES = {"eng": 1, "me": 6, "mf": 2, "am": 5, "cs": 3, "la": 4, "elf": 7, "feiticeira": 8}
 SPLASH_SIZE, SPLASH_GROUND = (388, 314), "badlands"  # the character list's stage
 # The window icon of the demo's interface folder: the icon sheet's crossed
 # swords.
@@ -1098,15 +1103,15 @@ class FlareArt:
         return self._once(key, paint)
 
     def splash(self, path):
-        """A class's splash (SPLASH): one of the art's class portraits, a
-        man's or a woman's as the path says, picked by the path, as high as
-        SPLASH_SIZE in its middle, over a dimmed background of the art when
-        it has one; None for another path."""
+        """A class's splash (SPLASH): the class's own portrait (the one its
+        cards show, SPLASH_CLASSES), a man's or a woman's as the path says,
+        as high as SPLASH_SIZE in its middle, over a dimmed background of the
+        art when it has one; None for another path."""
         m = re.match(SPLASH, path)
         if not m:
             return None
-        names = sorted(n for n in PORTRAITS if n.startswith("class-f" if m.group(1) == "feminino" else "class-m"))
-        name = names[zlib.crc32(path.encode("utf-8")) % len(names)]
+        number = SPLASH_CLASSES.get(m.group(1), 1)
+        name = "class-%s%d" % ("f" if m.group(2) == "feminino" or number == 8 else "m", number)
         key = ("splash", name)
 
         def paint():
