@@ -21,6 +21,7 @@
 #include "app/ui/WindowDrag.h"
 #include "battle/BattleState.h"
 #include "battle/ui/CombatSlots.h"
+#include "battle/ui/HotbarRoute.h"
 #include "battle/ui/Skills.h"
 #include "game/Game.h"
 #include "rml/Rml.h"
@@ -389,6 +390,7 @@ void Game::syncCombat() {
     }
     runOpenHook(*this);
     routeHotbarToCombat(*this);
+    routeHotbarPointer(*this);
     endKeptCombatPress(*this);
     const bool visible = w.combatOpen && screenState == kScreenMap;
     if (w.combatDoc && visible != w.combatDoc->IsVisible()) {
