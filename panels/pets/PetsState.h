@@ -61,6 +61,7 @@ struct PetsState {
     bool dragStarted = false;            // moved more than 6 dp since the press
     bool attrSwipeActive = false;        // the press was inside the attribute list
     float attrSwipeStartY = 0.0f;        // window dp
+    bool pressFromWindow = false;        // the press held now came to the window from its document
 };
 
 }  // namespace qz
