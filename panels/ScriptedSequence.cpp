@@ -28,7 +28,9 @@
 // one a frame has drawn, its own screenshot taken again each frame until
 // that shot shows the other image; "wait:battle"
 // until the battle screen is up and "wait:!battle" until it is closed; "wait:toast"
-// until a toast message shows and "wait:!toast" until none does; "panels" stands for one step per
+// until a toast message shows and "wait:!toast" until none does; "wait:flight"
+// until a take-off is answered (the hero flies, or a toast tells why not);
+// "panels" stands for one step per
 // registered panel key and "mem" logs where the memory goes
 // (bench/memory_rounds.py reads it); QZ_SYS_OPEN
 // opens the systems window once by itself. Nothing happens when neither is
@@ -384,6 +386,8 @@ bool scriptTargetShown(Game& game, const std::string& what, bool inFlightHolds) 
     if (what == "!battle") return game.battle && !game.battle->battleOpen;
     if (what == "toast" || what == "!toast")
         return game.hud && (game.hud->toastUntil > game.gameTime) == (what == "toast");
+    // A take-off answered, either way: the hero flies, or a toast says why not.
+    if (what == "flight") return game.player.isFlying || (game.hud && game.hud->toastUntil > game.gameTime);
     const std::size_t colon = what.find(':');
     const std::string name = what.substr(0, colon);
     Rml::ElementDocument* document = scriptDocument(game, name);
