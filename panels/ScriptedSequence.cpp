@@ -15,7 +15,8 @@
 // "look:KEY" only opens and measures it, "poke:KEY" presses a few of them
 // (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
 // back to the character list (the bot enters again), each holding the
-// later steps until done, "live:TAG" logs what is alive, and "npc:IDS"
+// later steps until done, "live:TAG" logs what is alive, "text:DOC" what the
+// player reads in that document or open system panel, and "npc:IDS"
 // taps the first of those NPCs in the scene as QZ_NPC_TAP does (so that
 // what the tap starts is timed by the steps, not by the hook's own clock);
 // "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
@@ -370,6 +371,29 @@ const SysPanel* shownSysPanel(const Game& game, const std::string& key) {
                                                                                                 : nullptr;
 }
 
+// Every text run the element draws now, in document order: what a player
+// reads there (hidden elements and their children left out).
+void gatherShownText(Rml::Element* e, std::vector<std::string>& out) {
+    if (!e || !e->IsVisible()) return;
+    if (const auto* run = dynamic_cast<const Rml::ElementText*>(e)) {
+        const std::string& text = run->GetText();
+        if (text.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(text);
+    }
+    for (int i = 0; i < e->GetNumChildren(); ++i) gatherShownText(e->GetChild(i), out);
+}
+
+// "text:DOC": logs what the player reads in that document or open system
+// panel, one line "OPEN-TEXT DOC: run" a text run, then "OPEN-TEXT DOC fim".
+void logShownText(Game& game, const std::string& name) {
+    Rml::ElementDocument* document = scriptDocument(game, name);
+    if (!document)
+        if (const SysPanel* panel = shownSysPanel(game, name)) document = panel->document;
+    std::vector<std::string> runs;
+    if (document && document->IsVisible(true)) gatherShownText(document, runs);
+    for (const std::string& run : runs) SDL_Log("OPEN-TEXT %s: %s", name.c_str(), run.c_str());
+    SDL_Log("OPEN-TEXT %s fim", name.c_str());
+}
+
 // "wait:DOC:ACT[:ID]": whether that document shows the button the same
 // "press:" step would click. Such buttons often come with a reply or a push
 // of the service, which keeps its own pace, not the game clock's. DOC may
@@ -581,6 +605,8 @@ void runScriptedStep(Game& game, const std::string& step) {
         startWindowWalk(game, step, false);
     } else if (startsWith(step, "live:", rest)) {
         logLiveCounts(game, rest);
+    } else if (startsWith(step, "text:", rest)) {
+        logShownText(game, rest);
     } else if (startsWith(step, "npc:", rest)) {
         if (!game.tapSceneNpc(rest)) SDL_Log("OPEN %s: nenhum desses NPCs na cena", step.c_str());
     } else if (startsWith(step, "key:", rest)) {
