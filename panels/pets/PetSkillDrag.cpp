@@ -8,6 +8,7 @@
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
+#include "app/ui/HeldPointer.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
@@ -27,61 +28,21 @@ void hideSkillGhost(PetsState& s) {
 
 bool pressHeld(const PetsState& s) { return s.petShown && (s.dragSkillId > 0 || s.attrSwipeActive); }
 
-void setHold(Rml::ElementDocument* doc, bool hold) {
-    if (doc) doc->SetProperty("pointer-events", hold ? "auto" : "none");
-}
-
-// One listener per event type, owned by the document it listens on.
-class PetPointerListener final : public Rml::EventListener {
-public:
-    PetPointerListener(Game& game, int phase) : game_(game), phase_(phase) {}
-    void ProcessEvent(Rml::Event& event) override {
-        // Only the left button presses and lets go.
-        if (phase_ != 1 && event.GetParameter("button", 0) != 0) return;
-        const float x = event.GetParameter("mouse_x", 0.0f), y = event.GetParameter("mouse_y", 0.0f);
-        PetsState& s = *game_.petsState;
-        if (phase_ == 2) {
-            // The drop looks up what lies under the point: the held document
-            // must not stand in front of it.
-            setHold(s.petDoc, false);
-            if (s.petDoc) s.petDoc->UpdateDocument();
-        }
-        game_.petSkillDrag(phase_, x, y);
-        if (phase_ != 1) s.pressFromWindow = phase_ == 0 && pressHeld(s);
-        setHold(s.petDoc, pressHeld(s));
-    }
-    void OnDetach(Rml::Element*) override { delete this; }
-
-private:
-    Game& game_;
-    int phase_;
-};
-
 }  // namespace
 
 void routePetPointer(Game& game) {
-    Rml::ElementDocument* doc = game.petsState->petDoc;
-    if (!doc || !doc->GetAttribute("data-pointer-route").empty()) return;
-    doc->SetAttribute("data-pointer-route", "1");
-    doc->AddEventListener("mousedown", new PetPointerListener(game, 0));
-    doc->AddEventListener("mousemove", new PetPointerListener(game, 1));
-    doc->AddEventListener("mouseup", new PetPointerListener(game, 2));
+    PetsState& s = *game.petsState;
+    if (!s.pointerRoute) {
+        s.pointerRoute = std::make_shared<HeldPointer>();
+        s.pointerRoute->handle = [&game](int phase, float x, float y) { game.petSkillDrag(phase, x, y); };
+        s.pointerRoute->held = [&game] { return pressHeld(*game.petsState); };
+    }
+    routeHeldPointer(s.petDoc, s.pointerRoute);
 }
 
 void holdPetPointer(Game& game) {
     PetsState& s = *game.petsState;
-    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
-    if (s.pressFromWindow && pressHeld(s) && context && !context->GetActiveElement()) {
-        // The interface saw the press end on a window above this one, which
-        // kept the release: it ends here, where the pointer was let go.
-        s.pressFromWindow = false;
-        setHold(s.petDoc, false);
-        if (s.petDoc) s.petDoc->UpdateDocument();
-        const Rml::Vector2i at = context->GetMousePosition();
-        game.petSkillDrag(2, static_cast<float>(at.x), static_cast<float>(at.y));
-    }
-    if (!pressHeld(s)) s.pressFromWindow = false;
-    setHold(s.petDoc, pressHeld(s));
+    if (s.pointerRoute) keepHeldPointer(game.ui ? game.ui->context() : nullptr, s.petDoc, *s.pointerRoute);
 }
 
 void Game::petSkillDrag(int phase, float x, float y) {
