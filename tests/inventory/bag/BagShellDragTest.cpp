@@ -2,7 +2,7 @@
 // sizes: queued mouse events through the shell's routing carry an item to
 // another cell (the service hears the move, the cell shows the item), onto a
 // hotbar slot (the slot shows the item's icon) and out onto the open map
-// (the discard prompt asks).
+// (the discard prompt asks), and move the window by its title strip.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -13,6 +13,7 @@
 
 #include "battle/BattleState.h"
 #include "hud/HudState.h"
+#include "app/ui/WindowDrag.h"
 #include "inventory/BagGeometry.h"
 #include "support/QueuedMouse.h"
 #include "support/ScreenText.h"
@@ -78,6 +79,32 @@ TEST_P(BagShellDragTest, ItemsGoToACellTheHotbarAndOutOfTheBag) {
     EXPECT_NE(bag().bagDocument->GetInnerRML().find("Espada Curta"), std::string::npos);
     // Only the first drop moved an item.
     EXPECT_EQ(calls("moveItem").size(), 1u);
+}
+
+
+// Taken by its title strip, the window follows the pointer: the player sees
+// it where the drag left it, and its cells answer there.
+TEST_P(BagShellDragTest, TheWindowMovesByItsTitleStrip) {
+    openBag();
+    frame();
+    QueuedMouse mouse(ui, *game, [&] { frame(); });
+    Rml::Element* win = bag().bagDocument->GetElementById("win");
+    ASSERT_NE(win, nullptr);
+    const ScreenBox before = screenBox(win);
+    const float d = std::max(ui.dpRatio(), 0.5f);
+    const SDL_FPoint grip{(before.left + before.right) / 2.0f, before.top + 8.0f * d};
+    mouse.drag(grip, {grip.x + 60.0f * d, grip.y + 40.0f * d});
+    const WindowOffset offset = windowDragOffset(bag().bagDocument);
+    // Events carry whole pixels: a pixel of rounding either way.
+    EXPECT_NEAR(offset.x, 60.0f, 1.0f / d + 0.5f);
+    EXPECT_NEAR(offset.y, 40.0f, 1.0f / d + 0.5f);
+    const ScreenBox after = screenBox(win);
+    EXPECT_NEAR(after.left - before.left, 60.0f * d, 2.0f);
+    EXPECT_NEAR(after.top - before.top, 40.0f * d, 2.0f);
+    EXPECT_FALSE(bag().bagPressed);
+    // The potion's cell moved with the window and still takes a drag.
+    mouse.drag(cellCentre(0), cellCentre(23));
+    EXPECT_EQ(calls("moveItem"), (std::vector<json>{json::array({nullptr, 2101, 2124})}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BagShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
