@@ -52,7 +52,7 @@ void routeHeldPointer(Rml::ElementDocument* document, std::shared_ptr<HeldPointe
 }
 
 void keepHeldPointer(Rml::Context* context, Rml::ElementDocument* document, HeldPointer& route) {
-    if (route.pressFromWindow && isHeld(route) && context && !context->GetActiveElement()) {
+    if (route.pressFromWindow && isHeld(route) && context && !context->LeftButtonHeld()) {
         // The interface saw the press end on a window above this one, which
         // kept the release: it ends here, where the pointer was let go.
         route.pressFromWindow = false;
