@@ -33,7 +33,7 @@ bool teleportFlag(const nlohmann::json& payload, const char* push, const char* k
     const nlohmann::json* value = jsonFind(payload, key);
     if (!value || value->is_null()) return false;
     if (!value->is_boolean()) throw std::runtime_error(std::string(push) + ": \"" + key + "\" não é booleano");
-    return value->get<bool>();
+    return jsonAsBool(*value);
 }
 
 // A price of the question: absent is 0; a value that is not a number ends the handling.
