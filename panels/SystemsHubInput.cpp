@@ -92,8 +92,9 @@ void releaseHeldPanelPointer(Game& game) {
     SystemsState& state = *game.systemsState;
     if (state.pointerHeldPanel.empty()) return;
     Rml::Context* context = game.ui ? game.ui->context() : nullptr;
-    // Still held: the interface keeps the press until the button is let go.
-    if (context && context->GetActiveElement()) return;
+    // Still held: the interface keeps the press until the button is let go,
+    // even when the element pressed has gone with a rebuild of the panel.
+    if (context && context->LeftButtonHeld()) return;
     const std::string key = state.pointerHeldPanel;
     state.pointerHeldPanel.clear();
     // Let go over another window or over nothing: that window (or nobody)

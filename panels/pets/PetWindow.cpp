@@ -12,6 +12,7 @@
 #include "panels/GameLinks.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetData.h"
+#include "panels/pets/PetViews.h"
 #include "panels/pets/PetsState.h"
 #include "util/Escape.h"
 #include "util/Json.h"
@@ -62,6 +63,7 @@ void Game::openPet() {
     if (!s.petDoc && ui) {
         s.petDoc = ui->loadDocument("pet.rml");
         bindActions(s.petDoc, "", [this](const std::string& act, const std::string& id) { petAction(act, id); });
+        routePetPointer(*this);
     }
     s.petShown = true;
     s.petDirty = true;

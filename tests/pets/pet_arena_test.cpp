@@ -79,31 +79,41 @@ TEST_F(PetArenaTest, ModesTakeTheirSizesAndAskForTheirDocuments) {
         const char* act;
         int mode;
         float w, h;
-        const char* request;  // nullptr: nothing is asked
+        const char* asks;  // the calls the step sends, in order, blank-separated; "": none
     };
     const Case cases[] = {
         {"team", kArenaTeam, 465, 410, "getPetArenaTeam"},
-        {"tback", kArenaHome, 700, 430, "getPetArenaData"},
+        {"tback", kArenaHome, 700, 430, "getPetArenaData getPetArenaHistory"},
         {"history", kArenaHistory, 700, 410, "getPetArenaHistory"},
-        {"hback", kArenaHome, 700, 430, nullptr},
+        {"hback", kArenaHome, 700, 430, "getPetArenaData getPetArenaHistory"},
         {"rank", kArenaRanks, 650, 400, "getPetArenaRank"},
         {"last", kArenaLastRanks, 480, 360, "getLastPetArenaRank"},
-        {"rback", kArenaRanks, 650, 400, nullptr},
-        {"rback", kArenaHome, 700, 430, nullptr},
-        {"help", kArenaHelp, 480, 360, nullptr},
-        {"rback", kArenaHome, 700, 430, nullptr},
+        {"rback", kArenaRanks, 650, 400, "getPetArenaRank"},
+        {"rback", kArenaHome, 700, 430, "getPetArenaData getPetArenaHistory"},
+        {"help", kArenaHelp, 480, 360, ""},
+        {"rback", kArenaHome, 700, 430, "getPetArenaData getPetArenaHistory"},
         {"shop", kArenaHome, 700, 410, "getPetArenaShop"},
-        {"back", kArenaHome, 700, 430, nullptr},
+        {"back", kArenaHome, 700, 430, "getPetArenaData getPetArenaHistory"},
+    };
+    // The methods of the calls the service received, the test's markers left out.
+    auto methods = [&] {
+        std::vector<std::string> out;
+        for (const json& body : rpcsUpToMarker(*game, service))
+            if (body.value("method", "") != "marcador") out.push_back(body.value("method", ""));
+        return out;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.act);
-        const std::size_t before = c.request ? calls(c.request).size() : 0;
+        const std::size_t before = methods().size();
         act(c.act);
         EXPECT_EQ(panel()->mode, c.mode);
         EXPECT_EQ(panel()->width(), c.w);
         EXPECT_EQ(panel()->height(), c.h);
         EXPECT_EQ(panel()->scrollY, 0.0f);
-        if (c.request) EXPECT_EQ(calls(c.request).size(), before + 1);
+        const std::vector<std::string> all = methods();
+        std::string asked;
+        for (std::size_t i = before; i < all.size(); ++i) asked += (asked.empty() ? "" : " ") + all[i];
+        EXPECT_EQ(asked, c.asks);
     }
     // The window element follows the mode, centred on its anchor.
     act("team");
