@@ -1,8 +1,13 @@
 #pragma once
 // The HUD, the chat and the settings code as the rest of the game calls them.
 #include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
+
+namespace Rml {
+class Element;
+}
 
 namespace qz {
 
@@ -43,6 +48,15 @@ void insertChatLink(Game& game, const std::string& token);
 void recoverByItems(Game& game, const std::string& action);
 void placeMailButtons(Game& game);
 void placePopupAt(Game& game, const std::string& elementId, float relX, float relY, float sizeDp);
+// A floating button as it is drawn, through the scale of the HUD block it
+// stands in: whether the point (window pixels) lies on it, edges included,
+// and how many window pixels one pixel of its own layout covers (1 while the
+// block is not scaled), so that a drag moves it as far as the pointer went.
+bool pointOnDrawnButton(Rml::Element* button, float x, float y);
+float drawnScaleOf(Rml::Element* button);
+// The corner placePopupAt sets for the button (its absolute corner before its
+// margins), so that a drag's first step does not shift it by them.
+std::pair<float, float> layoutCorner(Rml::Element* button);
 
 // A framed text box of the fallback login screen with its caption above;
 // brighter when focused, one '*' per character when masked.

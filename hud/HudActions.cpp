@@ -21,6 +21,7 @@
 #include "game/Game.h"
 #include "game/StartState.h"
 #include "hud/Hud.h"
+#include "hud/HudRefresh.h"
 #include "hud/HudState.h"
 #include "hud/QuestGuide.h"
 #include "hud/chat/Chat.h"
@@ -375,6 +376,7 @@ void buildHud(Game& game) {
     bindChatPanel(game);
     game.hudAction = [&game](const std::string& act, const std::string& id) { hudActionHandler(game, act, id); };
     bindActions(doc, "", game.hudAction);
+    routeHudPointer(game);
 }
 
 }  // namespace qz

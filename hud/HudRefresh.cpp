@@ -313,6 +313,7 @@ const std::array<HudFrameView, kHudFrameViewCount>& hudFrameViews() { return kFr
 void Game::refreshHud() {
     if (!hudDoc) return;
     HudState& h = *hud;
+    holdHudPointer(*this);
     // 1. The buff strip and the gauge tooltip, shown or not.
     syncBuffStrip(*this);
     syncGaugeTip(*this);
@@ -412,11 +413,12 @@ bool dragTempBagButton(Game& game, int phase, float x, float y) {
             return false;
         Rml::Element* button = game.hudDoc->GetElementById("tempbag");
         if (!button || !button->IsVisible()) return false;
-        const float left = button->GetAbsoluteLeft(), top = button->GetAbsoluteTop();
-        if (x >= left && x <= left + button->GetOffsetWidth() && y >= top && y <= top + button->GetOffsetHeight()) {
+        // Where the player sees it: its HUD block may be scaled.
+        if (pointOnDrawnButton(button, x, y)) {
             hud.tempBagDragArmed = true;
             hud.tempBagPress = {x, y};
-            hud.tempBagOrigin = {left, top};
+            hud.tempBagOrigin = layoutCorner(button);
+            hud.tempBagDrawnScale = drawnScaleOf(button);
         }
         return false;  // the click still reaches the button
     }
@@ -430,8 +432,10 @@ bool dragTempBagButton(Game& game, int phase, float x, float y) {
         const float height = std::max(static_cast<float>(game.renderer ? game.renderer->windowHeight : 0), 1.0f);
         const float half = s * kTempBagSizeDp * 0.5f;
         auto& pos = game.world->layout.tempBagPos;
-        pos.first = std::clamp((dx + hud.tempBagOrigin.first + half) / width, 0.0f, 1.0f);
-        pos.second = std::clamp((dy + hud.tempBagOrigin.second + half) / height, 0.0f, 1.0f);
+        // The button's own place, before its block's scale (as the mail button's).
+        const float k = hud.tempBagDrawnScale;
+        pos.first = std::clamp((dx / k + hud.tempBagOrigin.first + half) / width, 0.0f, 1.0f);
+        pos.second = std::clamp((dy / k + hud.tempBagOrigin.second + half) / height, 0.0f, 1.0f);
         game.world->layout.tempBagPlaced = true;
         placeTempBagButton(game);
         return true;

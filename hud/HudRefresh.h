@@ -21,5 +21,10 @@ const std::array<HudFrameView, kHudFrameViewCount>& hudFrameViews();
 bool dragTempBagButton(Game& game, int phase, float x, float y);
 // Puts the temporary-bag button at its saved place (the document's own while none).
 void placeTempBagButton(Game& game);
+// The HUD document hands its presses, moves and releases to the drags of its
+// movable pieces (once per document); every frame, it holds the pointer
+// exactly while such a press lasts.
+void routeHudPointer(Game& game);
+void holdHudPointer(Game& game);
 
 }  // namespace qz

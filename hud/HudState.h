@@ -2,6 +2,7 @@
 // What the HUD keeps between frames: its layouts and the layout editor, the
 // refresh flags, the toast line, the chat, the settings window, the mail
 // button's place and the quest guide.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@ class ElementDocument;
 }
 
 namespace qz {
+
+struct HeldPointer;
 
 struct HudState {
     using Point = std::pair<float, float>;
@@ -65,6 +68,7 @@ struct HudState {
     bool tempBagDragMoving = false;
     Point tempBagPress{0.0f, 0.0f};
     Point tempBagOrigin{0.0f, 0.0f};
+    float tempBagDrawnScale = 1.0f;  // window pixels per layout pixel of the button at the press
     double tempBagDragEnd = -10.0;
     bool mailGlowWritten = false;
     bool timeCardGlowWritten = false;
@@ -104,7 +108,12 @@ struct HudState {
     bool mailDragMoved = false;
     Point mailDragStart{0.0f, 0.0f};
     Point mailDragOrigin{0.0f, 0.0f};
+    float mailDrawnScale = 1.0f;  // window pixels per layout pixel of the button at the press
     double mailDragEndTime = -10.0;
+    // The HUD document hands the presses on its movable pieces (the quest
+    // guide's title, the temporary bag's and the mail buttons) to their
+    // drags, and holds the pointer while one is pressed.
+    std::shared_ptr<HeldPointer> pointerRoute;
 
     // Quest guide.
     nlohmann::json questGuide;

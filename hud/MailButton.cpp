@@ -42,11 +42,12 @@ bool Game::mailButtonPointer(int phase, float x, float y) {
         if (screenState != kScreenMap || hud->hudEditorOpen || !hudDoc || !(mobile || start->lastMouseButton == 1)) return false;
         Rml::Element* mail = hudDoc->GetElementById("mail");
         if (!mail || !mail->IsVisible()) return false;
-        const float left = mail->GetAbsoluteLeft(), top = mail->GetAbsoluteTop();
-        if (x >= left && x <= left + mail->GetOffsetWidth() && y >= top && y <= top + mail->GetOffsetHeight()) {
+        // Where the player sees it: its HUD block may be scaled.
+        if (pointOnDrawnButton(mail, x, y)) {
             hud->mailDragArmed = true;
             hud->mailDragStart = {x, y};
-            hud->mailDragOrigin = {left, top};
+            hud->mailDragOrigin = layoutCorner(mail);
+            hud->mailDrawnScale = drawnScaleOf(mail);
         }
         return false;  // the button's own click still happens
     }
@@ -57,8 +58,12 @@ bool Game::mailButtonPointer(int phase, float x, float y) {
         hud->mailDragMoved = true;
         const float width = std::max(renderer ? static_cast<float>(renderer->windowWidth) : 0.0f, 1.0f);
         const float height = std::max(renderer ? static_cast<float>(renderer->windowHeight) : 0.0f, 1.0f);
-        hud->mailPos.first = std::clamp((dx + hud->mailDragOrigin.first + 15.0f * s) / width, 0.0f, 1.0f);
-        hud->mailPos.second = std::clamp((dy + hud->mailDragOrigin.second + 15.0f * s) / height, 0.0f, 1.0f);
+        // The place is the button's own, before its block's scale: the
+        // pointer's way is shrunk or grown to it, so the button stays under
+        // the pointer.
+        const float k = hud->mailDrawnScale;
+        hud->mailPos.first = std::clamp((dx / k + hud->mailDragOrigin.first + 15.0f * s) / width, 0.0f, 1.0f);
+        hud->mailPos.second = std::clamp((dy / k + hud->mailDragOrigin.second + 15.0f * s) / height, 0.0f, 1.0f);
         placeMailButtons(*this);
         return true;
     }

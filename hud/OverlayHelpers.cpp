@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "hud/Hud.h"
 #include "rml/Rml.h"
+#include "rml/paint/HitTest.h"
 
 namespace qz {
 
@@ -34,6 +35,24 @@ void placePopupAt(Game& game, const std::string& elementId, float fx, float fy, 
     std::snprintf(text, sizeof text, "%.1fdp", static_cast<double>(top));
     element->SetProperty("top", text);
     element->SetProperty("right", "auto");
+}
+
+bool pointOnDrawnButton(Rml::Element* button, float x, float y) {
+    Rml::Rectanglef box;
+    if (!button || !Rml::Paint::elementScreenBox(button, box)) return false;
+    return x >= box.x && x <= box.x + box.width && y >= box.y && y <= box.y + box.height;
+}
+
+float drawnScaleOf(Rml::Element* button) {
+    Rml::Rectanglef box;
+    const float width = button ? button->GetOffsetWidth() : 0.0f;
+    if (width <= 0.0f || !Rml::Paint::elementScreenBox(button, box) || box.width <= 0.0f) return 1.0f;
+    return box.width / width;
+}
+
+std::pair<float, float> layoutCorner(Rml::Element* button) {
+    if (!button) return {0.0f, 0.0f};
+    return {button->GetAbsoluteLeft() - button->box().margin.left, button->GetAbsoluteTop() - button->box().margin.top};
 }
 
 void fillRect(Game& game, float x, float y, float w, float h, std::uint32_t rgba) {

@@ -423,6 +423,10 @@ bool Context::ProcessMouseButtonUp(int buttonIndex, int modifiers) {
     }
     std::shared_ptr<bool> pressedAlive = pressed ? pressed->lifeToken() : nullptr;
     if (hover_) hover_->DispatchEvent("mouseup", params, true);
+    // The release's listeners may change what takes the pointer (a document
+    // that held it while pressed lets it go): the click goes by what lies
+    // under the point after them.
+    updateHover();
     // A click is a press and a release over the same element.
     if (pressed && *pressedAlive && hover_ && isWithin(hover_, pressed)) pressed->DispatchEvent("click", params, true);
     return !consumed;

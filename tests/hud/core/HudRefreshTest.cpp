@@ -14,6 +14,7 @@
 #include "hud/HudRefresh.h"
 #include "hud/HudState.h"
 #include "rml/Rml.h"
+#include "support/ScreenText.h"
 #include "tests/hud/core/HudCoreFixture.h"
 #include "util/TestHooks.h"
 #include "world/WorldState.h"
@@ -262,7 +263,9 @@ TEST_F(HudRefreshTest, TemporaryBagButtonDrag) {
     refresh();
     Rml::Element* button = game->hudDoc->GetElementById("tempbag");
     ASSERT_NE(button, nullptr);
-    const float x = button->GetAbsoluteLeft() + 4, y = button->GetAbsoluteTop() + 4;
+    // Pressed where it is drawn: its block of the HUD is scaled.
+    const ScreenBox drawn = screenBox(button);
+    const float x = drawn.left + 4, y = drawn.top + 4;
     // A press and release without moving stays a click and saves nothing.
     EXPECT_FALSE(dragTempBagButton(*game, 0, x, y));
     EXPECT_FALSE(dragTempBagButton(*game, 2, x, y));

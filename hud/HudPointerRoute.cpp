@@ -1,0 +1,47 @@
+// The HUD's movable pieces take their presses on the HUD document, which
+// the interface keeps from the game's pointer chain: the document hands each
+// press, move and release on to the quest guide's drag, the temporary bag
+// button's and the mail button's, in that order, and holds the pointer while
+// one of them is pressed, so that the moves and the release over the map
+// come back to the piece being moved.
+#include "hud/HudRefresh.h"
+
+#include <memory>
+
+#include "app/ui/HeldPointer.h"
+#include "app/ui/Ui.h"
+#include "game/Game.h"
+#include "hud/HudState.h"
+#include "hud/QuestGuide.h"
+
+namespace qz {
+
+namespace {
+
+bool pieceHeld(const Game& game) {
+    const HudState& h = *game.hud;
+    return h.edit.guideDragging || h.tempBagDragArmed || h.mailDragArmed;
+}
+
+}  // namespace
+
+void routeHudPointer(Game& game) {
+    HudState& h = *game.hud;
+    if (!h.pointerRoute) {
+        h.pointerRoute = std::make_shared<HeldPointer>();
+        h.pointerRoute->handle = [&game](int phase, float x, float y) {
+            if (dragGuidePanel(game, phase, x, y)) return;
+            if (dragTempBagButton(game, phase, x, y)) return;
+            game.mailButtonPointer(phase, x, y);
+        };
+        h.pointerRoute->held = [&game] { return pieceHeld(game); };
+    }
+    routeHeldPointer(game.hudDoc, h.pointerRoute);
+}
+
+void holdHudPointer(Game& game) {
+    HudState& h = *game.hud;
+    if (h.pointerRoute) keepHeldPointer(game.ui ? game.ui->context() : nullptr, game.hudDoc, *h.pointerRoute);
+}
+
+}  // namespace qz
