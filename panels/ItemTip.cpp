@@ -179,6 +179,8 @@ std::int64_t itemInstanceId(const nlohmann::json& item) {
     for (const char* key : {"instanceId", "itemInstanceId", "instance_id"}) {
         auto it = item.find(key);
         if (it == item.end()) continue;
+        // A decimal number too large for an id is no id.
+        if (it->is_number_float() && !(std::fabs(jsonAsDouble(*it)) < 9.2e18)) return 0;
         if (it->is_string() || it->is_number()) return jsonAsInt64(*it, 0, kJsonIntegerText);
     }
     return 0;

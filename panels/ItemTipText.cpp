@@ -123,6 +123,9 @@ std::string jsonFieldText(const nlohmann::json& value, const std::string& key) {
     auto it = value.find(key);
     if (it == value.end()) return "";
     if (it->is_string()) return jsonAsString(*it);
+    // An unsigned value is printed as the signed 64-bit number of its bits.
+    if (it->is_number_unsigned())
+        return std::to_string(static_cast<long long>(std::strtoull(jsonAsIntegerText(*it).c_str(), nullptr, 10)));
     if (it->is_number_integer()) return std::to_string(jsonAsInt64(*it));
     if (it->is_number_float()) {
         char buffer[64];
