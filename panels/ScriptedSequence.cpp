@@ -699,7 +699,7 @@ void runScriptedStep(Game& game, const std::string& step) {
                 auto tid = item.find("templateId");
                 if (tid == item.end() || !tid->is_number()) continue;
                 if (jsonAsInt(*tid) != templateId) continue;
-                instance = static_cast<long long>(jsonAsId(item.value("instanceId", json())));
+                instance = static_cast<long long>(jsonAsId(jsonMember(item, "instanceId")));
                 break;
             }
         }
