@@ -12,7 +12,8 @@
 // that of the open system panel KEY);
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
 // mouse; "walk:KEY" walks the window of KEY, pressing each of its controls,
-// "look:KEY" only opens and measures it, "poke:KEY" presses a few of them
+// "look:KEY" only opens and measures it, "poke:KEY" presses a few of them,
+// "tour:KEY" presses every control it shows, judging none
 // (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
 // back to the character list (the bot enters again), each holding the
 // later steps until done, "live:TAG" logs what is alive, and "npc:IDS"
@@ -142,7 +143,7 @@ bool startsWith(const std::string& text, const char* prefix, std::string& rest) 
     return true;
 }
 
-// "walk:@P/N" (and "look:", "poke:") stands for that step of every
+// "walk:@P/N" (and "look:", "poke:", "tour:") stands for that step of every
 // registered panel whose place in the registry's order is P modulo N: the
 // share of the panels one run walks; "!KEY" after it (again and again)
 // leaves that panel out (one walked elsewhere, by its route). The keys it
@@ -152,7 +153,7 @@ std::vector<std::string> expandPanelShares(const std::vector<std::string>& steps
     for (const std::string& step : steps) {
         const std::size_t at = step.find(":@");
         const std::string verb = at == std::string::npos ? std::string() : step.substr(0, at);
-        if (verb != "walk" && verb != "look" && verb != "poke") {
+        if (verb != "walk" && verb != "look" && verb != "poke" && verb != "tour") {
             out.push_back(step);
             continue;
         }
@@ -571,7 +572,7 @@ void runScriptedStep(Game& game, const std::string& step) {
         startWindowWalk(game, rest, true);
     } else if (startsWith(step, "look:", rest)) {
         startWindowWalk(game, rest, false);
-    } else if (startsWith(step, "poke:", rest)) {
+    } else if (startsWith(step, "poke:", rest) || startsWith(step, "tour:", rest)) {
         startWindowWalk(game, step, true);
     } else if (step == "lobby" || startsWith(step, "world:", rest)) {
         startWindowWalk(game, step, false);
