@@ -14,9 +14,9 @@ namespace qz::test::walkpool {
 
 // The game's own windows, by the step that opens them: the HUD itself, the
 // systems hub and the casino of its tiles, the combat settings of the HUD,
-// and the windows of the keys.
+// and the windows of the keys (the storage's among them).
 const char* const kGameWindows[] = {"hud",   "systems", "casino", "combat", "key:b", "key:c", "key:m",
-                                    "key:n", "key:w",   "key:s",  "key:p",  "key:`"};
+                                    "key:n", "key:w",   "key:s",  "key:p",  "key:`",   "key:o"};
 
 // Registered panels whose key alone opens nothing, walked in a share of
 // their own, each opened the way a player opens it (the walk's "KEY~ROUTE"):

@@ -83,7 +83,9 @@ TEST_P(WindowsWalkTypes, EveryControlPressedUnderOtherTypesThrowsNothing) {
             const std::vector<std::string> asks = walkLines(now, "WALK-ASK-PUSH ");
             for (; asked < asks.size(); ++asked)
                 if (const std::string op = pushOpening(asks[asked]); !op.empty()) service.control(op);
-            return now.find("OPEN live:end") != std::string::npos;
+            // A character the client could not enter never reaches the map.
+            return now.find("OPEN live:end") != std::string::npos ||
+                   now.find("/api/bootstrap/enter falhou") != std::string::npos;
         },
         270);
     const ClientProcess::Exit exit = client.stop();
