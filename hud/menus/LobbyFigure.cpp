@@ -29,7 +29,7 @@ constexpr float kFootAt = 0.8f;
 
 }  // namespace
 
-bool drawFigureInBox(Game& game, const Actor& look, float x, float y, float w, float h) {
+bool drawFigureInBox(Game& game, const Actor& look, float x, float y, float w, float h, const FigureClip* clip) {
     if (!game.renderer) return false;
     const MotionSet* set = bodyMotionFor(game, look);
     if (!set) return false;
@@ -48,8 +48,9 @@ bool drawFigureInBox(Game& game, const Actor& look, float x, float y, float w, f
     // Over the document: the box paints its own background.
     r.markUiSplit();
     r.setScreenView();
-    r.setClipRect(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), static_cast<int>(std::ceil(w)),
-                  static_cast<int>(std::ceil(h)));
+    const FigureClip area = clip ? *clip : FigureClip{x, y, w, h};
+    r.setClipRect(static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                  static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h)));
     r.drawQuad(*frame, left + static_cast<float>(frame->trimX) * sx, top + static_cast<float>(frame->trimY) * sy,
                static_cast<float>(frame->width) * sx, static_cast<float>(frame->height) * sy, frame->u0, frame->v0,
                frame->u1, frame->v1, 0xffffffffu);

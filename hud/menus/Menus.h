@@ -57,8 +57,13 @@ bool lobbyStageBox(Game& game, float& x, float& y, float& w, float& h);
 void drawLobbyFigure(Game& game);
 // Draws an actor standing facing the viewer in a screen box (pixels), over
 // the interface documents, from the body frames the map uses; false when the
-// actor's class has no body frames yet (the catalogue has not come).
-bool drawFigureInBox(Game& game, const Actor& look, float x, float y, float w, float h);
+// actor's class has no body frames yet (the catalogue has not come). With
+// `clip` (pixels, inside the box) only that part of the figure is drawn.
+struct FigureClip {
+    float x, y, w, h;
+};
+bool drawFigureInBox(Game& game, const Actor& look, float x, float y, float w, float h,
+                     const FigureClip* clip = nullptr);
 
 // ---- login side panel ----
 // One fetch of "/api/rankings" (0), "/api/events" (1) or "/api/updates" (2):

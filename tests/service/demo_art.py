@@ -1153,14 +1153,28 @@ class FlareArt:
         """A Picture of width x height pixels laid with the grassland's plain
         grass tiles (when the art has them) over grass green, so that no
         pixel stays transparent."""
-        try:
-            tiles = self._grassland()
-            sheet = self._picture(tiles["image"])
-        except (OSError, TypeError, ValueError):
-            tiles, sheet = {"tiles": {}}, None
-        flat = [t for t in tiles["tiles"].values() if t[3] == 32 and _greenish(sheet, t)]
-        picture = Picture(width, height, bytearray(b"\x4a\x5a\x2a\xff" * (width * height)))
-        seed = 12345
+        return self._ground("grassland", width, height)
+
+    def _land(self, land):
+        """The tileset of `land` (LANDS) and its sheet; the grassland's when
+        the art lacks that land's tileset, (an empty set, None) when it has
+        none."""
+        for name in (land, "grassland"):
+            try:
+                tiles = read_tileset(os.path.join(self.root, "tilesetdefs", LANDS[name][0]))
+                return name, tiles, self._picture(tiles["image"])
+            except (OSError, TypeError, ValueError, KeyError):
+                continue
+        return "grassland", {"tiles": {}}, None
+
+    def _ground(self, land, width, height, seed=12345):
+        """A Picture of width x height pixels laid with the floor tiles of
+        `land` (LANDS) over its ground colour, so that no pixel stays
+        transparent; `seed` shuffles the tiles."""
+        land, tiles, sheet = self._land(land)
+        _, fill, floor = LANDS[land]
+        flat = [t for t in tiles["tiles"].values() if t[3] == 32 and t[2] == 64 and floor(sheet, t)]
+        picture = Picture(width, height, bytearray(bytes(fill) + b"\xff") * (width * height))
         for row in range(-1, height // 16 + 2) if flat else ():
             for col in range(-1, width // 64 + 2):
                 seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
@@ -1170,23 +1184,21 @@ class FlareArt:
                 picture.blit(sheet, x, y, w, h, cx - ox, cy - oy)
         return picture
 
-    def background(self, width, height, open_points=()):
-        """A grassland picture of width x height pixels: isometric grass
-        tiles, with trees, ruins and huts standing on it, none of them within
-        160 pixels of `open_points` (where the player and the NPCs stand)."""
-        key = ("background", width, height, tuple(open_points))
+    def background(self, width, height, open_points=(), land="grassland", seed=0):
+        """A picture of width x height pixels of `land` (LANDS): its floor
+        tiles, with its tall pieces (the grassland's trees, ruins and huts,
+        the snow's firs, the cave's rocks, the dungeon's pillars) standing on
+        it, none of them within 160 pixels of `open_points` (where the player
+        and the NPCs stand). `seed` (a map's number) places them."""
+        key = ("background", width, height, tuple(open_points), land, seed)
         with self.lock:
             if key in self.cache:
                 return self.cache[key]
-            try:
-                tiles = self._grassland()
-                sheet = self._picture(tiles["image"])
-            except (OSError, TypeError, ValueError):
-                tiles, sheet = {"tiles": {}}, None  # no tileset: the grass green alone
-            tall = [t for t in tiles["tiles"].values() if t[3] > 96 and t[2] >= 64]
-            picture = self._grass(width, height)
+            shown, tiles, sheet = self._land(land)
+            tall = [t for t in tiles["tiles"].values() if t[3] > 96 and t[2] >= 56]
+            picture = self._ground(shown, width, height, 12345 + 7919 * seed)
             if tall:
-                seed = 777
+                seed = 777 + 104729 * seed
                 spots = []
                 for _ in range(max(4, width * height // 60000)):
                     seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
@@ -1201,6 +1213,15 @@ class FlareArt:
                     picture.blit(sheet, x, y, w, h, px - ox, py - oy)
             self.cache[key] = picture.png()
             return self.cache[key]
+
+
+def land_for(name):
+    """The land (LANDS) a map of this name lies in, by the first word of
+    LAND_WORDS its name holds; the grassland for any other."""
+    for word, land in LAND_WORDS:
+        if word in (name or ""):
+            return land
+    return "grassland"
 
 
 def shrink(src, size):
@@ -1319,6 +1340,49 @@ def _greenish(sheet, tile):
     # Plain grass: a whole floor diamond (half the box), green on the whole,
     # no snow or pale stone in it.
     return n > 0.4 * samples and pale == 0 and g > r * 1.05 and g > b * 1.2
+
+
+def _floor_shares(sheet, tile):
+    """(the share of the tile's box that is solid, the share of its solid
+    pixels that are pale) of a floor tile."""
+    x, y, w, h = tile[:4]
+    n = pale = samples = 0
+    for yy in range(y, min(y + h, sheet.height), 2):
+        for xx in range(x, min(x + w, sheet.width), 2):
+            i = (yy * sheet.width + xx) * 4
+            samples += 1
+            if sheet.pixels[i + 3] > 200:
+                n += 1
+                pale += min(sheet.pixels[i], sheet.pixels[i + 1], sheet.pixels[i + 2]) > 150
+    return n / max(1, samples), pale / max(1, n)
+
+
+def _snowy(sheet, tile):
+    # A whole floor diamond of snow: pale on the whole.
+    solid, pale = _floor_shares(sheet, tile)
+    return solid > 0.4 and pale > 0.6
+
+
+def _whole_floor(sheet, tile):
+    # A whole floor diamond (half the box): stone, earth or boards.
+    return _floor_shares(sheet, tile)[0] > 0.4
+
+
+# The lands of the demo's maps: each its tileset of the art, the colour under
+# its tiles, and which of its flat tiles make its plain floor.
+LANDS = {"grassland": ("tileset_grassland.txt", (0x4a, 0x5a, 0x2a), _greenish),
+         "snow": ("tileset_snowplains.txt", (0xc8, 0xcd, 0xd7), _snowy),
+         "cave": ("tileset_cave.txt", (0x3c, 0x32, 0x2a), _whole_floor),
+         "dungeon": ("tileset_dungeon.txt", (0x32, 0x32, 0x37), _whole_floor)}
+# A map's land by a word of its name (first match wins), so that a player can
+# tell a fortress from a glacier or a mine.
+LAND_WORDS = [("Gelad", "snow"), ("Geleira", "snow"), ("Gelo", "snow"), ("Boreal", "snow"), ("Norte", "snow"),
+              ("Picos", "snow"), ("Planalto", "snow"), ("Cume", "snow"),
+              ("Gruta", "cave"), ("Caverna", "cave"), ("Mina", "cave"), ("Abismo", "cave"), ("Cânion", "cave"),
+              ("Desfiladeiro", "cave"), ("Vulcão", "cave"), ("Deserto", "cave"),
+              ("Fortaleza", "dungeon"), ("Ruínas", "dungeon"), ("Templo", "dungeon"), ("Cemitério", "dungeon"),
+              ("Torre", "dungeon"), ("Cidadela", "dungeon"), ("Santuário", "dungeon"), ("Sombras", "dungeon"),
+              ("Petrificada", "dungeon")]
 
 
 def write_ui(art, ui_dir, out_dir):

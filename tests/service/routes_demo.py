@@ -95,6 +95,7 @@ through the routes of routes_menus.py, unless a test set them:
 Everything else (masks, scenes, sessions) stays with the other modules.
 """
 
+import account
 import json
 import os
 import re
@@ -187,7 +188,8 @@ DEMO_NPC_INFOS = {
     502: {"npcId": 502, "npcName": "Guarda", "npcType": 1, "shopId": 0, "funcInfo": "0",
           "onServiceText": "A praça está tranquila. Cuidado com os goblins que rondam a vila!",
           "npcQuest": {"list": {"7010": {"qid": 7010, "name": "Ronda da vila", "type": 4, "color": 1,
-                                         "state": 101, "info": "Volte quando for mais experiente.",
+                                         "state": 101, "minLevel": account.LEVEL + 3,
+                                         "info": "Volte quando for mais experiente.",
                                          "startNpc": 502, "startNpcMap": DEMO_TOWN, "startNpcName": "Guarda",
                                          "rewardItems": []}}}},
     # The town's silver-pets man (the client puts him on the town's map): his
@@ -459,14 +461,18 @@ def register(router, state):
             w, h = worldmaps.WORLD_SIZE if field else MAP_SIZES[map_id]
             points = [worldmaps.ARRIVAL] if field else OPEN_POINTS.get(map_id, [])
             spots = [(x // 2, y // 2) for x, y in points]
-            return Response(200, art.background(w // 2, h // 2, spots), content_type="application/octet-stream")
+            # Each map of the world map lies in its own land, its pieces placed by its number.
+            land = demo_art.land_for(worldmaps.scene_name(map_id)) if field else "grassland"
+            return Response(200, art.background(w // 2, h // 2, spots, land, map_id if field else 0),
+                            content_type="application/octet-stream")
         return None
 
     router.add_filter(demo)
 
     # The client fetches most images through the content server's batch
     # endpoint: every body and NPC frame in it becomes the demo's, over the
-    # generated test frames the other modules answered with.
+    # generated test frames the other modules answered with (and fill in
+    # after this module's turn, so it runs last).
     def fill_batch(req, resp):
         if req.method != "POST" or req.path != "/api/assets/batch" or resp.status != 200:
             return
@@ -483,7 +489,7 @@ def register(router, state):
         if changed:
             resp.body = encode_batch(entries)
 
-    router.add_after(fill_batch)
+    router.add_after(fill_batch, last=True)
 
     # Players of the presence list that carry no class get one of the demo's,
     # so that they walk in the demo's bodies instead of loading boxes; one
