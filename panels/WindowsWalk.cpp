@@ -551,6 +551,16 @@ void gatherControls(Rml::Element* e, std::vector<Rml::Element*>& out) {
         if (Rml::Element* child = e->GetChild(i)) gatherControls(child, out);
 }
 
+// A control whose action names a page of its window: a tab, a category, a
+// side or sub page, a mode, a filter, a page turn.
+bool pageAction(Rml::Element* e) {
+    const std::string* act = e->GetAttributePtr("data-act");
+    if (!act) return false;
+    for (const char* word : {"tab", "cat", "side", "sub", "mode", "filter", "flt", "page", "nav", "kind", "type"})
+        if (act->find(word) != std::string::npos) return true;
+    return false;
+}
+
 // The next control to press, or false when none is left.
 bool pickControl(Game& game) {
     std::vector<Rml::Element*> controls;
@@ -568,7 +578,7 @@ bool pickControl(Game& game) {
     std::set<std::string> groups;
     if (walk.tour)
         for (Rml::Element* e : controls)
-            if (chosenClass(e) || (e->GetParentNode() && chosenClass(e->GetParentNode())))
+            if (chosenClass(e) || (e->GetParentNode() && chosenClass(e->GetParentNode())) || pageAction(e))
                 groups.insert(controlFamily(e));
     {
         for (Rml::Element* e : controls) {
@@ -891,7 +901,8 @@ bool windowWalkFrame(Game& game) {
     // A fight that begins while the walk waits on something else (its push
     // came with a later poll) is left as any other before the walk goes on.
     const bool waitsOnMap = walk.phase == Phase::AwaitMap || walk.phase == Phase::SessionLeave ||
-                            walk.phase == Phase::SessionBack || walk.phase == Phase::AwaitPress;
+                            walk.phase == Phase::SessionBack || walk.phase == Phase::AwaitPress ||
+                            walk.phase == Phase::AwaitClosed;
     if (!waitsOnMap && game.battle && game.battle->battleOpen) setPhase(Phase::AwaitMap);
     switch (walk.phase) {
         case Phase::Idle: break;

@@ -39,7 +39,7 @@ struct TypesShare {
 };
 
 constexpr const char* kKinds[] = {"bool01", "int-text", "text-int"};
-constexpr int kParts = 8;
+constexpr int kParts = 10;
 
 std::vector<TypesShare> typesShares() {
     std::vector<TypesShare> out;
@@ -139,7 +139,6 @@ TEST_P(WindowsWalkTypes, EveryControlPressedUnderOtherTypesThrowsNothing) {
     std::filesystem::create_directories(dir, ec);
     std::ofstream out(dir / (typesShareName(::testing::TestParamInfo<TypesShare>(share, 0)) + ".tsv"));
     for (const auto& [key, pressed] : unpressed) out << key << '\t' << pressed << '\n';
-    if (std::getenv("QZ_TYPES_KEEP")) ADD_FAILURE() << "kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalkTypes, ::testing::ValuesIn(typesShares()), typesShareName);

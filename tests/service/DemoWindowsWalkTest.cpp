@@ -35,7 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kShares = 11;
+constexpr int kShares = 14;
 
 // The game's own windows (the HUD, the systems hub and its casino, the
 // combat settings, the windows of the keys), shared out with the panels.
