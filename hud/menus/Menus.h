@@ -48,13 +48,6 @@ std::string worldSwitchRml(const std::vector<WorldEntry>& worlds, int currentWor
 void savedAccountAction(Game& game, const std::string& act, const std::string& id);
 // The create button of the character select.
 void createCharacterButton(Game& game);
-// The character select's stage box ("stage-art") in window pixels, through
-// the document's transforms; false without the document or a visible box.
-bool lobbyStageBox(Game& game, float& x, float& y, float& w, float& h);
-// The selected character (or the class and gender chosen for a new one)
-// standing in the stage box, from the map's body frames; asks for the class
-// catalogue while the session has none.
-void drawLobbyFigure(Game& game);
 // Draws an actor standing facing the viewer in a screen box (pixels), over
 // the interface documents, from the body frames the map uses; false when the
 // actor's class has no body frames yet (the catalogue has not come). With
