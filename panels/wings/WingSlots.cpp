@@ -36,9 +36,11 @@ double jsonNumByKey(const json& value, const std::string& key, double fallback) 
     const json object = jsonAsObject(value);
     auto it = object.find(key);
     if (it == object.end()) return fallback;
-    if (it->is_number()) return it->get<double>();
-    if (it->is_string()) return std::atof(it->get_ref<const std::string&>().c_str());
-    return fallback;
+    double number = fallback;
+    if (it->is_number()) number = it->get<double>();
+    else if (it->is_string()) number = std::atof(it->get_ref<const std::string&>().c_str());
+    // A text such as "NaN" or "inf" is no count.
+    return std::isfinite(number) ? number : fallback;
 }
 
 const std::vector<std::string>& WingFunc::tabSlotKeys(int t) {
