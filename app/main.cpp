@@ -8,5 +8,8 @@
 
 int main(int argc, char* argv[]) {
     qz::tuneHeap();
+    // The free pages go back from a thread of its own: a walk of a
+    // fragmented heap would hold up a frame.
+    const qz::HeapKeeper keeper;
     return qz::runApp(argc, argv);
 }

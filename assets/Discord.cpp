@@ -165,8 +165,7 @@ private:
         if (op == static_cast<std::uint32_t>(DiscordOp::Ping)) return sendAll(fd, encodeDiscordFrame(DiscordOp::Pong, payload));
         if (op == static_cast<std::uint32_t>(DiscordOp::Close)) {
             const Json j = parseFrame(payload);
-            std::string why = j.is_object() && j.contains("message") && j["message"].is_string()
-                                  ? j["message"].get<std::string>() : std::string("sem motivo");
+            const std::string why = jsonString(j, "message", "sem motivo");
             SDL_Log("Discord: conexao encerrada pelo cliente (%s)", why.c_str());
             return false;
         }
@@ -184,7 +183,7 @@ private:
             if (!handleControl(fd, op, payload)) return;
             if (op != static_cast<std::uint32_t>(DiscordOp::Frame)) continue;
             const Json j = parseFrame(payload);
-            if (j.is_object() && j.value("evt", Json()).is_string() && j["evt"] == "READY") break;
+            if (jsonString(j, "evt") == "READY") break;
         }
         SDL_Log("Discord: conectado em %s", path.c_str());
 
@@ -242,13 +241,11 @@ private:
             if (!handleControl(fd, op, payload)) return false;
             if (op != static_cast<std::uint32_t>(DiscordOp::Frame)) continue;
             const Json j = parseFrame(payload);
-            if (!j.is_object() || j.value("nonce", Json()) != nonce) continue;
-            if (j.value("evt", Json()) == "ERROR") {
+            if (!j.is_object() || jsonMember(j, "nonce") != nonce) continue;
+            if (jsonString(j, "evt") == "ERROR") {
                 if (!loggedRefusal_) {
                     loggedRefusal_ = true;
-                    const Json data = j.value("data", Json::object());
-                    const std::string why = data.is_object() && data.contains("message") && data["message"].is_string()
-                                                ? data["message"].get<std::string>() : std::string("sem motivo");
+                    const std::string why = jsonString(jsonObjectAt(j, "data"), "message", "sem motivo");
                     SDL_Log("Discord: atividade recusada (%s)", why.c_str());
                 }
                 return true;

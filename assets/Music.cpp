@@ -23,8 +23,10 @@ int mixerVolume() { return static_cast<int>(std::lround(g_volume * MIX_MAX_VOLUM
 void playMusic(const std::string& path, bool loop) {
     if (testHooks().background) return;
     stopMusic();
+    // Without a sound device the file is never read: the log says so rather
+    // than name the file as if it were missing or broken.
     if (!openAudioDevice()) {
-        SDL_Log("MUSICA: nao abriu %s", path.c_str());
+        SDL_Log("MUSICA: sem dispositivo de audio (%s); %s nao toca", audioDeviceError(), path.c_str());
         return;
     }
     g_track = Mix_LoadMUS(path.c_str());

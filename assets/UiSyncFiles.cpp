@@ -125,7 +125,7 @@ bool parseUiManifest(const std::string& text, std::string& version, std::vector<
         return false;
     }
     auto vit = doc.find("version");
-    if (vit != doc.end() && vit->is_string()) version = vit->get<std::string>();
+    if (vit != doc.end() && vit->is_string()) version = jsonAsString(*vit);
     else if (vit != doc.end() && vit->is_number()) version = vit->dump();
     else version.clear();
     for (const auto& item : *fit) {
@@ -136,9 +136,9 @@ bool parseUiManifest(const std::string& text, std::string& version, std::vector<
             ok = p != item.end() && p->is_string() && h != item.end() && h->is_string() &&
                  s != item.end() && s->is_number_unsigned();
             if (ok) {
-                e.path = p->get<std::string>();
-                e.sha256 = h->get<std::string>();
-                e.size = s->get<std::uint64_t>();
+                e.path = jsonAsString(*p);
+                e.sha256 = jsonAsString(*h);
+                e.size = static_cast<std::uint64_t>(jsonAsInt64(*s));
             }
         }
         if (!ok || !isLowerHex64(e.sha256)) {

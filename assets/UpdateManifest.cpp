@@ -36,7 +36,7 @@ ManifestResult parseUpdateManifest(const std::string& text, const std::string& p
         return ManifestResult::Malformed;
     }
     const auto build = j.find("build");
-    if (build == j.end() || !build->is_number_integer() || build->get<std::int64_t>() <= 0) {
+    if (build == j.end() || !build->is_number_integer() || jsonAsInt64(*build) <= 0) {
         error = "campo build ausente ou invalido";
         return ManifestResult::Malformed;
     }
@@ -55,31 +55,31 @@ ManifestResult parseUpdateManifest(const std::string& text, const std::string& p
         return ManifestResult::Malformed;
     }
     const auto url = entry->find("url");
-    if (url == entry->end() || !url->is_string() || !plainUrlText(url->get<std::string>())) {
+    if (url == entry->end() || !url->is_string() || !plainUrlText(jsonAsString(*url))) {
         error = "url do pacote ausente ou invalida";
         return ManifestResult::Malformed;
     }
-    const std::string u = url->get<std::string>();
+    const std::string u = jsonAsString(*url);
     if (!startsWith(u, "https://") && !startsWith(u, "http://") && !(startsWith(u, "/") && !startsWith(u, "//"))) {
         error = "url do pacote com esquema nao aceito";
         return ManifestResult::Malformed;
     }
     const auto sha = entry->find("sha256");
-    if (sha == entry->end() || !sha->is_string() || !isHex64(sha->get<std::string>())) {
+    if (sha == entry->end() || !sha->is_string() || !isHex64(jsonAsString(*sha))) {
         error = "sha256 do pacote ausente ou invalido";
         return ManifestResult::Malformed;
     }
     std::int64_t size = -1;
     if (const auto s = entry->find("size"); s != entry->end()) {
-        if (!s->is_number_integer() || s->get<std::int64_t>() < 0) {
+        if (!s->is_number_integer() || jsonAsInt64(*s) < 0) {
             error = "size do pacote invalido";
             return ManifestResult::Malformed;
         }
-        size = s->get<std::int64_t>();
+        size = jsonAsInt64(*s);
     }
-    out.build = build->get<std::int64_t>();
+    out.build = jsonAsInt64(*build);
     out.url = u;
-    out.sha256 = sha->get<std::string>();
+    out.sha256 = jsonAsString(*sha);
     std::transform(out.sha256.begin(), out.sha256.end(), out.sha256.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     out.size = size;

@@ -57,12 +57,12 @@ int settingInt(const json& settings, const char* key, int fallback) {
 
 bool settingBool(const json& settings, const char* key, bool fallback) {
     const json* v = jsonFind(settings, key);
-    return v && v->is_boolean() ? v->get<bool>() : fallback;
+    return v && v->is_boolean() ? jsonAsBool(*v) : fallback;
 }
 
 std::string settingText(const json& settings, const char* key, const std::string& fallback) {
     const json* v = jsonFind(settings, key);
-    return v && v->is_string() ? v->get<std::string>() : fallback;
+    return v && v->is_string() ? jsonAsString(*v) : fallback;
 }
 
 json settingOr(const json& settings, const char* key, const json& fallback) {

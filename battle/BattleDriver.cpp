@@ -4,6 +4,7 @@
 // battle once its end has played, and then shows the battle document.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/PointerEvents.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "battle/Battle.h"
@@ -19,6 +21,8 @@
 #include "game/Game.h"
 #include "hud/HudState.h"
 #include "net/NetThread.h"
+#include "rml/Rml.h"
+#include "rml/paint/HitTest.h"
 #include "util/Json.h"
 #include "world/WorldState.h"
 #include "util/TestHooks.h"
@@ -39,6 +43,8 @@ constexpr double kCloseWithoutPlayEnd = 0.3;
 constexpr double kHookStartDelay = 8.0;
 constexpr double kDoAfterPlayList = 0.3;
 constexpr double kUiStepGap = 0.8;
+// How long a click step waits for what it clicks to show, in game seconds.
+constexpr double kUiStepWait = 5.0;
 constexpr double kNpcLogEvery = 5.0;
 
 bool noPlayEnd() {
@@ -80,6 +86,7 @@ struct DoHook {
     std::vector<std::string> uiSteps;  // the "ui:" list
     std::size_t uiNext = 0;
     double uiNextAt = 0.0;
+    double uiWaitSince = -1.0;  // game time the due step began waiting for its target; -1 none
 };
 
 DoHook& doHook() {
@@ -155,19 +162,81 @@ std::int64_t firstPotion(const Game& game) {
     return 0;
 }
 
-void runUiStep(Game& game, const std::string& step) {
+// A mouse click through the event queue at a point in window pixels, paced
+// as a hand's: the move there now, the press a few frames later (the
+// screen has drawn the pointer over the point), the release a few after.
+struct HandClick {
+    int frames = -1;  // frames left until the release; -1 none under way
+    float x = 0.0f, y = 0.0f;
+};
+
+HandClick& handClick() {
+    static HandClick click;
+    return click;
+}
+
+constexpr int kPressAfterFrames = 3, kReleaseAfterFrames = 3;
+
+void pushClick(Game& game, float x, float y) {
+    pushPointerMove(game.ui ? game.ui->window() : nullptr, x, y);
+    handClick() = {kPressAfterFrames + kReleaseAfterFrames, x, y};
+}
+
+// The press and the release of a click under way, each in its frame; true
+// while one is under way.
+bool handClickFrame(Game& game) {
+    HandClick& c = handClick();
+    if (c.frames < 0) return false;
+    SDL_Window* window = game.ui ? game.ui->window() : nullptr;
+    if (c.frames == kReleaseAfterFrames) pushPointerButton(window, true, c.x, c.y);
+    if (c.frames == 0) pushPointerButton(window, false, c.x, c.y);
+    --c.frames;
+    return true;
+}
+
+// Runs one "ui:" step; false while a click's target is not shown yet (the
+// step is tried again on the next frame).
+bool runUiStep(Game& game, const std::string& step) {
     BattleMembers& b = *game.battle;
     const std::size_t colon = step.find(':');
     const std::string act = step.substr(0, colon);
     const std::string arg = colon == std::string::npos ? std::string() : step.substr(colon + 1);
-    if (act == "tap") {
+    if (act == "click") {
+        // A mouse click on the middle of that opponent's figure (the first
+        // living one by default) where it was last drawn.
+        const int target = arg.empty() ? game.firstLivingOpponent() : static_cast<int>(parseId(arg));
+        const float d = game.ui ? std::max(game.ui->dpRatio(), 0.0001f) : 1.0f;
+        for (auto it = b.battleHitBoxes.rbegin(); it != b.battleHitBoxes.rend(); ++it) {
+            if (it->position != target) continue;
+            const float x = (it->x + it->width / 2.0f) * d, y = (it->y + it->height / 2.0f) * d;
+            if (testHooks().battleLog) SDL_Log("BATALHA clique %d em %.0f,%.0f", target, static_cast<double>(x),
+                                               static_cast<double>(y));
+            pushClick(game, x, y);
+            return true;
+        }
+        return false;
+    } else if (act == "btn" || act == "skill") {
+        // A mouse click on the middle of the battle window's button of that
+        // action, or of the skills window's first level button that may be used.
+        Rml::ElementDocument* doc = act == "btn" ? b.battleDoc : b.skills.skillsDocument;
+        const std::string selector = act == "btn" ? "[data-act=\"" + arg + "\"]" : std::string(".lb.en");
+        Rml::Element* button = doc && doc->IsVisible() ? doc->QuerySelector(selector) : nullptr;
+        if (!button || !button->IsVisible(true) || button->GetOffsetWidth() <= 0.0f) return false;
+        // The middle of the button as drawn: a scaled window draws its
+        // buttons away from their layout boxes.
+        const Rml::Vector2f at = button->GetAbsoluteOffset();
+        Rml::Rectanglef box{at.x, at.y, button->GetOffsetWidth(), button->GetOffsetHeight()};
+        Rml::Paint::elementScreenBox(button, box);
+        if (testHooks().battleLog) SDL_Log("BATALHA botao %s", selector.c_str());
+        pushClick(game, box.x + box.width / 2.0f, box.y + box.height / 2.0f);
+    } else if (act == "tap") {
         // A tap on the first living opponent where it was last drawn.
         const int target = game.firstLivingOpponent();
         if (testHooks().battleLog) SDL_Log("BATALHA toque %d", target);
         for (auto it = b.battleHitBoxes.rbegin(); it != b.battleHitBoxes.rend(); ++it) {
             if (it->position != target) continue;
             game.battleTap(it->x + it->width / 2.0f, it->y + it->height / 2.0f);
-            return;
+            return true;
         }
         if (target >= 0) game.battleTarget(target);
     } else if (act == "me") {
@@ -181,7 +250,7 @@ void runUiStep(Game& game, const std::string& step) {
         const std::int64_t id = firstPotion(game);
         if (id == 0) {
             if (testHooks().battleLog) SDL_Log("BATALHA sem item de vida/mana");
-            return;
+            return true;
         }
         if (testHooks().battleLog) SDL_Log("BATALHA item %lld", static_cast<long long>(id));
         game.battleUseItem(id);
@@ -204,6 +273,7 @@ void runUiStep(Game& game, const std::string& step) {
     } else {
         game.battleAction(act, arg);
     }
+    return true;
 }
 
 void battleDoHook(Game& game) {
@@ -212,10 +282,17 @@ void battleDoHook(Game& game) {
     BattleMembers& b = *game.battle;
     if (!b.battleOpen || b.spectating) return;
     if (!hook.uiSteps.empty()) {
+        if (handClickFrame(game)) return;
         if (hook.uiNext >= hook.uiSteps.size() || game.gameTime < hook.uiNextAt) return;
         if (!game.battleCanCommand() && !b.petPhase) return;
         if (game.gameTime - b.playListAt <= kDoAfterPlayList) return;
-        runUiStep(game, hook.uiSteps[hook.uiNext++]);
+        const std::string& step = hook.uiSteps[hook.uiNext];
+        if (hook.uiWaitSince < 0.0) hook.uiWaitSince = game.gameTime;
+        const bool done = runUiStep(game, step);
+        if (!done && game.gameTime - hook.uiWaitSince < kUiStepWait) return;
+        if (!done && testHooks().battleLog) SDL_Log("BATALHA %s: nada para clicar", step.c_str());
+        ++hook.uiNext;
+        hook.uiWaitSince = -1.0;
         hook.uiNextAt = game.gameTime + kUiStepGap;
         return;
     }

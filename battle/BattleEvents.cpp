@@ -106,7 +106,7 @@ void onKoSkins(Game& game, const json& payload) {
     const json& body = bodyOf(payload);
     const json& source = body.is_object() && body.contains("_result") ? body["_result"] : body;
     const json* theme = jsonFind(source, "activeTheme");
-    if (theme && theme->is_string()) game.battle->activeKoTheme = theme->get<std::string>();
+    if (theme && theme->is_string()) game.battle->activeKoTheme = jsonAsString(*theme);
 }
 
 // Asks for the battle frames of every player character of the battle.
@@ -176,7 +176,7 @@ void onBattleStart(Game& game, const json& payload) {
         b.spectatorPlayers = players.is_array() ? players : json::array();
         const json& replay = jsonMember(body, "replay");
         const bool replaying = (replay.is_number() && jsonAsNumber(replay, 0.0) != 0.0) ||
-                               (replay.is_boolean() && replay.get<bool>());
+                               (replay.is_boolean() && jsonAsBool(replay));
         b.replaying = replaying;
         if (replaying) {
             b.replayId = readId(body, "replayId");

@@ -78,7 +78,7 @@ void duelResult(Game& game, bool ok, const json& result) {
         game.showToast(say);
         return;
     }
-    if (result.is_boolean() && !result.get<bool>()) return;
+    if (result.is_boolean() && !jsonAsBool(result)) return;
     const std::string message = jsonString(result, "message");
     game.showToast(!message.empty() ? message : "PvP solicitado contra " + game.battle->combatWindows.lastTargetName + ".");
 }

@@ -88,7 +88,7 @@ void useSkillShortcut(Game& game, std::int64_t id) {
 // Whether a level entry is learned: a boolean as it is, else a non-zero number.
 bool learned(const json& level) {
     const json& v = jsonMember(level, "learned");
-    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_boolean()) return jsonAsBool(v);
     return jsonAsNumber(v, 0.0) != 0.0;
 }
 
@@ -169,12 +169,12 @@ int Game::petSkillLevel(std::int64_t skillId) {
             if (jsonId(level, "skillId") != skillId) continue;
             if (!learned(level)) return -1;
             SkillInfo& def = b.skillTable[skillId];
-            if (const json* name = jsonFind(skill, "name"); name && name->is_string()) def.name = name->get<std::string>();
+            if (const json* name = jsonFind(skill, "name"); name && name->is_string()) def.name = jsonAsString(*name);
             if (jsonHas(skill, "type")) def.type = clampedInt(jsonNumOr(skill, "type", def.type), def.type);
             if (jsonHas(skill, "targetType"))
                 def.targetType = clampedInt(jsonNumOr(skill, "targetType", def.targetType), def.targetType);
             if (const json* icon = jsonFind(skill, "iconCode"); icon && icon->is_string())
-                def.iconCode = icon->get<std::string>();
+                def.iconCode = jsonAsString(*icon);
             def.targetNum = std::max(1, clampedInt(levelOrSkill(level, skill, "targetNum", 1.0), 1));
             def.areaAttack = clampedInt(levelOrSkill(level, skill, "areaAttack", -1.0), -1);
             def.useMp = levelOrSkill(level, skill, "useMp", 0.0);

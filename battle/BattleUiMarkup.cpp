@@ -29,7 +29,7 @@ std::int64_t numOr(const json& obj, const char* key, const char* second) {
 std::string iconCodeText(const json& obj) {
     const json* v = jsonFind(obj, "iconCode");
     if (!v) return {};
-    if (v->is_string()) return v->get<std::string>();
+    if (v->is_string()) return jsonAsString(*v);
     if (v->is_number()) return std::to_string(jsonAsInt64(*v, 0, kJsonLoose));
     return {};
 }
@@ -46,7 +46,7 @@ constexpr const char* kQualityNames[] = {"white", "green", "blue", "purple", "or
 bool entryLearned(const json& entry) {
     const json* v = jsonFind(entry, "learned");
     if (!v || v->is_null()) return true;
-    if (v->is_boolean()) return v->get<bool>();
+    if (v->is_boolean()) return jsonAsBool(*v);
     return jsonAsDouble(*v, 1.0, kJsonLoose) != 0.0;
 }
 
@@ -144,7 +144,7 @@ std::string petMagicRml(const json& petSkills, int tab, std::int64_t chosen) {
             const std::int64_t level = jsonInt64(entry, "level", static_cast<std::int64_t>(k) + 1, kJsonLoose);
             const json* learnedValue = jsonFind(entry, "learned");
             const bool learned = learnedValue && learnedValue->is_boolean()
-                                     ? learnedValue->get<bool>()
+                                     ? jsonAsBool(*learnedValue)
                                      : jsonNumOr(entry, "learned", 1.0) != 0.0;
             out += "<button class=\"pml pl" + std::to_string(std::clamp<std::int64_t>(level, 1, 3)) +
                    (learned ? " en" : " dis") + (sid == chosen ? " sel" : "") +

@@ -29,7 +29,7 @@ void appendf(std::string& out, const char* format, Args... args) {
 std::string buffIconCode(const nlohmann::json& buff) {
     const nlohmann::json* code = jsonFind(buff, "iconCode");
     if (!code) return "0";
-    if (code->is_string()) return code->get<std::string>();
+    if (code->is_string()) return jsonAsString(*code);
     return std::to_string(jsonAsInt64(*code, 0, kJsonLoose));
 }
 

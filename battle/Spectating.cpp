@@ -26,12 +26,12 @@ bool actorTestOn() {
 // The service's "message" when it is a non-empty text, else `fallback`.
 std::string messageOr(const json& result, const std::string& fallback) {
     const json* m = jsonFind(result, "message");
-    return m && m->is_string() && !m->get_ref<const std::string&>().empty() ? m->get<std::string>() : fallback;
+    return m && m->is_string() && !jsonAsString(*m).empty() ? jsonAsString(*m) : fallback;
 }
 
 bool flagSet(const json& result) {
     const json* f = jsonFind(result, "flag");
-    return f && f->is_boolean() && f->get<bool>();
+    return f && f->is_boolean() && jsonAsBool(*f);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ bool Game::spectateRpcResult(const std::string& method, bool ok, const json& res
         const std::string& chosen = b.combatWindows.lastTargetName;
         if (ok && result.is_object() && flagSet(result)) {
             const json* target = jsonFind(result, "targetName");
-            const std::string name = target && target->is_string() ? target->get<std::string>() : chosen;
+            const std::string name = target && target->is_string() ? jsonAsString(*target) : chosen;
             showToast("Assistindo a batalha de " + name + ". Use 'Sair' para voltar.");
         } else {
             b.watchPending = false;

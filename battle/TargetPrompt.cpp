@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "rml/Rml.h"
+#include "rml/paint/HitTest.h"
 #include "util/Escape.h"
 #include "util/Format.h"
 #include "util/Utf8.h"
@@ -128,8 +129,19 @@ void Game::syncTargetPrompt() {
     setPropertyById(b.battleDoc, "prompt", "left", formatFixed1(w * 0.5f - 3.0f - 234.5f) + "dp");
     float limit = h - 56.0f;
     if (hudDoc) {
+        // The bar's top as drawn. Its block spans the whole screen; the bar
+        // is the block's visible rows ("core"), which a zoomed head-up
+        // display draws away from their layout boxes.
         if (Rml::Element* bar = hudDoc->GetElementById("b-hotbar"); bar && bar->IsVisible()) {
-            const float top = bar->GetAbsoluteTop() / std::max(ui->dpRatio(), 0.5f);
+            float drawnTop = -1.0f;
+            for (int i = 0; i < bar->GetNumChildren(); ++i) {
+                Rml::Element* row = bar->GetChild(i);
+                Rml::Rectanglef box;
+                if (row->IsClassSet("core") && row->IsVisible(true) && Rml::Paint::elementScreenBox(row, box) &&
+                    box.height > 0.0f && (drawnTop < 0.0f || box.y < drawnTop))
+                    drawnTop = box.y;
+            }
+            const float top = (drawnTop >= 0.0f ? drawnTop : bar->GetAbsoluteTop()) / std::max(ui->dpRatio(), 0.5f);
             if (top > 40.0f) limit = std::min(limit, top - 4.0f);
         }
     }

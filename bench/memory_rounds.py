@@ -3,8 +3,8 @@
 one after another, round after round.
 
     python3 bench/memory_rounds.py BUILD_DIR [--rounds 3] [--size 1280x720]
-                                   [--clock 8] [--steps panels]
-                                   [--demo-art [DIR]]
+                                   [--clock 8] [--steps panels | --session]
+                                   [--demo-art [DIR]] [--heap-walks]
 
 Starts the loopback fake service, then the client headless (offscreen video,
 1280x720) with the bot signing in and entering the map, as map_frame.py does.
@@ -21,7 +21,17 @@ their stacks from /proc. --clock runs the game clock that many times as fast
 (the steps come 2.5 game seconds apart). --demo-art runs the service with
 the demo's art as scripts/run does (QZ_DEMO_ART, by default flare-game's
 data folder; the class portraits converted once into BUILD_DIR/demo-ui/),
-where the tests' generated art is the default."""
+where the tests' generated art is the default.
+
+--session makes each round a played session instead, through the client's
+own paths as a player's clicks take them: the smith's shop and its buy
+dialog, a fight by hand against the goblin (the battle hook's steps:
+Atacar, then the opponent) and one on Auto against the skeleton, the world
+map out to Fortaleza Negra and back to the town, every window of the HUD's
+buttons opened and closed, the systems window and every system panel.
+--heap-walks preloads a counter of the allocator's heap walks (a measure of
+its free memory, a trim) and prints, after the last round, how many each
+thread made and how long they took."""
 import argparse
 import os
 import re
@@ -52,6 +62,29 @@ def demo_environment(build, art):
     converted = subprocess.call([sys.executable, os.path.join(ROOT, "tests/service/demo_art.py"), "ui", art, ui,
                                  demo_ui], cwd=ROOT)
     return env, (demo_ui + "/" if converted == 0 else ui)
+
+
+# The smith's shop: a card chosen, its buy button opening the buy dialog,
+# closed again, and the shop closed.
+SHOP = ["npc:501", "wait:npcshop:close", "press:npcshop:card", "wait:npcshop:buy", "press:npcshop:buy",
+        "wait:buy:cancel", "press:buy:cancel", "press:npcshop:close"]
+# A fight by hand (Auto, left on by the fight before, turned off by its
+# banner's cross), then one on Auto.
+FIGHTS = ["npc:5301", "wait:battle", "press:battle:auto-cancel", "wait:!battle",
+          "npc:5302", "wait:battle", "press:battle:b-auto", "wait:!battle"]
+# Out to Fortaleza Negra by the world map (key M) and back to the town's pin
+# on its second page; a travel is taken once in 10 s of game time.
+TRIP = ["press:m", "wait:map", "press:map:page1", "wait:map:travel:28", "press:map:travel:28",
+        "live:fora", "live:fora", "live:fora", "live:fora",
+        "press:m", "wait:map", "press:map:page2", "wait:map:travel:300", "press:map:travel:300", "live:volta"]
+# The HUD's windows, each opened by its button and closed by Escape.
+HUD = [step for act in ("Perso", "Bolsa", "Mascote", "Equip", "Magia", "Social", "Quests", "VIP", "Elfo", "Fantasia",
+                        "Forjar", "Refinar", "Passe", "Ranking", "Mercado", "Combate", "Config", "Ajuda", "Avisos")
+       for step in ("press:hud:" + act, "key:Escape")]
+SESSION = SHOP + FIGHTS + TRIP + HUD + ["press:hud:Sistema", "key:Escape", "panels"]
+# The battle hook's hand: Atacar and a tap on the first living opponent, for
+# the hero and then for the pet, enough for the hand fights of many rounds.
+HAND = ",".join(["ui:b-attack"] + ["tap", "tap", "b-attack"] * 120)
 
 
 def status(pid):
@@ -123,6 +156,8 @@ def main():
     ap.add_argument("--size", default="1280x720")
     ap.add_argument("--clock", type=float, default=8)
     ap.add_argument("--steps", default="panels", help="the steps of one round (comma-separated)")
+    ap.add_argument("--session", action="store_true", help="each round a played session (see above)")
+    ap.add_argument("--heap-walks", action="store_true", help="count and time the allocator's heap walks")
     ap.add_argument("--threads", action="store_true", help="print the threads by name after the last round")
     ap.add_argument("--wrap", default="", help="a command to run the client under (heaptrack -o FILE, say)")
     ap.add_argument("--demo-art", nargs="?", const=DEMO_ART, default=None, metavar="DIR",
@@ -143,7 +178,16 @@ def main():
                     "QZ_WINDOW": args.size, "QZ_SERVER": url, "QZ_UPDATE_URL": url, "QZ_CA_FILE": ca,
                     "QZ_CACHE_DIR": cache, "QZ_UI_DIR": ui_dir, "QZ_BOT_USER": "ana",
                     "QZ_BOT_PASS": "segredo1", "QZ_DUMP_EV": "", "QZ_CLOCK_RATE": str(args.clock),
-                    "QZ_OPEN_SEQ": ",".join(["mem"] + [args.steps, "mem"] * args.rounds)})
+                    "QZ_OPEN_SEQ": ",".join(["mem"] + [",".join(SESSION) if args.session else args.steps, "mem"]
+                                            * args.rounds)})
+        if args.session:
+            env.update({"QZ_BATTLE_DO": HAND, "QZ_BATTLE_LOG": "1"})
+        walks = os.path.join(work, "heap-walks.txt")
+        if args.heap_walks:
+            shim = os.path.join(work, "heap_walks.so")
+            subprocess.check_call(["cc", "-O2", "-shared", "-fPIC", "-o", shim,
+                                   os.path.join(HERE, "tools/heap_walks.c"), "-ldl", "-lpthread"])
+            env.update({"LD_PRELOAD": shim, "QZ_HEAP_WALKS": walks})
         log = os.path.join(work, "stderr.txt")
         proc = subprocess.Popen(args.wrap.split() + [binary], env=env, stderr=open(log, "w"), start_new_session=True)
         wait_for(lambda: any(re.match(r"ev_\d+_qz:entered\.json", n) for n in os.listdir(cache)),
@@ -164,6 +208,13 @@ def main():
         if args.threads:
             for name, count in sorted(thread_names(proc.pid).items()):
                 print(f"    thread {name}: {count}")
+        if args.heap_walks:
+            try:
+                with open(walks) as f:
+                    for line in f:
+                        print("    " + line.rstrip())
+            except OSError:
+                print("    heap walks: none")
     finally:
         if proc and proc.poll() is None:
             # The whole group: a wrapper's child is the client itself.

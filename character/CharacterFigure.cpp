@@ -3,6 +3,8 @@
 // backdrop between the item slots.
 #include "character/CharacterSheet.h"
 
+#include <algorithm>
+
 #include "app/ui/Ui.h"
 #include "character/CharacterState.h"
 #include "game/Actor.h"
@@ -28,7 +30,25 @@ void drawCharacterFigure(Game& game) {
     look.classId = game.player.classId;
     look.gender = game.player.gender;
     look.facing = 0;  // towards the viewer
-    drawFigureInBox(game, look, box.x, box.y, box.width, box.height);
+    // The figure is drawn over the documents, so the window's own tooltip
+    // would stand under it: the part of the figure's box the tooltip covers
+    // is left out, drawn as the (up to four) bands around it.
+    Rml::Element* tip = c.charDoc->GetElementById("tip");
+    Rml::Rectanglef hole;
+    if (!tip || !tip->IsVisible(true) || !Rml::Paint::elementScreenBox(tip, hole) || !(hole.width > 0.0f) ||
+        !(hole.height > 0.0f) || hole.x >= box.x + box.width || hole.x + hole.width <= box.x ||
+        hole.y >= box.y + box.height || hole.y + hole.height <= box.y) {
+        drawFigureInBox(game, look, box.x, box.y, box.width, box.height);
+        return;
+    }
+    const float left = std::max(hole.x, box.x), right = std::min(hole.x + hole.width, box.x + box.width);
+    const float top = std::max(hole.y, box.y), bottom = std::min(hole.y + hole.height, box.y + box.height);
+    const FigureClip bands[] = {{box.x, box.y, box.width, top - box.y},
+                                {box.x, bottom, box.width, box.y + box.height - bottom},
+                                {box.x, top, left - box.x, bottom - top},
+                                {right, top, box.x + box.width - right, bottom - top}};
+    for (const FigureClip& band : bands)
+        if (band.w >= 1.0f && band.h >= 1.0f) drawFigureInBox(game, look, box.x, box.y, box.width, box.height, &band);
 }
 
 }  // namespace qz

@@ -34,7 +34,7 @@ void mountCheckResult(Game& game, bool ok, const json& result) {
     CharacterState& c = *game.characterState;
     const json* flag = jsonFind(result, "flag");
     c.charDirty = true;
-    if (ok && flag && flag->is_boolean() && flag->get<bool>()) {
+    if (ok && flag && flag->is_boolean() && jsonAsBool(*flag)) {
         c.haveMount = true;
         game.charTabSelect(4);
         return;
@@ -46,7 +46,7 @@ void mountCheckResult(Game& game, bool ok, const json& result) {
 void removeModaResult(Game& game, const json& result, const std::string& say) {
     CharacterState& c = *game.characterState;
     const json* okMember = jsonFind(result, "ok");
-    if (okMember && okMember->is_boolean() && !okMember->get<bool>()) {
+    if (okMember && okMember->is_boolean() && !jsonAsBool(*okMember)) {
         if (!say.empty()) game.showToast(say);
     } else if (game.playerData.is_object()) {
         json stored = dressInfoObject(jsonMember(game.playerData, "dressInfo"));
@@ -98,7 +98,7 @@ void Game::characterRpcResult(const std::string& method, bool ok, const json& re
     } else if (method == "removeModa") {
         removeModaResult(*this, result, say);
     } else if (method == "changeProperty") {
-        if (!(result.is_boolean() && result.get<bool>())) showToast("Nao foi possivel aplicar os pontos de atributo.");
+        if (!(result.is_boolean() && jsonAsBool(result))) showToast("Nao foi possivel aplicar os pontos de atributo.");
     } else if (method == "changeNameByCard") {
         if (!say.empty()) showToast(say);
         scheduleInventoryReload(kResultRefreshDelay);
@@ -125,7 +125,7 @@ void Game::characterPushEvent(const std::string& name, const json& data) {
     const json* first = firstArgument(data);
     if (!first) return;
     if (name == "onSystemSay") {
-        if (first->is_string()) c.lastSayText = first->get<std::string>();
+        if (first->is_string()) c.lastSayText = jsonAsString(*first);
     } else if (name == "onAddStarAddition") {
         if (first->is_object()) c.starAddResult = *first;
     } else if (name == "updateMountList") {

@@ -27,10 +27,10 @@ bool hiddenFlag(const json& first, const json& second, const char* key) {
     for (const json* source : {&first, &second}) {
         const json* v = jsonFind(*source, key);
         if (!v) continue;
-        if (v->is_boolean()) return v->get<bool>();
+        if (v->is_boolean()) return jsonAsBool(*v);
         if (v->is_number()) return jsonAsDouble(*v) != 0.0;
         if (v->is_string()) {
-            const std::string& t = v->get_ref<const std::string&>();
+            const std::string& t = jsonAsString(*v);
             return t == "1" || t == "true";
         }
     }
@@ -77,7 +77,7 @@ json wornRecord(std::int64_t dressId, const json& book, bool fly) {
 json dressInfoObject(const json& value) {
     if (value.is_object()) return value;
     if (!value.is_string()) return json();
-    json parsed = jsonParse(value.get_ref<const std::string&>());
+    json parsed = jsonParse(jsonAsString(value));
     return parsed.is_object() ? parsed : json();
 }
 
@@ -95,10 +95,10 @@ std::string jsonMemberString(const json& object, const char* name) { return json
 std::string jsonMemberText(const json& object, const char* name) {
     const json* v = jsonFind(object, name);
     if (!v) return {};
-    if (v->is_string()) return v->get<std::string>();
+    if (v->is_string()) return jsonAsString(*v);
     if (v->is_number_integer()) return v->dump();
     if (v->is_number_float()) {
-        const double d = v->get<double>();
+        const double d = jsonAsDouble(*v);
         char buffer[64];
         if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e18)
             std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(d));

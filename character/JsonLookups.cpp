@@ -34,7 +34,7 @@ std::int64_t jsonFirstPositive(const nlohmann::json& document, std::initializer_
 std::string jsonText(const nlohmann::json& obj, const char* key) {
     const nlohmann::json* value = jsonFind(obj, key);
     if (!value) return {};
-    if (value->is_string()) return value->get<std::string>();
+    if (value->is_string()) return jsonAsString(*value);
     if (value->is_number()) return std::to_string(static_cast<long long>(jsonAsInt64(*value)));
     return {};
 }

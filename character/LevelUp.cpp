@@ -49,7 +49,7 @@ double jsonNumberAt(const json& obj, std::string_view key, double fallback) {
     const json* v = jsonFind(obj, key);
     if (!v) return fallback;
     if (v->is_number()) return jsonAsDouble(*v, fallback);
-    if (v->is_string()) return std::atof(v->get_ref<const std::string&>().c_str());
+    if (v->is_string()) return std::atof(jsonAsString(*v).c_str());
     return fallback;
 }
 
@@ -148,9 +148,9 @@ void Game::levelUpEvent(const std::string& event, const json& args) {
         c.lvupPasswordAsked = true;
         const json* wrong = jsonFind(payload, "wrong");
         if (!wrong) c.lvupPasswordWrong = false;
-        else if (wrong->is_boolean()) c.lvupPasswordWrong = wrong->get<bool>();
+        else if (wrong->is_boolean()) c.lvupPasswordWrong = jsonAsBool(*wrong);
         else if (wrong->is_number()) c.lvupPasswordWrong = jsonAsDouble(*wrong) != 0.0;
-        else if (wrong->is_string()) c.lvupPasswordWrong = std::atof(wrong->get_ref<const std::string&>().c_str()) != 0.0;
+        else if (wrong->is_string()) c.lvupPasswordWrong = std::atof(jsonAsString(*wrong).c_str()) != 0.0;
         else c.lvupPasswordWrong = false;
     } else if (event == "onPlayerLevelUp") {
         if (c.lvupPending) c.lvupLevelSeen = true;

@@ -33,7 +33,7 @@ long long truncatedMember(const nlohmann::json& obj, const char* key) {
 
 bool refused(const nlohmann::json& result, const char* key) {
     const nlohmann::json* m = jsonFind(result, key);
-    return m && m->is_boolean() && !m->get<bool>();
+    return m && m->is_boolean() && !jsonAsBool(*m);
 }
 
 const char* const kCloseFooter = "<button class=\"btn\" data-act=\"close\">Fechar</button>";
@@ -41,7 +41,7 @@ const char* const kCloseFooter = "<button class=\"btn\" data-act=\"close\">Fecha
 }  // namespace
 
 std::string statValueText(const nlohmann::json& value) {
-    if (value.is_string()) return value.get<std::string>();
+    if (value.is_string()) return jsonAsString(value);
     if (!value.is_number()) return {};
     const double v = jsonAsDouble(value, 0.0);
     char buf[64];

@@ -68,7 +68,7 @@ std::string jsonFirstText(const nlohmann::json& document, std::initializer_list<
     for (std::string_view key : keys) {
         const nlohmann::json* m = jsonFind(document, key);
         if (!m || !m->is_string()) continue;
-        const std::string& s = m->get_ref<const std::string&>();
+        const std::string& s = jsonAsString(*m);
         for (char c : s)
             if (!std::isdigit(static_cast<unsigned char>(c))) return s;
     }

@@ -200,7 +200,7 @@ std::string lavAttributeName(const nlohmann::json& attribute) {
 }
 
 std::string lavValueText(const nlohmann::json& value) {
-    if (value.is_string()) return value.get<std::string>();
+    if (value.is_string()) return jsonAsString(value);
     if (!value.is_number()) return "0";
     const double v = jsonAsDouble(value, 0.0);
     char buf[64];

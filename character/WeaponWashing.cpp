@@ -31,7 +31,7 @@ constexpr int kWashGold[3] = {25, 20, 15};
 
 bool washRefused(const nlohmann::json& result) {
     const nlohmann::json* flag = jsonFind(result, "flag");
-    return flag && flag->is_boolean() && !flag->get<bool>();
+    return flag && flag->is_boolean() && !jsonAsBool(*flag);
 }
 
 bool lavVisible(const WeaponState& w) { return w.lavDoc && w.lavDoc->IsVisible(); }
@@ -48,7 +48,8 @@ double jsonNumberParsed(const nlohmann::json& value, const char* key, double fal
     if (!m) return fallback;
     if (m->is_number()) return jsonAsDouble(*m, fallback);
     if (!m->is_string()) return fallback;
-    const char* text = m->get_ref<const std::string&>().c_str();
+    const std::string held = jsonAsString(*m);
+    const char* text = held.c_str();
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(text, &end);  // skips leading blanks, ignores what follows the number

@@ -121,18 +121,21 @@ void Game::assetStep() {
     if (!assets) return;
     publishImageSettings(*this);
     if (world->sheets.atlasFlushRequested) flushImageAtlas(*this, "cheio");
+    releaseIdleAtlasPages(*this);
     // 1. Network return: images that failed for want of an answer are asked
-    // again at once. One the server refused (a 404, a broken file) keeps its
-    // back-off: the network coming back changes nothing for it, and a network
-    // that comes and goes would otherwise have it asked for every time.
+    // again at once, each once until it loads, its back-off kept: a network
+    // that comes and goes many times a second (batches cut while single
+    // downloads go through) would otherwise have them all asked for at every
+    // turn. One the server refused (a 404, a broken file) keeps its back-off:
+    // the network coming back changes nothing for it.
     const int s = assets->netState.load();
     if (s != assetNetState) {
         if (s == 1 && assetNetState == 2) {
             int count = 0;
             for (auto& [key, entry] : images) {
-                if (entry.state != 3 || !entry.unanswered) continue;
+                if (entry.state != 3 || !entry.unanswered || entry.askedOnReturn) continue;
                 entry.retryAt = 0.0;
-                entry.failures = 0;
+                entry.askedOnReturn = true;
                 ++count;
             }
             if (count > 0) SDL_Log("Rede voltou: %d imagens pedidas de novo", count);
@@ -197,6 +200,7 @@ void Game::assetStep() {
             entry.retryAt = gameTime + std::min(1.5 * entry.failures, 15.0);
             entry.unanswered = !r.ok && r.unanswered;
             if (!r.ok || r.width <= 0 || r.height <= 0) continue;
+            entry.askedOnReturn = false;
             // 6. Placing the image.
             if (!r.handled) adjustDecodedImage(r, key, true);
             // Doubled sprites come as the box of their figure in a clear frame.

@@ -158,7 +158,7 @@ void onBanAnnounce(Game& game, const nlohmann::json& data) {
 }
 
 void onSystemMidMsgOrNote(Game& game, const nlohmann::json& data) {
-    if (data.is_array() && !data.empty() && data[0].is_string() && !data[0].get_ref<const std::string&>().empty())
+    if (data.is_array() && !data.empty() && data[0].is_string() && !jsonAsString(data[0]).empty())
         queueAnnouncement(game, nlohmann::json{{"message", data[0]}});
 }
 
@@ -173,7 +173,7 @@ void qzRpcResult(Game& game, const nlohmann::json& data) { game.onRpcResult(data
 
 void qzNetSlow(Game&, const nlohmann::json& data) {
     if (data.is_object()) {
-        const long long ms = data.value("ms", 0LL);
+        const long long ms = jsonInt64(data, "ms", 0, kJsonLoose);
         SDL_Log("REDE lenta: %s em %lld ms", jsonString(data, "method").c_str(), ms);
     }
 }
@@ -228,7 +228,7 @@ void Game::handleEvent(const NetEvent& event) {
 
     // 6. Alert box.
     if (name == "onAlertBox" && data.is_array() && !data.empty() && data[0].is_string()) {
-        buttonModal(escapeRml(data[0].get<std::string>()), {{"cancel", "OK"}},
+        buttonModal(escapeRml(jsonAsString(data[0])), {{"cancel", "OK"}},
                     [this](const std::string&, const std::string&) { modalClose(); }, 300.0f, "", "");
     }
 
@@ -249,8 +249,8 @@ void Game::handleEvent(const NetEvent& event) {
 void Game::onRpcResult(const json& data) {
     if (!data.is_object()) return;
     const std::string method = jsonString(data, "method");
-    const bool ok = data.value("ok", false);
-    const json result = data.contains("result") ? data["result"] : json();
+    const bool ok = jsonFlag(data, "ok");
+    const json result = jsonMember(data, "result");
 
     applyServerClientPrefs(method, ok, result);
     if (method == "syncMyLongBuffs") {

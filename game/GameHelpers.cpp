@@ -102,15 +102,15 @@ std::string iconPath(const std::string& code) {
 std::string itemIconHueSuffix(const nlohmann::json& item) {
     if (!item.is_object()) return {};
     auto ic = item.find("iconCode");
-    if (ic != item.end() && ic->is_string() && !ic->get_ref<const std::string&>().empty()) {
-        const std::string& code = ic->get_ref<const std::string&>();
+    if (ic != item.end() && ic->is_string() && !jsonAsString(*ic).empty()) {
+        const std::string& code = jsonAsString(*ic);
         if (code.size() < 4 || code.compare(0, 4, "4030") != 0) return {};
     }
     int hue = static_cast<int>(static_cast<std::int32_t>(jsonId(item, "iconHue")));
     bool type18 = false;
     if (auto tt = item.find("templateType"); tt != item.end()) {
-        if (tt->is_string()) type18 = tt->get_ref<const std::string&>() == "18";
-        else if (tt->is_number()) type18 = tt->get<double>() == 18.0;
+        if (tt->is_string()) type18 = jsonAsString(*tt) == "18";
+        else if (tt->is_number()) type18 = jsonAsDouble(*tt) == 18.0;
     }
     if (hue == 0 && !item.contains("iconHue") && !type18) {
         for (const char* key : {"templateId", "tid", "itemId", "tplId"}) {

@@ -49,7 +49,7 @@ namespace {
 
 bool qzStatus(Game& game, const std::string&, const json& data) {
     game.statusText = jsonString(data, "text");
-    game.statusIsError = data.is_object() ? data.value("error", false) : false;
+    game.statusIsError = jsonFlag(data, "error");
     if (game.statusIsError && game.screenState == kScreenConnecting) game.screenState = game.start->lastScreenState;
     return true;
 }
@@ -63,10 +63,10 @@ bool qzLines(Game& game, const std::string&, const json& data) {
 
 bool qzLine(Game& game, const std::string&, const json& data) {
     const json obj = data.is_object() ? data : json::object();
-    if (!obj.value("sameChar", true)) game.clearWorld();
+    if (!jsonFlagOr(obj, "sameChar", true)) game.clearWorld();
     const int old = game.start->currentLine;
-    game.start->currentLine = obj.value("lineId", old);
-    if (obj.value("ok", true)) {
+    game.start->currentLine = jsonIntField(obj, "lineId", old);
+    if (jsonFlagOr(obj, "ok", true)) {
         if (game.start->currentLine != old) game.showToast("Você está no MUNDO " + std::to_string(game.start->currentLine) + ".");
     } else {
         game.showToast("Não foi possível entrar neste mundo.");
@@ -105,7 +105,7 @@ bool qzRegistered(Game& game, const std::string&, const json&) {
 
 bool qzDevicetoken(Game& game, const std::string&, const json& data) {
     const std::string user = jsonString(data, "username");
-    const bool rejected = data.is_object() ? data.value("rejected", false) : false;
+    const bool rejected = jsonFlag(data, "rejected");
     if (rejected) {
         game.savedAccounts.dropToken(user);
         game.renderSavedAccounts();
@@ -180,7 +180,7 @@ bool qzCharacters(Game& game, const std::string&, const json& data) {
             game.characters.push_back(std::move(ch));
         }
     }
-    if (data.is_object()) game.start->currentLine = data.value("lineId", game.start->currentLine);
+    game.start->currentLine = jsonIntField(data, "lineId", game.start->currentLine);
     if (!game.statusIsError) game.statusText.clear();
     if (game.selectedCharacter >= static_cast<int>(game.characters.size())) game.selectedCharacter = 0;
     if (!game.characters.empty() && game.selectedCharacter >= 0) game.selectedClass = game.characters[static_cast<std::size_t>(game.selectedCharacter)].classId;

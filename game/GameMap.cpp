@@ -80,12 +80,12 @@ bool onSceneEnter(Game& game, const std::string&, const json& data) {
 
 bool qzState(Game& game, const std::string&, const json& data) {
     const json obj = data.is_object() ? data : json::object();
-    game.start->offline = obj.value("offline", false);
+    game.start->offline = jsonFlag(obj, "offline");
     ++game.start->pollReports;
     // This poll's pushes came before its report: a round the service played
     // on a command answered earlier is in by now.
     game.battle->cmdRetryAwaitsPoll = false;
-    game.pingMs = obj.value("pingMs", game.pingMs);
+    game.pingMs = jsonIntField(obj, "pingMs", game.pingMs);
     const float x = coordinateField(obj, "posX");
     const float y = coordinateField(obj, "posY");
     const float dist = std::hypot(x - game.player.x, y - game.player.y);
@@ -295,8 +295,7 @@ void Game::loadMapScene(const json& scene) {
     world->mapId = newId;
 
     // 2.
-    world->mapLocked = scene.is_object() && scene.contains("mapLocked") && scene["mapLocked"].is_boolean() &&
-                scene["mapLocked"].get<bool>();
+    world->mapLocked = jsonBool(scene, "mapLocked");
     if (world->mapLocked) {
         if (auto it = sysPanels.find("map"); it != sysPanels.end() && it->second) it->second->open = false;
     }

@@ -53,7 +53,7 @@ std::string codeText(const json& obj, const char* key) {
     const json* code = jsonFind(obj, key);
     if (!code) return {};
     if (code->is_string()) return jsonAsString(*code);
-    if (code->is_number() && std::isfinite(code->get<double>())) return std::to_string(jsonAsInt64(*code));
+    if (code->is_number() && std::isfinite(jsonAsDouble(*code, std::nan("")))) return std::to_string(jsonAsInt64(*code));
     return {};
 }
 
@@ -77,7 +77,7 @@ namespace {
 // JSON carried as text inside a push; a refused text is logged and reads as no object.
 // Empty text means "nothing" and is not worth a line.
 json embeddedJson(const std::string& event, const char* field, const json& text) {
-    const std::string& body = text.get_ref<const std::string&>();
+    const std::string& body = jsonAsString(text);
     if (body.empty()) return json();
     std::string why;
     json value = jsonParse(body, &why);
@@ -131,11 +131,8 @@ bool onAppearanceVisibility(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
     if (!game.playerProps.is_object()) game.playerProps = json::object();
-    if (rec->contains("dressHide")) {
-        const json& v = (*rec)["dressHide"];
-        game.playerProps["dressHide"] = v.is_boolean() ? v.get<bool>() : false;
-    }
-    if (rec->contains("wingHide")) game.playerProps["wingHide"] = (*rec)["wingHide"];
+    if (rec->contains("dressHide")) game.playerProps["dressHide"] = jsonBool(*rec, "dressHide");
+    if (rec->contains("wingHide")) game.playerProps["wingHide"] = jsonMember(*rec, "wingHide");
     game.characterState->charDirty = true;
     return true;
 }
@@ -188,9 +185,8 @@ bool onChangeCharSex(Game& game, const std::string&, const json& data) {
 bool onPkState(Game& game, const std::string&, const json& data) {
     const json* rec = firstRecord(data);
     if (!rec) return true;
-    // Typed fields: a value of another type ends the event here.
-    game.battle->pkOpen = rec->value("pkOpen", false);
-    game.player.pkRed = rec->value("pkRed", false);
+    game.battle->pkOpen = jsonFlag(*rec, "pkOpen");
+    game.player.pkRed = jsonFlag(*rec, "pkRed");
     game.player.pkPoints = jsonInt(*rec, "pkPoints", 0, kJsonDecimalText);
     game.hud->hudLayoutDirty = true;
     // The PK button shows the mode through the HUD's flags, which are
@@ -313,8 +309,8 @@ bool onFixFlyState(Game& game, const std::string&, const json& data) {
     const std::int64_t id = rec->contains("cid") ? jsonId(*rec, "cid") : jsonId(*rec, "id");
     if (id != 0 && id != game.player.id) return true;
     std::string flag;
-    if (rec->contains("flag") && (*rec)["flag"].is_string()) flag = (*rec)["flag"].get<std::string>();
-    else flag = rec->value("flag", false) ? "true" : "false";  // other types end the event
+    if (const json* f = jsonFind(*rec, "flag"); f && f->is_string()) flag = jsonAsString(*f);
+    else flag = jsonFlag(*rec, "flag") ? "true" : "false";
     game.player.isFlying = flag == "true";
     const std::string reason = jsonString(*rec, "reason");
     if (!game.player.isFlying && !reason.empty()) {

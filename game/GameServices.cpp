@@ -31,7 +31,7 @@ void readMotionDirections(const nlohmann::json& entry, const std::string& stateN
         const nlohmann::json& frames = jsonMember(directions, std::to_string(d));
         if (!frames.is_array()) continue;
         for (const auto& frame : frames)
-            if (frame.is_string()) state[static_cast<std::size_t>(d)].push_back(frame.get<std::string>());
+            if (frame.is_string()) state[static_cast<std::size_t>(d)].push_back(jsonAsString(frame));
     }
 }
 

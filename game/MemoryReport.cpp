@@ -54,9 +54,10 @@ std::string memoryReport(Game& game) {
 #endif
     char line[640];
     std::snprintf(line, sizeof line,
-                  "atlas-pages=%.1f glyph-pages=%.1f ui-image-textures=%.1f ui-images-decoded=%.1f layer-textures=%.1f "
+                  "atlas-pages=%.1f (pictures %.1f, effects %.1f, dyes %.1f) glyph-pages=%.1f ui-image-textures=%.1f ui-images-decoded=%.1f layer-textures=%.1f "
                   "documents=%d shown=%d elements=%d sounds=%.1f heap-used=%.1f heap-free=%.1f heap-mapped=%.1f",
-                  mb(atlases), bridge ? mb(bridge->glyphPageBytes()) : 0.0, images ? mb(images->textureBytes()) : 0.0, images ? mb(images->decodedBytes()) : 0.0,
+                  mb(atlases), mb(atlasBytes(game.imageAtlas)), mb(atlasBytes(game.skillAtlas)), mb(atlasBytes(game.dyeAtlas)),
+                  bridge ? mb(bridge->glyphPageBytes()) : 0.0, images ? mb(images->textureBytes()) : 0.0, images ? mb(images->decodedBytes()) : 0.0,
                   bridge ? mb(bridge->layerTextureBytes()) : 0.0, documents, shown, elements,
                   game.sound ? mb(game.sound->effects.cachedBytes()) : 0.0, heapUsed, heapFree, heapMapped);
     return line;

@@ -136,6 +136,7 @@ struct SpriteEntry {
     int failures = 0;
     double lastUsed = 0.0;
     bool unanswered = false;  // the last failure had no answer from the server
+    bool askedOnReturn = false;  // asked again at once when the network came back, not loaded since
 };
 
 // One uploaded piece of the map background, placed in world pixels.

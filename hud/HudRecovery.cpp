@@ -22,11 +22,10 @@ std::int64_t instanceIdOf(const nlohmann::json& item) {
     if (!item.is_object()) return 0;
     auto it = item.find("instanceId");
     if (it == item.end()) return 0;
-    if (it->is_string()) return std::atoll(it->get_ref<const std::string&>().c_str());
-    if (it->is_number_unsigned()) return static_cast<std::int64_t>(it->get<std::uint64_t>());
-    if (it->is_number_integer()) return it->get<std::int64_t>();
+    if (it->is_string()) return std::atoll(jsonAsString(*it).c_str());
+    if (it->is_number_integer()) return jsonAsInt64(*it);
     if (it->is_number_float()) {
-        const double v = it->get<double>();
+        const double v = jsonAsDouble(*it);
         return std::isfinite(v) && std::fabs(v) < 9.2e18 ? static_cast<std::int64_t>(v) : 0;
     }
     return 0;

@@ -47,7 +47,7 @@ constexpr float kGuideDragDp = 6.0f;
 std::string codeText(const json& record, const char* key) {
     const json* value = jsonFind(record, key);
     if (!value) return {};
-    if (value->is_string()) return value->get<std::string>();
+    if (value->is_string()) return jsonAsString(*value);
     if (value->is_number()) return std::to_string(jsonAsInt64(*value));
     return {};
 }
@@ -299,7 +299,7 @@ std::string Game::questItemCounts() const {
         for (const json& req : *progress) {
             if (!req.is_object() || !req.contains("kind")) continue;
             const json& kind = req["kind"];
-            const bool itemKind = (kind.is_number() && kind.get<double>() == 1.0) ||
+            const bool itemKind = (kind.is_number() && jsonAsDouble(kind) == 1.0) ||
                                   (kind.is_string() && jsonAsDouble(kind, 0.0, kJsonDecimalText) == 1.0);
             if (!itemKind) continue;
             const std::int64_t id = jsonId(req, "itemId");

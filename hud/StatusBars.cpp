@@ -75,7 +75,7 @@ std::string petIconPath(const json& pet) {
     std::string code;
     if (const json* c = jsonFind(pet, "iconCode")) {
         if (c->is_number()) code = std::to_string(jsonAsInt64(*c));
-        else if (c->is_string()) code = c->get<std::string>();
+        else if (c->is_string()) code = jsonAsString(*c);
     }
     return code.empty() ? std::string() : resCodePath(code);
 }
@@ -155,7 +155,7 @@ double statValue(const Game& game, const std::string& key) {
         const json* v = jsonFind(*source, key);
         if (!v) continue;
         if (v->is_string()) {
-            const double d = std::atof(v->get_ref<const std::string&>().c_str());
+            const double d = std::atof(jsonAsString(*v).c_str());
             return std::isfinite(d) ? d : -1.0;
         }
         if (v->is_number()) return jsonAsDouble(*v, -1.0);

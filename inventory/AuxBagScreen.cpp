@@ -14,6 +14,7 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
+#include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "hud/chat/LinkTokens.h"
@@ -236,7 +237,23 @@ void Game::syncAuxBag() {
     bagWindowOrigin(ox, oy);
     const float ratio = std::max(ui ? ui->dpRatio() : 1.0f, 0.5f);
     const float width = (renderer ? static_cast<float>(renderer->pixelWidth()) : 0.0f) / ratio;
-    const bool flipped = inventoryState->auxOpen && width - (kBagWindowWidth * s + ox) < 418.0f * s;
+    // Where neither side of the bag has room for the storage (a centred bag
+    // in a narrow window), the storage would be cut by the left edge: the
+    // bag moves right as far as the storage needs and the window allows, as
+    // if the player had dragged it there.
+    if (inventoryState->auxOpen) {
+        const float storage = (kAuxBagWidth + 1.0f) * s, right = width - (kBagWindowWidth * s + ox);
+        if (right < storage && ox < storage) {
+            const float shift = std::min(storage - ox, std::max(right, 0.0f));
+            if (shift > 0.05f) {
+                WindowOffset drag = windowDragOffset(doc);
+                drag.x += shift;
+                applyDocOffset(doc, drag);
+                ox += shift;
+            }
+        }
+    }
+    const bool flipped = inventoryState->auxOpen && width - (kBagWindowWidth * s + ox) < kAuxBagWidth * s;
     if (flipped != aux.auxFlipped || aux.auxScale != 1.0f) {
         aux.auxFlipped = flipped;
         aux.auxScale = 1.0f;

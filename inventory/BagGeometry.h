@@ -8,6 +8,8 @@ namespace qz {
 // the whole width, so that every label reads at the bag's scale.
 inline constexpr float kBagWindowWidth = 528.0f;
 inline constexpr float kBagWindowHeight = 752.0f;
+// The storage panel that opens beside the bag (its handle and its page).
+inline constexpr float kAuxBagWidth = 418.0f;
 inline constexpr int kBagColumns = 7;           // 7 by 7 cells a tab
 inline constexpr int kBagTabs = 8;
 inline constexpr int kBagCellsPerTab = 49;

@@ -66,11 +66,9 @@ const CellTexts& cellTexts() {
     return texts;
 }
 
-// "iconPath" by the text rule; a string member is read in place.
+// "iconPath" by the text rule, kept in `spare`.
 std::string_view iconPathOf(const json& item, std::string& spare) {
-    const json* path = jsonFind(item, "iconPath");
-    if (!path) return {};
-    if (path->is_string()) return path->get_ref<const std::string&>();
+    if (!jsonFind(item, "iconPath")) return {};
     spare = jsonFieldText(item, "iconPath");
     return spare;
 }

@@ -66,12 +66,12 @@ std::string lowerAscii(std::string text) {
 
 bool isTrue(const json& d, const char* key) {
     const json* v = jsonFind(d, key);
-    return v && v->is_boolean() && v->get<bool>();
+    return v && v->is_boolean() && jsonAsBool(*v);
 }
 
 bool isFalse(const json& d, const char* key) {
     const json* v = jsonFind(d, key);
-    return v && v->is_boolean() && !v->get<bool>();
+    return v && v->is_boolean() && !jsonAsBool(*v);
 }
 
 // The result's "message" when it is a non-empty string.

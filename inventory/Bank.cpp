@@ -61,8 +61,8 @@ double leadingNumber(const std::string& text) {
 std::int64_t countValue(const json* v) {
     if (!v) return 0;
     if (v->is_number()) return jsonAsInt64(*v);
-    if (v->is_string() && !v->get_ref<const std::string&>().empty())
-        return jsonAsInt64(json(leadingNumber(v->get_ref<const std::string&>())));
+    if (v->is_string() && !jsonAsString(*v).empty())
+        return jsonAsInt64(json(leadingNumber(jsonAsString(*v))));
     return 0;
 }
 
@@ -90,10 +90,10 @@ std::string dp2(float v) { return fmtFloat2(v) + "dp"; }
 std::string bankFieldText(const json& object, const char* key) {
     const json* v = jsonFind(object, key);
     if (!v) return {};
-    if (v->is_string()) return v->get<std::string>();
+    if (v->is_string()) return jsonAsString(*v);
     if (v->is_number_integer()) return v->dump();
     if (v->is_number_float()) {
-        const double d = v->get<double>();
+        const double d = jsonAsDouble(*v, std::nan(""));
         return std::isfinite(d) ? std::to_string(jsonAsInt64(*v)) : std::string();
     }
     return {};

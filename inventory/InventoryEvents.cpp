@@ -72,7 +72,7 @@ void onInventory(Game& g, const json& data) {
         // comes after the hotbar was drawn would leave the slot empty.
         g.battle->hotbarDirty = true;
         const auto rev = data.find("rev");
-        if (g.net) g.net->setRevision(rev != data.end() && rev->is_string() ? rev->get<std::string>() : std::string());
+        if (g.net) g.net->setRevision(rev != data.end() && rev->is_string() ? jsonAsString(*rev) : std::string());
         std::string signature = g.questItemCounts();
         if (signature != g.hud->questItemSignature) {
             g.hud->questItemSignature = std::move(signature);
@@ -226,7 +226,7 @@ void onPetList(Game& g, const json& data) {
 void onUpdatePet(Game& g, const json& data) {
     if (!data.is_array() || data.size() < 3 || !data[1].is_string()) return;
     const std::int64_t id = jsonAsId(data[0]);
-    const std::string& key = data[1].get_ref<const std::string&>();
+    const std::string& key = jsonAsString(data[1]);
     if (!g.petsState->activePet.empty() && id == jsonId(g.petsState->activePet, "id")) {
         g.petsState->activePet[key] = data[2];
         g.characterState->charStatsChanged = true;

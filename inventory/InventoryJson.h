@@ -19,7 +19,7 @@ using json = nlohmann::json;
 inline std::string iconCodeText(const json& obj) {
     const json* code = jsonFind(obj, "iconCode");
     if (code && code->is_number())
-        return std::isfinite(code->get<double>()) ? std::to_string(jsonAsInt64(*code)) : std::string();
+        return std::isfinite(jsonAsDouble(*code, std::nan(""))) ? std::to_string(jsonAsInt64(*code)) : std::string();
     return jsonString(obj, "iconCode");
 }
 

@@ -234,7 +234,7 @@ std::string Game::itemTooltipRml(const json& item) {
             if (entry.is_object() && !jsonFieldText(entry, "label").empty())
                 out += tooltipLine("stat", statLineText(entry));
             else if (entry.is_string())
-                out += tooltipLine("stat", entry.get<std::string>());
+                out += tooltipLine("stat", jsonAsString(entry));
         }
     } else if (stack > 1) {
         out += tooltipLine("stat", "Quantidade:" + std::to_string(stack));

@@ -37,7 +37,7 @@ std::string extraSections(const json& item) {
         out += "<div class=\"sec\"><div class=\"stl\" style=\"color: " + escapeRml(jsonFieldText(section, "color")) +
                ";\">" + escapeRml(jsonFieldText(section, "title")) + "</div>";
         for (const json& line : *lines)
-            if (line.is_string()) out += tooltipLine("", line.get<std::string>());
+            if (line.is_string()) out += tooltipLine("", jsonAsString(line));
         if (const json* slots = sectionList(section, "slots"); slots && !slots->empty()) {
             out += "<div class=\"jw\">";
             for (const json& slot : *slots)
@@ -110,7 +110,7 @@ std::string blessingSection(const json& item) {
         out += "<div class=\"ln\">" + escapeRml(jsonFieldText(entry, "label")) + ": <span style=\"color: " +
                escapeRml(jsonFieldText(entry, "color")) + ";\">" + escapeRml(jsonFieldText(entry, "value")) + "</span>";
         const json* complete = jsonFind(entry, "complete");
-        if (complete && complete->is_boolean() && complete->get<bool>())
+        if (complete && complete->is_boolean() && jsonAsBool(*complete))
             out += "<span style=\"color: #fa5b05;\">(Completo)</span>";
         out += "</div>";
     }

@@ -236,11 +236,10 @@ std::string trimWhitespace(std::string text) {
 bool jsonMemberTruthy(const json& value, const char* key) {
     const json* member = jsonFind(value, key);
     if (!member || member->is_null()) return false;
-    if (member->is_boolean()) return member->get<bool>();
-    if (member->is_number_float()) return member->get<double>() != 0.0;  // NaN != 0
-    if (member->is_number_unsigned()) return member->get<std::uint64_t>() != 0;
-    if (member->is_number_integer()) return member->get<std::int64_t>() != 0;
-    if (member->is_string()) return !member->get_ref<const std::string&>().empty();
+    if (member->is_boolean()) return jsonAsBool(*member);
+    if (member->is_number_float()) return jsonAsDouble(*member, std::nan("")) != 0.0;  // NaN != 0
+    if (member->is_number_integer()) return jsonAsInt64(*member) != 0;
+    if (member->is_string()) return !jsonAsString(*member).empty();
     return true;  // object, array, binary
 }
 
@@ -248,7 +247,7 @@ bool isPetUsableItem(const nlohmann::json& item) {
     if (potionKind(item)) return true;
     const json* name = jsonFind(item, "name");
     if (!name || !name->is_string()) return false;
-    std::string lower = name->get<std::string>();
+    std::string lower = jsonAsString(*name);
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     for (const char* word : {"mascote", "pet", "lealdade", "longevidade"})

@@ -53,15 +53,15 @@ const json* firstPresent(const json* object, KeyList keys) {
 
 std::string jsonAsText(const json* value) {
     if (!value) return {};
-    if (value->is_string()) return value->get<std::string>();
-    if (value->is_boolean()) return value->get<bool>() ? "true" : "false";
-    if (value->is_number()) return numberText(value->get<double>());
+    if (value->is_string()) return jsonAsString(*value);
+    if (value->is_boolean()) return jsonAsBool(*value) ? "true" : "false";
+    if (value->is_number()) return numberText(jsonAsDouble(*value));
     return {};
 }
 
 bool jsonPresent(const json* value) {
     if (!value || value->is_null()) return false;
-    return !(value->is_string() && value->get_ref<const std::string&>().empty());
+    return !(value->is_string() && jsonAsString(*value).empty());
 }
 
 bool isPlaceholderText(const std::string& text) {

@@ -47,7 +47,7 @@ bool isBundle(const MarketEntry& e) { return e.bundleCount >= 1; }
 
 std::string iconCodeOf(const MarketEntry& e) {
     const json* code = jsonFind(e.raw, "iconCode");
-    return code && code->is_string() ? code->get<std::string>() : std::string();
+    return code && code->is_string() ? jsonAsString(*code) : std::string();
 }
 
 // The word on a buy button: the button itself is a bare click area, and

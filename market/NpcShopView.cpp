@@ -119,7 +119,7 @@ std::string npcShopGridRml(const std::vector<MarketEntry>& entries, const NpcSho
         npcShopTextDiv(out, intText(price.price), x + 41.5f, y + 22.2f, 56.0f, kCardLine, kNpcShopSmallestTextDp,
                        "#ffe28a", "left");
         const json* icon = e.raw.is_object() ? jsonFind(e.raw, "iconCode") : nullptr;
-        const std::string iconCode = icon && icon->is_string() ? icon->get<std::string>() : std::string();
+        const std::string iconCode = icon && icon->is_string() ? jsonAsString(*icon) : std::string();
         const std::string link = dataLinkAttr(itemLinkToken(e.itemId, e.color, e.name, iconCode));
         hitButton(out, "card", std::to_string(index), x, y, 100.0f, kCardHeight, link);
         hitButton(out, "buy", std::to_string(index), x + 100.0f, y + 15.0f, 39.5f, 19.3f);

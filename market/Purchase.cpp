@@ -144,7 +144,7 @@ void Game::marketRpcResult(const std::string& method, bool ok, const json& resul
     MarketState& m = *marketState;
     std::string& say = characterState->lastSayText;
     if (method == "getLimitShopConfig") {
-        if (result.is_boolean() && !result.get<bool>()) {
+        if (result.is_boolean() && !jsonAsBool(result)) {
             m.marketNotice = say;
             m.marketDirty = true;
         } else if (result.is_object() && m.catalogue.limitShopConfig.is_null()) {
@@ -161,7 +161,7 @@ void Game::marketRpcResult(const std::string& method, bool ok, const json& resul
     m.buyPending = false;
     const std::string text = std::move(say);
     say.clear();
-    const bool refused = result.is_boolean() && !result.get<bool>();
+    const bool refused = result.is_boolean() && !jsonAsBool(result);
     if (!result.is_object() && !result.is_boolean())
         SDL_Log("[loja] resposta de compra inesperada (%s): tratada como concluida", result.type_name());
     const bool demanded = method == "buySystemItemClient" && result.is_object() &&

@@ -120,7 +120,7 @@ std::string Game::marketTipRml(const MarketEntry& entry) {
     if (raw.is_object() && stats.is_array()) {
         for (const json& s : stats) {
             if (s.is_string()) {
-                collected.push_back(s.get<std::string>());
+                collected.push_back(jsonAsString(s));
             } else if (s.is_object()) {
                 std::string line = jsonText(s, "label") + ": +" + statValue(jsonDouble(s, "value", 0.0));
                 if (jsonDouble(s, "percent", 0.0, kJsonLoose) != 0.0) line += "%";
@@ -153,7 +153,7 @@ std::string Game::marketTipRml(const MarketEntry& entry) {
     const json& effects = jsonMember(raw, "effectLines");
     if (effects.is_array())
         for (const json& e : effects)
-            if (e.is_string()) out += tipLine("good", e.get<std::string>());
+            if (e.is_string()) out += tipLine("good", jsonAsString(e));
     const double reqLevel = rawNumber(raw, "reqLevel");
     if (reqLevel > 1.0)
         out += tipLine(hudPlayerLevel < reqLevel ? "danger" : "", "Nivel Exigido: " + intText(reqLevel));

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace qz {
@@ -36,7 +37,7 @@ int deliverList(Json& holder, const GameClient::EventSink& sink) {
             SDL_Log("[net] evento do servidor sem nome ignorado");
             continue;
         }
-        std::string name = nameAt->template get<std::string>();
+        std::string name = jsonAsString(*nameAt);
         // Client-event names belong to this program; a push may not forge one.
         if (name.empty() || name.rfind("qz:", 0) == 0) {
             SDL_Log("[net] evento do servidor com nome invalido ignorado");
@@ -66,22 +67,22 @@ int deliverReplyEvents(Json& reply, const GameClient::EventSink& sink) {
 bool GameReply::ok() const {
     if (status != 200 || !body.is_object()) return false;
     auto it = body.find("ok");
-    return it == body.end() || !it->is_boolean() || it->get<bool>();
+    return it == body.end() || !it->is_boolean() || jsonAsBool(*it);
 }
 
 bool GameReply::sessionExpired() const {
     if (status == 401) return true;
     if (!body.is_object()) return false;
     auto it = body.find("code");
-    return it != body.end() && it->is_string() && it->get<std::string>() == "session";
+    return it != body.end() && it->is_string() && jsonAsString(*it) == "session";
 }
 
 std::string GameReply::errorText(const std::string& fallback) const {
     if (body.is_object()) {
         for (const char* key : {"error", "message"}) {
             auto it = body.find(key);
-            if (it != body.end() && it->is_string() && !it->get<std::string>().empty())
-                return it->get<std::string>();
+            if (it != body.end() && it->is_string() && !jsonAsString(*it).empty())
+                return jsonAsString(*it);
         }
     }
     return fallback;
@@ -109,6 +110,10 @@ void GameClient::setAbortFlag(const std::atomic<bool>* flag) {
 GameClient::HttpOutcome GameClient::send(const std::string& path, const std::string& body, int timeoutMs,
                                          const std::vector<std::pair<std::string, std::string>>& headers) {
     HttpOutcome out;
+    if (deadline_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - std::chrono::steady_clock::now());
+        timeoutMs = static_cast<int>(std::clamp<long long>(left.count(), 1, timeoutMs));
+    }
     out.response = http_->post(path, body, "application/json", timeoutMs, headers);
     return out;
 }
@@ -177,7 +182,14 @@ GameReply GameClient::login(const NetConfig& config, const std::string& user, co
     GameReply reply = post(api::kLogin, body, kLoginTimeoutMs);
     if (reply.ok()) {
         auto it = reply.body.find("token");
-        if (it != reply.body.end() && it->is_string()) token_ = it->get<std::string>();
+        if (it != reply.body.end() && it->is_string()) token_ = jsonAsString(*it);
+        // A token that cannot stand in a header line would have every later
+        // request refused before it leaves: the sign-in fails here, as a
+        // reply without a token does.
+        if (token_.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+            SDL_Log("[net] login recusado: token de sessao com caracteres de controle");
+            token_.clear();
+        }
     }
     return reply;
 }
@@ -199,7 +211,7 @@ GameReply GameClient::enter(std::int64_t characterId) {
     GameReply reply = post(api::kEnter, {{"characterId", characterId}}, kDocumentTimeoutMs);
     if (reply.ok()) {
         auto it = reply.body.find("cursor");
-        cursor_ = (it != reply.body.end() && it->is_number_integer()) ? it->get<std::int64_t>() : 0;
+        cursor_ = (it != reply.body.end() && it->is_number_integer()) ? jsonAsInt64(*it) : 0;
     }
     return reply;
 }
@@ -229,7 +241,7 @@ GameReply GameClient::poll(const std::string& rev, int timeoutMs) {
     GameReply reply = post(api::kPoll, withRev({{"cursor", cursor_}}, rev), timeoutMs, ReplyEvents::Taken);
     if (reply.ok()) {
         auto it = reply.body.find("cursor");
-        if (it != reply.body.end() && it->is_number_integer()) cursor_ = it->get<std::int64_t>();
+        if (it != reply.body.end() && it->is_number_integer()) cursor_ = jsonAsInt64(*it);
     }
     return reply;
 }

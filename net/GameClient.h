@@ -13,9 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +83,10 @@ public:
     // Makes a blocking call return early (status 0, "abortado") once *flag is
     // set from another thread.
     void setAbortFlag(const std::atomic<bool>* flag);
+    // Cuts the timeout of every call made from now on to what is left
+    // before `at` (at least 1 ms); none: each call's own timeout.
+    using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+    void setDeadline(Deadline at) { deadline_ = at; }
 
     const std::string& sessionToken() const { return token_; }
     void setSessionToken(std::string token) { token_ = std::move(token); }
@@ -135,6 +141,7 @@ private:
                      const std::vector<std::pair<std::string, std::string>>& headers);
 
     std::unique_ptr<HttpClient> http_;
+    Deadline deadline_;
     EventSink sink_;
     std::string token_;
     std::string deviceId_;

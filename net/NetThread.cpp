@@ -287,6 +287,7 @@ void NetThread::leaveWorld() {
     inWorld_ = false;
     currentMapId_ = -1;
     pollFailures_ = 0;
+    client_->setDeadline({});
     if (state_ == kInWorld) state_ = kLobby;
 }
 
@@ -541,12 +542,6 @@ void NetThread::doDocument(GameClient& client, const NetRequest& request) {
 
 // ---- polling and presence ----
 
-int NetThread::backgroundTimeout(int timeoutMs) const {
-    if (pollFailures_ == 0) return timeoutMs;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(pollGiveUpAt_ - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 1, timeoutMs));
-}
-
 void NetThread::giveUpPolling() {
     SDL_Log("[net] servidor sem resposta ha %d s; sessao encerrada", pollGiveUpMs_ / 1000);
     expireSession(client_->sessionToken());
@@ -559,7 +554,7 @@ void NetThread::pollNow() {
     // The window counts from the start of the first failed poll: a poll
     // that hangs until its timeout has been failing all that while.
     const auto started = Clock::now();
-    GameReply reply = client_->poll(revision(), backgroundTimeout(kPollTimeoutMs));
+    GameReply reply = client_->poll(revision());
     if (stop_ || checkExpired(reply)) return;
     const auto now = Clock::now();
     if (!reply.ok()) {
@@ -567,6 +562,9 @@ void NetThread::pollNow() {
         // backoff keeps polling through an outage without filling the log.
         if (pollFailures_ == 0) {
             pollGiveUpAt_ = started + std::chrono::milliseconds(pollGiveUpMs_);
+            // No call on this client runs on past the window's end, a poll,
+            // a presence or a remote call the player made meanwhile.
+            client_->setDeadline(pollGiveUpAt_);
             SDL_Log("[net] %s falhou (%s); tentando de novo", api::kPoll, reply.failureText().c_str());
         }
         ++pollFailures_;
@@ -580,6 +578,7 @@ void NetThread::pollNow() {
     }
     if (pollFailures_ > 0) SDL_Log("[net] %s respondeu de novo apos %d falhas", api::kPoll, pollFailures_);
     pollFailures_ = 0;
+    client_->setDeadline({});
     nextPoll_ = now + std::chrono::milliseconds(pollInterval(inBattle.load() != 0, walking.load() != 0, 0));
 
     const nlohmann::json st = jsonMemberOr(reply.body, "state", nlohmann::json());
@@ -624,7 +623,7 @@ void NetThread::pollNow() {
 
 void NetThread::presenceNow() {
     nextPresence_ = Clock::now() + std::chrono::milliseconds(kPresenceMs);
-    GameReply reply = client_->presence(backgroundTimeout(kPresenceTimeoutMs));
+    GameReply reply = client_->presence();
     if (stop_ || checkExpired(reply)) return;
     if (!reply.ok()) return;
     nlohmann::json players = jsonMemberOr(reply.body, "players", nlohmann::json());

@@ -98,9 +98,6 @@ private:
     void presenceNow();
     // Polls have failed without a break for the whole window (pollGiveUpAt_).
     bool pollWindowOver() const { return pollFailures_ > 0 && Clock::now() >= pollGiveUpAt_; }
-    // The timeout of a poll or presence call: cut to what is left of the
-    // window while polls fail, so that no call runs on past its end.
-    int backgroundTimeout(int timeoutMs) const;
     // Ends the session after the window of failing polls.
     void giveUpPolling();
     std::string revision();

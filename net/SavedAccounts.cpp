@@ -8,10 +8,12 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -173,7 +175,10 @@ bool writeAll(int fd, const std::string& data) {
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const std::string& data) {
-    const std::string tmp = path + ".tmp";
+    // A name of its own per write: two clients on one data folder, or two
+    // saves of one, never write into each other's temporary file.
+    static std::atomic<unsigned> serial{0};
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
@@ -258,8 +263,53 @@ bool SavedAccounts::contains(const std::string& user) const {
     return find(user) != nullptr;
 }
 
-bool SavedAccounts::save() const {
+namespace {
+
+// Held from the read of the list on disk to the rename of the new one, so
+// that another client's save falls wholly before or after this one.
+class ListLock {
+public:
+    explicit ListLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~ListLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+    }
+    ListLock(const ListLock&) = delete;
+    ListLock& operator=(const ListLock&) = delete;
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+void SavedAccounts::mergeSavedList(const std::string& listPath) {
+    std::vector<SavedAccount> onDisk;
+    std::string why;
+    const ListState state = readAccountList(listPath, onDisk, why);
+    if (state != ListState::Whole && state != ListState::Damaged) return;
+    for (SavedAccount& other : onDisk) {
+        const bool gone = std::any_of(removed_.begin(), removed_.end(),
+                                      [&](const std::string& user) { return sameUser(user, other.username); });
+        if (gone) continue;
+        SavedAccount* mine = find(other.username);
+        if (!mine)
+            accounts_.push_back(std::move(other));
+        else if (other.lastUsed > mine->lastUsed)  // used later by the other client
+            *mine = std::move(other);
+    }
+}
+
+bool SavedAccounts::save() {
     if (dir_.empty()) return false;
+    const std::string listPath = joinPath(dir_, kListFile);
+    const ListLock lock(listPath + ".lock");
+    // Another client on this folder may have saved since: its accounts are
+    // kept, and of an account both hold, the one used last.
+    mergeSavedList(listPath);
     nlohmann::json doc = nlohmann::json::array();
     for (const auto& a : accounts_) {
         doc.push_back({{"username", a.username},
@@ -269,7 +319,7 @@ bool SavedAccounts::save() const {
                        {"lastUsed", a.lastUsed},
                        {"hasToken", a.hasToken}});
     }
-    if (!writeFileAtomically(joinPath(dir_, kListFile), doc.dump(1))) {
+    if (!writeFileAtomically(listPath, doc.dump(1))) {
         SDL_Log("Contas salvas: nao foi possivel gravar %s", kListFile);
         return false;
     }
@@ -278,6 +328,7 @@ bool SavedAccounts::save() const {
 
 void SavedAccounts::remember(const std::string& user, const std::string& token) {
     if (user.empty()) return;
+    forgetRemoval(user);
     SavedAccount* a = find(user);
     if (!a) {
         accounts_.push_back(SavedAccount{});
@@ -323,6 +374,11 @@ void SavedAccounts::updateCharacter(const std::string& user, const std::string& 
     save();
 }
 
+void SavedAccounts::forgetRemoval(const std::string& user) {
+    removed_.erase(std::remove_if(removed_.begin(), removed_.end(), [&](const std::string& u) { return sameUser(u, user); }),
+                   removed_.end());
+}
+
 std::string SavedAccounts::take(const std::string& user) {
     std::string saved;
     if (vault_) {
@@ -332,6 +388,8 @@ std::string SavedAccounts::take(const std::string& user) {
     auto it = std::remove_if(accounts_.begin(), accounts_.end(),
                              [&](const SavedAccount& a) { return sameUser(a.username, user); });
     accounts_.erase(it, accounts_.end());
+    forgetRemoval(user);
+    removed_.push_back(user);
     save();
     return saved;
 }

@@ -65,12 +65,16 @@ public:
 private:
     SavedAccount* find(const std::string& user);
     const SavedAccount* find(const std::string& user) const;
-    bool save() const;
+    // Writes the list, merged first with the one on disk under a lock.
+    bool save();
+    void mergeSavedList(const std::string& listPath);
+    void forgetRemoval(const std::string& user);
 
     std::string dir_;
     std::string server_;
     std::string deviceId_;
     std::vector<SavedAccount> accounts_;
+    std::vector<std::string> removed_;  // taken away here: not brought back from another client's list
     std::unique_ptr<CredentialVault> vault_;
 };
 

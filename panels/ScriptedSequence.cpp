@@ -11,7 +11,10 @@
 // "press:DOC:ACT[:ID]" step would click, "press:KEY:ACT[:ID]"
 // that of the open system panel KEY);
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
-// mouse; "walk:KEY" walks the window of KEY, pressing each of its controls,
+// mouse; "mdrag:FROM|TO" drags the mouse from one element or point to
+// another through the event queue (panels/ScriptedDrag.h), holding the
+// later steps until it is let go, and "mclick:WHERE" clicks one so, its
+// press and release in frames of their own; "walk:KEY" walks the window of KEY, pressing each of its controls,
 // "look:KEY" only opens and measures it, "poke:KEY" presses a few of them
 // (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
 // back to the character list (the bot enters again), each holding the
@@ -72,6 +75,7 @@
 #include "util/StepPace.h"
 #include "panels/SystemsCatalogue.h"
 #include "panels/WindowsWalk.h"
+#include "panels/ScriptedDrag.h"
 #include "rml/Rml.h"
 #include "rml/paint/HitTest.h"
 #include "util/Json.h"
@@ -344,9 +348,6 @@ bool scriptedStepsMayBegin(const Game& game) {
     return game.gameTime >= script.settledSince + kScriptSettleSeconds;
 }
 
-namespace {
-
-// The document a "press:DOC:..." or "wait:DOC:..." step names, or null.
 Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
     if (name == "char") return game.characterState->charDoc;
     if (name == "cfg") return game.configDoc;
@@ -358,8 +359,12 @@ Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
     if (name == "battle") return game.battle ? game.battle->battleDoc : nullptr;
     if (name == "hud") return game.hudDoc;
     if (name == "bag") return game.inventoryState->bagDocument;
+    if (name == "skills") return game.battle ? game.battle->skills.skillsDocument : nullptr;
+    if (name == "combat") return game.battle ? game.battle->combatWindows.combatDoc : nullptr;
     return nullptr;
 }
+
+namespace {
 
 // The open system panel of that key, or null.
 const SysPanel* shownSysPanel(const Game& game, const std::string& key) {
@@ -446,6 +451,7 @@ void resetSystemsScriptState() {
     script = ScriptState{};
     resetFlyDemoState();
     resetWindowWalk();
+    resetScriptedDrag();
 }
 
 void Game::runScriptedSequence() {
@@ -460,6 +466,8 @@ void Game::runScriptedSequence() {
     }
     // A window walk holds the later steps until it ends.
     if (windowWalkFrame(*this)) return;
+    // So does a mouse drag.
+    if (scriptedDragFrame(*this)) return;
     // Whether a step ran in the frame before this one.
     const bool ranLastFrame = std::exchange(script.ranLastFrame, false);
     const bool ready = script.next == 0 ? scriptedStepsMayBegin(*this) : mapShownWithoutLoadingScreen(*this);
@@ -619,6 +627,11 @@ void runScriptedStep(Game& game, const std::string& step) {
         splitActionId(colon == std::string::npos ? std::string() : rest.substr(colon + 1), act, id);
         scriptedPress(game, scriptDocument(game, rest.substr(0, colon)), act, id, 2);
     } else if (tradeScriptStep(game, step)) {
+    } else if (startsWith(step, "press:", rest) && scriptDocument(game, rest.substr(0, rest.find(':')))) {
+        // "press:skills:ACT[:ID]", "press:combat:ACT[:ID]": that button of the window, like a mouse.
+        const std::size_t colon = rest.find(':');
+        splitActionId(colon == std::string::npos ? std::string() : rest.substr(colon + 1), act, id);
+        scriptedPress(game, scriptDocument(game, rest.substr(0, colon)), act, id);
     } else if (startsWith(step, "press:", rest) && rest.find(':') != std::string::npos &&
                shownSysPanel(game, rest.substr(0, rest.find(':')))) {
         // "press:KEY:ACT[:ID]": that button of the open system panel KEY, like a mouse.
@@ -685,6 +698,10 @@ void runScriptedStep(Game& game, const std::string& step) {
         it->second->action(act, id);
     } else if (startsWith(step, "ptap:", rest)) {
         scriptedPanelTap(game, rest);
+    } else if (startsWith(step, "mdrag:", rest)) {
+        startScriptedDrag(game, rest);
+    } else if (startsWith(step, "mclick:", rest)) {
+        startScriptedDrag(game, rest + "|" + rest);
     } else if (startsWith(step, "pdrag:", rest)) {
         scriptedPanelDrag(game, rest);
     } else if (startsWith(step, "sysq:", rest)) {

@@ -49,6 +49,10 @@ void scriptedTap(Game& game, Rml::ElementDocument* document);
 // `clicks` 2, a double click, its second click a couple of frames later).
 void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string& act, const std::string& id,
                    int clicks = 1);
+// The document a "press:DOC:..." or "wait:DOC:..." step names ("char",
+// "cfg", "buy", "npcshop", "modal", "quiz", "pack", "battle", "hud", "bag",
+// "skills", "combat"), or null.
+Rml::ElementDocument* scriptDocument(Game& game, const std::string& name);
 // A left click at a point of the window in pixels, queued as SDL events.
 void pushScriptedClick(Game& game, float pixelX, float pixelY);
 

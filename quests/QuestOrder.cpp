@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "util/Json.h"
+
 namespace qz {
 
 namespace {
@@ -17,8 +19,8 @@ double numberOf(const nlohmann::json* record, const char* key) {
     auto it = record->find(key);
     if (it == record->end()) return 0.0;
     double v = 0.0;
-    if (it->is_number()) v = it->get<double>();
-    else if (it->is_string()) v = std::strtod(it->get_ref<const std::string&>().c_str(), nullptr);
+    if (it->is_number()) v = jsonAsDouble(*it);
+    else if (it->is_string()) v = std::strtod(jsonAsString(*it).c_str(), nullptr);
     return std::isfinite(v) ? v : 0.0;
 }
 
@@ -27,7 +29,7 @@ double takeDateOf(const nlohmann::json* record) {
     if (!record || !record->is_object()) return 0.0;
     auto it = record->find("takeDate");
     if (it == record->end() || !it->is_number()) return 0.0;
-    const double v = it->get<double>();
+    const double v = jsonAsDouble(*it);
     return std::isfinite(v) ? v : 0.0;
 }
 

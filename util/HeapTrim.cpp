@@ -5,8 +5,27 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 
 namespace qz {
+namespace {
+
+thread_local std::uint64_t walksHere = 0;
+
+std::uint64_t steadyMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The trim itself, once the pace has measured enough free memory.
+void releaseFreePages() {
+#if defined(__GLIBC__)
+    ++walksHere;
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 void tuneHeap() {
 #if defined(__GLIBC__)
@@ -17,6 +36,7 @@ void tuneHeap() {
 
 std::size_t heapFreeBytes() {
 #if defined(__GLIBC__)
+    ++walksHere;
     return mallinfo2().fordblks;
 #else
     return 0;
@@ -26,12 +46,16 @@ std::size_t heapFreeBytes() {
 bool trimHeap(std::size_t keepBytes) {
 #if defined(__GLIBC__)
     if (heapFreeBytes() <= keepBytes) return false;
-    malloc_trim(0);
+    releaseFreePages();
     return true;
 #else
     (void)keepBytes;
     return false;
 #endif
+}
+
+std::uint64_t heapWalksOnThisThread() {
+    return walksHere;
 }
 
 bool HeapTrimPace::look(std::uint64_t nowMs) {
@@ -50,6 +74,42 @@ bool HeapTrimPace::trim(std::uint64_t nowMs, std::size_t freeBytes) {
     lastTrimMs = nowMs;
     freeAtTrim = freeBytes;
     return true;
+}
+
+}  // namespace qz
+
+namespace qz {
+
+HeapKeeper::HeapKeeper(HeapTrimPace pace, Measure measure, Trim trim)
+    : pace_(pace),
+      measure_(measure ? std::move(measure) : Measure([] { return heapFreeBytes(); })),
+      trim_(trim ? std::move(trim) : Trim([] { releaseFreePages(); })) {
+    // Counted from now, as the frame's clock counted from start-up.
+    pace_.lastLookMs = pace_.lastTrimMs = steadyMs();
+    thread_ = std::thread([this] { run(); });
+}
+
+HeapKeeper::~HeapKeeper() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void HeapKeeper::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        if (wake_.wait_for(lock, std::chrono::milliseconds(pace_.lookMs), [this] { return stop_; })) return;
+        const std::uint64_t now = steadyMs();
+        if (!pace_.look(now)) continue;
+        lock.unlock();
+        const std::size_t freeBytes = measure_();
+        const bool trims = pace_.trim(now, freeBytes);
+        if (trims) trim_();
+        lock.lock();
+    }
 }
 
 }  // namespace qz

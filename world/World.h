@@ -66,6 +66,10 @@ void updateCustomCursor(Game& game);
 // ---- image atlases ----
 void flushImageAtlas(Game& game, const std::string& reason);
 bool recycleFullAtlas(Game& game, bool force);
+// Gives back, now and then, the pages of the atlases (but the first of the
+// pictures' and the dyes') whose pictures have all gone unseen for a while: a fight's figures, another
+// map's objects; their pictures are fetched again when next wanted.
+void releaseIdleAtlasPages(Game& game);
 bool recycleFullDyeAtlas(Game& game);
 // Reserves on every page of an atlas whose images the scene draws the white
 // block and the soft shadow, so solid shapes and shadows drawn beside its

@@ -316,6 +316,13 @@ void TextureAtlas::clearPage(int index) {
     resetPage(pages[static_cast<std::size_t>(index)]);
 }
 
+void TextureAtlas::releasePage(int index) {
+    if (index < 0 || index >= static_cast<int>(pages.size())) return;
+    renderer_.releaseTexture(pages[static_cast<std::size_t>(index)].texture);
+    pages.erase(pages.begin() + index);
+    full = false;
+}
+
 void TextureAtlas::clear() {
     for (std::size_t i = 1; i < pages.size(); ++i) renderer_.releaseTexture(pages[i].texture);
     if (pages.size() > 1) pages.resize(1);

@@ -79,6 +79,11 @@ public:
     int pageOf(const GpuTexture& pageTexture) const;  // -1 when none
     void clearPage(int index);                         // ignored for an invalid index
     void clear();                                      // keeps and empties the first page
+    // Gives a page back to the renderer, its storage with it (an emptied
+    // page keeps the rows it once reached); the pages after it move up one,
+    // and a next image with no room opens a new one. Ignored for an invalid
+    // index.
+    void releasePage(int index);
 
     int pageCount() const { return static_cast<int>(pages.size()); }
     int pageSize() const { return pageSize_; }

@@ -8,7 +8,6 @@
 #include "app/shell/AppState.h"
 #include "app/shell/AppRouting.h"
 #include "app/shell/FrameTiming.h"
-#include "util/HeapTrim.h"
 
 namespace {
 
@@ -47,9 +46,6 @@ qz::AppResult SDL_AppIterate(void* appstate) {
     work.screensMs = msBetween(t1, t2);
     work.drawMs = msBetween(t2, t3);
     if (auto line = qz::slowFrameLine(msBetween(start, t3), work, app.hitchLog)) SDL_Log("%s", line->c_str());
-
-    const std::uint64_t nowMs = SDL_GetTicks64();
-    if (app.heapTrim.look(nowMs) && app.heapTrim.trim(nowMs, qz::heapFreeBytes())) qz::trimHeap(0);
 
     if (++app.frameCount == 1)
         SDL_Log("INICIO: primeiro quadro em %.0f ms", msBetween(app.startCounter, t3));

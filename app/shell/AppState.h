@@ -16,7 +16,6 @@
 #include "app/shell/TouchTracker.h"
 #include "app/ui/Ui.h"
 #include "assets/Updater.h"
-#include "util/HeapTrim.h"
 
 namespace qz {
 
@@ -59,7 +58,6 @@ struct AppState {
     std::uint64_t lastFrameStart = 0;
     double frameSeconds = 0;   // game time of the current frame: clamped elapsed time times clockRate
     double clockRate = 1;      // QZ_CLOCK_RATE
-    HeapTrimPace heapTrim;  // on SDL ticks
     std::uint64_t frameCount = 0;
 };
 

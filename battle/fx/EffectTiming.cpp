@@ -61,7 +61,7 @@ int auraKindOfBuffs(const nlohmann::json& buffs) {
     for (const auto& buff : buffs) {
         const nlohmann::json* aura = jsonFind(buff, "aura");
         if (!aura || !aura->is_string()) continue;
-        const std::string& text = aura->get_ref<const std::string&>();
+        const std::string& text = jsonAsString(*aura);
         if (text == "anjo:neg") return 1;
         if (text == "anjo:pos") return 2;
         if (text == "anjo:posFogo") return 3;

@@ -75,7 +75,7 @@ int& shotCounter() {
 // A position read from a step value: a number within the battle's range.
 bool readPosition(const nlohmann::json& v, int& out) {
     if (!v.is_number()) return false;
-    const double d = v.get<double>();
+    const double d = jsonAsDouble(v);
     if (!(d >= 0.0) || d > 1.0e6) return false;
     out = static_cast<int>(d);
     return true;

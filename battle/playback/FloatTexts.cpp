@@ -91,13 +91,13 @@ void Game::addBattleStatusText(int position, const json& values, int actionCode)
     if (status.is_object()) {
         const json& t = jsonMember(status, "text");
         if (t.is_string())
-            text = t.get<std::string>();
+            text = jsonAsString(t);
         else if (t.is_number())
-            text = wholeText(t.get<double>());
+            text = wholeText(jsonAsDouble(t));
         if (jsonHas(status, "color")) colour = static_cast<int>(std::clamp(battleNum(status, "color", -1.0), -1.0, 2.0e9));
         size = battleNum(status, "size", 0.0);
     } else if (status.is_string()) {
-        text = status.get<std::string>();
+        text = jsonAsString(status);
     }
     const std::string chain = jsonString(values, "chainName");
     if (!chain.empty()) {

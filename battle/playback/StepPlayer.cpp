@@ -49,10 +49,10 @@ bool strikingKind(int bid) { return bid == 1 || bid == 2 || bid == 3 || bid == 7
 // A string member, or a number member as its decimal text; empty otherwise.
 std::string textOrNumber(const nlohmann::json& obj, const char* key) {
     const nlohmann::json& v = jsonMember(obj, key);
-    if (v.is_string()) return v.get<std::string>();
+    if (v.is_string()) return jsonAsString(v);
     if (v.is_number_integer() || v.is_number_unsigned()) return v.dump();
     if (v.is_number_float()) {
-        const double d = v.get<double>();
+        const double d = jsonAsDouble(v);
         if (d == std::trunc(d) && std::fabs(d) < 9.0e15) return std::to_string(static_cast<long long>(d));
         return v.dump();
     }
@@ -576,7 +576,7 @@ void Game::playBattleStep(const json& step) {
     const json& speech = jsonMember(values, "petSpeech");
     if (speech.is_string()) {
         p.petSpeechPos = sid;
-        p.petSpeechText = speech.get<std::string>();
+        p.petSpeechText = jsonAsString(speech);
         p.petSpeechTime = now;
     }
 }

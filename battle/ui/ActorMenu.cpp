@@ -137,10 +137,10 @@ void Game::actorMenuDetails(const json& details) {
     std::int64_t id = jsonInt64(details, "id", 0);
     if (id <= 0) id = jsonInt64(details, "cid", 0);
     if (!w.actorMenuOpen || id != w.actorMenuTargetId) return;
-    if (const json* name = jsonFind(details, "className"); name && name->is_string()) w.actorMenuClass = name->get<std::string>();
+    if (const json* name = jsonFind(details, "className"); name && name->is_string()) w.actorMenuClass = jsonAsString(*name);
     const std::int64_t level = std::max(jsonInt64(details, "lv", 0), jsonInt64(details, "level", 0));
     w.actorMenuLevel = static_cast<int>(std::clamp<std::int64_t>(level, 0, 1000000));
-    if (const json* group = jsonFind(details, "inGroup"); group && group->is_boolean()) w.actorMenuInGroup = group->get<bool>();
+    if (const json* group = jsonFind(details, "inGroup"); group && group->is_boolean()) w.actorMenuInGroup = jsonAsBool(*group);
     w.actorMenuDirty = true;
 }
 

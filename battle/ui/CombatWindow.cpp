@@ -21,6 +21,7 @@
 #include "app/ui/WindowDrag.h"
 #include "battle/BattleState.h"
 #include "battle/ui/CombatSlots.h"
+#include "battle/ui/HotbarRoute.h"
 #include "battle/ui/Skills.h"
 #include "game/Game.h"
 #include "rml/Rml.h"
@@ -52,7 +53,7 @@ const CombatSlot* combatSlotOf(int code) {
 std::string combatSlotKind(const nlohmann::json& settings, const CombatSlot& slot) {
     if (*slot.kindKey) {
         const nlohmann::json* kind = jsonFind(settings, slot.kindKey);
-        return kind && kind->is_string() ? kind->get<std::string>() : std::string("skill");
+        return kind && kind->is_string() ? jsonAsString(*kind) : std::string("skill");
     }
     return std::string(slot.accepts) == "item" ? "item" : "skill";
 }
@@ -389,6 +390,7 @@ void Game::syncCombat() {
     }
     runOpenHook(*this);
     routeHotbarToCombat(*this);
+    routeHotbarPointer(*this);
     endKeptCombatPress(*this);
     const bool visible = w.combatOpen && screenState == kScreenMap;
     if (w.combatDoc && visible != w.combatDoc->IsVisible()) {

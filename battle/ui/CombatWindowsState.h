@@ -58,6 +58,8 @@ struct CombatWindowsState {
     float hotbarPressX = 0.0f, hotbarPressY = 0.0f;  // pixels
     // Game clock of the last completed drag; far in the past until one ends.
     double hotbarDropTime = -1.0e9;
+    bool hotbarPressFromBar = false;                   // the press came through the HUD's bar, which holds the pointer
+    Rml::ElementDocument* hotbarBarRouted = nullptr;   // the HUD document whose bar hands its pointer to the hotbar
     bool hotbarTestDone = false;
 };
 

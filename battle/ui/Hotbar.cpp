@@ -16,6 +16,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "battle/BattleState.h"
+#include "battle/ui/HotbarRoute.h"
 #include "battle/ui/Skills.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
@@ -45,7 +46,63 @@ void sendShortcut(Game& game, const json& entry) {
 
 void hideGhost(Game& game) { setPropertyById(game.hudDoc, "hb-ghost", "display", "none"); }
 
+// The bar's slots take the pointer (a click uses them), which keeps those
+// events from the game's pointer chain: the bar hands them to the hotbar's
+// pointer handling itself. While a press on a filled slot is held the whole
+// bar layer, which covers the screen, takes the pointer, so that a shortcut
+// dragged off the bar still gets its moves and its release.
+void holdHotbarPointer(Game& game, bool hold) {
+    if (!game.hudDoc) return;
+    if (Rml::Element* bar = game.hudDoc->GetElementById("b-hotbar")) bar->SetProperty("pointer-events", hold ? "auto" : "none");
+}
+
+class HotbarPointerListener final : public Rml::EventListener {
+public:
+    HotbarPointerListener(Game& game, int phase) : game_(game), phase_(phase) {}
+    void ProcessEvent(Rml::Event& event) override {
+        if (phase_ != 1 && event.GetParameter("button", 0) != 0) return;
+        CombatWindowsState& w = game_.battle->combatWindows;
+        if (phase_ == 2 && game_.hudDoc) {
+            // The drop looks up the slot under the point as laid out without the hold.
+            holdHotbarPointer(game_, false);
+            game_.hudDoc->UpdateDocument();
+        }
+        game_.hotbarPointer(phase_, event.GetParameter("mouse_x", 0.0f), event.GetParameter("mouse_y", 0.0f));
+        if (phase_ != 1) w.hotbarPressFromBar = phase_ == 0 && w.hotbarDragFrom >= 0;
+        holdHotbarPointer(game_, w.hotbarDragFrom >= 0);
+    }
+    void OnDetach(Rml::Element*) override { delete this; }
+
+private:
+    Game& game_;
+    int phase_;
+};
+
 }  // namespace
+
+void routeHotbarPointer(Game& game) {
+    CombatWindowsState& w = game.battle->combatWindows;
+    if (game.hudDoc && w.hotbarBarRouted != game.hudDoc) {
+        if (Rml::Element* bar = game.hudDoc->GetElementById("b-hotbar")) {
+            w.hotbarBarRouted = game.hudDoc;
+            w.hotbarPressFromBar = false;
+            bar->AddEventListener("mousedown", new HotbarPointerListener(game, 0));
+            bar->AddEventListener("mousemove", new HotbarPointerListener(game, 1));
+            bar->AddEventListener("mouseup", new HotbarPointerListener(game, 2));
+        }
+    }
+    // A press whose release a document above the bar kept ends where the
+    // pointer was let go; one the gate dropped lets the pointer go.
+    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    if (!w.hotbarPressFromBar || !context || context->GetActiveElement()) return;
+    w.hotbarPressFromBar = false;
+    holdHotbarPointer(game, false);
+    if (game.hudDoc) game.hudDoc->UpdateDocument();
+    if (w.hotbarDragFrom >= 0) {
+        const Rml::Vector2i at = context->GetMousePosition();
+        game.hotbarPointer(2, static_cast<float>(at.x), static_cast<float>(at.y));
+    }
+}
 
 std::string Game::shortcutIconPath(const std::string& kind, std::int64_t id) const {
     if (id <= 0) return {};
@@ -56,7 +113,7 @@ std::string Game::shortcutIconPath(const std::string& kind, std::int64_t id) con
             if (jsonInt64(item, "templateId", 0, kJsonLoose) != id && jsonInt64(item, "instanceId", 0, kJsonLoose) != id)
                 continue;
             const json* icon = jsonFind(item, "iconPath");
-            return icon && icon->is_string() ? icon->get<std::string>() : std::string();
+            return icon && icon->is_string() ? jsonAsString(*icon) : std::string();
         }
         return {};
     }

@@ -20,6 +20,7 @@ struct SkillsState {
     Rml::ElementDocument* skillsDocument = nullptr;
     bool skillsOpen = false;
     bool skillsPressInside = false;
+    bool skillsPressFromWindow = false;  // the press came through the window's document, which holds the pointer
     std::array<int, 7> skillsTabPage{};  // the page shown in each tab
     int skillsTab = 0;
     int skillsDragState = 0;   // 0 idle, 2 a skill is dragged

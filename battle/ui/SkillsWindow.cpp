@@ -153,22 +153,13 @@ int battleStateKey(const Game& game) {
     return 8 * game.livingOpponentCount() + (b.battleEnded ? 4 : 0) + (b.cmdReady ? 2 : 0) + (b.inBattle ? 1 : 0);
 }
 
-// QZ_SKILLS_OPEN="tab,page", QZ_SKILLS_TAP="x,y" (dp) and
-// QZ_SKILLS_DRAG="x,y,slot": a drag from that point of the window (dp) to
-// that hotbar slot. After a tap the drag waits for the window's document to
-// change, so that what the tap asked the service for (a learned level) is
-// what gets dragged.
+// QZ_SKILLS_OPEN="tab,page" and QZ_SKILLS_TAP="x,y" (dp).
 struct SkillsHooks {
     std::optional<std::pair<int, int>> open;
     std::optional<std::pair<float, float>> tap;
-    std::optional<std::pair<float, float>> drag;
-    int dragSlot = 0;
     bool opened = false;
     bool tapped = false;
-    bool dragged = false;
     double tapAt = -1.0;
-    double dragAt = -1.0;
-    json docAtTap;
 };
 
 SkillsHooks& skillsHooks() {
@@ -180,11 +171,6 @@ SkillsHooks& skillsHooks() {
             h.open = std::make_pair(tab, page);
         if (const char* v = std::getenv("QZ_SKILLS_TAP"); v && std::sscanf(v, "%f,%f", &x, &y) == 2)
             h.tap = std::make_pair(x, y);
-        int slot = 0;
-        if (const char* v = std::getenv("QZ_SKILLS_DRAG"); v && std::sscanf(v, "%f,%f,%d", &x, &y, &slot) == 3) {
-            h.drag = std::make_pair(x, y);
-            h.dragSlot = slot;
-        }
         return h;
     }();
     return hooks;
@@ -205,46 +191,61 @@ void runSkillsHooks(Game& game) {
             h.tapped = true;
             const float d = dpOf(game);
             game.skillsPointer(0, h.tap->first * d, h.tap->second * d);
-            h.docAtTap = s.skillsDoc;
-            game.skillsPointer(0, h.tap->first * d, h.tap->second * d);
             game.skillsPointer(2, h.tap->first * d, h.tap->second * d);
             SDL_Log("MAGIAS toque %.0f,%.0f", static_cast<double>(h.tap->first), static_cast<double>(h.tap->second));
         }
     }
-    if (h.drag && !h.dragged && s.skillsOpen && !s.skillsDoc.is_null() && (!h.tap || h.tapped) && !s.learnPending &&
-        (!h.tap || s.skillsDoc != h.docAtTap)) {
-        if (h.dragAt < 0.0) h.dragAt = game.gameTime + 1.0;
-        if (game.gameTime >= h.dragAt) {
-            h.dragged = true;
-            const float d = dpOf(game);
-            const float sx = h.drag->first * d, sy = h.drag->second * d;
-            float ex = sx, ey = sy;
-            game.hotbarSlotCentre(h.dragSlot, ex, ey);
-            game.skillsPointer(0, sx, sy);
-            const long long id = static_cast<long long>(s.skillsDragId);
-            game.skillsPointer(1, (sx + ex) / 2.0f, (sy + ey) / 2.0f);
-            game.skillsPointer(1, ex, ey);
-            game.skillsPointer(2, ex, ey);
-            SDL_Log("MAGIAS arraste %lld -> atalho %d", id, h.dragSlot);
-        }
-    }
 }
 
-// The window takes the pointer so that the world underneath does not react;
-// what falls on it reaches the window's own pointer handling from here.
-class SkillsPointerForward final : public Rml::EventListener {
+// The window takes the pointer so that the world underneath does not react,
+// which keeps those events from the game's pointer chain: the document hands
+// them to the window's pointer handling itself. While a press that began on
+// the window is held the whole document takes the pointer (its body covers
+// the screen), so that a skill dragged past the window's edge still gets its
+// moves and its release over the hotbar or the auto-combat window.
+bool skillsPressHeld(const SkillsState& s) { return s.skillsOpen && s.skillsPressInside; }
+
+void holdSkillsPointer(Rml::ElementDocument* doc, bool hold) {
+    if (doc) doc->SetProperty("pointer-events", hold ? "auto" : "none");
+}
+
+class SkillsPointerListener final : public Rml::EventListener {
 public:
-    explicit SkillsPointerForward(Game& game) : game_(game) {}
+    SkillsPointerListener(Game& game, int phase) : game_(game), phase_(phase) {}
     void ProcessEvent(Rml::Event& event) override {
-        const std::string& type = event.GetType();
-        const int phase = type == "mousedown" ? 0 : type == "mousemove" ? 1 : 2;
-        if (phase != 1 && event.GetParameter("button", 0) != 0) return;
-        game_.skillsPointer(phase, event.GetParameter("mouse_x", 0.0f), event.GetParameter("mouse_y", 0.0f));
+        if (phase_ != 1 && event.GetParameter("button", 0) != 0) return;
+        SkillsState& s = game_.battle->skills;
+        if (phase_ == 2 && s.skillsDocument) {
+            // The drop looks up what lies under the point: the held document
+            // must not stand in front of it.
+            holdSkillsPointer(s.skillsDocument, false);
+            s.skillsDocument->UpdateDocument();
+        }
+        game_.skillsPointer(phase_, event.GetParameter("mouse_x", 0.0f), event.GetParameter("mouse_y", 0.0f));
+        if (phase_ != 1) s.skillsPressFromWindow = phase_ == 0 && skillsPressHeld(s);
+        holdSkillsPointer(s.skillsDocument, skillsPressHeld(s));
     }
+    void OnDetach(Rml::Element*) override { delete this; }
 
 private:
     Game& game_;
+    int phase_;
 };
+
+// A press that began on the window and whose release another document above
+// it kept (or that the window closed under) ends where the pointer was let go.
+void endKeptSkillsPress(Game& game) {
+    SkillsState& s = game.battle->skills;
+    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    if (!s.skillsPressFromWindow || !context || context->GetActiveElement()) return;
+    s.skillsPressFromWindow = false;
+    holdSkillsPointer(s.skillsDocument, false);
+    if (s.skillsDocument) s.skillsDocument->UpdateDocument();
+    if (skillsPressHeld(s)) {
+        const Rml::Vector2i at = context->GetMousePosition();
+        game.skillsPointer(2, static_cast<float>(at.x), static_cast<float>(at.y));
+    }
+}
 
 }  // namespace
 
@@ -332,15 +333,13 @@ void Game::syncSkills() {
         bindActions(s.skillsDocument, "", [this](const std::string& act, const std::string&) {
             if (act == "sk-close") battle->skills.skillsOpen = false;
         });
-        if (Rml::Element* frame = s.skillsDocument->GetElementById("sk")) {
-            // One listener per loaded document, kept for the run (documents are loaded once per game).
-            static std::map<Rml::ElementDocument*, std::unique_ptr<SkillsPointerForward>> forwards;
-            auto& forward = forwards[s.skillsDocument];
-            forward = std::make_unique<SkillsPointerForward>(*this);
-            for (const char* type : {"mousedown", "mousemove", "mouseup"}) frame->AddEventListener(type, forward.get());
-        }
+        // One listener per event type, owned by the document it listens on.
+        s.skillsDocument->AddEventListener("mousedown", new SkillsPointerListener(*this, 0));
+        s.skillsDocument->AddEventListener("mousemove", new SkillsPointerListener(*this, 1));
+        s.skillsDocument->AddEventListener("mouseup", new SkillsPointerListener(*this, 2));
     }
     runSkillsHooks(*this);
+    endKeptSkillsPress(*this);
 
     Rml::ElementDocument* doc = s.skillsDocument;
     const bool visible = s.skillsOpen && screenState == kScreenMap;

@@ -20,7 +20,7 @@ const json* presentMember(const json& record, const char* key) {
     const json* v = jsonFind(record, key);
     if (!v) return nullptr;
     if (v->is_number() || v->is_boolean()) return v;
-    if (v->is_string() && !v->get_ref<const std::string&>().empty()) return v;
+    if (v->is_string() && !jsonAsString(*v).empty()) return v;
     return nullptr;
 }
 

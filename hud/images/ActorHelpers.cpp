@@ -75,7 +75,7 @@ bool equipGlowColor(const Game& game, std::uint8_t out[4]) {
     if (element.is_object()) {
         const int e = std::clamp(jsonInt(element, "ee", 0), 0, 6);
         const json& ef = jsonMember(element, "ef");
-        const bool enabled = (ef.is_boolean() && ef.get<bool>()) || (ef.is_number() && ef.get<double>() == 1.0);
+        const bool enabled = (ef.is_boolean() && jsonAsBool(ef)) || (ef.is_number() && jsonAsDouble(ef) == 1.0);
         if (enabled && e > 0) {
             static constexpr std::uint8_t kElement[7][3] = {
                 {0, 0, 0}, {255, 255, 255}, {20, 20, 24}, {243, 239, 36}, {124, 239, 40}, {37, 216, 242}, {255, 112, 102}};

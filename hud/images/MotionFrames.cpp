@@ -162,7 +162,7 @@ void fetchNpcPetMotions(std::shared_ptr<ThreadShared> shared, std::string server
             if (!list.is_array()) continue;
             for (const nlohmann::json& v : list) {
                 if (!v.is_number()) continue;
-                const double d = v.get<double>();
+                const double d = jsonAsDouble(v, std::nan(""));
                 if (!std::isfinite(d)) continue;
                 // Only the low three bits count; the clamp keeps the cast defined.
                 masks[m] |= 1 << (static_cast<int>(std::clamp(d, -1e9, 1e9)) & 7);

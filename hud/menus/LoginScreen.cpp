@@ -260,7 +260,6 @@ void Game::drawFrame() {
     }
     // Without their documents the menu screens are drawn by hand.
     else if (screenState == kScreenCharacters && !lobbyDoc) drawCharacterSelectFallback(*this);
-    else if (screenState == kScreenCharacters) drawLobbyFigure(*this);
     else if (!loginDoc) drawLoginFallback(*this);
     drawKoPreview(*this);
     renderer->setScreenView();

@@ -23,9 +23,6 @@ struct MenuState {
     // Game clock of the knock-out preview's start; negative when unset.
     double koPreviewStart = -1.0;
     bool koTexturesMade = false;
-    // Game clock of the lobby's last ask for the class catalogue; negative
-    // when not asked yet.
-    double lobbyCatalogAskedAt = -1.0;
 };
 
 // Written into a remembered text to force its view to rewrite.

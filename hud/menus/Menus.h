@@ -48,17 +48,15 @@ std::string worldSwitchRml(const std::vector<WorldEntry>& worlds, int currentWor
 void savedAccountAction(Game& game, const std::string& act, const std::string& id);
 // The create button of the character select.
 void createCharacterButton(Game& game);
-// The character select's stage box ("stage-art") in window pixels, through
-// the document's transforms; false without the document or a visible box.
-bool lobbyStageBox(Game& game, float& x, float& y, float& w, float& h);
-// The selected character (or the class and gender chosen for a new one)
-// standing in the stage box, from the map's body frames; asks for the class
-// catalogue while the session has none.
-void drawLobbyFigure(Game& game);
 // Draws an actor standing facing the viewer in a screen box (pixels), over
 // the interface documents, from the body frames the map uses; false when the
-// actor's class has no body frames yet (the catalogue has not come).
-bool drawFigureInBox(Game& game, const Actor& look, float x, float y, float w, float h);
+// actor's class has no body frames yet (the catalogue has not come). With
+// `clip` (pixels, inside the box) only that part of the figure is drawn.
+struct FigureClip {
+    float x, y, w, h;
+};
+bool drawFigureInBox(Game& game, const Actor& look, float x, float y, float w, float h,
+                     const FigureClip* clip = nullptr);
 
 // ---- login side panel ----
 // One fetch of "/api/rankings" (0), "/api/events" (1) or "/api/updates" (2):

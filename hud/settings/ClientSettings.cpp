@@ -60,7 +60,7 @@ const json* typed(const json& doc, const char* key, bool (json::*kind)() const n
 
 bool readBool(const json& doc, const char* key, bool fallback) {
     const json* v = typed(doc, key, &json::is_boolean);
-    return v ? v->get<bool>() : fallback;
+    return v ? jsonAsBool(*v) : fallback;
 }
 
 // A number truncated toward zero and clamped (the clamp first, so that a huge
@@ -106,7 +106,7 @@ json itemJson(const HudLayoutItem& item) {
 HudLayout readLayout(const json& obj, std::size_t number) {
     HudLayout layout;
     const json* name = typed(obj, "name", &json::is_string);
-    layout.name = name ? name->get<std::string>() : std::string();
+    layout.name = name ? jsonAsString(*name) : std::string();
     if (layout.name.empty()) layout.name = "Layout " + std::to_string(number);
     const json* blocks = jsonFind(obj, "blocks");
     if (blocks && blocks->is_object())
@@ -213,7 +213,7 @@ void Game::applySettingsJson(const json& doc) {
     favs.clear();
     if (const json* list = jsonFind(doc, "sysFavs"); list && list->is_array())
         for (const json& key : *list)
-            if (key.is_string() && favs.size() < kMaxPinnedSystems) favs.push_back(key.get<std::string>());
+            if (key.is_string() && favs.size() < kMaxPinnedSystems) favs.push_back(jsonAsString(key));
     s.hbLocked = readBool(doc, "hbLocked", false);
     s.hbRows = readInt(doc, "hbRows", 1, -1000, 1000) == 3 ? 3 : 1;
     s.guideCollapsed = readBool(doc, "guideCollapsed", false);
@@ -250,7 +250,7 @@ void Game::applySettingsJson(const json& doc) {
     if (const json* opt = jsonFind(doc, "opt"); opt && opt->is_object())
         for (const auto& [name, value] : opt->items()) {
             auto flag = prefs.find(name);
-            if (flag != prefs.end() && value.is_boolean()) flag->second = value.get<bool>();
+            if (flag != prefs.end() && value.is_boolean()) flag->second = jsonAsBool(value);
         }
     // 5-7. Layouts.
     hud->hudLayouts.clear();

@@ -75,7 +75,7 @@ LanguagePackResult mergeLanguagePack(const std::string& bytes, std::string* why)
         for (const auto& [key, entries] : sectionValue.items()) {
             if (!entries.is_object()) continue;
             for (const auto& [source, translated] : entries.items())
-                if (translated.is_string()) translationTable[section][key][source] = translated.get<std::string>();
+                if (translated.is_string()) translationTable[section][key][source] = jsonAsString(translated);
         }
     }
     return LanguagePackResult::Merged;

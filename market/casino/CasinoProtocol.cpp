@@ -78,7 +78,7 @@ bool casinoReadGrid(const json& data, std::vector<std::string>& grid) {
     if (!g || !g->is_array() || g->size() != 9) return false;
     std::vector<std::string> out;
     for (const json& cell : *g) {
-        if (cell.is_string()) out.push_back(cell.get<std::string>());
+        if (cell.is_string()) out.push_back(jsonAsString(cell));
         else if (cell.is_number()) out.push_back(std::to_string(jsonAsInt64(cell, 0, kJsonNumbersOnly)));
         else return false;
     }
@@ -241,7 +241,7 @@ void Game::casinoRpcResult(const std::string& method, bool ok, const json& resul
         }
         if (const json* currency = jsonFind(data, "currency"); currency && currency->is_string()) {
             // A reply for the room the player just left.
-            if ((currency->get<std::string>() == "silver") != cs->silver) return;
+            if ((jsonAsString(*currency) == "silver") != cs->silver) return;
         }
         json info = data;
         if (cs->silver) {
@@ -270,7 +270,7 @@ void Game::casinoRpcResult(const std::string& method, bool ok, const json& resul
     }
     cs->awaitingSpin = false;
     const json* okMember = jsonFind(data, "ok");
-    const bool refused = okMember && okMember->is_boolean() && !okMember->get<bool>();
+    const bool refused = okMember && okMember->is_boolean() && !jsonAsBool(*okMember);
     if (!ok || !data.is_object() || refused) {
         cs->info["gold"] = jsonNumberOr(cs->info, "gold", 0.0) + cs->bet;
         const std::string text = jsonText(data, "message");

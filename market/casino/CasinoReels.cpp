@@ -144,7 +144,7 @@ std::string Game::casinoCellRml(const std::string& key, float top, bool hit, boo
         std::string url = jsonText(*symbol, "iconUrl");
         if (url.empty()) {
             const json& code = jsonMember(*symbol, "iconCode");
-            if (code.is_string()) url = iconPath(code.get<std::string>());
+            if (code.is_string()) url = iconPath(jsonAsString(code));
             else if (code.is_number()) url = iconPath(std::to_string(jsonAsInt64(code, 0, kJsonNumbersOnly)));
         }
         if (!url.empty()) out += "<img src=\"" + escapeRml(url) + "\"/>";

@@ -34,7 +34,7 @@ bool casinoIsBigTier(const std::string& tier) { return tier == "big" || tier == 
 bool casinoUsableFrame(const json& frame, std::vector<std::string>& out) {
     if (!frame.is_array() || frame.size() != 9) return false;
     out.clear();
-    for (const json& cell : frame) out.push_back(cell.is_string() ? cell.get<std::string>() : std::string());
+    for (const json& cell : frame) out.push_back(cell.is_string() ? jsonAsString(cell) : std::string());
     return true;
 }
 

@@ -56,7 +56,7 @@ void casinoCellCentre(int cell, double& x, double& y) {
 // a cell before the grid, which the caller skips with its line.
 int casinoLineCell(const json& entry) {
     if (!entry.is_number()) return 0;
-    const double v = entry.get<double>();
+    const double v = jsonAsDouble(entry, std::nan(""));
     if (!std::isfinite(v) || v <= -1.0) return -1;
     return static_cast<int>(std::min(std::trunc(v), 1e6));
 }

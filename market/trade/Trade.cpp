@@ -67,12 +67,12 @@ const json* tradeArg(const json& args, std::size_t i) {
 
 std::int64_t tradeArgId(const json& args) {
     const json* a = tradeArg(args, 0);
-    return a && a->is_number() ? clampToInt<std::int64_t>(a->get<double>()) : 0;
+    return a && a->is_number() ? clampToInt<std::int64_t>(jsonAsDouble(*a)) : 0;
 }
 
 std::string tradeArgString(const json& args, std::size_t i, const std::string& fallback) {
     const json* a = tradeArg(args, i);
-    return a && a->is_string() ? a->get<std::string>() : fallback;
+    return a && a->is_string() ? jsonAsString(*a) : fallback;
 }
 
 const Actor* tradeScenePlayer(Game& game, std::int64_t id) {
@@ -267,9 +267,9 @@ void Game::tradeRpcResult(const std::string& method, bool ok, const json& result
             SDL_Log("[troca] resultado de %s malformado: \"flag\" nao e booleano; ignorado", method.c_str());
             return;
         }
-        success = ok && flag && flag->get<bool>();
+        success = ok && flag && jsonAsBool(*flag);
     } else {
-        success = ok && result.is_boolean() && result.get<bool>();
+        success = ok && result.is_boolean() && jsonAsBool(result);
     }
     const std::string info = result.is_object() ? jsonText(result, "info") : std::string();
     t.tradeDirty = true;

@@ -236,7 +236,7 @@ std::string ElfPanel::skinPage(const json& fairy) {
     for (std::size_t i = 0; i < n; ++i) {
         const json look = looks[i].is_object() ? looks[i] : json::object();
         const float x = static_cast<float>(i % 3) * 109.0f, y = static_cast<float>(i / 3) * 126.0f;
-        const bool unlocked = look.value("unlocked", false) == true, showing = look.value("showing", false) == true;
+        const bool unlocked = jsonFlag(look, "unlocked"), showing = jsonFlag(look, "showing");
         const int id = static_cast<int>(std::clamp(jsonNumOr(look, "tid", 0), -2147483648.0, 2147483647.0));
         out += "<div style=\"position: absolute; " + boxStyle(x - 1, y - 1, 106, 123, 1.0f) +
                " decorator: image(web/elf-skin-item.png fill);\"></div>";

@@ -218,7 +218,7 @@ void Quests::rpc(const std::string& method, bool ok, const json& result) {
     if (!giveUp && method != "takeQuest" && method != "finishQuest") return;
     const json& r = unwrapResult(result);
     const json* verdict = jsonFind(r, giveUp ? "flag" : "ok");
-    const bool refused = !ok || (verdict && verdict->is_boolean() && !verdict->get<bool>());
+    const bool refused = !ok || (verdict && verdict->is_boolean() && !jsonAsBool(*verdict));
     if (refused) {
         std::string message = jsonStr(r, "message");
         if (message.empty())

@@ -111,7 +111,7 @@ void localizeFields(const std::string& section, const std::string& key, nlohmann
     for (const std::string& name : members) {
         auto it = record.find(name);
         if (it == record.end() || !it->is_string()) continue;
-        const std::string current = it->get<std::string>();
+        const std::string current = jsonAsString(*it);
         *it = translateText(section, key, name, current);
     }
 }

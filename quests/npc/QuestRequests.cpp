@@ -125,9 +125,9 @@ void Game::npcQuestResult(const std::string& method, bool ok, const json& result
     const json& flag = jsonMember(result, "flag");
     // A call the service failed (an error reply, a broken body) is a refusal
     // too, never a quest taken or handed in.
-    const bool failed = !ok || (result.is_object() && flag.is_boolean() && !flag.get<bool>());
+    const bool failed = !ok || (result.is_object() && flag.is_boolean() && !jsonAsBool(flag));
     if (method == "giveUpQuest") {
-        if (!failed && !(result.is_boolean() && !result.get<bool>())) {
+        if (!failed && !(result.is_boolean() && !jsonAsBool(result))) {
             SDL_Log("[npc] desistencia da missao %s aceita", q.npcGiveUpQid.c_str());
             if (!msg.empty()) showToast(msg);
             q.npcOpen = false;

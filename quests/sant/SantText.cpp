@@ -71,9 +71,9 @@ std::string formatGrouped(double value) {
 double jsonNumField(const nlohmann::json& value, const char* key, double fallback) {
     const nlohmann::json* member = jsonFind(value, key);
     if (!member) return fallback;
-    if (member->is_number()) return member->get<double>();
+    if (member->is_number()) return jsonAsDouble(*member);
     if (!member->is_string()) return fallback;
-    const std::string& text = member->get_ref<const std::string&>();
+    const std::string& text = jsonAsString(*member);
     try {
         return std::stod(text);
     } catch (const std::out_of_range&) {

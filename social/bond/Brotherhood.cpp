@@ -156,10 +156,10 @@ std::string Brotherhood::bondPage() {
         y += 22.0f;
         int shown = 0;
         for (const json& entry : blockers) {
-            if (!entry.is_string() || asksOnlyForName(entry.get_ref<const std::string&>())) continue;
+            if (!entry.is_string() || asksOnlyForName(jsonAsString(entry))) continue;
             blocked = true;
             if (++shown > 5) continue;
-            out += bondText(28, y, 704, 16, "s no", "• " + entry.get<std::string>(), "left", "");
+            out += bondText(28, y, 704, 16, "s no", "• " + jsonAsString(entry), "left", "");
             y += 18.0f;
         }
     }
@@ -207,7 +207,7 @@ std::string Brotherhood::oathInvitationText(const json& invitation) {
     for (const json& entry : listOf(invitation, "members")) {
         if (!entry.is_string()) continue;
         if (!members.empty()) members += ", ";
-        members += entry.get<std::string>();
+        members += jsonAsString(entry);
     }
     return jsonString(invitation, "leaderName") + " convida você para a irmandade \"" +
            jsonString(invitation, "name") + "\".\nMembros: " + members +

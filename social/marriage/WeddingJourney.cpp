@@ -169,7 +169,7 @@ std::string Marriage::journeyStartView() {
         int lines = 0;
         for (const json& blocker : blockers) {
             if (!blocker.is_string()) continue;
-            rml += bondText(268, y, 464, 18, "t no", "• " + blocker.get<std::string>(), "left", "");
+            rml += bondText(268, y, 464, 18, "t no", "• " + jsonAsString(blocker), "left", "");
             y += 20;
             if (++lines == 3) break;
         }

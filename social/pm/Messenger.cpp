@@ -39,9 +39,9 @@ void pmRpc(Game& game, const char* method, json args) {
 // "onP2pWisper" [text, sender id, sender name?]: a line from another player.
 void pmIncomingLine(Game& game, const json& args) {
     if (!args.is_array() || args.size() < 2 || !args[0].is_string()) return;
-    const std::string text = args[0].get<std::string>();
+    const std::string text = jsonAsString(args[0]);
     const std::int64_t id = args[1].is_number() ? jsonAsInt64(args[1]) : 0;
-    const std::string name = args.size() >= 3 && args[2].is_string() ? args[2].get<std::string>() : std::string();
+    const std::string name = args.size() >= 3 && args[2].is_string() ? jsonAsString(args[2]) : std::string();
     if (id <= 0 || text.empty()) return;
 
     MessengerState& m = *game.socialState;

@@ -1,6 +1,7 @@
 // The service's questions before a teleport inside a team and before a paid
 // transport, shown in the shared dialog; the answers go straight back.
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -32,16 +33,24 @@ constexpr const char* kTollPasswordInput =
 bool teleportFlag(const nlohmann::json& payload, const char* push, const char* key) {
     const nlohmann::json* value = jsonFind(payload, key);
     if (!value || value->is_null()) return false;
+    // The service may write a flag as 1 or 0; a text or a list is no flag.
+    if (value->is_number()) return jsonAsBool(*value, false, JsonTruth::Numeric);
     if (!value->is_boolean()) throw std::runtime_error(std::string(push) + ": \"" + key + "\" não é booleano");
-    return value->get<bool>();
+    return jsonAsBool(*value);
 }
 
 // A price of the question: absent is 0; a value that is not a number ends the handling.
 double teleportCost(const nlohmann::json& payload, const char* push, const char* key) {
     const nlohmann::json* value = jsonFind(payload, key);
     if (!value || value->is_null()) return 0.0;
-    if (!value->is_number()) throw std::runtime_error(std::string(push) + ": \"" + key + "\" não é número");
-    return jsonAsDouble(*value);
+    if (value->is_number()) return jsonAsDouble(*value);
+    // A price may come as its decimal text; only a text that is a number, all of it.
+    const std::string text = jsonAsString(*value);
+    char* end = nullptr;
+    const double cost = value->is_string() && !text.empty() ? std::strtod(text.c_str(), &end) : 0.0;
+    if (!end || *end != '\0' || !std::isfinite(cost))
+        throw std::runtime_error(std::string(push) + ": \"" + key + "\" não é número");
+    return cost;
 }
 
 std::string promptGoldName(const Game& game) {

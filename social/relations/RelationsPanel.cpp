@@ -111,10 +111,10 @@ std::string firstField(const json& entry, std::initializer_list<const char*> key
         const json* value = jsonFind(entry, key);
         if (!value) continue;
         if (value->is_string()) {
-            const std::string& text = value->get_ref<const std::string&>();
+            const std::string& text = jsonAsString(*value);
             if (!text.empty()) return text;
         } else if (value->is_number()) {
-            const double number = value->get<double>();
+            const double number = jsonAsDouble(*value);
             if (number != 0.0) return fmtNumber(number);
         }
     }
@@ -124,8 +124,8 @@ std::string firstField(const json& entry, std::initializer_list<const char*> key
 bool socialTruthy(const json& entry, const char* key) {
     const json* value = jsonFind(entry, key);
     if (!value) return false;
-    if (value->is_boolean()) return value->get<bool>();
-    return value->is_number() && value->get<double>() == 1.0;
+    if (value->is_boolean()) return jsonAsBool(*value);
+    return value->is_number() && jsonAsDouble(*value) == 1.0;
 }
 
 bool socialOnline(const json& entry) { return socialTruthy(entry, "online") || socialTruthy(entry, "isOnline"); }

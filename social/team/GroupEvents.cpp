@@ -56,7 +56,7 @@ void onGroupInvited(Game& game, const json& p) {
         return;
     }
     const auto request = p.find("isRequest");
-    const bool isRequest = request != p.end() && request->is_boolean() && request->get<bool>();
+    const bool isRequest = request != p.end() && request->is_boolean() && jsonAsBool(*request);
     const std::string name = jsonFirstString(p, {"fromName", "inviterName", "name", "n"});
     game.addSocialRequest(isRequest ? kSocialRequestJoin : kSocialRequestTeam, id, name);
 }
@@ -124,8 +124,7 @@ void onGroupJoined(Game& game, const json& p) {
             const bool hasGender = record.is_object() && record.contains("gender");
             m.gender = jsonIntField(record, hasGender ? "gender" : "sex", 0);
             // Only a boolean false marks a member offline.
-            m.online = !(record.is_object() && record.contains("online") && record["online"].is_boolean() &&
-                         !record["online"].get<bool>());
+            m.online = jsonBool(record, "online", true);
             m.captain = m.id == captainId || jsonNumberOr(record, "isLeader", 0.0) != 0.0;
             m.afk = std::find(away.begin(), away.end(), m.id) != away.end();
             t.teamMembers.push_back(std::move(m));

@@ -78,6 +78,17 @@ TEST_F(AudioTest, MusicThatCannotBeOpenedLogsThePath) {
     }
 }
 
+TEST_F(AudioTest, MusicWithoutASoundDeviceSaysSoAndNamesNoFileAsBroken) {
+    ScopedEnv none{"SDL_AUDIODRIVER", "no-such-driver"};
+    const std::string track = dir.file("longa.wav");
+    writeWav(track, 8000, 1, 800);
+    LogCapture log;
+    qz::playMusic(track, true);
+    EXPECT_FALSE(log.hasLine("MUSICA: nao abriu " + track));
+    EXPECT_NE(log.all().find("MUSICA: sem dispositivo de audio"), std::string::npos) << log.all();
+    EXPECT_NE(log.all().find(track + " nao toca"), std::string::npos) << log.all();
+}
+
 TEST_F(AudioTest, MusicPlaysUntilItsEndAndStopCloses) {
     const std::string longTrack = dir.file("longa.wav");
     const std::string shortTrack = dir.file("curta.wav");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "game/GameHelpers.h"
 #include "game/StartState.h"
@@ -149,11 +150,11 @@ TEST_F(DispatchTest, DumpDoesNotFollowASymbolicLink) {
 }
 
 TEST_F(DispatchTest, DumpComesBeforeAHandlerThatThrows) {
-    setEnv("QZ_DUMP_EV", "qz:status");
-    EXPECT_THROW(game->handleEvent({"qz:status", json{{"text", "t"}, {"error", "sim"}}}), json::type_error);
-    EXPECT_TRUE(fs::exists(cache / "ev_0_qz:status.json"));
-    // The text field was read before the typed field threw; it stays.
-    EXPECT_EQ(game->statusText, "t");
+    // A team teleport question whose flag is text ends its handling.
+    setEnv("QZ_DUMP_EV", "onTeamTeleportChoice");
+    EXPECT_THROW(game->handleEvent({"onTeamTeleportChoice", json::array({json{{"destId", 3}, {"needPassword", "sim"}}})}),
+                 std::exception);
+    EXPECT_TRUE(fs::exists(cache / "ev_0_onTeamTeleportChoice.json"));
 }
 
 TEST_F(DispatchTest, InvalidUtf8IsNotHandledWhileDumped) {
@@ -168,29 +169,41 @@ TEST_F(DispatchTest, InvalidUtf8IsNotHandledWhileDumped) {
 
 TEST_F(DispatchTest, GuardReportsTheFailedEventAndGoesOnWithTheNext) {
     ::testing::internal::CaptureStderr();
-    game->handleEvents({{"qz:rpcResult", json{{"method", "m"}, {"ok", "sim"}}},
-                        {"qz:state", json{{"pingMs", "lento"}}},
+    game->handleEvents({{"onTeamTeleportChoice", json::array({json{{"destId", 3}, {"needPassword", "sim"}}})},
+                        {"onTransportToll", json::array({json{{"destId", 3}, {"goldCost", json::array({1})}}})},
                         {"qz:status", json{{"text", "depois"}}}});
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("[evento qz:rpcResult] excecao ignorada: "), std::string::npos) << err;
-    EXPECT_NE(err.find("[evento qz:state] excecao ignorada: "), std::string::npos) << err;
+    EXPECT_NE(err.find("[evento onTeamTeleportChoice] excecao ignorada: "), std::string::npos) << err;
+    EXPECT_NE(err.find("[evento onTransportToll] excecao ignorada: "), std::string::npos) << err;
     EXPECT_EQ(game->statusText, "depois");
 }
 
-// Wrong JSON types in typed fields end only that event's handling.
-TEST_F(DispatchTest, TypedFieldsOfTheWrongTypeThrow) {
-    const std::vector<NetEvent> cases = {
-        {"qz:status", json{{"error", 1}}},
-        {"qz:line", json{{"lineId", "2"}}},
-        {"qz:line", json{{"ok", "true"}}},
-        {"qz:devicetoken", json{{"username", "ana"}, {"rejected", "sim"}}},
-        {"qz:characters", json{{"list", json::array()}, {"lineId", "3"}}},
-        {"qz:state", json{{"offline", 0}}},
-        {"qz:rpcResult", json{{"method", "x"}, {"ok", 1}}},
-        {"qz:netSlow", json{{"method", "x"}, {"ms", "9"}}},
+// Flags sent as numbers or text, numbers sent as text: each is read as what
+// it stands for, and the event is handled.
+TEST_F(DispatchTest, TypedFieldsOfAnotherTypeAreReadForWhatTheyHold) {
+    struct Case {
+        NetEvent event;
+        std::function<bool(const Game&)> holds;
     };
-    for (const NetEvent& ev : cases)
-        EXPECT_THROW(game->handleEvent(ev), json::type_error) << ev.name << " " << ev.data.dump();
+    const std::vector<Case> cases = {
+        {{"qz:status", json{{"text", "t"}, {"error", 1}}}, [](const Game& g) { return g.statusIsError; }},
+        {{"qz:status", json{{"text", "t"}, {"error", "sim"}}}, [](const Game& g) { return g.statusIsError; }},
+        {{"qz:status", json{{"text", "t"}, {"error", 0}}}, [](const Game& g) { return !g.statusIsError; }},
+        {{"qz:line", json{{"lineId", "2"}}}, [](const Game& g) { return g.start->currentLine == 2; }},
+        {{"qz:line", json{{"lineId", 4}, {"ok", "true"}}}, [](const Game& g) { return g.start->currentLine == 4; }},
+        {{"qz:characters", json{{"list", json::array()}, {"lineId", "3"}}},
+         [](const Game& g) { return g.start->currentLine == 3; }},
+        {{"qz:state", json{{"offline", 1}}}, [](const Game& g) { return g.start->offline; }},
+        {{"qz:state", json{{"offline", 0}, {"pingMs", "40"}}},
+         [](const Game& g) { return !g.start->offline && g.pingMs == 40; }},
+        {{"qz:devicetoken", json{{"username", "ana"}, {"rejected", "sim"}}}, [](const Game&) { return true; }},
+        {{"qz:rpcResult", json{{"method", "x"}, {"ok", 1}}}, [](const Game&) { return true; }},
+        {{"qz:netSlow", json{{"method", "x"}, {"ms", "9"}}}, [](const Game&) { return true; }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NO_THROW(game->handleEvent(c.event)) << c.event.name << " " << c.event.data.dump();
+        EXPECT_TRUE(c.holds(*game)) << c.event.name << " " << c.event.data.dump();
+    }
 }
 
 // Payloads of another shape, missing members and non-objects are no error.

@@ -191,18 +191,23 @@ TEST_F(PlayerPushesTest, SexIsOneOnlyForOne) {
     EXPECT_TRUE(game->characterState->charDirty);
 }
 
-TEST_F(PlayerPushesTest, PlayerKillingStateAndItsTypedFlags) {
+TEST_F(PlayerPushesTest, PlayerKillingStateAndItsFlags) {
     push("onPkState", args({{"pkOpen", true}, {"pkRed", true}, {"pkPoints", "12"}}));
     EXPECT_TRUE(game->battle->pkOpen);
     EXPECT_TRUE(game->player.pkRed);
     EXPECT_EQ(game->player.pkPoints, 12);
     EXPECT_TRUE(game->hud->hudLayoutDirty);
 
+    // Flags sent as numbers or text count as what they hold.
     game->hud->hudLayoutDirty = false;
-    EXPECT_THROW(push("onPkState", args({{"pkOpen", false}, {"pkRed", "sim"}})), json::type_error);
-    EXPECT_FALSE(game->battle->pkOpen);       // read before the failing field
-    EXPECT_TRUE(game->player.pkRed);  // unchanged
-    EXPECT_FALSE(game->hud->hudLayoutDirty);
+    push("onPkState", args({{"pkOpen", 0}, {"pkRed", "false"}, {"pkPoints", 3}}));
+    EXPECT_FALSE(game->battle->pkOpen);
+    EXPECT_FALSE(game->player.pkRed);
+    EXPECT_EQ(game->player.pkPoints, 3);
+    EXPECT_TRUE(game->hud->hudLayoutDirty);
+    push("onPkState", args({{"pkOpen", 1}, {"pkRed", "sim"}}));
+    EXPECT_TRUE(game->battle->pkOpen);
+    EXPECT_TRUE(game->player.pkRed);
 }
 
 TEST_F(PlayerPushesTest, CoreListsPickTheFirstEquippedEntry) {
@@ -328,6 +333,8 @@ TEST_F(PlayerPushesTest, FlightStateAndRefusalToasts) {
         {{{"cid", kOwnId}, {"reason", "chuva"}}, true, false, "Não foi possível voar."},
         {{{"cid", kOwnId}, {"flag", "sim"}}, true, false, ""},
         {{{"cid", kOtherId}, {"id", kOwnId}, {"flag", true}}, false, false, ""},
+        {{{"cid", kOwnId}, {"flag", 1}}, false, true, ""},
+        {{{"cid", kOwnId}, {"flag", 0}, {"reason", "mapNotFlyable"}}, true, false, "Não é possível voar neste mapa."},
     };
     for (const Case& c : cases) {
         game->player.isFlying = c.before;
@@ -339,7 +346,6 @@ TEST_F(PlayerPushesTest, FlightStateAndRefusalToasts) {
         EXPECT_EQ(game->hud->toastText, c.toast) << c.record.dump();
         EXPECT_EQ(game->hud->toastUntil, c.toast.empty() ? 0.0 : 53.0) << c.record.dump();
     }
-    EXPECT_THROW(push("onFixFlyState", args({{"cid", kOwnId}, {"flag", 1}})), json::type_error);
 }
 
 TEST_F(PlayerPushesTest, FlyerAndFlyingOfTheNamedActor) {

@@ -40,6 +40,8 @@ TEST_P(ScreenEdgeTest, WindowsStandInsideTheScreen) {
         {"casino", "casino.rml", [](Game& g) { g.openCasino(false); }},
         {"silver casino", "casino.rml", [](Game& g) { g.openCasino(true); }},
         {"monster log", "bossdaily.rml", [](Game& g) { g.openSysPanel("monster-log"); }},
+        // The storage key opens the bag with the storage beside it.
+        {"storage", "bag.rml", [](Game& g) { g.onKeyDown(SDLK_o); }},
     };
     signIn();
     const float w = static_cast<float>(size().width), h = static_cast<float>(size().height);

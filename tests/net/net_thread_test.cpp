@@ -206,6 +206,27 @@ TEST_F(NetThreadTest, LoginOutcomes) {
     }
 }
 
+// A session token that could not stand in a request's header (a carriage
+// return, a line feed or a NUL in it): the sign-in is refused with one line
+// saying why, and the player reads that the reply was invalid, not that the
+// service did not answer.
+TEST_F(NetThreadTest, ALoginTokenThatCannotBeSentIsAnInvalidReply) {
+    const char* tokens[] = {R"("tok\r\nX-Injected: 1")", R"("tok\nen")", R"("tok\u0000en")"};
+    for (const char* token : tokens) {
+        SCOPED_TRACE(token);
+        qz::test::LogCapture log;
+        qz::test::sharedService().script(std::string(R"([{"path": "/api/bootstrap/login", "times": 1, "body": )") +
+                                         json(std::string(R"({"ok": true, "token": )") + token + "}").dump() +
+                                         "}]");
+        net_->login("ana", "segredo1", false);
+        auto ev = events_->untilAny({"qz:failed", "qz:worlds", "qz:status"});
+        ASSERT_EQ(namesOf(ev), Names{"qz:failed"});
+        EXPECT_EQ(ev.back().data["text"], "Resposta inválida do servidor.");
+        EXPECT_TRUE(log.contains("[net] login recusado: token de sessao com caracteres de controle")) << log.all();
+        EXPECT_EQ(net_->state(), NetThread::kIdle);
+    }
+}
+
 TEST_F(NetThreadTest, RemoteCallOutcomesAndTheirOrder) {
     signIn();
     struct Case {
@@ -554,6 +575,55 @@ TEST(NetThreadOutage, AFrozenServiceEndsTheSessionWhenTheWindowFromTheFirstFaile
     }
     EXPECT_EQ(disconnects, 1) << "the session outlived its window of failing polls\n" << log.all();
     EXPECT_TRUE(log.contains("[net] servidor sem resposta ha 20 s; sessao encerrada")) << log.all();
+    EXPECT_EQ(net->state(), NetThread::kIdle);
+}
+
+// The same frozen service with a remote call sent once the polls have begun
+// to fail: the call would hang 15 s, past the window's end, and the session
+// still ends when the window does (a 12 s window: its first poll hangs its
+// 10 s, the window ends 2 s later; the call alone would end 15 s later).
+TEST(NetThreadOutage, ARemoteCallInFlightDoesNotDelayTheEndOfTheSession) {
+    qz::test::FakeService service;
+    ASSERT_TRUE(service.running()) << service.error();
+    struct GiveUpWindow {
+        GiveUpWindow() { setenv("QZ_POLL_GIVEUP_S", "12", 1), qz::reloadTestHooksForTest(); }
+        ~GiveUpWindow() { unsetenv("QZ_POLL_GIVEUP_S"), qz::reloadTestHooksForTest(); }
+    } window;
+    qz::NetConfig config = qz::test::testConfig();
+    config.serverUrl = service.baseUrl();
+    auto net = std::make_unique<NetThread>(config);
+    EventCollector events(*net);
+    net->login("ana", "segredo1", false);
+    events.until("qz:worlds");
+    net->chooseWorld(1);
+    events.until("qz:characters");
+    net->playCharacter(101);
+    events.until("qz:entered");
+    events.until("qz:state");
+
+    qz::test::LogCapture log;
+    struct Frozen {
+        pid_t pid;
+        explicit Frozen(pid_t p) : pid(p) { ::kill(pid, SIGSTOP); }
+        ~Frozen() { ::kill(pid, SIGCONT); }
+    };
+    int disconnects = 0;
+    {
+        const Frozen frozen(service.pid());
+        ASSERT_TRUE(log.waitFor("[net] /api/poll falhou (", std::chrono::seconds(30))) << log.all();
+        net->rpc("useItem", json::array({1}));
+        // The window ends at most 2 s after that line; the call's own
+        // timeout, 15 s.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        while (disconnects == 0 && std::chrono::steady_clock::now() < until) {
+            std::vector<NetEvent> batch;
+            net->drainEvents(batch);
+            for (const NetEvent& e : batch) disconnects += e.name == "qz:disconnected";
+            if (batch.empty()) SDL_Delay(20);
+        }
+    }
+    EXPECT_EQ(disconnects, 1) << "the call in flight kept the session past its window\n" << log.all();
+    EXPECT_TRUE(log.contains("[net] servidor sem resposta ha 12 s; sessao encerrada")) << log.all();
     EXPECT_EQ(net->state(), NetThread::kIdle);
 }
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -155,12 +158,31 @@ TEST_F(SavedAccountsTest, FailedWriteLeavesTheOldListIntact) {
     accounts.remember("ana", "");
     const std::string before = readAll(dir_ / "contas.json");
     ASSERT_NE(before.find("ana"), std::string::npos);
-    // A directory where the temporary file must go makes its creation fail.
-    fs::create_directory(dir_ / "contas.json.tmp");
-    qz::test::LogCapture log;
-    accounts.remember("bia", "");
-    EXPECT_EQ(readAll(dir_ / "contas.json"), before);
-    EXPECT_TRUE(log.contains("nao foi possivel gravar contas.json"));
+    {
+        // A disk that takes no more than a few bytes per file: the write of
+        // the temporary file fails half-way.
+        struct FileSizeLimit {
+            rlimit old{};
+            void (*oldSignal)(int) = nullptr;
+            FileSizeLimit() {
+                getrlimit(RLIMIT_FSIZE, &old);
+                oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+                rlimit small = old;
+                small.rlim_cur = 16;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            ~FileSizeLimit() {
+                setrlimit(RLIMIT_FSIZE, &old);
+                std::signal(SIGXFSZ, oldSignal);
+            }
+        } limit;
+        qz::test::LogCapture log;
+        accounts.remember("bia", "");
+        EXPECT_EQ(readAll(dir_ / "contas.json"), before);
+        EXPECT_TRUE(log.contains("nao foi possivel gravar contas.json"));
+    }
+    for (auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path() << " left behind";
     EXPECT_TRUE(qz::writeFileAtomically((dir_ / "novo.txt").string(), "x"));
     EXPECT_FALSE(qz::writeFileAtomically((dir_ / "nao-existe" / "a.txt").string(), "x"));
 }
@@ -453,6 +475,38 @@ TEST(SavedAccountsVault, UnavailableVaultKeepsTheSavedMark) {
             std::exit(good ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Two clients on one data folder, each signing in with its own accounts at
+// the same time: every save of either succeeds and the list ends with the
+// accounts of both, none lost to the other's save.
+TEST_F(SavedAccountsTest, TwoClientsSavingAtOnceLoseNoAccount) {
+    qz::test::LogCapture log;
+    constexpr int kEach = 25;
+    const auto client = [&](const char* prefix) {
+        qz::SavedAccounts accounts;
+        accounts.open(dir_.string(), server_);
+        for (int i = 0; i < kEach; ++i) {
+            const std::string user = prefix + std::to_string(i);
+            accounts.remember(user, "");
+            accounts.updateCharacter(user, "Heroi", "Guerreiro", 12);
+        }
+    };
+    std::thread first(client, "ana");
+    std::thread second(client, "bia");
+    first.join();
+    second.join();
+    EXPECT_EQ(log.count("nao foi possivel gravar"), 0) << log.all();
+    qz::SavedAccounts after;
+    after.open(dir_.string(), server_);
+    for (const char* prefix : {"ana", "bia"})
+        for (int i = 0; i < kEach; ++i) {
+            const std::string user = prefix + std::to_string(i);
+            EXPECT_TRUE(after.contains(user)) << user << " was lost";
+        }
+    // No temporary file left behind.
+    for (auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 }  // namespace

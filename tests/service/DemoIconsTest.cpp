@@ -28,6 +28,7 @@
 #include "net/HttpClient.h"
 #include "panels/SystemsCatalogue.h"
 #include "support/DemoService.h"
+#include "assets/AssetBatch.h"
 #include "assets/ContentHelpers.h"
 
 namespace qz::test {
@@ -56,6 +57,11 @@ std::string standInSheet() {
 
 std::array<std::uint8_t, 3> effectColour(int k) { return {static_cast<std::uint8_t>(20 + 50 * k), 100, 210}; }
 std::array<std::uint8_t, 3> healColour(int k) { return {30, static_cast<std::uint8_t>(120 + 20 * k), 40}; }
+// The art's healing sheet: one column of frames of their own sizes and
+// foot points (x, y, w, h, foot x, foot y), in the order they play.
+constexpr int kHealSheet[2] = {57, 282};
+constexpr int kHealCuts[6][6] = {{0, 210, 49, 38, 22, 38}, {0, 114, 57, 49, 28, 50}, {0, 0, 57, 61, 28, 61},
+                                 {0, 61, 57, 53, 28, 59},  {0, 163, 57, 47, 28, 64}, {0, 248, 46, 34, 23, 63}};
 
 class DemoIconsTest : public DemoServiceTest {
 protected:
@@ -106,19 +112,29 @@ protected:
             std::ofstream(art / "images" / "enemies" / (std::string(creature) + ".png"), std::ios::binary)
                 << encodePng(figure, 16, 16);
         }
-        // A healing of six 40 x 60 frames side by side, each of its own
-        // colour (healColour), its foot point at the bottom middle.
-        std::vector<std::uint8_t> heal;
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 240; ++x) {
-                const auto c = healColour(x / 40);
-                heal.insert(heal.end(), {c[0], c[1], c[2], 255});
-            }
-        std::ofstream(art / "images" / "powers" / "heal.png", std::ios::binary) << encodePng(heal, 240, 60);
+        // A healing of six frames stacked in one column, cut and footed the
+        // way the art's own sheet is (kHealCuts), each of its own colour
+        // (healColour).
+        std::vector<std::uint8_t> heal(static_cast<std::size_t>(kHealSheet[0] * kHealSheet[1] * 4));
+        for (int k = 0; k < 6; ++k) {
+            const auto& cut = kHealCuts[k];
+            const auto c = healColour(k);
+            for (int y = cut[1]; y < cut[1] + cut[3]; ++y)
+                for (int x = cut[0]; x < cut[0] + cut[2]; ++x) {
+                    std::uint8_t* p = &heal[static_cast<std::size_t>((y * kHealSheet[0] + x) * 4)];
+                    p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+                }
+        }
+        std::ofstream(art / "images" / "powers" / "heal.png", std::ios::binary)
+            << encodePng(heal, kHealSheet[0], kHealSheet[1]);
         std::filesystem::create_directories(art / "animations" / "powers");
         std::ofstream healing(art / "animations" / "powers" / "heal.txt");
-        healing << "image=images/powers/heal.png\n\n[power]\nframes=6\n";
-        for (int k = 0; k < 6; ++k) healing << "frame=" << k << ",0," << 40 * k << ",0,40,60,20,60\n";
+        healing << "\nimage=images/powers/heal.png\n\n[power]\nframes=6\nduration=600ms\ntype=play_once\n";
+        for (int k = 0; k < 6; ++k) {
+            healing << "frame=" << k << ",0";
+            for (int v : kHealCuts[k]) healing << "," << v;
+            healing << "\n";
+        }
         // A grassland tileset whose tiles 224, 219 and 252 are squares of the
         // icon sheet's cells 1, 2 and 3 (it lends its picture).
         std::filesystem::create_directories(art / "tilesetdefs");
@@ -454,33 +470,53 @@ TEST_F(DemoIconsTest, TheFightsGroundAndEmblemArePictures) {
 }
 
 // The HUD's life gain over the hero (effect 10013, 53 frames) is the art's
-// healing, frame by frame from its first to its last: every pixel shown is
-// of that frame's colour, standing on the frame's foot point, never a
-// generated box.
+// healing, frame by frame from its first to its last, fetched alone or in
+// the content batch the client loads its pictures through: every pixel shown
+// is of that frame's colour, at twice its size, its foot point on the
+// frame's, never a generated box.
 TEST_F(DemoIconsTest, TheLifeGainIsTheArtsHealing) {
     struct Case {
         int frame, sourceFrame;
     };
-    for (const Case& c : {Case{1, 0}, Case{27, 2}, Case{53, 5}}) {
-        SCOPED_TRACE(c.frame);
-        const ServedPicture picture = served("/skill-effect/10013_f" + std::to_string(c.frame) + ".png");
-        ASSERT_EQ(picture.status, 200);
-        ASSERT_NE(picture.px, nullptr);
-        const int w = picture.w, h = picture.h;
-        const unsigned char* px = picture.px.get();
-        const auto colour = healColour(c.sourceFrame);
-        int shown = 0, strays = 0, lowest = -1;
-        for (int i = 0; i < w * h; ++i) {
-            const unsigned char* p = px + i * 4;
-            if (p[3] == 0) continue;
-            ++shown;
-            strays += p[0] != colour[0] || p[1] != colour[1] || p[2] != colour[2];
-            lowest = std::max(lowest, i / w);
+    const auto batched = [&](const std::string& path) {
+        ServedPicture out;
+        const HttpResponse r =
+            http->post("/api/assets/batch", json{{"paths", {path}}}.dump(), "application/json", 10000, bearer);
+        std::vector<AssetBatchEntry> entries;
+        if (r.status != 200 || !parseAssetBatch(r.body, entries) || entries.size() != 1) return out;
+        out.status = static_cast<int>(entries[0].status);
+        int n = 0;
+        out.px.reset(stbi_load_from_memory(reinterpret_cast<const unsigned char*>(entries[0].data.data()),
+                                           static_cast<int>(entries[0].data.size()), &out.w, &out.h, &n, 4));
+        return out;
+    };
+    for (const bool inBatch : {false, true})
+        for (const Case& c : {Case{1, 0}, Case{27, 2}, Case{53, 5}}) {
+            SCOPED_TRACE(std::string(inBatch ? "batch, frame " : "single, frame ") + std::to_string(c.frame));
+            const std::string path = "/skill-effect/10013_f" + std::to_string(c.frame) + ".png";
+            const ServedPicture picture = inBatch ? batched(path) : served(path);
+            ASSERT_EQ(picture.status, 200);
+            ASSERT_NE(picture.px, nullptr);
+            const int w = picture.w, h = picture.h;
+            const unsigned char* px = picture.px.get();
+            const auto colour = healColour(c.sourceFrame);
+            int shown = 0, strays = 0, left = w, right = -1, top = h, lowest = -1;
+            for (int i = 0; i < w * h; ++i) {
+                const unsigned char* p = px + i * 4;
+                if (p[3] == 0) continue;
+                ++shown;
+                strays += p[0] != colour[0] || p[1] != colour[1] || p[2] != colour[2];
+                left = std::min(left, i % w), right = std::max(right, i % w);
+                top = std::min(top, i / w), lowest = std::max(lowest, i / w);
+            }
+            const auto& cut = kHealCuts[c.sourceFrame];
+            EXPECT_GT(shown, 0);
+            EXPECT_EQ(strays, 0) << "pixels of another colour than the healing's frame " << c.sourceFrame;
+            EXPECT_EQ(right - left + 1, cut[2] * 2) << "not the frame's width at twice its size";
+            EXPECT_EQ(lowest - top + 1, cut[3] * 2) << "not the frame's height at twice its size";
+            EXPECT_EQ(left, 120 - cut[4] * 2) << "not standing on the frame's foot point";
+            EXPECT_EQ(lowest + 1, 180 - (cut[5] - cut[3]) * 2) << "not standing on the frame's foot point";
         }
-        EXPECT_GT(shown, 0);
-        EXPECT_EQ(strays, 0) << "pixels of another colour than the healing's frame " << c.sourceFrame;
-        EXPECT_EQ(lowest, 179) << "not standing on the frame's foot point";
-    }
 }
 
 // The art has no wings: a figure wearing wings (the ranking's first place)

@@ -8,7 +8,7 @@
 // stand-in's files come at levels as far apart as the real art's (a battle
 // cry far above the strikes, music as loud as the loudest effect): as heard,
 // the strikes and the hits stand above the fight's music, and the battle
-// start is not far above them.
+// start (as long as the art's) is not far above them nor above the music.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -53,13 +53,13 @@ std::string toneWav(double hz, double seconds, double peak) {
 // The stand-in's files: path under the art folder -> pitch and peak. The
 // themes are long enough to be music; the effects short.
 struct Tone {
-    double hz, peak;
+    double hz, peak, seconds = 0.4;
 };
 const std::map<std::string, Tone> kThemes = {{"music/title_theme.ogg", {300, 24000}},
                                               {"music/overworld_theme.ogg", {500, 24000}},
                                               {"music/battle_theme.ogg", {700, 24000}},
                                               {"music/boss_theme.ogg", {900, 24000}}};
-const std::map<std::string, Tone> kEffects = {{"soundfx/powers/warcry.ogg", {1300, 30000}},       // battle start
+const std::map<std::string, Tone> kEffects = {{"soundfx/powers/warcry.ogg", {1300, 30000, 1.2}},  // battle start, as long as the art's
                                                {"soundfx/melee_attack.ogg", {1700, 3000}},         // a monster's strike
                                                {"soundfx/enemies/wyvern_phys.ogg", {2100, 3000}},  // the pet's strike
                                                {"soundfx/enemies/goblin_hit.ogg", {2500, 3000}},   // damage
@@ -70,7 +70,7 @@ const std::map<std::string, Tone> kEffects = {{"soundfx/powers/warcry.ogg", {130
 struct DemoSoundArt : DemoArtFiles {
     DemoSoundArt() : DemoArtFiles("qz-demo-sound") {
         for (const auto& [path, tone] : kThemes) write(path, toneWav(tone.hz, 8.0, tone.peak));
-        for (const auto& [path, tone] : kEffects) write(path, toneWav(tone.hz, 0.4, tone.peak));
+        for (const auto& [path, tone] : kEffects) write(path, toneWav(tone.hz, tone.seconds, tone.peak));
         setenv("QZ_DEMO_SOUND_DIR", (root / "songs").c_str(), 1);
     }
     ~DemoSoundArt() { unsetenv("QZ_DEMO_SOUND_DIR"); }
@@ -180,6 +180,8 @@ TEST_F(DemoSoundEndToEndTest, MusicAndEffectsSoundThroughAFightOnAuto) {
     EXPECT_GE(db(strike, music), 3.0) << "strike " << strike << " against the music's " << music;
     EXPECT_GE(db(hit, music), 3.0) << "hit " << hit << " against the music's " << music;
     EXPECT_LE(db(start, std::max(strike, hit)), 4.0) << "battle start " << start << ", strikes " << strike << ", hits " << hit;
+    // And the fight opens no louder than 6 dB above the loudest of its music.
+    EXPECT_LE(db(start, music), 6.0) << "battle start " << start << " against the music's " << music;
 }
 
 }  // namespace

@@ -50,10 +50,17 @@ namespace fs = std::filesystem;
 // starts (a base constructed ahead of it).
 struct DemoTownArt : DemoArtFiles {
     static constexpr std::uint8_t kGrass[3] = {60, 170, 50};
+    static constexpr std::uint8_t kSnow[3] = {225, 230, 240};
+    static constexpr std::uint8_t kStone[3] = {70, 70, 84};
     DemoTownArt() : DemoArtFiles("qz-demo-town") {
         // The grassland: one plain grass tile of one colour.
         write("tilesetdefs/tileset_grassland.txt", "img=images/tilesets/grass.png\ntile=16,0,0,64,32,32,16\n");
         write("images/tilesets/grass.png", solidPng(64, 32, kGrass[0], kGrass[1], kGrass[2], 255));
+        // The snow and the dungeon: one plain floor tile each, of its own colour.
+        write("tilesetdefs/tileset_snowplains.txt", "img=images/tilesets/snow.png\ntile=16,0,0,64,32,32,16\n");
+        write("images/tilesets/snow.png", solidPng(64, 32, kSnow[0], kSnow[1], kSnow[2], 255));
+        write("tilesetdefs/tileset_dungeon.txt", "img=images/tilesets/stone.png\ntile=16,0,0,64,32,32,16\n");
+        write("images/tilesets/stone.png", solidPng(64, 32, kStone[0], kStone[1], kStone[2], 255));
     }
 };
 
@@ -237,8 +244,8 @@ protected:
             << "map " << game->world->mapId;
     }
     // The share of the ground picture of the map the player is on, as the
-    // service serves it, in the stand-in's grass colour.
-    double grass() {
+    // service serves it, in the stand-in's grass colour (or another).
+    double grass(const std::uint8_t (&colour)[3] = kGrass) {
         const HttpResponse r = HttpClient(service.baseUrl()).get(game->world->backgroundPath, 10000);
         int w = 0, h = 0, n = 0;
         unsigned char* px = r.status == 200 ? stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
@@ -247,7 +254,7 @@ protected:
         if (!px) return -1;
         long same = 0;
         for (long i = 0; i < static_cast<long>(w) * h; ++i)
-            same += px[i * 4] == kGrass[0] && px[i * 4 + 1] == kGrass[1] && px[i * 4 + 2] == kGrass[2];
+            same += px[i * 4] == colour[0] && px[i * 4 + 1] == colour[1] && px[i * 4 + 2] == colour[2];
         stbi_image_free(px);
         return static_cast<double>(same) / (static_cast<double>(w) * h);
     }
@@ -275,7 +282,7 @@ TEST_F(DemoWorldMapTest, TheTownHasItsPinAndTheWorldMapTakesThePlayerOutAndBack)
     travel(1, 28);
     EXPECT_EQ(game->world->mapName, "Fortaleza Negra");
     EXPECT_FALSE(game->world->sceneObjects.empty());
-    EXPECT_GT(grass(), 0.5) << "the ground of the world map's map " << game->world->backgroundPath;
+    EXPECT_GT(grass(kStone), 0.5) << "the ground of the world map's map " << game->world->backgroundPath;
 
     // And back to the town (a travel is taken once in 10 s of game time),
     // its people and its monsters with it.
@@ -288,6 +295,47 @@ TEST_F(DemoWorldMapTest, TheTownHasItsPinAndTheWorldMapTakesThePlayerOutAndBack)
             if (!game->world->sceneNpcs.count(id)) return false;
         return true;
     }));
+}
+
+// Each map of the world map lies in a land of its own, so that a player can
+// tell where he is: the fortress on stone, the northern highlands on snow,
+// the elven village on grass, and the three scenes, as drawn, far apart.
+TEST_F(DemoWorldMapTest, EveryMapLooksLikeItsOwnPlace) {
+    struct Place {
+        int page, mapId;
+        const std::uint8_t (&ground)[3];
+    };
+    const Place places[] = {{1, 28, kStone}, {2, 55, kSnow}, {2, 301, kGrass}};
+    std::vector<std::vector<std::uint8_t>> shots;
+    int w = 0, h = 0;
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.mapId);
+        if (!shots.empty()) {  // a travel is taken once in 10 s of game time
+            const double since = game->gameTime;
+            ASSERT_TRUE(pumpUntil([&] { return game->gameTime > since + 10.5; }));
+        }
+        travel(p.page, p.mapId);
+        if (HasFatalFailure()) return;
+        EXPECT_GT(grass(p.ground), 0.5) << "the ground of " << game->world->mapName << ", "
+                                        << game->world->backgroundPath;
+        frame();
+        awaitDownloads();
+        frame();
+        shots.push_back(renderer.readPixels(w, h));
+    }
+    ASSERT_EQ(shots.size(), 3u);
+    for (std::size_t a = 0; a < shots.size(); ++a)
+        for (std::size_t b = a + 1; b < shots.size(); ++b) {
+            ASSERT_EQ(shots[a].size(), shots[b].size());
+            long apart = 0;
+            for (std::size_t i = 0; i + 3 < shots[a].size(); i += 4) {
+                const int d = std::abs(shots[a][i] - shots[b][i]) + std::abs(shots[a][i + 1] - shots[b][i + 1]) +
+                              std::abs(shots[a][i + 2] - shots[b][i + 2]);
+                apart += d > 60;
+            }
+            EXPECT_GT(static_cast<double>(apart) / (static_cast<double>(w) * h), 0.4)
+                << "maps " << places[a].mapId << " and " << places[b].mapId << " look alike";
+        }
 }
 
 }  // namespace

@@ -218,7 +218,12 @@ UI_ICONS = {"/web/ko/icon.png": 1, "/img/sistemas/icon-expedicao.png": 15,
 # path -> size); a class's splash on the character list ("/splash/<class>-
 # <masculino|feminino|unisex>.jpg") is a portrait of the art (SPLASH_SIZE).
 ROUND_GROUNDS = {"/web/char-totem.png": (192, 191)}
-SPLASH = r"^/splash/[a-z]+-(masculino|feminino|unisex)\.jpg$"
+SPLASH = r"^/splash/([a-z]+)-(masculino|feminino|unisex)\.jpg$"
+# A class's splash shows the class's portrait: the picture number of the
+# class portraits ("img/class-<m|f><n>.jpg", PORTRAITS) by the splash's class
+# word (the sorceress is a woman whatever the gender; the elf's one splash
+# is the man's).
+SPLASH_CLASSES = {"eng": 1, "me": 6, "mf": 2, "am": 5, "cs": 3, "la": 4, "elf": 7, "feiticeira": 8}
 SPLASH_SIZE, SPLASH_GROUND = (388, 314), "badlands"  # the character list's stage
 # The window icon of the demo's interface folder: the icon sheet's crossed
 # swords.
@@ -380,6 +385,24 @@ PORTRAITS = {
     "class-f5": "female11", "class-f6": "female05", "class-f7": "female04", "class-f8": "female15",
 }
 PORTRAIT_SIZE = 128
+# Portraits of the source by the resource code of the icon that shows them:
+# the townspeople's (the "iconCode" of their scene records, which their
+# dialogs show; the silver-pets man's is the client's own code for him) and
+# the fight's hero's (his target card: class 1, a man, as class-m1).
+PORTRAIT_CODES = {"4060070000005": "male05",    # the smith
+                  "4060070000017": "male17",    # the guard
+                  "4060070000014": "male14",    # the portal's keeper
+                  "4060080000002": "female02",  # the woodcutter
+                  "3060100100001": "male13",    # the silver-pets man
+                  "4050070000001": "male01"}    # the hero
+# The creatures' icons (a fighter's target card): the icon of resource code
+# CREATURE_ICON_CODE followed by the serial of a creature of CREATURES (the
+# last six digits of its code) shows that creature.
+CREATURE_ICON_CODE = "4050100"
+CREATURE_ICON = r"^/icon/creature/PC_CRE_(\d{6})\.png$"
+# The fantasy page's picture (its size in the interface folder): a portrait
+# of the source over a dimmed background of the art.
+FANTASY_PICTURE, FANTASY_SIZE, FANTASY_PORTRAIT = "web/fantasy-traje.png", (360, 400), "female03"
 
 NPC_SHEETS = ["guild_man1", "guild_man2", "peasant_man1", "peasant_man2", "peasant_woman1", "peasant_woman2",
               "wandering_trader1", "wandering_trader2"]
@@ -408,6 +431,15 @@ def code_path(code):
     if not 1 <= kind <= 7 or folder not in _FOLDERS or sub not in _SUBS:
         return None
     return "/icon/%s%s%06d%s" % (_FOLDERS[folder], _SUBS[sub], serial, _EXTENSIONS[kind])
+
+
+# The portraits by the client's icon path of their codes.
+PORTRAIT_ICONS = {code_path(code): name for code, name in PORTRAIT_CODES.items()}
+
+
+def creature_icon_code(code):
+    """The resource code of the icon that shows creature `code` (CREATURES)."""
+    return CREATURE_ICON_CODE + str(code)[-6:]
 
 
 class Picture:
@@ -1071,15 +1103,15 @@ class FlareArt:
         return self._once(key, paint)
 
     def splash(self, path):
-        """A class's splash (SPLASH): one of the art's class portraits, a
-        man's or a woman's as the path says, picked by the path, as high as
-        SPLASH_SIZE in its middle, over a dimmed background of the art when
-        it has one; None for another path."""
+        """A class's splash (SPLASH): the class's own portrait (the one its
+        cards show, SPLASH_CLASSES), a man's or a woman's as the path says,
+        as high as SPLASH_SIZE in its middle, over a dimmed background of the
+        art when it has one; None for another path."""
         m = re.match(SPLASH, path)
         if not m:
             return None
-        names = sorted(n for n in PORTRAITS if n.startswith("class-f" if m.group(1) == "feminino" else "class-m"))
-        name = names[zlib.crc32(path.encode("utf-8")) % len(names)]
+        number = SPLASH_CLASSES.get(m.group(1), 1)
+        name = "class-%s%d" % ("f" if m.group(2) == "feminino" or number == 8 else "m", number)
         key = ("splash", name)
 
         def paint():
@@ -1093,6 +1125,44 @@ class FlareArt:
             out.blit(face, 0, 0, h, h, (w - h) // 2, 0)
             return out.png()
         return self._once(key, paint)
+
+    def portrait_icon(self, path):
+        """The source's portrait that the icon path of a PORTRAIT_CODES code
+        shows, made PORTRAIT_SIZE square, as PNG bytes; None for another path
+        or a portrait the art lacks."""
+        name = PORTRAIT_ICONS.get(path)
+        rel = "images/portraits/%s.png" % name
+        if name is None or not os.path.isfile(os.path.join(self.root, rel)):
+            return None
+
+        def paint():
+            source = self._picture(rel)
+            return (shrink(source, PORTRAIT_SIZE) if source.width >= PORTRAIT_SIZE else _grow(source, PORTRAIT_SIZE)).png()
+        return self._once(("portrait-icon", name), paint)
+
+    def creature_icon_at(self, path):
+        """The icon (creature_icon) of the creature a CREATURE_ICON path
+        names; None for another path or a creature the art lacks."""
+        m = re.match(CREATURE_ICON, path)
+        return self.creature_icon("2050010" + m.group(1)) if m else None
+
+    def fantasy_picture(self):
+        """The fantasy page's picture (FANTASY_SIZE): the portrait
+        FANTASY_PORTRAIT as wide as the picture, standing on its foot, over a
+        dimmed background of the art (the splash's) when it has one, as PNG
+        bytes; None when the art lacks the portrait."""
+        rel = "images/portraits/%s.png" % FANTASY_PORTRAIT
+        if not os.path.isfile(os.path.join(self.root, rel)):
+            return None
+        w, h = FANTASY_SIZE
+        try:
+            out = self._backdrop_picture(SPLASH_GROUND, w, h)
+        except (OSError, ValueError):
+            out = Picture(w, h, bytearray(b"\x12\x0f\x0b\xff" * (w * h)))
+        source = self._picture(rel)
+        face = shrink(source, w) if source.width >= w else _grow(source, w)
+        out.blit(face, 0, 0, w, w, 0, h - w)
+        return out.png()
 
     def portrait(self, name):
         """A class portrait (PORTRAITS) made PORTRAIT_SIZE square, as PNG bytes."""
@@ -1118,14 +1188,28 @@ class FlareArt:
         """A Picture of width x height pixels laid with the grassland's plain
         grass tiles (when the art has them) over grass green, so that no
         pixel stays transparent."""
-        try:
-            tiles = self._grassland()
-            sheet = self._picture(tiles["image"])
-        except (OSError, TypeError, ValueError):
-            tiles, sheet = {"tiles": {}}, None
-        flat = [t for t in tiles["tiles"].values() if t[3] == 32 and _greenish(sheet, t)]
-        picture = Picture(width, height, bytearray(b"\x4a\x5a\x2a\xff" * (width * height)))
-        seed = 12345
+        return self._ground("grassland", width, height)
+
+    def _land(self, land):
+        """The tileset of `land` (LANDS) and its sheet; the grassland's when
+        the art lacks that land's tileset, (an empty set, None) when it has
+        none."""
+        for name in (land, "grassland"):
+            try:
+                tiles = read_tileset(os.path.join(self.root, "tilesetdefs", LANDS[name][0]))
+                return name, tiles, self._picture(tiles["image"])
+            except (OSError, TypeError, ValueError, KeyError):
+                continue
+        return "grassland", {"tiles": {}}, None
+
+    def _ground(self, land, width, height, seed=12345):
+        """A Picture of width x height pixels laid with the floor tiles of
+        `land` (LANDS) over its ground colour, so that no pixel stays
+        transparent; `seed` shuffles the tiles."""
+        land, tiles, sheet = self._land(land)
+        _, fill, floor = LANDS[land]
+        flat = [t for t in tiles["tiles"].values() if t[3] == 32 and t[2] == 64 and floor(sheet, t)]
+        picture = Picture(width, height, bytearray(bytes(fill) + b"\xff") * (width * height))
         for row in range(-1, height // 16 + 2) if flat else ():
             for col in range(-1, width // 64 + 2):
                 seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
@@ -1135,20 +1219,21 @@ class FlareArt:
                 picture.blit(sheet, x, y, w, h, cx - ox, cy - oy)
         return picture
 
-    def background(self, width, height, open_points=()):
-        """A grassland picture of width x height pixels: isometric grass
-        tiles, with trees, ruins and huts standing on it, none of them within
-        160 pixels of `open_points` (where the player and the NPCs stand)."""
-        key = ("background", width, height, tuple(open_points))
+    def background(self, width, height, open_points=(), land="grassland", seed=0):
+        """A picture of width x height pixels of `land` (LANDS): its floor
+        tiles, with its tall pieces (the grassland's trees, ruins and huts,
+        the snow's firs, the cave's rocks, the dungeon's pillars) standing on
+        it, none of them within 160 pixels of `open_points` (where the player
+        and the NPCs stand). `seed` (a map's number) places them."""
+        key = ("background", width, height, tuple(open_points), land, seed)
         with self.lock:
             if key in self.cache:
                 return self.cache[key]
-            tiles = self._grassland()
-            sheet = self._picture(tiles["image"])
-            tall = [t for t in tiles["tiles"].values() if t[3] > 96 and t[2] >= 64]
-            picture = self._grass(width, height)
+            shown, tiles, sheet = self._land(land)
+            tall = [t for t in tiles["tiles"].values() if t[3] > 96 and t[2] >= 56]
+            picture = self._ground(shown, width, height, 12345 + 7919 * seed)
             if tall:
-                seed = 777
+                seed = 777 + 104729 * seed
                 spots = []
                 for _ in range(max(4, width * height // 60000)):
                     seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
@@ -1163,6 +1248,15 @@ class FlareArt:
                     picture.blit(sheet, x, y, w, h, px - ox, py - oy)
             self.cache[key] = picture.png()
             return self.cache[key]
+
+
+def land_for(name):
+    """The land (LANDS) a map of this name lies in, by the first word of
+    LAND_WORDS its name holds; the grassland for any other."""
+    for word, land in LAND_WORDS:
+        if word in (name or ""):
+            return land
+    return "grassland"
 
 
 def shrink(src, size):
@@ -1283,9 +1377,53 @@ def _greenish(sheet, tile):
     return n > 0.4 * samples and pale == 0 and g > r * 1.05 and g > b * 1.2
 
 
+def _floor_shares(sheet, tile):
+    """(the share of the tile's box that is solid, the share of its solid
+    pixels that are pale) of a floor tile."""
+    x, y, w, h = tile[:4]
+    n = pale = samples = 0
+    for yy in range(y, min(y + h, sheet.height), 2):
+        for xx in range(x, min(x + w, sheet.width), 2):
+            i = (yy * sheet.width + xx) * 4
+            samples += 1
+            if sheet.pixels[i + 3] > 200:
+                n += 1
+                pale += min(sheet.pixels[i], sheet.pixels[i + 1], sheet.pixels[i + 2]) > 150
+    return n / max(1, samples), pale / max(1, n)
+
+
+def _snowy(sheet, tile):
+    # A whole floor diamond of snow: pale on the whole.
+    solid, pale = _floor_shares(sheet, tile)
+    return solid > 0.4 and pale > 0.6
+
+
+def _whole_floor(sheet, tile):
+    # A whole floor diamond (half the box): stone, earth or boards.
+    return _floor_shares(sheet, tile)[0] > 0.4
+
+
+# The lands of the demo's maps: each its tileset of the art, the colour under
+# its tiles, and which of its flat tiles make its plain floor.
+LANDS = {"grassland": ("tileset_grassland.txt", (0x4a, 0x5a, 0x2a), _greenish),
+         "snow": ("tileset_snowplains.txt", (0xc8, 0xcd, 0xd7), _snowy),
+         "cave": ("tileset_cave.txt", (0x3c, 0x32, 0x2a), _whole_floor),
+         "dungeon": ("tileset_dungeon.txt", (0x32, 0x32, 0x37), _whole_floor)}
+# A map's land by a word of its name (first match wins), so that a player can
+# tell a fortress from a glacier or a mine.
+LAND_WORDS = [("Gelad", "snow"), ("Geleira", "snow"), ("Gelo", "snow"), ("Boreal", "snow"), ("Norte", "snow"),
+              ("Picos", "snow"), ("Planalto", "snow"), ("Cume", "snow"),
+              ("Gruta", "cave"), ("Caverna", "cave"), ("Mina", "cave"), ("Abismo", "cave"), ("Cânion", "cave"),
+              ("Desfiladeiro", "cave"), ("Vulcão", "cave"), ("Deserto", "cave"),
+              ("Fortaleza", "dungeon"), ("Ruínas", "dungeon"), ("Templo", "dungeon"), ("Cemitério", "dungeon"),
+              ("Torre", "dungeon"), ("Cidadela", "dungeon"), ("Santuário", "dungeon"), ("Sombras", "dungeon"),
+              ("Petrificada", "dungeon")]
+
+
 def write_ui(art, ui_dir, out_dir):
     """Makes `out_dir` the interface folder `ui_dir` with the class portraits
-    of PORTRAITS in place of its own and the playlist's music of
+    of PORTRAITS and the fantasy page's picture (FANTASY_PICTURE) in place of
+    its own and the playlist's music of
     demo_sound.PLAYLIST under "audio": every other entry is a link to the
     original, so document edits show at once. The portraits are converted
     once; a later run with the same table and source keeps them."""
@@ -1303,16 +1441,29 @@ def write_ui(art, ui_dir, out_dir):
             if not os.path.lexists(path):
                 os.symlink(os.path.join(src, name), path)
 
-    link_all(os.path.abspath(ui_dir), out_dir, {"img"})
+    link_all(os.path.abspath(ui_dir), out_dir, {"img", "web"})
     pictures = {name + ".jpg" for name in PORTRAITS}
     link_all(os.path.abspath(img_in), img_out, pictures)
     stamp_path = os.path.join(img_out, ".portraits")
-    stamp = repr((art.root, sorted(PORTRAITS.items()), PORTRAIT_SIZE))
+    stamp = repr((art.root, sorted(PORTRAITS.items()), PORTRAIT_SIZE, FANTASY_PORTRAIT, FANTASY_SIZE))
     try:
         with open(stamp_path, encoding="utf-8") as f:
             done = f.read() == stamp
     except OSError:
         done = False
+    # The fantasy page's picture: the art's when it has the portrait, else
+    # the interface folder's own.
+    web_in, web_out = os.path.join(ui_dir, "web"), os.path.join(out_dir, "web")
+    os.makedirs(web_out, exist_ok=True)
+    fantasy_name = os.path.basename(FANTASY_PICTURE)
+    fantasy_path = os.path.join(web_out, fantasy_name)
+    has_fantasy = os.path.isfile(os.path.join(art.root, "images", "portraits", FANTASY_PORTRAIT + ".png"))
+    if not has_fantasy and os.path.lexists(fantasy_path) and not os.path.islink(fantasy_path):
+        os.unlink(fantasy_path)
+    link_all(os.path.abspath(web_in), web_out, {fantasy_name} if has_fantasy else set())
+    if has_fantasy and (not done or not os.path.isfile(fantasy_path)):
+        with open(fantasy_path, "wb") as f:
+            f.write(art.fantasy_picture())
     # The window icon, when the interface folder has none of its own.
     icon_path = os.path.join(img_out, "icon.png")
     if not os.path.lexists(icon_path):

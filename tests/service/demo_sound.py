@@ -17,8 +17,9 @@ above its footsteps), and its music about as loud as its loudest effects:
 heard at the client's music and effect settings, the fight's opening drowned
 everything and the strikes and steps were lost under the music. So every
 effect is levelled to EFFECT_LEVEL (the loudness of its loudest twentieth of
-a second) and every track to MUSIC_LEVEL (the loudness of its sounding
-part), neither past PEAK_CEILING; effects go as 16-bit WAV.
+a second), its loudest second no louder than SUSTAINED_LEVEL, and every
+track to MUSIC_LEVEL (the loudness of its sounding part), neither past
+PEAK_CEILING; effects go as 16-bit WAV.
 
 Only `scripts/run` uses it (tests keep their generated tones and bytes):
 routes_sound.py and routes_menus.py ask it first when QZ_DEMO_ART names the
@@ -80,6 +81,13 @@ SONGS = {
 # either may reach.
 EFFECT_LEVEL = -14.0
 MUSIC_LEVEL = -22.0
+# The loudest second of an effect, at most: a long one (the fight's battle
+# cry sounds for over a second) is brought down to it, so that, heard at the
+# client's settings (effects at 70 %, music at 45 %), the fight opens some
+# 4 dB above its music's loud passages instead of 9 to 18; the short
+# strikes, hits and steps stay at EFFECT_LEVEL, over the music.
+SUSTAINED_LEVEL = MUSIC_LEVEL + 1.0
+SUSTAINED_WINDOWS = 20  # a second of WINDOW_SECONDS windows
 PEAK_CEILING = -1.0
 SILENCE = -50.0
 WINDOW_SECONDS = 0.05
@@ -169,15 +177,21 @@ def level_gain(path, music):
         return None
     loudest = total = peak = 0.0
     count = 0
+    powers = []
     for power, top in _windows(info, chunks):
         peak = max(peak, top)
         loudest = max(loudest, power)
+        powers.append(power)
         if _db(power) > SILENCE:
             total, count = total + power, count + 1
     measured = total / count if music and count else loudest
     if measured <= 0.0 or peak <= 0.0:
         return None
     gain_db = (MUSIC_LEVEL if music else EFFECT_LEVEL) - _db(measured)
+    if not music:
+        # Its loudest second, silence after its end counted as such.
+        second = max(sum(powers[i:i + SUSTAINED_WINDOWS]) for i in range(len(powers))) / SUSTAINED_WINDOWS
+        gain_db = min(gain_db, SUSTAINED_LEVEL - _db(second))
     gain_db = min(gain_db, PEAK_CEILING - 20.0 * math.log10(peak))
     return 10.0 ** (gain_db / 20.0)
 

@@ -46,6 +46,8 @@ The router API:
                                (for example a signature check)
     router.add_after(fn)       fn(req, resp), runs on every reply before it is sent
                                (for example a server-clock header)
+    router.add_after(fn, last=True)  the same, after every other one (a reply
+                               rewritten over what the other modules put in it)
     router.add_control(op, fn) fn(state, command_dict) -> JSON-able result, reachable
                                through POST /__control {"op": op, ...}
     method "*" matches every method.
@@ -352,6 +354,7 @@ class Router:
         self._index = None
         self.filters = []
         self.afters = []
+        self.lasts = []  # the tail of afters added with last=True
         self.controls = {}
 
     def add(self, method, path, handler):
@@ -376,8 +379,13 @@ class Router:
     def add_filter(self, fn):
         self.filters.append(fn)
 
-    def add_after(self, fn):
-        self.afters.append(fn)
+    def add_after(self, fn, last=False):
+        if last:
+            self.lasts.append(fn)
+            self.afters.append(fn)
+        else:
+            # Ahead of those that run last.
+            self.afters.insert(len(self.afters) - len(self.lasts), fn)
 
     def add_control(self, op, fn):
         self.controls[op] = fn

@@ -51,9 +51,10 @@ Control ops (POST /__control):
         runs starts nothing
 
 The demo (routes_demo.py) turns the monsters on and may rename the two opponents
-and give them, the pet and the reserve pet their figures: state.battle_looks
-{position (0, 1, 15) or "reserve": {"name", "resCode"}}; a reserve pet with a
-figure switches in with it ("psInRes"); it may stand the two monsters
+and give them, the pet and the reserve pet their figures and their icons, and the
+player his icon: state.battle_looks {position (0, 1, 10, 15) or "reserve":
+{"name", "resCode", "iconCode"}}; a reserve pet with a figure or an icon switches
+in with it ("psInRes", "psInIcon"); it may stand the two monsters
 elsewhere on the map: state.battle_spots {"5301" | "5302": (x, y)}.
 """
 
@@ -72,6 +73,7 @@ ATTACK, SKILL_DAMAGE, PET_ATTACK = 35, 60, 15
 SKILL_SP = 20
 FLED = 3  # the "result" of a fight the player ran from
 BUFF = {"buffId": 7, "iconCode": "7", "name": "Pele de Pedra", "rounds": 2}
+LOOK_KEYS = ("name", "resCode", "iconCode")  # what a look of state.battle_looks may give a fighter
 
 # Creatures standing on map 1001, away from the start point and the NPCs, as
 # the fight's two opponents; their resource codes name NPC figures (the map
@@ -99,8 +101,9 @@ def _fighters(name, cid, pet_hp, looks=None):
                                     "useMp": 10}]},
     }
     for pos, look in (looks or {}).items():
-        if pos in (0, 1, PET_POS) and isinstance(look, dict):
-            fighters[pos].update({k: v for k, v in look.items() if k in ("name", "resCode")})
+        if pos in (0, 1, PLAYER_POS, PET_POS) and isinstance(look, dict):
+            keys = ("iconCode",) if pos == PLAYER_POS else LOOK_KEYS
+            fighters[pos].update({k: v for k, v in look.items() if k in keys})
     return fighters
 
 
@@ -201,7 +204,7 @@ def register(router, state):
         pet = datacopy.deepcopy(RESERVE_PET)
         look = state.battle_looks.get("reserve")
         if isinstance(look, dict):
-            pet.update({k: v for k, v in look.items() if k in ("name", "resCode")})
+            pet.update({k: v for k, v in look.items() if k in LOOK_KEYS})
         return pet
 
     def pet_in(pet):
@@ -209,6 +212,8 @@ def register(router, state):
                   "psHp": pet["hp"], "psInQuality": pet["quality"]}
         if pet.get("resCode"):
             values["psInRes"] = pet["resCode"]
+        if pet.get("iconCode"):
+            values["psInIcon"] = pet["iconCode"]
         return [{"bid": 10110, "sid": PET_POS, "tid": PET_POS, "sSObj": values}]
 
     def chosen(b, actor, auto):

@@ -29,8 +29,12 @@ Control ops (POST /__control):
     {"op": "casino-next", "kinds": ["line", ...]}   queued outcomes, in order
     {"op": "casino-log"}     {"calls": [{"method", "args", "kind"?}], "balance": {...}}
     {"op": "casino-reset"}   fresh balances, empty queue and log
+
+The room's balance is the player's own purse (account.py): the gold room
+stakes the bag's Ouro, the silver room its Prata.
 """
 
+import account
 import datacopy
 import sys
 
@@ -68,8 +72,12 @@ OUTCOMES = {
 }
 
 
+# The purse's key of each room's currency.
+_PURSE_KEY = {"gold": "gold", "silver": "money"}
+
+
 def _fresh():
-    return {"balance": {"gold": 50000, "silver": 200000}, "next": [], "calls": []}
+    return {"next": [], "calls": [], "cid": account.CID}
 
 
 def _wrap(payload):
@@ -88,11 +96,16 @@ def register(router, state):
     def currency_of(args):
         return "silver" if options_of(args).get("currency") == "silver" else "gold"
 
+    def purse(sess):
+        cid = (sess.get("char") if sess else None) or account.CID
+        state.casino["cid"] = cid
+        return account.wallet(state, cid)
+
     def info(sess, args):
         currency = currency_of(args)
         with state.lock:
             state.casino["calls"].append({"method": "casinoSlotInfo", "args": datacopy.deepcopy(args)})
-            balance = state.casino["balance"][currency]
+            balance = purse(sess)[_PURSE_KEY[currency]]
         return _wrap({"gold": balance, "bets": SILVER_BETS if currency == "silver" else GOLD_BETS,
                       "symbols": datacopy.deepcopy(SYMBOLS), "bigWins": datacopy.deepcopy(BIG_WINS), "currency": currency})
 
@@ -102,7 +115,8 @@ def register(router, state):
         with state.lock:
             kind = state.casino["next"].pop(0) if state.casino["next"] else "lose"
             state.casino["calls"].append({"method": "casinoSlotSpin", "args": datacopy.deepcopy(args), "kind": kind})
-            balance = state.casino["balance"][currency]
+            wallet = purse(sess)
+            balance = wallet[_PURSE_KEY[currency]]
             if kind == "garbage":
                 return {"ok": True, "result": "sem resultado"}
             if kind == "refuse":
@@ -111,13 +125,13 @@ def register(router, state):
                 return _wrap({"ok": False, "message": "Saldo insuficiente."})
             balance -= bet
             if kind == "malformed":
-                state.casino["balance"][currency] = balance
+                wallet[_PURSE_KEY[currency]] = balance
                 return _wrap({"ok": True, "gold": balance, "grid": ["s1", 2, None, {"x": 1}, "s5", 6.9, "s7", "s1"],
                               "payout": "muito", "mult": "x", "lines": "nenhuma", "tier": 7})
             grid, lines, mult, tier, feature = OUTCOMES.get(kind, OUTCOMES["lose"])
             payout = bet * mult
             balance += payout
-            state.casino["balance"][currency] = balance
+            wallet[_PURSE_KEY[currency]] = balance
         reply = {"ok": True, "gold": balance, "grid": list(grid), "payout": payout, "mult": mult, "tier": tier,
                  "lines": datacopy.deepcopy(lines)}
         if feature is not None:
@@ -134,10 +148,15 @@ def register(router, state):
 
     def c_log(st, cmd):
         with st.lock:
-            return {"calls": datacopy.deepcopy(st.casino["calls"]), "balance": dict(st.casino["balance"])}
+            wallet = account.wallet(st, st.casino["cid"])
+            return {"calls": datacopy.deepcopy(st.casino["calls"]),
+                    "balance": {room: wallet[key] for room, key in _PURSE_KEY.items()}}
 
     def c_reset(st, cmd):
         with st.lock:
+            wallet = account.wallet(st, st.casino["cid"])
+            for key in _PURSE_KEY.values():
+                wallet[key] = account.START_WALLET[key]
             st.casino = _fresh()
         return {"ok": True}
 

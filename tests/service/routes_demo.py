@@ -39,6 +39,10 @@ can read, this module answers, ahead of the generated test art:
                                               (demo_art.UI_ICONS), a round of grass (ROUND_GROUNDS),
                                               a dimmed background (BACKDROPS)
     GET /splash/<class>-<gender>.jpg          a class's splash: a portrait of the art
+    GET <a townsperson's or the hero's icon>  a portrait of the art (demo_art.PORTRAIT_CODES):
+                                              the townspeople's dialogs and the hero's target card
+    GET /icon/creature/PC_CRE_<serial>.png    a creature's icon (demo_art.CREATURE_ICON): the
+                                              target cards of the fight's opponents and pets
     GET /update/manifest.json                 (unless a test set one) a manifest of an old build
 
 Every "/icon/" path of a resource code gets a picture of the art
@@ -95,6 +99,7 @@ through the routes of routes_menus.py, unless a test set them:
 Everything else (masks, scenes, sessions) stays with the other modules.
 """
 
+import account
 import json
 import os
 import re
@@ -162,6 +167,12 @@ SILVER_PETS_MAN = {"nid": 9302, "name": "Boi da Prata", "resCode": "206010010000
 PORTAL, PORTAL_TO = 503, 28
 
 
+# The townspeople's faces: npc id -> the resource code of the icon their
+# dialogs show, a portrait of the art (demo_art.PORTRAIT_CODES); the
+# silver-pets man carries his own.
+NPC_ICONS = {"501": "4060070000005", "502": "4060070000017", "503": "4060070000014", "601": "4060080000002"}
+
+
 def town_npcs():
     """The NPC records of the demo's town: routes_npcs.py's, the guard and
     the silver-pets man at TOWN_SPOTS, the portal a transport NPC."""
@@ -170,16 +181,29 @@ def town_npcs():
     for nid, (x, y) in TOWN_SPOTS.items():
         npcs[nid]["x"], npcs[nid]["y"] = x, y
     npcs[str(PORTAL)]["npcType"] = 9
+    return with_faces(npcs)
+
+
+def with_faces(npcs):
+    """The NPC records `npcs` (npc id -> record), each of NPC_ICONS with its icon."""
+    for nid, rec in npcs.items():
+        if nid in NPC_ICONS and not rec.get("iconCode"):
+            rec["iconCode"] = NPC_ICONS[nid]
     return npcs
 
 
 # The fight's two opponents, the pet (position 15) and the reserve pet as
 # the demo's creatures show them (the resource codes are those of
 # demo_art.CREATURES).
-LOOKS = {0: {"name": "Goblin Saqueador", "resCode": "2050010000001"},
-         1: {"name": "Esqueleto Mago", "resCode": "2050010000002"},
-         15: {"resCode": "2050010000003"},
-         "reserve": {"resCode": "2050010000004"}}
+# Each has its creature's icon for its target card (demo_art.CREATURE_ICON),
+# and the hero (class 1, a man) a portrait (demo_art.PORTRAIT_CODES).
+LOOKS = {0: {"name": "Goblin Saqueador", "resCode": "2050010000001",
+             "iconCode": demo_art.creature_icon_code("2050010000001")},
+         1: {"name": "Esqueleto Mago", "resCode": "2050010000002",
+             "iconCode": demo_art.creature_icon_code("2050010000002")},
+         10: {"iconCode": "4050070000001"},
+         15: {"resCode": "2050010000003", "iconCode": demo_art.creature_icon_code("2050010000003")},
+         "reserve": {"resCode": "2050010000004", "iconCode": demo_art.creature_icon_code("2050010000004")}}
 
 # The dialog a click on a townsperson answers with ("npcFuncInit"), for those
 # whose click nothing else answers: npc id -> its NPC info.
@@ -187,7 +211,8 @@ DEMO_NPC_INFOS = {
     502: {"npcId": 502, "npcName": "Guarda", "npcType": 1, "shopId": 0, "funcInfo": "0",
           "onServiceText": "A praça está tranquila. Cuidado com os goblins que rondam a vila!",
           "npcQuest": {"list": {"7010": {"qid": 7010, "name": "Ronda da vila", "type": 4, "color": 1,
-                                         "state": 101, "info": "Volte quando for mais experiente.",
+                                         "state": 101, "minLevel": account.LEVEL + 3,
+                                         "info": "Volte quando for mais experiente.",
                                          "startNpc": 502, "startNpcMap": DEMO_TOWN, "startNpcName": "Guarda",
                                          "rewardItems": []}}}},
     # The town's silver-pets man (the client puts him on the town's map): his
@@ -333,7 +358,8 @@ def register(router, state):
         state.battle_spots = dict(MONSTER_SPOTS)
         state.start_map = DEMO_TOWN
         state.town_aliases = {DEMO_TOWN: 1001}
-        state.scene_npcs = dict(routes_npcs.SCENE_NPCS)
+        state.scene_npcs = {map_id: with_faces({nid: dict(rec) for nid, rec in npcs.items()})
+                            for map_id, npcs in routes_npcs.SCENE_NPCS.items()}
         state.scene_npcs[1001] = town_npcs()
     # Every node of the pet talent board shows a talent of the demo.
     state.talent_document = demo_talents
@@ -417,6 +443,9 @@ def register(router, state):
             return splash
         if path in demo_art.MOUNT_ICONS:
             return art.creature_icon(demo_art.MOUNT_ICONS[path])
+        face = art.portrait_icon(path) or art.creature_icon_at(path)
+        if face is not None:
+            return face
         m = PET_ICON.match(path)
         if m and int(m.group(1)) in demo_art.PET_ICONS:
             return art.creature_icon(demo_art.PET_ICONS[int(m.group(1))])
@@ -459,14 +488,18 @@ def register(router, state):
             w, h = worldmaps.WORLD_SIZE if field else MAP_SIZES[map_id]
             points = [worldmaps.ARRIVAL] if field else OPEN_POINTS.get(map_id, [])
             spots = [(x // 2, y // 2) for x, y in points]
-            return Response(200, art.background(w // 2, h // 2, spots), content_type="application/octet-stream")
+            # Each map of the world map lies in its own land, its pieces placed by its number.
+            land = demo_art.land_for(worldmaps.scene_name(map_id)) if field else "grassland"
+            return Response(200, art.background(w // 2, h // 2, spots, land, map_id if field else 0),
+                            content_type="application/octet-stream")
         return None
 
     router.add_filter(demo)
 
     # The client fetches most images through the content server's batch
     # endpoint: every body and NPC frame in it becomes the demo's, over the
-    # generated test frames the other modules answered with.
+    # generated test frames the other modules answered with (and fill in
+    # after this module's turn, so it runs last).
     def fill_batch(req, resp):
         if req.method != "POST" or req.path != "/api/assets/batch" or resp.status != 200:
             return
@@ -483,7 +516,7 @@ def register(router, state):
         if changed:
             resp.body = encode_batch(entries)
 
-    router.add_after(fill_batch)
+    router.add_after(fill_batch, last=True)
 
     # Players of the presence list that carry no class get one of the demo's,
     # so that they walk in the demo's bodies instead of loading boxes; one

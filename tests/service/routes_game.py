@@ -50,6 +50,7 @@ Control ops (POST /__control):
 """
 
 import routes_art  # noqa: E402  (generated frames; a sibling module)
+import account
 import json
 import secrets
 import sys
@@ -81,8 +82,8 @@ def event_text(event):
 
 
 USERS = {
-    "ana": {"password": "segredo1", "character": {"cid": 101, "name": "Heroi", "className": "Guerreiro",
-                                                  "level": 12, "classId": 1, "gender": 0}},
+    "ana": {"password": "segredo1", "character": {"cid": account.CID, "name": account.NAME, "className": "Guerreiro",
+                                                  "level": account.LEVEL, "classId": 1, "gender": 0}},
     "bia": {"password": "senha2", "character": {"cid": 202, "name": "Maga", "className": "Maga",
                                                 "level": 3, "classId": 2, "gender": 1}},
     "banido": {"password": "x", "ban": {"account": "banido", "characterName": "Vilao",

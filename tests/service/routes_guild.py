@@ -40,6 +40,7 @@ Control ops: {"op": "pvp-log"} {"calls": [...], "rooms": {...}};
     {"op": "pvp-result", "rank", "pvpPoint"}       "showPVPGroupResultAlert"
 """
 
+import account
 import datacopy
 import sys
 
@@ -229,7 +230,7 @@ def register_pvp(router, state):
 
     def member_of(sess):
         cid = sess.get("char") or 0
-        return {"cid": cid, "name": sess.get("charName") or "Heroi", "level": 60, "job": 1, "gender": 0,
+        return {"cid": cid, "name": sess.get("charName") or account.NAME, "level": account.LEVEL, "job": 1, "gender": 0,
                 "state": False}
 
     def room_of(cid):

@@ -29,7 +29,7 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
         - bought: the wallet pays, the item joins the inventory, an "onSystemSay"
           ["Você comprou Nx NAME."] and an "onNewDataPackage" bag event (type 1, the item)
           come with the result {"ok": true, "itemId", "buyNum"}.
-        Offer 9002 is shown at 300 gold but charged 3000 (its price rose after the
+        Offer 9002 is shown at 300 gold but charged 60000 (its price rose after the
         catalogue went out), so buying it is refused for lack of gold.
 
 Control ops (POST /__control):
@@ -41,6 +41,7 @@ Control ops (POST /__control):
     {"op": "market-reset"}  back to the start
 """
 
+import account
 import datacopy
 import sessions
 
@@ -77,16 +78,14 @@ LIMIT_OFFERS = {
 }
 
 # What the service really charges per unit where it differs from the catalogue.
-_CHARGED = {9002: {"gold": 3000}}
-
-_START_WALLET = {"gold": 800, "goldBind": 1000, "money": 5000, "moneyBind": 0, "bonus": 120}
+_CHARGED = {9002: {"gold": 60000}}
 
 _CURRENCY_NAMES = {"gold": "Ouro", "goldBind": "Papel de Ouro", "money": "Prata", "moneyBind": "Papel de Prata",
                    "bonus": "Bonus"}
 
 
 def _fresh():
-    return {"wallets": {}, "bought": {}, "names": {}, "purchases": [], "password": None, "limitOff": False, "shops": {}}
+    return {"bought": {}, "names": {}, "purchases": [], "password": None, "limitOff": False, "shops": {}}
 
 
 def _slot(slot_id, npc_slots=None):
@@ -127,7 +126,7 @@ def register(router, state):
         return json_response({"ok": False, "code": "session", "error": "Sessão expirada."}, status=401)
 
     def wallet(cid):
-        return state.market["wallets"].setdefault(cid, dict(_START_WALLET))
+        return account.wallet(state, cid)
 
     def shop(req):
         sess = session_of(req)
@@ -243,7 +242,7 @@ def register(router, state):
     def c_log(st, cmd):
         with st.lock:
             return {"purchases": datacopy.deepcopy(st.market["purchases"]),
-                    "wallets": {str(k): dict(v) for k, v in st.market["wallets"].items()}}
+                    "wallets": {str(k): dict(v) for k, v in getattr(st, "wallets", {}).items()}}
 
     def c_set(st, cmd):
         cid = cmd.get("cid", 101)
@@ -259,6 +258,7 @@ def register(router, state):
     def c_reset(st, cmd):
         with st.lock:
             st.market = _fresh()
+            account.reset_wallets(st)
         return {"ok": True}
 
     router.add_control("market-log", c_log)

@@ -37,8 +37,9 @@ Remote calls (POST /api/rpc; each is recorded, see "records-log"):
 
     "rankGet" [null, "exp"]   -> {"data": 50 entries} by experience: "id", "name", "classId",
                                  "gender", "level", "online" (places 1 and 2 with a "look":
-                                 wing, weapon and dress codes and "dressName"); the own
-                                 character (101) is place 5; any other kind: {"data": []}
+                                 wing, weapon and dress codes and "dressName"), all of them far above the
+                                 own character's level (account.py), so it is out of the top;
+                                 any other kind: {"data": []}
 
 Document requests (POST):
     /api/bootstrap/inspect-equipment {"targetId": id}
@@ -55,6 +56,7 @@ Control ops (POST /__control):
     {"op": "arquivo-set", "cid"?: 101, "state": {...}}   a character's whole archive state
 """
 
+import account
 import datacopy
 import sys
 import time
@@ -106,7 +108,7 @@ def _char_state():
 OTHERS = {555: {"name": "Outro", "points": 35, "done": {"1": BASE - DAY, "2": BASE, "10": BASE + 3 * DAY}}}
 
 PROFILES = {
-    101: {"identity": {"name": "Ana", "classId": 1, "gender": 1, "level": 40, "title": "Novata"},
+    account.CID: {"identity": {"name": account.NAME, "classId": 1, "gender": 0, "level": account.LEVEL, "title": "Novato"},
           "info": {"guild": "", "pop": 3, "honor": 12, "chival": 4, "cl": 1}},
     555: {"identity": {"name": "Outro", "classId": 3, "gender": 0, "level": 37, "title": "Guardião do Norte"},
           "info": {"gmLevel": 0, "honor": 120, "cl": 2, "guild": "Lobos do Sul", "pop": 8, "chival": 15,
@@ -168,13 +170,13 @@ def _arq_recount(state, cat):
     state["registered"] = sum(c.get("count", 0) for c in state["cats"])
 
 
-RANK_NAMES = ["Outro", "Brisa", "Corvo", "Duna", "Heroi", "Faísca", "Garoa", "Horizonte", "Íris", "Jade"]
+RANK_NAMES = ["Outro", "Brisa", "Corvo", "Duna", "Elói", "Faísca", "Garoa", "Horizonte", "Íris", "Jade"]
 
 
 def _ranking():
     out = []
     for i in range(50):
-        pid = {0: 555, 4: 101}.get(i, 700 + i)
+        pid = {0: 555}.get(i, 700 + i)
         entry = {"id": pid, "name": RANK_NAMES[i % 10] + ("" if i < 10 else " %d" % (i // 10)),
                  "classId": 1 + i % 4, "gender": i % 2, "level": 120 - i, "online": i % 3 != 1}
         if i == 0:

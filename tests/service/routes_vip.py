@@ -79,7 +79,7 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
     "timeCardInfo" [null]        -> the privilege cards: "tiers" (weekly "w" 3.000 gold for 7
                                     days, monthly "m" 12.000 for 30, annual "a" 98.000 for
                                     365, each with "name", "price", "days", "active", "left"),
-                                    "gold" (200.000 at first), "anyActive", "xp" {"mult",
+                                    "gold" (the purse's Ouro), "anyActive", "xp" {"mult",
                                     "perm", "left"}, "paper" {"hours", "amount", "nextIn"},
                                     "mine" {"allowed", "armed", "tid", "name", "icon",
                                     "gloveTid", "gloveName", "gloveSpeed" 30, "speed",
@@ -108,7 +108,7 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
     "timeCardMineCollect" [null] -> what was mined ("pend", "pendList", "last") is emptied; the
                                     info with ["[Cartão] Coletou N materiais."]
     "getUpdateSystemsState" [null]
-                                 -> the update kit's state: "player" {"gold" 5000, "goldPaper",
+                                 -> the update kit's state: "player" {"gold", "goldPaper" (the purse's),
                                     "craneCoins" 3, "points" 120, "critChance" 5}, "crane"
                                     {"slots" (four prizes), "drawCostCoins" 1}, "daily"
                                     {"monthLabel", "today" "2026-12-20", "daysInMonth" 31,
@@ -142,6 +142,7 @@ Control ops (POST /__control):
 
 import time
 
+import account
 import datacopy
 
 import sessions
@@ -212,7 +213,12 @@ def register(router, state):
     arg = sessions.nth_arg
 
     def state_of(cid):
-        return state.vip["chars"].setdefault(cid, _state())
+        d = state.vip["chars"].setdefault(cid, _state())
+        d["cid"] = cid
+        return d
+
+    def purse(d):
+        return account.wallet(state, d.get("cid") or account.CID)
 
     def say(result, text):
         return {"ok": True, "result": result, "envelope": {"events": [{"name": "onSystemSay", "args": [text]}]}}
@@ -226,7 +232,7 @@ def register(router, state):
         state.rpc_methods[method] = handler
 
     def public(d):
-        return {k: datacopy.deepcopy(v) for k, v in d.items() if k not in ("shop", "password")}
+        return {k: datacopy.deepcopy(v) for k, v in d.items() if k not in ("shop", "password", "cid")}
 
     def init(d, args):
         return {"ok": True, "result": public(d)}
@@ -434,7 +440,7 @@ def register(router, state):
 
     def exchange_state(d):
         ex = d.setdefault("exchange", {
-            "available": 100, "goldPaper": 0,
+            "available": 100,
             "materials": [
                 {"id": 7101, "name": "Minério Laranja", "iconCode": "4030200100014", "color": 4, "have": 2,
                  "cost": 30, "rare": False},
@@ -471,7 +477,7 @@ def register(router, state):
         for p in picks:
             by_id[p["id"]]["have"] -= p["qty"]
         ex["available"] -= total
-        ex["goldPaper"] += total
+        purse(d)["goldBind"] += total
         out = exchange_state(d)
         out.update({"ok": True, "message": "Entrega feita: %d Papel de Ouro." % total})
         return {"ok": True, "result": out}
@@ -488,7 +494,7 @@ def register(router, state):
 
     def tcard_state(d):
         return d.setdefault("tcard", {
-            "gold": 200000, "owned": {},
+            "owned": {},
             "xp": {"mult": 1, "perm": False, "end": 0},
             "paper": {"hours": 0, "amount": 0, "next": 0},
             "mine": {"allowed": False, "armed": False, "tid": 0, "name": "", "icon": "", "gloveTid": 7001,
@@ -539,7 +545,7 @@ def register(router, state):
         tiers = [{"id": i, "name": n, "price": p, "days": days, "active": i in t["owned"],
                   "left": remaining(t["owned"].get(i, 0), at)} for i, n, p, days in tcard_tiers]
         xp, paper = t["xp"], t["paper"]
-        return {"tiers": tiers, "gold": t["gold"], "anyActive": bool(t["owned"]),
+        return {"tiers": tiers, "gold": purse(d)["gold"], "anyActive": bool(t["owned"]),
                 "xp": {"mult": xp["mult"], "perm": xp["perm"], "left": remaining(xp["end"], at)},
                 "paper": {"hours": paper["hours"], "amount": paper["amount"], "nextIn": remaining(paper["next"], at)},
                 "mine": datacopy.deepcopy(t["mine"])}
@@ -554,11 +560,11 @@ def register(router, state):
         t = tcard_state(d)
         wanted = arg(args, 1)
         tier = next((x for x in tcard_tiers if x[0] == wanted), None)
-        if tier is None or t["gold"] < tier[2]:
+        if tier is None or purse(d)["gold"] < tier[2]:
             return card_say(False, "Compra recusada.")
         at = now()
         tcard_settle(t, at)
-        t["gold"] -= tier[2]
+        purse(d)["gold"] -= tier[2]
         t["owned"][tier[0]] = max(t["owned"].get(tier[0], 0), at) + tier[3] * 86400
         t["xp"] = {"mult": 5, "perm": tier[0] == "a", "end": at + 1200}
         if t["paper"]["hours"] == 0:
@@ -574,7 +580,7 @@ def register(router, state):
         if t["paper"]["hours"] <= 0:
             return {"ok": True, "result": False}
         t["paper"].update({"hours": 0, "amount": 0})
-        d["goldPaper"] = d.get("goldPaper", 0) + amount
+        purse(d)["goldBind"] += amount
         return card_say(tcard_info(d), "Recebeu %d Papel de Ouro." % amount)
 
     def tcard_start(d, args):
@@ -607,16 +613,26 @@ def register(router, state):
 
     def c_tcard_set(st, cmd):
         with st.lock:
-            t = tcard_state(state_of(cmd.get("cid", 101)))
+            d = state_of(cmd.get("cid", 101))
+            t = tcard_state(d)
             if isinstance(cmd.get("data"), dict):
                 data = datacopy.deepcopy(cmd["data"])
-                t.update({k: v for k, v in data.items() if k not in ("xp", "paper", "owned")})
+                if "gold" in data:
+                    purse(d)["gold"] = data["gold"]
+                t.update({k: v for k, v in data.items() if k not in ("xp", "paper", "owned", "gold")})
                 tcard_from_wire(t, data, now())
             if isinstance(cmd.get("mine"), dict):
                 t["mine"].update(datacopy.deepcopy(cmd["mine"]))
         return {"ok": True}
 
+    # The kit's gold and gold paper are the purse's, read at every answer
+    # and written back after every action.
     def ukit_state(d):
+        st = ukit_fresh(d)
+        st["player"]["gold"], st["player"]["goldPaper"] = purse(d)["gold"], purse(d)["goldBind"]
+        return st
+
+    def ukit_fresh(d):
         return d.setdefault("ukit", {
             "player": {"gold": 5000, "goldPaper": 0, "craneCoins": 3, "points": 120, "critChance": 5},
             "crane": {"slots": ["Urso", "Coelho", "Gato", "Dragão"], "drawCostCoins": 1},
@@ -689,6 +705,7 @@ def register(router, state):
             st["activity"].append({"at": "12:%02d" % (len(st["activity"]) % 60),
                                    "system": str(action).split(".")[0], "text": text})
             st["activity"] = st["activity"][-20:]
+        purse(d)["gold"], purse(d)["goldBind"] = pl["gold"], pl["goldPaper"]
         result = {"ok": ok, "state": datacopy.deepcopy(st)}
         result["message" if ok else "error"] = text
         return {"ok": True, "result": result,

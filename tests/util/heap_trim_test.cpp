@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +54,53 @@ TEST(HeapTrimPace, LooksOnceASecond) {
     EXPECT_TRUE(pace.look(1000));
     EXPECT_FALSE(pace.look(1500));
     EXPECT_TRUE(pace.look(2000));
+}
+
+}  // namespace
+
+namespace {
+
+// The keeper looks and trims on its own thread at the pace above: a burst
+// of frees trims at its next look, and neither the measure nor the trim ever
+// runs on the thread that made the keeper.
+TEST(HeapKeeper, MeasuresAndTrimsOnItsOwnThread) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t freeMB = 40;
+    int looks = 0, trims = 0;
+    bool offThread = true;
+    const std::thread::id made = std::this_thread::get_id();
+    qz::HeapTrimPace pace;
+    pace.lookMs = 20;
+    pace.everyMs = 60000;
+    {
+        qz::HeapKeeper keeper(
+            pace,
+            [&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                offThread = offThread && std::this_thread::get_id() != made;
+                ++looks;
+                changed.notify_all();
+                return freeMB * kMB;
+            },
+            [&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                offThread = offThread && std::this_thread::get_id() != made;
+                ++trims;
+                changed.notify_all();
+            });
+        std::unique_lock<std::mutex> lock(mutex);
+        // The first look finds more than it keeps: a trim.
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return trims == 1; }));
+        // Steady free memory: looks go on, no trim before ten seconds.
+        const int seen = looks;
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return looks >= seen + 3; }));
+        EXPECT_EQ(trims, 1);
+        // A window torn down: the next look trims.
+        freeMB = 70;
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return trims == 2; }));
+    }
+    EXPECT_TRUE(offThread);
 }
 
 }  // namespace

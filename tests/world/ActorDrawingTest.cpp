@@ -738,6 +738,46 @@ TEST_F(ActorDrawingTest, IdleBubbleIsOnePillBesideItsActorAndLeavesNoneWhenItEnd
     EXPECT_EQ(after.count, 0) << "a pill left at " << after.x0 << ", " << after.y0;
 }
 
+// A bubble always shows words: the idle bubble says its "zz" (dark letters
+// on its pill), and a local line with nothing to read in it (blanks only)
+// draws no bubble at all over the one who said it.
+TEST_F(ActorDrawingTest, EveryBubbleShowsWords) {
+    makeGame();
+    game->update(700.0);
+    Actor idle;
+    idle.id = 7;
+    idle.idleSince = 0.0;
+    const float anchorX = 230.0f, anchorY = 150.0f;
+    drawUntil([&] {
+        drawActorBubble(*game, idle, anchorX, anchorY);
+        releaseUnusedLabels(*game);
+    }, [] { return true; });
+    int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Colour c = at(x, y);
+            if (c.r < 200 || c.g < 200 || c.b < 200) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    ASSERT_GE(x1, x0) << "no idle bubble drawn";
+    long letters = 0;
+    for (int y = y0 + 1; y < y1; ++y)
+        for (int x = x0 + 1; x < x1; ++x) {
+            const Colour c = at(x, y);
+            letters += c.r < 150 && c.g < 150 && c.b < 170;
+        }
+    EXPECT_GT(letters, 6) << "an empty pill from " << x0 << ", " << y0 << " to " << x1 << ", " << y1;
+
+    for (const char* said : {"   ", " \t "}) {
+        SCOPED_TRACE(said);
+        game->handleEvent(NetEvent{"onSay", json::array({{{"msg", said}, {"name", "Eu"}, {"channelId", 0},
+                                                          {"id", game->player.id}}})});
+        game->world->labelsUsed = 0;
+        drawActorBubble(*game, game->player, anchorX, anchorY);
+        EXPECT_EQ(game->world->labelsUsed, 0u) << "a bubble with nothing to read";
+    }
+}
+
 TEST_F(ActorDrawingTest, TwoIdleActorsBobOutOfStep) {
     makeGame();
     game->update(700.0);

@@ -69,7 +69,7 @@ void placeTexts(BannerLayout& out, bool withIcon, const char* msgWidth) {
 
 BannerLayout bannerLayoutFor(const json& a, const std::string& uiDir) {
     BannerLayout out;
-    out.ban = a.is_object() && a.contains("ban") && a["ban"].is_boolean() && a["ban"].get<bool>();
+    out.ban = jsonBool(a, "ban");
     if (out.ban) {
         std::string name = jsonStr(a, "characterName");
         if (name.empty()) name = "Jogador";

@@ -145,7 +145,7 @@ std::string worldTipMarkup(const json& mapsById, int v) {
     const json* found = mapsById.is_object() ? jsonFind(mapsById, key) : nullptr;
     const json& entry = found && found->is_object() ? *found : kEmpty;
 
-    std::string name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : "";
+    std::string name = jsonString(entry, "name");
     if (name.empty()) {
         if (v == 300) name = "Orvel Center";
         else if (v == 301) name = "Vila Élfica da Fonte Cristalina";
@@ -154,7 +154,7 @@ std::string worldTipMarkup(const json& mapsById, int v) {
     std::string out = "<div class=\"tn\">" + escapeRml(name) + "</div>";
 
     if (const json* level = jsonFind(entry, "level"); level && level->is_number()) {
-        const double l = level->get<double>();
+        const double l = jsonAsDouble(*level);
         if (std::isfinite(l) && l >= 1.0)
             out += "<div class=\"tl\">N&#237;vel sugerido: " +
                    std::to_string(static_cast<long long>(std::min(l, 1e15))) + "</div>";
@@ -168,16 +168,16 @@ std::string worldTipMarkup(const json& mapsById, int v) {
     std::string iconList, nameList;
     for (std::size_t j = 0; j < monsters.size(); ++j) {
         if (!monsters[j].is_string()) continue;
-        const std::string icon = j < icons.size() && icons[j].is_string() ? icons[j].get<std::string>() : "";
+        const std::string icon = j < icons.size() && icons[j].is_string() ? jsonAsString(icons[j]) : "";
         if (!icon.empty()) {
             iconList += "<span class=\"mf\"><img src=\"" + escapeRml(iconPath(icon)) + "\"/></span>";
         } else {
             if (!nameList.empty()) nameList += ", ";
-            nameList += monsters[j].get<std::string>();
+            nameList += jsonAsString(monsters[j]);
         }
     }
     const json* lbl = jsonFind(entry, "monsterLevelLabel");
-    const std::string label = lbl && lbl->is_string() ? lbl->get<std::string>() : "";
+    const std::string label = lbl && lbl->is_string() ? jsonAsString(*lbl) : "";
     if (!iconList.empty()) out += "<div class=\"tl\">" + escapeRml(label) + "</div><div class=\"mfs\">" + iconList + "</div>";
     if (!nameList.empty())
         out += "<div class=\"tm\">" + (iconList.empty() ? escapeRml(label) + " &#183; " : std::string()) +

@@ -23,7 +23,7 @@ void applyDecoShow(Game&, Actor& actor, const json& record) {
     json parsed;
     if (info->is_string()) {
         std::string why;
-        parsed = jsonParse(info->get_ref<const std::string&>(), &why);
+        parsed = jsonParse(jsonAsString(*info), &why);
         if (parsed.is_discarded()) {
             SDL_Log("[cena] decoInfo recusado: %s", why.c_str());
             return;

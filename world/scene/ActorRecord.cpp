@@ -53,7 +53,7 @@ std::optional<double> firstNumber(const json& record, std::initializer_list<cons
 }
 
 bool flag(const json& v) {
-    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_boolean()) return jsonAsBool(v);
     if (v.is_number()) return jsonAsDouble(v, 0.0) != 0.0;
     return false;
 }
@@ -67,7 +67,7 @@ int rounded(double v) { return clampToInt<int>(std::round(v)); }
 
 // A resource code given as a number (its decimal digits) or as text.
 std::string codeOf(const json& v) {
-    if (v.is_string()) return v.get<std::string>();
+    if (v.is_string()) return jsonAsString(v);
     if (v.is_number()) return std::to_string(jsonAsInt64(v, 0));
     return {};
 }
@@ -136,7 +136,7 @@ void applyActorJson(Game& game, Actor& actor, const json& record) {
 
     // 2. Name.
     if (const json* v = jsonFind(record, "name"); v && v->is_string()) {
-        std::string name = v->get<std::string>();
+        std::string name = jsonAsString(*v);
         shortenDevTag(name);
         if (!name.empty()) actor.name = std::move(name);
     }
@@ -170,7 +170,7 @@ void applyActorJson(Game& game, Actor& actor, const json& record) {
     if (const json* v = jsonFind(record, "isPartyLeader")) actor.isPartyLeader = flag(*v);
     else if (const json* w = jsonFind(record, "partyLeader")) actor.isPartyLeader = flag(*w);
     if (auto v = number(record, "pkPoints")) actor.pkPoints = clampToInt<int>(*v);
-    if (const json* v = jsonFind(record, "pkRed"); v && v->is_boolean()) actor.pkRed = v->get<bool>();
+    if (const json* v = jsonFind(record, "pkRed"); v && v->is_boolean()) actor.pkRed = jsonAsBool(*v);
 
     // 11. Flight.
     if (const json* v = jsonFind(record, "isFlying")) actor.isFlying = flag(*v);

@@ -136,6 +136,33 @@ bool recycleFullDyeAtlas(Game& game) {
     return true;
 }
 
+void releaseIdleAtlasPages(Game& game) {
+    // Pictures unseen this long are no part of what the screen shows: the
+    // fight is over, the map left, the window closed.
+    constexpr double kIdleSeconds = 30.0;
+    constexpr double kEverySeconds = 5.0;
+    FrameSheetState& sheets = game.world->sheets;
+    const double clock = game.gameTime;
+    if (clock < sheets.idlePagesLookAt) return;
+    sheets.idlePagesLookAt = clock + kEverySeconds;
+    for (TextureAtlas* atlas : {game.imageAtlas, game.skillAtlas, game.dyeAtlas}) {
+        if (!atlas) continue;
+        // The first page of the pictures and the dyes stays: the scene draws
+        // its solid shapes from the blocks every page holds. The effects'
+        // atlas holds none, and once a fight is over nothing on it is seen.
+        const int kept = atlas == game.skillAtlas ? 0 : 1;
+        for (int p = atlas->pageCount() - 1; p >= kept; --p) {
+            const PageStats st = pageStats(game, *atlas, atlas->pageCount());
+            if (st.pinned[p] || st.lastSeen[p] > clock - kIdleSeconds) continue;
+            const std::size_t bytes = atlas->textureBytes();
+            const std::size_t count = freePage(game, *atlas, p);
+            atlas->releasePage(p);
+            SDL_Log("Atlas: pagina %d sem uso ha %.0f s devolvida (%zu imagens, %.1f MB)", p, kIdleSeconds, count,
+                    static_cast<double>(bytes - atlas->textureBytes()) / (1024.0 * 1024.0));
+        }
+    }
+}
+
 void flushImageAtlas(Game& game, const std::string& reason) {
     FrameSheetState& sheets = game.world->sheets;
     sheets.atlasFlushRequested = false;

@@ -42,6 +42,13 @@ double idleLimit() {
 }
 
 
+// Whether a chat line has anything to read: a line of blanks would be an
+// empty balloon.
+bool hasWords(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char ch) { return ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r'; });
+}
+
 }  // namespace
 
 void setLastLabelClass(Game& game, const std::string& classes) {
@@ -70,7 +77,7 @@ void drawActorBubble(Game& game, const Actor& actor, float x, float y) {
             return drawnAt < clock - 1.0 || drawnAt > clock;
         });
     }
-    if (!actor.speechText.empty() && clock < actor.speechUntil) {
+    if (hasWords(actor.speechText) && clock < actor.speechUntil) {
         const std::string theme = bubbleTheme(game, actor.id, actor.dialogBalloonTheme);
         const bool animated = animatedBubbleTheme(theme);
         ActorDrawState::BubbleMarkup& cached = draw.bubbleMarkup[actor.id];
@@ -87,7 +94,7 @@ void drawActorBubble(Game& game, const Actor& actor, float x, float y) {
     }
     draw.bubbleMarkup.erase(actor.id);
     if (actor.dead || actor.inBattle || actor.idleSince < 0.0 || clock - actor.idleSince < idleLimit()) return;
-    drawActorLabel(game, "<div class=\"zz z0\"/>", "bubble", x + 20.0f * c, y + 22.0f * c + 1.5f * c * g, 0xffffffffu,
+    drawActorLabel(game, "<div class=\"zz z0\">zz</div>", "bubble", x + 20.0f * c, y + 22.0f * c + 1.5f * c * g, 0xffffffffu,
                    true, 1.0f);
     const long long frame = static_cast<long long>(std::max(clock, 0.0) / 0.6) % 3;
     setLastLabelClass(game, "zz z" + std::to_string(frame));

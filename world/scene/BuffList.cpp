@@ -40,18 +40,18 @@ std::int64_t leadingInteger(const std::string& text) {
 // A JSON number truncated, or a string read as a decimal integer; 0 otherwise.
 std::int64_t wholeId(const nlohmann::json* v) {
     if (!v) return 0;
-    if (v->is_number_integer()) return v->get<std::int64_t>();
+    if (v->is_number_integer()) return jsonAsInt64(*v);
     if (v->is_number()) {
-        const double d = v->get<double>();
+        const double d = jsonAsDouble(*v);
         return d > -9.2e18 && d < 9.2e18 ? static_cast<std::int64_t>(d) : 0;
     }
-    if (v->is_string()) return leadingInteger(v->get<std::string>());
+    if (v->is_string()) return leadingInteger(jsonAsString(*v));
     return 0;
 }
 
 bool isTrue(const nlohmann::json& record, const char* key) {
     const nlohmann::json* v = jsonFind(record, key);
-    return v && v->is_boolean() && v->get<bool>();
+    return v && v->is_boolean() && jsonAsBool(*v);
 }
 
 }  // namespace
@@ -93,10 +93,10 @@ void Game::readBuffList(const json& record) {
     else if (catalogue && !catalogue->description.empty()) buff.description = catalogue->description;
     // 7-11. Kind, counters and end time.
     bool permanent = timeLeft >= kPermanentSeconds;
-    if (const json* p = jsonFind(record, "permanent"); p && p->is_boolean()) permanent = p->get<bool>() || permanent;
+    if (const json* p = jsonFind(record, "permanent"); p && p->is_boolean()) permanent = jsonAsBool(*p) || permanent;
     buff.negative = isTrue(record, "negative") || isTrue(record, "debuff");
     const json* removable = jsonFind(record, "removable");
-    buff.removable = removable && removable->is_boolean() && removable->get<bool>();
+    buff.removable = removable && removable->is_boolean() && jsonAsBool(*removable);
     const json* battles = jsonFind(record, "battles");
     buff.battles = battles && battles->is_number()
                        ? static_cast<int>(std::clamp(std::trunc(jsonAsDouble(*battles)), -1e9, 1e9))

@@ -26,6 +26,7 @@ struct FrameSheetState {
     // the last forced recycle, and a pending flush request.
     double atlasRefusedAt = -1.0;
     double atlasForcedAt = -1e9;
+    double idlePagesLookAt = 0.0;  // game time of the next look for atlas pages gone unseen
     bool atlasFlushRequested = false;
 
     // What the image preparation on the loader's worker threads reads of the

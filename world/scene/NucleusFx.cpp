@@ -65,7 +65,7 @@ std::pair<std::string, std::string> sheetName(const std::string& attribute, bool
     const auto& names = music ? namesMusic : namesA;
     const auto it = names.find(attribute);
     if (it != names.end()) return {attribute, it->second};
-    return {"AGI", names.at("AGI")};
+    return {"AGI", music ? "AGI_amarelo" : "AGI_yellow"};
 }
 
 std::uint8_t alphaByte(float a) {

@@ -136,7 +136,7 @@ float statByNames(const Game& game, std::initializer_list<const char*> names, fl
     if (!v) return fallback;
     if (v->is_number()) return jsonAsFloat(*v, fallback);
     if (v->is_string()) {
-        const double d = std::atof(v->get_ref<const std::string&>().c_str());
+        const double d = std::atof(jsonAsString(*v).c_str());
         return std::isfinite(d) ? jsonAsFloat(json(d), fallback) : fallback;
     }
     return fallback;
@@ -156,7 +156,7 @@ std::uint32_t jsonColorOr(const json& obj, const char* key, std::uint32_t fallba
     if (!v) return fallback;
     long long value = 0;
     if (v->is_string()) {
-        const std::string& s = v->get_ref<const std::string&>();
+        const std::string& s = jsonAsString(*v);
         if (s.empty()) return fallback;
         if (s[0] == '#') value = std::strtoll(s.c_str() + 1, nullptr, 16);
         else if (s.rfind("0x", 0) == 0) value = std::strtoll(s.c_str() + 2, nullptr, 16);

@@ -262,7 +262,7 @@ bool onSay(Game& game, const std::string&, const json& data) {
 bool onSystemSay(Game& game, const std::string&, const json& data) {
     const json* e = firstElement(data);
     if (!e || !e->is_string()) return true;
-    const std::string& s = e->get_ref<const std::string&>();
+    const std::string& s = jsonAsString(*e);
     if ((game.inventoryState->bagOpen || game.gameTime < game.world->sysSayToastUntil) && !s.starts_with("Troca: voce ") && !s.starts_with("[ ") &&
         !s.starts_with("Pacote aberto"))
         game.showToast(s);

@@ -161,7 +161,7 @@ void Game::fetchNpcFacing(NpcFacingFetch state) {
     if (!body.is_object()) return;
     auto it = body.find("enemyIdleDirection");
     if (it == body.end() || !it->is_number()) return;
-    const double raw = it->get<double>();
+    const double raw = jsonAsDouble(*it, std::nan(""));
     if (!std::isfinite(raw)) return;
     const int facing = static_cast<int>(std::clamp(raw, -1.0, 8.0));
     std::lock_guard<std::mutex> lock(state.shared->motionMutex);

@@ -87,9 +87,9 @@ const BuiltInSkill* builtInSkill(std::int64_t id) {
 std::string memberText(const nlohmann::json& obj, const char* key) {
     auto it = obj.find(key);
     if (it == obj.end()) return std::string();
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_boolean()) return it->get<bool>() ? "true" : "false";
-    if (it->is_number()) return numberText(it->get<double>());
+    if (it->is_string()) return jsonAsString(*it);
+    if (it->is_boolean()) return jsonAsBool(*it) ? "true" : "false";
+    if (it->is_number()) return numberText(jsonAsDouble(*it));
     return std::string();
 }
 
@@ -117,10 +117,10 @@ std::int64_t truncatedId(double v) {
 }  // namespace
 
 double jsonNumberValue(const nlohmann::json& value, double fallback) {
-    if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
+    if (value.is_boolean()) return jsonAsBool(value) ? 1.0 : 0.0;
     if (value.is_number()) return jsonAsDouble(value, fallback);
     if (!value.is_string()) return fallback;
-    const std::string& s = value.get_ref<const std::string&>();
+    const std::string& s = jsonAsString(value);
     if (s.empty()) return fallback;
     errno = 0;
     char* end = nullptr;

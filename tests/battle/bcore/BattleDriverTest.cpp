@@ -195,7 +195,13 @@ TEST_F(BattleDriver, APlayedEndIsReportedOnceAndItsAnswerClosesTheScreen) {
 TEST_F(BattleDriver, WithoutAnAnswerTheScreenClosesSixSecondsAfterTheReport) {
     // The report goes unanswered.
     playTheEnd(*this, [this] { service.script(R"([{"path": "/api/rpc", "action": "close", "times": 1}])"); });
-    run(1.5);
+    // The round plays first; on a loaded machine its pictures may take a
+    // while, so the clock of the close starts at the report, not before.
+    for (int i = 0; i < 3000 && !b().playEndSent; ++i) {  // hang guard only
+        advance(0.01);
+        battleFrame();
+        SDL_Delay(1);
+    }
     ASSERT_TRUE(b().playEndSent);
     run(5.0);
     EXPECT_TRUE(b().battleOpen);

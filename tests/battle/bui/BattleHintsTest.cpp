@@ -115,6 +115,34 @@ TEST_P(BattleHintsTest, ThePetBarCaptionLiesClearOfTheCountdown) {
     EXPECT_EQ(textsUnder("div#timer"), std::vector<std::string>{}) << "under the countdown";
 }
 
+// The pet's target prompt leaves the hotbar shown: its buttons stand above
+// the hotbar as both are drawn, so that neither covers the other's pictures
+// or takes its clicks.
+TEST_P(BattleHintsTest, ThePetsTargetButtonsStandClearOfTheHotbar) {
+    ASSERT_NO_FATAL_FAILURE(fightTwo());
+    game->battleAction("b-attack", "");
+    game->battleAction("t-pick", "1");
+    ASSERT_TRUE(game->battle->petPhase);
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_TRUE(game->battle->battleDoc->GetElementById("prompt")->IsVisible(true));
+    Rml::Element* bar = game->hudDoc->GetElementById("b-hotbar");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsVisible(true));
+    // The bar is its first row, as drawn.
+    Rml::Element* row = game->hudDoc->GetElementById("core1");
+    ASSERT_NE(row, nullptr);
+    const ScreenBox hotbar = screenBox(row);
+    ASSERT_GT(hotbar.bottom, hotbar.top);
+    std::vector<Rml::Element*> buttons;
+    game->battle->battleDoc->QuerySelectorAll(buttons, "#icons [data-act=t-pick]");
+    ASSERT_EQ(buttons.size(), 2u);
+    for (Rml::Element* b : buttons) {
+        const ScreenBox card = screenBox(b);
+        EXPECT_LE(card.bottom, hotbar.top) << "target " << b->GetAttribute("data-id", std::string()) << " reaches "
+                                           << card.bottom << ", the hotbar's top is " << hotbar.top;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BattleHintsTest, ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720},
                                                                             SDL_Point{1920, 1080}),
                          [](const ::testing::TestParamInfo<SDL_Point>& info) {

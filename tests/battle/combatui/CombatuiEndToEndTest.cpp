@@ -1,8 +1,11 @@
 // The real program, headless at the interface's design size, against the
-// fake service: a hotbar drag mirrored with "setShortcut", the auto-combat
-// window opened and its defence checkbox tapped (the setting kept in the
-// character's file and on the service), and the player menu's block sent
-// for another player on the map.
+// fake service: the hotbar's drag hook (QZ_HB_DRAG), which feeds the hotbar's
+// pointer function directly, mirrored with "setShortcut" (the drags of the
+// real mouse are tests/battle/skillsui/SkillsDragEndToEndTest.cpp), the
+// auto-combat window opened and its defence checkbox clicked with the mouse
+// through the event queue (the setting kept in the character's file and on
+// the service), and the player menu's block sent for another player on the
+// map.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,7 +41,8 @@ protected:
     bool logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
 };
 
-TEST_F(CombatuiEndToEndTest, AHotbarDragIsMirroredOnTheService) {
+// The hook's press, moves and release go to the hotbar's pointer function.
+TEST_F(CombatuiEndToEndTest, TheHotbarDragHookMirrorsItsMoveOnTheService) {
     run({"QZ_HB_DRAG=0,4"});
     ASSERT_TRUE(client.waitUntil([&] { return calls("combatui-log", "setShortcut").size() >= 2; }, 180)) << log();
     EXPECT_EQ(calls("combatui-log", "setShortcut"),
@@ -48,15 +52,11 @@ TEST_F(CombatuiEndToEndTest, AHotbarDragIsMirroredOnTheService) {
     EXPECT_TRUE(logHas("HB depois: 0=0 4=7")) << log();
 }
 
-TEST_F(CombatuiEndToEndTest, TheDefenceCheckboxIsKeptInTheFileAndOnTheService) {
-    // 1280 x 720 is one pixel per dp, and the window grows by 11 / 8.5 so
-    // that its 8.5 dp titles read at 11 px: its corner is (334.6, 76.6) and
-    // the character's checkbox spans 422.6..603.8 x 218.2..243.5.
-    run({"QZ_COMBAT_OPEN=1", "QZ_COMBAT_TAP=480,230"});
-    ASSERT_TRUE(client.waitUntil([&] { return logHas("COMBATE toque 480,230 -> "); }, 180)) << log();
-    EXPECT_TRUE(logHas("COMBATE toque 480,230 -> HP 50 MP ")) << log();
-    EXPECT_TRUE(logHas(" defesa 1")) << log();
-    ASSERT_TRUE(client.waitUntil([&] { return !calls("bcmd-log", "saveAutoBattleConfig").empty(); }, 60)) << log();
+TEST_F(CombatuiEndToEndTest, TheDefenceCheckboxClickedIsKeptInTheFileAndOnTheService) {
+    // The window's boxes in markup order: the character's column, its
+    // defence checkbox, the pet's column, its checkbox.
+    run({"QZ_OPEN_SEQ=combat,mclick:combat:.box^1"});
+    ASSERT_TRUE(client.waitUntil([&] { return !calls("bcmd-log", "saveAutoBattleConfig").empty(); }, 180)) << log();
     const std::vector<json> saved = calls("bcmd-log", "saveAutoBattleConfig");
     EXPECT_EQ(saved.back()[1]["playerAutoDefence"], true);
     bool inFile = false;

@@ -96,18 +96,18 @@ TEST_F(SkillsEndToEndTest, HoveringASkillRowShowsItsTooltip) {
     EXPECT_GT(title, 40) << "the tooltip's title shows beside the hovered row";
 }
 
-// The whole way of a skill from the window into a fight: the level learned
-// in the window is dragged onto the hotbar's second slot (the service keeps
-// the shortcut), the service starts its fight, and the key "2" casts it on
-// the first opponent (the pet defends with "d"): the round's command carries
-// the learned level's skill.
+// The whole way of a skill from the window into a fight, with the mouse
+// through the event queue: a click on the learn button of "Golpe
+// Flamejante" and the confirmation, then its level 2 button (enabled once
+// learned) dragged onto the hotbar's second slot (the service keeps the
+// shortcut); the service starts its fight, the key "2" casts the level and
+// a click on the first opponent's figure aims it (the pet defends with
+// "d"): the round's command carries the learned level's skill.
 TEST_F(SkillsEndToEndTest, ALearnedSkillDraggedToTheHotbarIsCastInBattleByItsKey) {
     service.control(R"({"op": "skills-reset"})");
-    // The learn button as in the test above; the row's icon is at 60..101 x
-    // 46..87 dp in the window.
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_OPEN_SEQ=skills,skills,press:modal:go",
-                       "QZ_SKILLS_TAP=" + skillsPoint(233.0f, 66.0f), "QZ_SKILLS_DRAG=" + skillsPoint(80.0f, 66.0f) + ",1",
-                       "QZ_BATTLE_LOG=1", "QZ_BATTLE_DO=ui:press:2,tap,press:d"}))
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600",
+                       "QZ_OPEN_SEQ=skills,mclick:skills:.rq.en,press:modal:go,mdrag:skills:.lb.l2.en|hud:#hs-1",
+                       "QZ_BATTLE_LOG=1", "QZ_BATTLE_DO=ui:press:2,click,press:d"}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return countOf("learnSkill", 1) >= 1; }, 180)) << log() << calls().dump(1);
 

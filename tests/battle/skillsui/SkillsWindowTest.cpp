@@ -61,7 +61,7 @@ protected:
         Rml::Element* e = b().skills.skillsDocument ? b().skills.skillsDocument->GetElementById(id) : nullptr;
         return e ? e->GetInnerRML() : std::string("<sem elemento>");
     }
-    // A tap at window coordinates (dp) of the window.
+    // A tap at window coordinates (dp) of the window, fed to its pointer function.
     void tap(float lx, float ly) {
         const float d = std::max(ui.dpRatio(), 0.5f);
         const float left = (static_cast<float>(renderer.pixelWidth()) / d - 404.0f) / 2.0f;
@@ -289,6 +289,8 @@ TEST_F(SkillsWindow, TapOnALevelOnlyActsWhileChoosingABattleCommand) {
     EXPECT_EQ(g().hud->toastText, "Magia passiva não pode ser usada manualmente.");
 }
 
+// The window's pointer function itself, fed directly (the mouse's own drags
+// through the shell are SkillsDragEndToEndTest's).
 TEST_F(SkillsWindow, DragNeedsALearnedSkillAndMoreThanSixDp) {
     json unlearned = fam(0, 600, "Gelo", {{"levelTrack", json::array({{{"skillId", 600}, {"level", 1}}})}});
     showSkill({{"families", json::array({unlearned, fam(0, 601, "Raio")})}});

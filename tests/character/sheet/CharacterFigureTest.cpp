@@ -20,6 +20,7 @@
 #include "net/NetEvent.h"
 #include "rml/Rml.h"
 #include "rml/paint/HitTest.h"
+#include "support/ShellMouse.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -28,7 +29,7 @@ namespace character_figure_test {
 using json = nlohmann::json;
 
 constexpr std::uint8_t kBody[3] = {250, 20, 250};  // a colour the sheet has nowhere
-constexpr int kW = 1280, kH = 900;
+constexpr int kBigW = 1280, kBigH = 900;
 
 // A 200 x 200 body frame: transparent, with the figure (70..130, 50..150)
 // standing on the foot line y 150, in one colour.
@@ -46,7 +47,7 @@ const char* kBodyPath = "/t/sheet/3m/idle/0/0.png";
 
 class CharacterFigureTest : public GameTest {
 protected:
-    SDL_Point windowSize() const override { return {kW, kH}; }
+    SDL_Point windowSize() const override { return {kBigW, kBigH}; }
 
     void SetUp() override {
         GameTest::SetUp();
@@ -70,12 +71,13 @@ protected:
             frame();
             int w = 0, h = 0;
             pixels_ = renderer.readPixels(w, h);
-            ASSERT_EQ(w, kW);
+            ASSERT_EQ(w, windowSize().x);
             if (wanted && count(0, 0, kW, kH) > 0) break;
             SDL_Delay(5);
         }
     }
     int count(int x0, int y0, int x1, int y1) const {
+        const int kW = windowSize().x, kH = windowSize().y;
         int n = 0;
         for (int y = std::max(y0, 0); y < std::min(y1, kH); ++y)
             for (int x = std::max(x0, 0); x < std::min(x1, kW); ++x) {
@@ -90,6 +92,7 @@ protected:
     }
 
     std::vector<std::uint8_t> pixels_;
+    const int kW = windowSize().x, kH = windowSize().y;
 };
 
 TEST_F(CharacterFigureTest, ThePlayerStandsInTheEquipmentBackdropOnlyWhileItShows) {
@@ -116,6 +119,47 @@ TEST_F(CharacterFigureTest, ThePlayerStandsInTheEquipmentBackdropOnlyWhileItShow
     game->characterState->charDoc->QuerySelector("[data-act=\"mode\"][data-id=\"3\"]")->Click();
     drawFrames(false);
     EXPECT_EQ(count(0, 0, kW, kH), 0) << "the attributes page";
+}
+
+// In the smallest window, the tooltip of an item the mouse rests on beside
+// the figure stands over the figure, never under it.
+class CharacterFigureSmallTest : public CharacterFigureTest {
+protected:
+    SDL_Point windowSize() const override { return {800, 600}; }
+};
+
+TEST_F(CharacterFigureSmallTest, AnItemsTooltipStandsOverTheFigure) {
+    game->handleEvent({"qz:equipment", json{{"equipment", {{"slots", json::array({{{"instanceId", 44}, {"position", 3},
+                                                                                    {"name", "Elmo de Couro"}}})}}}}});
+    game->openCharacter();
+    ASSERT_NE(game->characterState->charDoc, nullptr);
+    drawFrames(true);
+    Rml::Rectanglef box;
+    ASSERT_TRUE(backdrop(box));
+    const int whole = count(0, 0, kW, kH);
+    ASSERT_GT(whole, 0);
+
+    // The mouse moves on to the item's slot, as the shell hands the move on.
+    Rml::Element* slot = game->characterState->charDoc->QuerySelector("[data-act=\"slot\"][data-id=\"44\"]");
+    ASSERT_NE(slot, nullptr);
+    const ScreenBox at = screenBox(slot);
+    const float x = (at.left + at.right) / 2.0f, y = (at.top + at.bottom) / 2.0f;
+    SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), static_cast<int>(x), static_cast<int>(y));  // the tooltip follows the pointer
+    shellMouse(ui, *game, SDL_MOUSEMOTION, x, y, MouseReach::PointerChain);
+    Rml::Element* tip = game->characterState->charDoc->GetElementById("tip");
+    ASSERT_NE(tip, nullptr);
+    Rml::Rectanglef hole{};
+    for (int i = 0; i < 10; ++i) frame();
+    drawFrames(true);
+    ASSERT_TRUE(tip->IsVisible(true)) << "no tooltip for the item";
+    ASSERT_TRUE(Rml::Paint::elementScreenBox(tip, hole));
+    // The tooltip lies over part of the figure's backdrop (else this shows nothing).
+    ASSERT_LT(hole.x, box.x + box.width);
+    ASSERT_GT(hole.x + hole.width, box.x);
+    EXPECT_EQ(count(static_cast<int>(hole.x) + 1, static_cast<int>(hole.y) + 1,
+                    static_cast<int>(hole.x + hole.width) - 1, static_cast<int>(hole.y + hole.height) - 1),
+              0)
+        << "the figure is drawn over the tooltip";
 }
 
 }  // namespace character_figure_test

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/render/TextureAtlas.h"
 #include "assets/AssetResult.h"
 #include "hud/HudState.h"
 #include "hud/images/ImageCache.h"
@@ -174,35 +175,109 @@ TEST_F(ImageCacheTest, FailuresWaitLongerEachTimeUpToFifteenSeconds) {
 }
 
 // The network comes back when an answer follows a request that got none:
-// what failed for want of an answer is asked again at once, but an image
-// the server refused keeps waiting out its back-off, however often the
-// network comes and goes.
-TEST_F(ImageCacheTest, TheNetworkComingBackAsksAgainOnlyForWhatGotNoAnswer) {
+// what failed for want of an answer is asked again at once, the first time,
+// its back-off kept from then on until it loads, however often the network
+// comes and goes (a batch of downloads cut while single ones go through
+// flips it many times a second); an image the server refused keeps waiting
+// out its back-off all along.
+TEST_F(ImageCacheTest, TheNetworkComingBackAsksAgainOnceAndKeepsEachBackOff) {
     start();
-    const std::string refused = "/art/refused.png", dropped = "/__test/drop";
+    const std::string refused = "/art/refused.png", dropped = "/__test/drop?image=kept";
     serveMissing(refused);
     game->fetchImage(refused, false);
     ASSERT_TRUE(pumpUntil([&] { return settled(refused); }));
     ASSERT_EQ(entry(refused).state, 3);
-    const double retryAt = entry(refused).retryAt;
+    const double refusedRetryAt = entry(refused).retryAt;
+    game->fetchImage(dropped, false);  // the server closes the connection without a word
+    ASSERT_TRUE(pumpUntil([&] { return entry(dropped).state == 3; }));
+    ASSERT_EQ(entry(dropped).failures, 1);
+    double droppedRetryAt = -1.0;
     for (int round = 1; round <= 3; ++round) {
-        const std::string answered = "/art/back-" + std::to_string(round) + ".png";
-        servePng(answered, 4, 4);
-        game->fetchImage(dropped, false);  // the server closes the connection without a word
-        ASSERT_TRUE(pumpUntil([&] { return entry(dropped).state == 3; })) << "round " << round;
+        // Another request the server drops: the network is away.
+        const std::string away = "/__test/drop?round=" + std::to_string(round);
+        game->fetchImage(away, false);
+        ASSERT_TRUE(pumpUntil([&] { return entry(away).state == 3; })) << "round " << round;
         frame(0.0);
         ASSERT_EQ(game->assetNetState, 2) << "round " << round << ": the network is away";
+        const std::string answered = "/art/back-" + std::to_string(round) + ".png";
+        servePng(answered, 4, 4);
         game->fetchImage(answered, false);
         ASSERT_TRUE(pumpUntil([&] { return entry(answered).state == 2; })) << "round " << round;
         frame(0.0);
-        EXPECT_EQ(entry(dropped).failures, 0) << "round " << round << ": no answer, asked again at once";
-        EXPECT_EQ(entry(dropped).retryAt, 0.0) << "round " << round;
+        if (round == 1) {
+            EXPECT_EQ(entry(dropped).retryAt, 0.0) << "no answer: asked again at once";
+            EXPECT_EQ(entry(dropped).failures, 1) << "its back-off kept";
+            game->fetchImage(dropped, false);
+            ASSERT_TRUE(pumpUntil([&] { return entry(dropped).state == 3; }));
+            EXPECT_EQ(entry(dropped).failures, 2);
+            droppedRetryAt = entry(dropped).retryAt;
+            EXPECT_NEAR(droppedRetryAt - game->gameTime, 3.0, 1e-9);
+        } else {
+            EXPECT_EQ(entry(dropped).failures, 2) << "round " << round;
+            EXPECT_EQ(entry(dropped).retryAt, droppedRetryAt) << "round " << round << ": its back-off was reset";
+            EXPECT_EQ(game->fetchImage(dropped, false), nullptr);
+            EXPECT_EQ(entry(dropped).state, 3) << "round " << round << ": asked again before its back-off ran out";
+        }
         EXPECT_EQ(entry(refused).failures, 1) << "round " << round;
-        EXPECT_EQ(entry(refused).retryAt, retryAt) << "round " << round;
+        EXPECT_EQ(entry(refused).retryAt, refusedRetryAt) << "round " << round;
         EXPECT_EQ(game->fetchImage(refused, false), nullptr);
         EXPECT_EQ(entry(refused).state, 3) << "round " << round << ": asked again before its back-off ran out";
     }
     EXPECT_EQ(timesRequested(refused), 1);
+}
+
+// Pictures left unseen (a fight's figures once it is over, another map's
+// objects) give their atlas page back, storage and all, once none on it has
+// been looked up for half a minute; a page still seen stays, and a picture
+// of a page given back is fetched again when next wanted.
+TEST_F(ImageCacheTest, APageWhosePicturesGoUnseenIsGivenBack) {
+    start();
+    // Four of these fill the first page (a picture this large is placed at
+    // half its size); the fifth opens a second.
+    const int side = game->imageAtlas->pageSize() - 16;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 5; ++i) {
+        keys.push_back("/art/big-" + std::to_string(i) + ".png");
+        servePng(keys.back(), side, side);
+    }
+    for (const std::string& key : keys) {
+        game->fetchImage(key, false);
+        ASSERT_TRUE(pumpUntil([&] { return settled(key); })) << key;
+        ASSERT_EQ(entry(key).state, 2) << key;
+    }
+    ASSERT_EQ(game->imageAtlas->pageCount(), 2);
+    const std::size_t twoPages = game->imageAtlas->textureBytes();
+    // A fight's effect, on the effects' atlas, where the scene keeps no
+    // page of its own.
+    const std::string effect = "/skill-effect/7701/0.png";
+    servePng(effect, 64, 64);
+    game->fetchImage(effect, false);
+    ASSERT_TRUE(pumpUntil([&] { return settled(effect); }));
+    ASSERT_EQ(entry(effect).state, 2);
+    ASSERT_EQ(game->skillAtlas->pageCount(), 1);
+    const Sprite* first = &entry(keys[0]).sprite;
+    ASSERT_EQ(game->imageAtlas->pageOf(first->page), 0);
+    ASSERT_EQ(game->imageAtlas->pageOf(entry(keys[4]).sprite.page), 1);
+    // 20 s with the last picture still looked up: its page stays.
+    for (int s = 0; s < 20; ++s) {
+        game->fetchImage(keys[4], false);
+        frame(1.0);
+    }
+    EXPECT_EQ(game->imageAtlas->pageCount(), 2);
+    EXPECT_EQ(entry(keys[4]).state, 2);
+    // Then 40 s without it.
+    for (int s = 0; s < 40; ++s) frame(1.0);
+    EXPECT_EQ(game->imageAtlas->pageCount(), 1) << "the unseen page was kept";
+    EXPECT_LT(game->imageAtlas->textureBytes(), twoPages);
+    EXPECT_EQ(entry(keys[4]).state, 0) << "a picture of the page given back stays ready";
+    EXPECT_EQ(entry(keys[0]).state, 2) << "the first page is kept";
+    EXPECT_EQ(game->skillAtlas->pageCount(), 0) << "the fight's effects were kept";
+    EXPECT_EQ(entry(effect).state, 0);
+    // Wanted again: fetched again, on a page of its own once more.
+    game->fetchImage(keys[4], false);
+    ASSERT_TRUE(pumpUntil([&] { return settled(keys[4]); }));
+    EXPECT_EQ(entry(keys[4]).state, 2);
+    EXPECT_EQ(game->imageAtlas->pageCount(), 2);
 }
 
 TEST_F(ImageCacheTest, OneRequestPerKeyWhileItLoads) {

@@ -90,7 +90,7 @@ TEST_F(ShopsEndToEndTest, PurchaseFromTheNpcShopReachesTheService) {
 // him, the card's buy button, the dialog's confirmation and, paying in
 // coins, the gold question and the security password. The service sells
 // it, and the bag hears of the item and of the paid balance (the wallet
-// starts at 800 gold coins and 1000 gold paper).
+// starts at 50000 gold coins and 1000 gold paper).
 struct SmithItem {
     const char* name;
     int entry;  // its entry in the shop document (a hidden one counts)
@@ -149,7 +149,7 @@ TEST_P(SmithPurchaseEndToEndTest, TheSmithSellsWhatHisShopShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Smith, SmithPurchaseEndToEndTest,
-                         ::testing::Values(SmithItem{"Poção de Vida", 2, 73, 20013, "gold", 785,
+                         ::testing::Values(SmithItem{"Poção de Vida", 2, 73, 20013, "gold", 49985,
                                                      "press:modal:go,type:segredo,press:modal:go"},
                                            SmithItem{"Elmo de Couro", 4, 75, 20015, "goldBind", 940, "nada"}),
                          [](const auto& info) { return std::to_string(info.param.slot); });

@@ -66,7 +66,7 @@ TEST_F(MarketEndToEndTest, BuysThroughTheDialogAndTheBagHearsOfIt) {
 }
 
 TEST_F(MarketEndToEndTest, GoldQuestionThenTheServicesRefusalInADialogAClickCloses) {
-    // The crown is shown at 300 gold but the service charges 3000: refused.
+    // The crown is shown at 300 gold but the service charges 60000, more than the purse holds: refused.
     ASSERT_TRUE(start({"QZ_MARKET_OPEN=1", "QZ_MARKET_DO=tab:limit;buyname:Coroa Real;b:go;m:go;tab:all;m:go"}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return log().find("[loja] aviso de compra fechado") != std::string::npos; },
@@ -75,7 +75,7 @@ TEST_F(MarketEndToEndTest, GoldQuestionThenTheServicesRefusalInADialogAClickClos
     const std::string text = log();
     const std::size_t asked = text.find("[ouro] confirmar gasto de 300");
     const std::size_t confirmed = text.find("[ouro] gasto confirmado");
-    const std::size_t refused = text.find("[loja] compra recusada: Ouro insuficiente: faltam 2200.");
+    const std::size_t refused = text.find("[loja] compra recusada: Ouro insuficiente: faltam 10000.");
     const std::size_t closed = text.find("[loja] aviso de compra fechado");
     ASSERT_NE(asked, std::string::npos) << text;
     ASSERT_NE(confirmed, std::string::npos) << text;

@@ -50,6 +50,26 @@ TEST_P(ElfSidePagesEndToEndTest, FeedSkillsAndDetailsEachOpenTheirPage) {
     EXPECT_GT(changedPixels(skills, detail), 2000 + 4 * still) << "Detalhes showed no other page";
 }
 
+// "Estilos" pressed with the mouse against the service as it answers: its
+// list marks a style's flags with numbers (1 and 0), not booleans; the page
+// opens on them and the program goes on.
+class ElfStylesEndToEndTest : public PanelEndToEndTest<> {};
+
+TEST_F(ElfStylesEndToEndTest, StylesPageOpensOnFlagsSentAsNumbers) {
+    ASSERT_TRUE(startPanel("1280x720", "elfo,wait:elfo:sub:skin,press:elfo:sub:skin,wait:elfo,nada,nada"))
+        << client.error();
+    std::vector<unsigned char> list, styles, later;
+    int w = 0, h = 0;
+    ASSERT_TRUE(shot(2, list, w, h)) << log();
+    ASSERT_TRUE(shot(4, styles, w, h)) << log();
+    ASSERT_TRUE(shot(5, later, w, h)) << log();
+    keepShots("elfo-styles");
+    EXPECT_EQ(rpcCount("getFairyResAndList"), 1);
+    const long still = changedPixels(styles, later);
+    EXPECT_GT(changedPixels(list, styles), 8000) << "Estilos opened no page (" << still << " change by themselves)";
+    EXPECT_EQ(log().find("type_error"), std::string::npos) << log();
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, ElfSidePagesEndToEndTest, ::testing::Values("1280x720", "800x600"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param) == "800x600" ? "w800_600" : "w1280_720";

@@ -2,7 +2,7 @@
 // town keeps the other player away from the hero, so that each bubble has
 // one name below it), idle bubbles after 2 s without activity:
 // through the alchemy window's JOGAR and PEGAR and its close, every idle
-// bubble on the map (a small white pill) stands over its player's name, and
+// bubble on the map (a small white pill saying "zz") stands over its player's name, and
 // none is left anywhere else on the map.
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST_F(AlchemyIdleBubbleEndToEndTest, IdleBubblesStandOverTheirPlayersAfterTheAl
         const auto c = at(x, y);
         return c[0] >= 170 && c[1] >= 140 && c[2] <= 130 && c[0] - c[2] >= 70;
     };
-    // The pills: filled blobs of white of a bubble's size, left of the HUD's menu column.
+    // The pills: blobs of white of a bubble's size, at least half white around
+    // their "zz", left of the HUD's menu column.
     std::vector<Pill> pills;
     std::vector<char> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     for (int y = 0; y < h; ++y)
@@ -78,7 +79,7 @@ TEST_F(AlchemyIdleBubbleEndToEndTest, IdleBubblesStandOverTheirPlayersAfterTheAl
                 }
             }
             const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
-            if (bw >= 10 && bw <= 34 && bh >= 6 && bh <= 22 && n * 10 > 6L * bw * bh) pills.push_back({x0, y0, bw, bh});
+            if (bw >= 10 && bw <= 34 && bh >= 6 && bh <= 22 && n * 2 > 1L * bw * bh) pills.push_back({x0, y0, bw, bh});
         }
     // The hero and the other player of the demo stand idle: two bubbles.
     EXPECT_GE(pills.size(), 2u);

@@ -142,20 +142,30 @@ TEST_F(PromptsTest, ATollPaidWithoutATripLeavesTheTripAlone) {
     EXPECT_EQ(calls("transportTollConfirm").size(), 1u);
 }
 
-// A flag or a price of the wrong type is a broken push: it ends before any
-// dialog, and the event loop's guard logs it.
+// A flag or a price that cannot be read as one is a broken push: it ends
+// before any dialog, and the event loop's guard logs it. A flag written 1
+// or 0 and a price written as its decimal text are read.
 TEST_F(PromptsTest, TeleportQuestionsOfTheWrongTypesEndBeforeTheDialog) {
-    for (const char* payload : {R"({"destId": 3, "needPassword": "sim"})", R"({"destId": 3, "isLeader": 1})",
-                                R"({"destId": 3, "isLeader": true, "goldCost": "100"})",
+    for (const char* payload : {R"({"destId": 3, "needPassword": "sim"})", R"({"destId": 3, "isLeader": [1]})",
+                                R"({"destId": 3, "isLeader": true, "goldCost": "100 ouro"})",
                                 R"({"destId": 3, "isLeader": true, "hourCost": [1]})"}) {
         EXPECT_THROW(game->teamTeleportPrompt(json::parse(payload)), std::exception) << payload;
         EXPECT_FALSE(modalOpen()) << payload;
     }
-    for (const char* payload : {R"({"destId": 3, "needPassword": 0})", R"({"destId": 3, "goldCost": "9"})",
+    for (const char* payload : {R"({"destId": 3, "needPassword": "0"})", R"({"destId": 3, "goldCost": ""})",
                                 R"({"destId": 3, "kind": "item", "goldCost": true})"}) {
         EXPECT_THROW(game->transportTollPrompt(json::parse(payload)), std::exception) << payload;
         EXPECT_FALSE(modalOpen()) << payload;
     }
+    // Flags as numbers and prices as text open the question with their values.
+    game->teamTeleportPrompt(json::parse(R"({"destId": 3, "isLeader": 1, "goldCost": "100", "hourCost": 2})"));
+    ASSERT_TRUE(modalOpen());
+    EXPECT_NE(modalMessage(*game).find("100"), std::string::npos) << modalMessage(*game);
+    EXPECT_NE(modalMessage(*game).find("Passe 1 hora"), std::string::npos) << modalMessage(*game);
+    game->modalClose();
+    game->transportTollPrompt(json::parse(R"({"destId": 3, "needPassword": 0, "goldCost": "9"})"));
+    ASSERT_TRUE(modalOpen());
+    game->modalClose();
     // A member's question does not read the prices.
     game->teamTeleportPrompt(json::parse(R"({"destId": 3, "isLeader": false, "goldCost": "9"})"));
     EXPECT_TRUE(modalOpen());

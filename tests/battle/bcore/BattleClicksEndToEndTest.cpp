@@ -1,0 +1,68 @@
+// The real program at both window sizes in the service's fight, its mouse
+// driven through the event queue as a hand drives it: whenever the screen
+// asks for a target (after Atacar, after a skill chosen through Magia, at the
+// pet's own prompt) a click on an opponent's figure is taken, the next
+// scripted click coming 0.8 s of game time after the one before.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+struct ClickRow {
+    const char* name;
+    const char* clicks;   // the QZ_BATTLE_DO "ui:" list
+    int playerAction;     // the player's command of the first round
+    long long playerSkill;
+};
+
+class BattleClicksEndToEndTest
+    : public LeanEndToEndTest<::testing::TestWithParam<std::tuple<const char*, ClickRow>>> {};
+
+TEST_P(BattleClicksEndToEndTest, AClickOnAnOpponentsFigureIsTakenWheneverATargetIsAskedFor) {
+    const auto& [size, row] = GetParam();
+    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + size, "QZ_BATTLE_LOG=1", std::string("QZ_BATTLE_DO=ui:") + row.clicks}))
+        << client.error();
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return json::parse(service.control(R"({"op": "battle-start"})"))["started"] == 1; }, 120))
+        << log();
+    const auto commands = [&] { return json::parse(service.control(R"({"op": "battle-log"})"))["commands"]; };
+    ASSERT_TRUE(client.waitUntil([&] { return !commands().empty(); }, 120)) << log();
+    const json first = commands()[0];
+    EXPECT_EQ(first["accepted"], true) << first.dump();
+    ASSERT_EQ(first["list"].size(), 2u) << first.dump() << log();
+    // The player's command on the clicked opponent, then the pet's attack
+    // on it, picked at the pet's prompt by a click on the figure alone.
+    EXPECT_EQ(first["list"][0]["action"], row.playerAction) << first.dump();
+    EXPECT_EQ(first["list"][0]["id"], row.playerSkill) << first.dump();
+    EXPECT_EQ(first["list"][0]["tid"], 0) << first.dump();
+    EXPECT_EQ(first["list"][1]["action"], -10) << first.dump();
+    EXPECT_EQ(first["list"][1]["tid"], 0) << first.dump();
+    EXPECT_EQ(log().find(": nada para clicar"), std::string::npos) << log();
+}
+
+const ClickRow kRows[] = {
+    // Atacar pressed, the figure clicked, then the figure at the pet's prompt.
+    {"Atacar", "btn:b-attack,click,click", -10, 0},
+    // Magia opens the skills window; its first level button picks the skill.
+    {"Magia", "btn:b-skill,skill,click,click", -50, 4101},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, BattleClicksEndToEndTest,
+                         ::testing::Combine(::testing::Values("1280x720", "800x600"), ::testing::ValuesIn(kRows)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) == "800x600"
+                                        ? std::string("w800_600_") + std::get<1>(info.param).name
+                                        : std::string("w1280_720_") + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace qz::test
