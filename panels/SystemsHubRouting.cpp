@@ -3,6 +3,7 @@
 // will show them. A result goes to the panels waiting for its method, or to
 // all when none waits.
 #include "panels/SysPanel.h"
+#include "panels/WindowGuard.h"
 #include "panels/WingColourConfirm.h"
 
 #include "game/Game.h"
@@ -173,7 +174,7 @@ void Game::sysPanelsEvent(const NetEvent& event, const json& payload) {
     // Entries are only ever added, so a panel opened from inside event() does
     // not disturb the walk; one that sorts later still gets this event.
     for (auto& [key, panel] : sysPanels)
-        if (panel) panel->event(name, payload);
+        if (panel) guardWindow(*this, key, [&, p = panel.get()] { p->event(name, payload); });
 }
 
 void Game::sysPanelsRpcResult(const std::string& method, bool ok, const json& result) {
@@ -202,7 +203,7 @@ void Game::sysPanelsRpcResult(const std::string& method, bool ok, const json& re
             ~OwnReply() { panel.replyIsOwn = false; }  // also when rpc() throws
         } mark{*panel};
         panel->replyIsOwn = own;
-        panel->rpc(method, ok, result);
+        guardWindow(*this, key, [&, p = panel.get()] { p->rpc(method, ok, result); });
     }
 }
 

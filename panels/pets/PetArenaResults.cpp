@@ -88,11 +88,12 @@ void PetArena::rpc(const std::string& method, bool ok, const json& result) {
         if (method == "buyPetArenaItem") requestApi("/api/bootstrap/inventory", "qz:inventory");
         refreshHome();
     } else if (method == "replayPetFight") {
+        // Other windows ask for replays too; their answers are theirs.
+        if (!replyIsOwn) return;
         if (ok && jsonBool(reply, "flag", true)) {
-            // The fight follows as its own push, which opens the panel again
-            // on the replay view; a fight that came before this answer (in
-            // the same reply) is already shown and stays.
-            if (replayAsked) open = false;
+            // The fight follows as its own push and is shown in the arena as
+            // it stands; a fight that came before this answer (in the same
+            // reply) is already shown and stays.
             return;
         }
         replayAsked = false;

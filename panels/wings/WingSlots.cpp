@@ -33,7 +33,9 @@ bool isFeather(const json& item) {
 }
 
 double jsonNumByKey(const json& value, const std::string& key, double fallback) {
-    return jsonDouble(jsonAsObject(value), key, fallback, kJsonDecimalText);
+    const double number = jsonDouble(jsonAsObject(value), key, fallback, kJsonDecimalText);
+    // A text such as "NaN" or "inf" is no count.
+    return std::isfinite(number) ? number : fallback;
 }
 
 const std::vector<std::string>& WingFunc::tabSlotKeys(int t) {

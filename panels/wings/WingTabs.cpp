@@ -19,6 +19,7 @@
 #include "panels/wings/WingFunc.h"
 #include "panels/wings/WingMarkup.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 #include "util/Utf8.h"
 
 namespace qz {
@@ -152,12 +153,10 @@ HoleInfo WingFunc::holeInfo(const json& wing) const {
     info.topHoles = n / 10;
     info.bottomHoles = n % 10;
     const std::string colour = std::to_string(jsonIntField(wing, "color", 0));
-    const int limit = static_cast<int>(std::clamp(jsonNumByKey(jsonMember(data, "holeMaxByColor"), colour, 0.0),
-                                                  -2147483648.0, 2147483647.0));
+    const int limit = clampToInt<int>(jsonNumByKey(jsonMember(data, "holeMaxByColor"), colour, 0.0));
     if (n >= limit) return info;
-    info.materialsNeeded = static_cast<int>(
-        std::clamp(jsonNumByKey(jsonMember(data, "holeNumByCount"), std::to_string(std::min(info.topHoles, info.bottomHoles)), 0.0),
-                   -2147483648.0, 2147483647.0));
+    info.materialsNeeded = clampToInt<int>(
+        jsonNumByKey(jsonMember(data, "holeNumByCount"), std::to_string(std::min(info.topHoles, info.bottomHoles)), 0.0));
     return info;
 }
 
@@ -272,9 +271,8 @@ std::string WingFunc::attrView(bool binding) {
         cost = jsonNumOr(data, "bindMoney", 30000);
     } else {
         need = wing.is_null() ? 0
-                              : static_cast<int>(std::clamp(jsonNumByKey(jsonMember(data, "prefixNum"),
-                                                                         std::to_string(jsonIntField(wing, "color", 0)), 0.0),
-                                                            -2147483648.0, 2147483647.0));
+                              : clampToInt<int>(jsonNumByKey(jsonMember(data, "prefixNum"),
+                                                             std::to_string(jsonIntField(wing, "color", 0)), 0.0));
         material = jsonInt64(data, "prefixItem", 2937, kJsonLoose);
         cost = jsonNumOr(data, "prefixMoney", 50000);
     }
