@@ -167,8 +167,9 @@ bool qzCharacters(Game& game, const std::string&, const json& data) {
     if (list.is_array()) {
         for (const json& c : list) {
             LobbyCharacter ch;
-            if (c.is_object() && c.contains("cid") && c["cid"].is_number()) ch.id = jsonAsId(c["cid"]);
-            else if (c.is_object() && c.contains("id")) ch.id = jsonAsId(c["id"]);
+            // The id as a number or as its decimal text: "cid" first, else "id".
+            ch.id = jsonAsId(jsonMember(c, "cid"));
+            if (ch.id == 0) ch.id = jsonAsId(jsonMember(c, "id"));
             ch.name = jsonString(c, "name");
             ch.classLabel = foldToAscii(jsonString(c, "className"));
             if (ch.classLabel.empty()) ch.classLabel = foldToAscii(jsonString(c, "profession"));

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/render/Renderer.h"
+#include "app/ui/HeldPointer.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
@@ -65,6 +66,12 @@ void Game::openNpcShop(int shopId, const std::string& title) {
         bindActions(s.npcShopWindow, "", [this](const std::string& act, const std::string& id) {
             npcShopAction(act, id);
         });
+        if (!s.pointerRoute) {
+            s.pointerRoute = std::make_shared<HeldPointer>();
+            s.pointerRoute->handle = [this](int phase, float x, float y) { npcShopPointer(phase, x, y); };
+            s.pointerRoute->held = [this] { return marketState->npcShop.npcShopDragArmed; };
+        }
+        routeHeldPointer(s.npcShopWindow, s.pointerRoute);
         bindChange(s.npcShopWindow, "qty", [this](const std::string& value) {
             // Only a value that starts with digits and is above 0 counts.
             const long long typed = std::atoll(value.c_str());
@@ -246,6 +253,7 @@ void Game::syncNpcShop() {
     NpcShopState& s = m.npcShop;
     Rml::ElementDocument* doc = s.npcShopWindow;
     if (!doc || !ui || !renderer) return;
+    if (s.pointerRoute) keepHeldPointer(ui->context(), doc, *s.pointerRoute);
     InventoryState& bag = *inventoryState;
     const bool visible = screenState == kScreenMap && m.npcShopMode;
     if (visible != ui->isDocumentVisible(doc)) {

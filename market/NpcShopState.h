@@ -1,6 +1,7 @@
 #pragma once
 // The NPC shop window: its document, drag and scroll of the item list, the
 // bag it opened or moved, and the quantity the player typed.
+#include <memory>
 #include <string>
 
 namespace Rml {
@@ -8,6 +9,8 @@ class ElementDocument;
 }
 
 namespace qz {
+
+struct HeldPointer;
 
 struct NpcShopState {
     Rml::ElementDocument* npcShopWindow = nullptr;  // loaded by the first open, kept
@@ -28,6 +31,9 @@ struct NpcShopState {
     float npcShopZoom = 0.0f;
     std::string npcShopTitle;
     int npcShopQty = 1;  // 1 .. 99999
+    // The window's document hands its presses, moves and releases to
+    // Game::npcShopPointer, and holds the pointer while a press in the list lasts.
+    std::shared_ptr<HeldPointer> pointerRoute;
 };
 
 }  // namespace qz

@@ -15,10 +15,12 @@
 // another through the event queue (panels/ScriptedDrag.h), holding the
 // later steps until it is let go, and "mclick:WHERE" clicks one so, its
 // press and release in frames of their own; "walk:KEY" walks the window of KEY, pressing each of its controls,
-// "look:KEY" only opens and measures it, "poke:KEY" presses a few of them
+// "look:KEY" only opens and measures it, "poke:KEY" presses a few of them,
+// "tour:KEY" presses every control it shows, judging none
 // (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
 // back to the character list (the bot enters again), each holding the
-// later steps until done, "live:TAG" logs what is alive, and "npc:IDS"
+// later steps until done, "live:TAG" logs what is alive, "text:DOC" what the
+// player reads in that document or open system panel, and "npc:IDS"
 // taps the first of those NPCs in the scene as QZ_NPC_TAP does (so that
 // what the tap starts is timed by the steps, not by the hook's own clock);
 // "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
@@ -31,7 +33,9 @@
 // one a frame has drawn, its own screenshot taken again each frame until
 // that shot shows the other image; "wait:battle"
 // until the battle screen is up and "wait:!battle" until it is closed; "wait:toast"
-// until a toast message shows and "wait:!toast" until none does; "panels" stands for one step per
+// until a toast message shows and "wait:!toast" until none does; "wait:flight"
+// until a take-off is answered (the hero flies, or a toast tells why not);
+// "panels" stands for one step per
 // registered panel key and "mem" logs where the memory goes
 // (bench/memory_rounds.py reads it); QZ_SYS_OPEN
 // opens the systems window once by itself. Nothing happens when neither is
@@ -146,7 +150,7 @@ bool startsWith(const std::string& text, const char* prefix, std::string& rest) 
     return true;
 }
 
-// "walk:@P/N" (and "look:", "poke:") stands for that step of every
+// "walk:@P/N" (and "look:", "poke:", "tour:") stands for that step of every
 // registered panel whose place in the registry's order is P modulo N: the
 // share of the panels one run walks; "!KEY" after it (again and again)
 // leaves that panel out (one walked elsewhere, by its route). The keys it
@@ -156,7 +160,7 @@ std::vector<std::string> expandPanelShares(const std::vector<std::string>& steps
     for (const std::string& step : steps) {
         const std::size_t at = step.find(":@");
         const std::string verb = at == std::string::npos ? std::string() : step.substr(0, at);
-        if (verb != "walk" && verb != "look" && verb != "poke") {
+        if (verb != "walk" && verb != "look" && verb != "poke" && verb != "tour") {
             out.push_back(step);
             continue;
         }
@@ -373,6 +377,29 @@ const SysPanel* shownSysPanel(const Game& game, const std::string& key) {
                                                                                                 : nullptr;
 }
 
+// Every text run the element draws now, in document order: what a player
+// reads there (hidden elements and their children left out).
+void gatherShownText(Rml::Element* e, std::vector<std::string>& out) {
+    if (!e || !e->IsVisible()) return;
+    if (const auto* run = dynamic_cast<const Rml::ElementText*>(e)) {
+        const std::string& text = run->GetText();
+        if (text.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(text);
+    }
+    for (int i = 0; i < e->GetNumChildren(); ++i) gatherShownText(e->GetChild(i), out);
+}
+
+// "text:DOC": logs what the player reads in that document or open system
+// panel, one line "OPEN-TEXT DOC: run" a text run, then "OPEN-TEXT DOC fim".
+void logShownText(Game& game, const std::string& name) {
+    Rml::ElementDocument* document = scriptDocument(game, name);
+    if (!document)
+        if (const SysPanel* panel = shownSysPanel(game, name)) document = panel->document;
+    std::vector<std::string> runs;
+    if (document && document->IsVisible(true)) gatherShownText(document, runs);
+    for (const std::string& run : runs) SDL_Log("OPEN-TEXT %s: %s", name.c_str(), run.c_str());
+    SDL_Log("OPEN-TEXT %s fim", name.c_str());
+}
+
 // "wait:DOC:ACT[:ID]": whether that document shows the button the same
 // "press:" step would click. Such buttons often come with a reply or a push
 // of the service, which keeps its own pace, not the game clock's. DOC may
@@ -389,6 +416,8 @@ bool scriptTargetShown(Game& game, const std::string& what, bool inFlightHolds) 
     if (what == "!battle") return game.battle && !game.battle->battleOpen;
     if (what == "toast" || what == "!toast")
         return game.hud && (game.hud->toastUntil > game.gameTime) == (what == "toast");
+    // A take-off answered, either way: the hero flies, or a toast says why not.
+    if (what == "flight") return game.player.isFlying || (game.hud && game.hud->toastUntil > game.gameTime);
     const std::size_t colon = what.find(':');
     const std::string name = what.substr(0, colon);
     Rml::ElementDocument* document = scriptDocument(game, name);
@@ -579,12 +608,14 @@ void runScriptedStep(Game& game, const std::string& step) {
         startWindowWalk(game, rest, true);
     } else if (startsWith(step, "look:", rest)) {
         startWindowWalk(game, rest, false);
-    } else if (startsWith(step, "poke:", rest)) {
+    } else if (startsWith(step, "poke:", rest) || startsWith(step, "tour:", rest)) {
         startWindowWalk(game, step, true);
     } else if (step == "lobby" || startsWith(step, "world:", rest)) {
         startWindowWalk(game, step, false);
     } else if (startsWith(step, "live:", rest)) {
         logLiveCounts(game, rest);
+    } else if (startsWith(step, "text:", rest)) {
+        logShownText(game, rest);
     } else if (startsWith(step, "npc:", rest)) {
         if (!game.tapSceneNpc(rest)) SDL_Log("OPEN %s: nenhum desses NPCs na cena", step.c_str());
     } else if (startsWith(step, "key:", rest)) {
@@ -669,7 +700,7 @@ void runScriptedStep(Game& game, const std::string& step) {
                 auto tid = item.find("templateId");
                 if (tid == item.end() || !tid->is_number()) continue;
                 if (jsonAsInt(*tid) != templateId) continue;
-                instance = static_cast<long long>(jsonAsId(item.value("instanceId", json())));
+                instance = static_cast<long long>(jsonAsId(jsonMember(item, "instanceId")));
                 break;
             }
         }

@@ -58,19 +58,19 @@ int pointerPhase(Uint32 type) {
 // Consumed interface events still reach the game in the map and benchmark
 // screens, and while the login document is missing (the game then draws its
 // own login screen).
-bool gameTakesConsumedEvents(const AppState& app) {
-    if (!app.game) return false;
-    return app.game->takesConsumedEvents();
+bool gameTakesConsumedEvents(const ShellGame* game) {
+    if (!game) return false;
+    return game->takesConsumedEvents();
 }
 
-void routeToGame(AppState& app, const SDL_Event& e) {
-    if (!app.game) return;
+void routeToGame(ShellGame* game, const SDL_Event& e) {
+    if (!game) return;
     switch (e.type) {
     case SDL_KEYDOWN:
-        app.game->keyPressed(e.key.keysym.sym, e.key.repeat != 0);
+        game->keyPressed(e.key.keysym.sym, e.key.repeat != 0);
         break;
     case SDL_TEXTINPUT:
-        app.game->onTextInput(e.text.text);
+        game->onTextInput(e.text.text);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEMOTION:
@@ -79,10 +79,10 @@ void routeToGame(AppState& app, const SDL_Event& e) {
         const float x = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x);
         const float y = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y);
         // The windows' pointer chain first; the world gets what it leaves.
-        if (app.game->handlePointer(phase, x, y)) break;
-        if (phase == 0) app.game->onMouseDown(x, y);
-        else if (phase == 1) app.game->onMouseMove(x, y);
-        else app.game->onMouseUp(x, y);
+        if (game->handlePointer(phase, x, y)) break;
+        if (phase == 0) game->onMouseDown(x, y);
+        else if (phase == 1) game->onMouseMove(x, y);
+        else game->onMouseUp(x, y);
         break;
     }
     default:
@@ -95,22 +95,22 @@ void routeToGame(AppState& app, const SDL_Event& e) {
 // interface took. A double click on a window's close button closes the
 // window at the first click; the second lands where the window was and
 // must not walk the character there.
-bool keptFromGame(AppState& app, const SDL_Event& e, bool consumed) {
+bool keptFromGame(MouseGesture& gesture, const SDL_Event& e, bool consumed) {
     if (e.type == SDL_MOUSEBUTTONDOWN) {
-        app.pressKeptFromGame = !consumed && e.button.clicks >= 2 && app.lastPressTakenByUi;
-        app.lastPressTakenByUi = consumed || app.pressKeptFromGame;
-        return app.pressKeptFromGame;
+        gesture.pressKeptFromGame = !consumed && e.button.clicks >= 2 && gesture.lastPressTakenByUi;
+        gesture.lastPressTakenByUi = consumed || gesture.pressKeptFromGame;
+        return gesture.pressKeptFromGame;
     }
-    if (e.type == SDL_MOUSEBUTTONUP) return std::exchange(app.pressKeptFromGame, false);
-    return e.type == SDL_MOUSEMOTION && app.pressKeptFromGame;
+    if (e.type == SDL_MOUSEBUTTONUP) return std::exchange(gesture.pressKeptFromGame, false);
+    return e.type == SDL_MOUSEMOTION && gesture.pressKeptFromGame;
 }
 
 // Interface runtime, then the game. Positions are in pixels already.
-AppResult routePointerAndKeys(AppState& app, const SDL_Event& e) {
-    const bool consumed = app.ui.processEvent(e);
-    if (keptFromGame(app, e, consumed)) return AppResult::Continue;
-    if (consumed && (isMouseEvent(e) || !gameTakesConsumedEvents(app))) return AppResult::Continue;
-    routeToGame(app, e);
+AppResult routePointerAndKeys(const InputRoute& route, const SDL_Event& e) {
+    const bool consumed = route.ui.processEvent(e);
+    if (keptFromGame(route.gesture, e, consumed)) return AppResult::Continue;
+    if (consumed && (isMouseEvent(e) || !gameTakesConsumedEvents(route.game))) return AppResult::Continue;
+    routeToGame(route.game, e);
     return AppResult::Continue;
 }
 
@@ -137,6 +137,7 @@ SDL_Event fingerAsMouse(Uint32 type, Uint32 windowId, float x, float y) {
 }
 
 AppResult routeTouch(AppState& app, const SDL_TouchFingerEvent& f) {
+    const InputRoute route{app.ui, app.game.get(), app.gesture};
     // Finger positions are fractions of the window; the game works in pixels.
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(app.window, &pw, &ph);
@@ -149,13 +150,13 @@ AppResult routeTouch(AppState& app, const SDL_TouchFingerEvent& f) {
     for (const TouchAction& a : actions) {
         switch (a.kind) {
         case TouchAction::Kind::PointerDown:
-            routePointerAndKeys(app, fingerAsMouse(SDL_MOUSEBUTTONDOWN, windowId, a.x, a.y));
+            routePointerAndKeys(route, fingerAsMouse(SDL_MOUSEBUTTONDOWN, windowId, a.x, a.y));
             break;
         case TouchAction::Kind::PointerMove:
-            routePointerAndKeys(app, fingerAsMouse(SDL_MOUSEMOTION, windowId, a.x, a.y));
+            routePointerAndKeys(route, fingerAsMouse(SDL_MOUSEMOTION, windowId, a.x, a.y));
             break;
         case TouchAction::Kind::PointerUp:
-            routePointerAndKeys(app, fingerAsMouse(SDL_MOUSEBUTTONUP, windowId, a.x, a.y));
+            routePointerAndKeys(route, fingerAsMouse(SDL_MOUSEBUTTONUP, windowId, a.x, a.y));
             break;
         case TouchAction::Kind::PinchBegin:
             if (app.game) app.game->beginHudPinch();
@@ -172,6 +173,16 @@ AppResult routeTouch(AppState& app, const SDL_TouchFingerEvent& f) {
 }
 
 }  // namespace
+
+AppResult routeInput(const InputRoute& route, const SDL_Event& e) {
+    if (e.type == SDL_MOUSEBUTTONDOWN && route.game && e.button.which != SDL_TOUCH_MOUSEID) {
+        route.game->mouseButtonPressed(e.button.button, e.button.clicks, (SDL_GetModState() & KMOD_SHIFT) != 0);
+        if (e.button.button == SDL_BUTTON_LEFT && (SDL_GetModState() & KMOD_SHIFT) &&
+            route.game->shiftClickLink(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))
+            return AppResult::Continue;
+    }
+    return routePointerAndKeys(route, e);
+}
 
 }  // namespace qz
 
@@ -204,14 +215,6 @@ qz::AppResult SDL_AppEvent(void* appstate, SDL_Event* event) {
             app.game->sysPanelsWheel(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY),
                                      qz::wheelScrollAmount(e.wheel));
         break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (app.game && e.button.which != SDL_TOUCH_MOUSEID) {
-            app.game->mouseButtonPressed(e.button.button, e.button.clicks, (SDL_GetModState() & KMOD_SHIFT) != 0);
-            if (e.button.button == SDL_BUTTON_LEFT && (SDL_GetModState() & KMOD_SHIFT) &&
-                app.game->shiftClickLink(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))
-                return AppResult::Continue;
-        }
-        break;
     case SDL_APP_LOWMEMORY:
         if (app.game) app.game->flushImagesFor("memoria baixa");
         app.ui.releaseTextures();
@@ -231,5 +234,5 @@ qz::AppResult SDL_AppEvent(void* appstate, SDL_Event* event) {
     default:
         break;
     }
-    return qz::routePointerAndKeys(app, e);
+    return qz::routeInput({app.ui, app.game.get(), app.gesture}, e);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/render/Renderer.h"
+#include "app/shell/AppRouting.h"
 #include "app/shell/FrameTiming.h"
 #include "app/shell/LogMirror.h"
 #include "app/shell/ShellGame.h"
@@ -50,8 +51,7 @@ struct AppState {
     // A multi-click is one gesture: when the interface took its first press
     // (a close button, say, whose window is gone by the second), its later
     // presses, with their moves and releases, stay off the map beneath too.
-    bool lastPressTakenByUi = false;
-    bool pressKeptFromGame = false;  // the press held now is such a later one
+    MouseGesture gesture;
 
     // Frame clock (SDL performance counter).
     std::uint64_t startCounter = 0;

@@ -267,22 +267,38 @@ bool Ui::isCoveredAt(Rml::ElementDocument* document, float x, float y) {
 Rml::Element* Ui::hoverElement() const { return context_ ? context_->GetHoverElement() : nullptr; }
 Rml::Element* Ui::focusElement() const { return context_ ? context_->GetFocusElement() : nullptr; }
 
+bool Ui::windowDrag(int phase, float& x, float& y) {
+    return dragWindowPointer(context_.get(), dpRatio(), static_cast<float>(windowPixelWidth()),
+                             static_cast<float>(windowPixelHeight()), phase, &x, &y);
+}
+
 bool Ui::processEvent(const SDL_Event& e) {
     if (!context_) return false;
     Rml::Context& c = *context_;
     const int mods = toRmlModifiers(static_cast<Uint16>(SDL_GetModState()));
     auto button = [](Uint8 b) { return b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : b == SDL_BUTTON_LEFT ? 0 : -1; };
     switch (e.type) {
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
+        // A window taken by its title strip follows the pointer; nothing
+        // beneath sees the move.
+        float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
+        if (windowDrag(1, x, y)) return true;
         return !c.ProcessMouseMove(e.motion.x, e.motion.y, mods);
+    }
     case SDL_MOUSEBUTTONDOWN: {
         int b = button(e.button.button);
+        float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+        if (b == 0) windowDrag(0, x, y);
         c.ProcessMouseMove(e.button.x, e.button.y, mods);
         return b >= 0 && !c.ProcessMouseButtonDown(b, mods);
     }
     case SDL_MOUSEBUTTONUP: {
         int b = button(e.button.button);
-        c.ProcessMouseMove(e.button.x, e.button.y, mods);
+        // The release of a window's drag lands where its press was, so that
+        // no click fires on what the window now stands over.
+        float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+        if (b == 0) windowDrag(2, x, y);
+        c.ProcessMouseMove(static_cast<int>(x), static_cast<int>(y), mods);
         return b >= 0 && !c.ProcessMouseButtonUp(b, mods);
     }
     case SDL_MOUSEWHEEL: {

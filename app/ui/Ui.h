@@ -119,6 +119,9 @@ public:
 private:
     void updateScale();
     void updateCursor();
+    // The title-strip drag of the windows (app/ui/WindowDrag.h) for one left
+    // button event, before the documents see it; true when it took the event.
+    bool windowDrag(int phase, float& x, float& y);
     int windowPixelWidth() const;
     int windowPixelHeight() const;
 

@@ -8,11 +8,13 @@
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
+#include "app/ui/HeldPointer.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
 #include "panels/GameLinks.h"
 #include "panels/pets/PetMarkup.h"
+#include "panels/pets/PetViews.h"
 #include "panels/pets/PetsState.h"
 #include "rml/Rml.h"
 
@@ -24,7 +26,24 @@ void hideSkillGhost(PetsState& s) {
     if (s.petDoc) setPropertyById(s.petDoc, "pk-ghost", "display", "none");
 }
 
+bool pressHeld(const PetsState& s) { return s.petShown && (s.dragSkillId > 0 || s.attrSwipeActive); }
+
 }  // namespace
+
+void routePetPointer(Game& game) {
+    PetsState& s = *game.petsState;
+    if (!s.pointerRoute) {
+        s.pointerRoute = std::make_shared<HeldPointer>();
+        s.pointerRoute->handle = [&game](int phase, float x, float y) { game.petSkillDrag(phase, x, y); };
+        s.pointerRoute->held = [&game] { return pressHeld(*game.petsState); };
+    }
+    routeHeldPointer(s.petDoc, s.pointerRoute);
+}
+
+void holdPetPointer(Game& game) {
+    PetsState& s = *game.petsState;
+    if (s.pointerRoute) keepHeldPointer(game.ui ? game.ui->context() : nullptr, s.petDoc, *s.pointerRoute);
+}
 
 void Game::petSkillDrag(int phase, float x, float y) {
     PetsState& s = *petsState;

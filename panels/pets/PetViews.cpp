@@ -241,8 +241,10 @@ void syncPet(Game& game) {
     }
     if (!shown) {
         s.petShown = false;
+        holdPetPointer(game);
         return;
     }
+    holdPetPointer(game);
 
     const float scale = petWindowScale(game.ui->dpRatio(), game.renderer ? game.renderer->windowWidth : 0,
                                        game.renderer ? game.renderer->windowHeight : 0);

@@ -5,6 +5,17 @@ namespace qz {
 class Game;
 
 void syncPet(Game& game);
+// The window takes the pointer, so that the map beneath never sees a press
+// on it; the interface therefore keeps those events from the game's pointer
+// chain, and the document hands them to Game::petSkillDrag itself. Once per
+// loaded document.
+void routePetPointer(Game& game);
+// While a press that began on the window is held (a skill dragged, the
+// attribute list swiped) the whole document takes the pointer, so that the
+// moves and the release over the hotbar or the combat window come back to
+// the window; a release another window kept ends the press where the
+// pointer was let go. Run by the view every shown frame.
+void holdPetPointer(Game& game);
 // The window's scale: it fits the screen (window pixels over the dp ratio,
 // taken as at least 0.5) minus 24 dp, never above 1.1 nor below 0.5.
 float petWindowScale(float dpRatio, int width, int height);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,8 @@ class ElementDocument;
 }
 
 namespace qz {
+
+struct HeldPointer;
 
 struct PetsState {
     using json = nlohmann::json;
@@ -61,6 +64,7 @@ struct PetsState {
     bool dragStarted = false;            // moved more than 6 dp since the press
     bool attrSwipeActive = false;        // the press was inside the attribute list
     float attrSwipeStartY = 0.0f;        // window dp
+    std::shared_ptr<HeldPointer> pointerRoute;  // how the window's document hands on the pointer
 };
 
 }  // namespace qz

@@ -84,6 +84,9 @@ public:
     Element* GetHoverElement() const { return hover_; }
     Element* GetFocusElement() const { return focus_; }
     Element* GetActiveElement() const { return active_; }
+    // Whether the left button is down: pressed and not yet let go, whether
+    // or not the element it pressed is still in a document.
+    bool LeftButtonHeld() const { return buttonsDown_ > 0; }
     Vector2i GetMousePosition() const { return mouse_; }
     // Topmost element under the point that takes the pointer, in visible
     // documents; `ignore` (and its descendants) is skipped.

@@ -7,7 +7,13 @@
 #include <filesystem>
 #include <functional>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "character/CharacterState.h"
 #include "game/GameHelpers.h"
+#include "support/ScreenText.h"
 #include "game/StartState.h"
 #include "panels/decorations/DecorationsState.h"
 #include "tests/game/GameFixture.h"
@@ -262,7 +268,20 @@ TEST_F(DispatchTest, AnnouncementsAndAlerts) {
     EXPECT_EQ(game->world->announcements[0], (json{{"message", "fora"}, {"ban", true}}));
     EXPECT_EQ(game->world->announcements[1], (json{{"message", "aviso"}}));
     game->handleEvent({"onAlertBox", json::array({"<b>oi</b>"})});
-    EXPECT_TRUE(game->isModalOpen());
+    ASSERT_TRUE(game->isModalOpen());
+    // The service's text is shown as it came, its markup escaped: the player
+    // reads the tags, and no bold element was made of them.
+    ui.update();
+    Rml::ElementDocument* modal = game->characterState->modalDoc;
+    ASSERT_NE(modal, nullptr);
+    std::vector<std::string> read;
+    for (const ReadText& t : readableTexts(modal)) read.push_back(t.text);
+    EXPECT_NE(std::find(read.begin(), read.end(), "<b>oi</b>"), read.end()) << ::testing::PrintToString(read);
+    Rml::Element* message = modal->GetElementById("msg");
+    ASSERT_NE(message, nullptr);
+    std::vector<Rml::Element*> bold;
+    message->GetElementsByTagName(bold, "b");
+    EXPECT_TRUE(bold.empty()) << message->GetInnerRML();
 }
 
 TEST_F(DispatchTest, LongBuffTimerUsesBidBeforeId) {

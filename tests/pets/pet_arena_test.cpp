@@ -16,6 +16,7 @@
 #include "app/ui/UiImages.h"
 #include "battle/BattleState.h"
 #include "hud/Hud.h"
+#include "panels/GameLinks.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetArena.h"
 #include "rml/core/Element.h"
@@ -79,31 +80,41 @@ TEST_F(PetArenaTest, ModesTakeTheirSizesAndAskForTheirDocuments) {
         const char* act;
         int mode;
         float w, h;
-        const char* request;  // nullptr: nothing is asked
+        const char* asks;  // the calls the step sends, in order, blank-separated; "": none
     };
     const Case cases[] = {
         {"team", kArenaTeam, 465, 410, "getPetArenaTeam"},
-        {"tback", kArenaHome, 700, 430, "getPetArenaData"},
+        {"tback", kArenaHome, 700, 430, "getPetArenaData getPetArenaHistory"},
         {"history", kArenaHistory, 700, 410, "getPetArenaHistory"},
-        {"hback", kArenaHome, 700, 430, nullptr},
+        {"hback", kArenaHome, 700, 430, "getPetArenaData getPetArenaHistory"},
         {"rank", kArenaRanks, 650, 400, "getPetArenaRank"},
         {"last", kArenaLastRanks, 480, 360, "getLastPetArenaRank"},
-        {"rback", kArenaRanks, 650, 400, nullptr},
-        {"rback", kArenaHome, 700, 430, nullptr},
-        {"help", kArenaHelp, 480, 360, nullptr},
-        {"rback", kArenaHome, 700, 430, nullptr},
+        {"rback", kArenaRanks, 650, 400, "getPetArenaRank"},
+        {"rback", kArenaHome, 700, 430, "getPetArenaData getPetArenaHistory"},
+        {"help", kArenaHelp, 480, 360, ""},
+        {"rback", kArenaHome, 700, 430, "getPetArenaData getPetArenaHistory"},
         {"shop", kArenaHome, 700, 410, "getPetArenaShop"},
-        {"back", kArenaHome, 700, 430, nullptr},
+        {"back", kArenaHome, 700, 430, "getPetArenaData getPetArenaHistory"},
+    };
+    // The methods of the calls the service received, the test's markers left out.
+    auto methods = [&] {
+        std::vector<std::string> out;
+        for (const json& body : rpcsUpToMarker(*game, service))
+            if (body.value("method", "") != "marcador") out.push_back(body.value("method", ""));
+        return out;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.act);
-        const std::size_t before = c.request ? calls(c.request).size() : 0;
+        const std::size_t before = methods().size();
         act(c.act);
         EXPECT_EQ(panel()->mode, c.mode);
         EXPECT_EQ(panel()->width(), c.w);
         EXPECT_EQ(panel()->height(), c.h);
         EXPECT_EQ(panel()->scrollY, 0.0f);
-        if (c.request) EXPECT_EQ(calls(c.request).size(), before + 1);
+        const std::vector<std::string> all = methods();
+        std::string asked;
+        for (std::size_t i = before; i < all.size(); ++i) asked += (asked.empty() ? "" : " ") + all[i];
+        EXPECT_EQ(asked, c.asks);
     }
     // The window element follows the mode, centred on its anchor.
     act("team");
@@ -349,6 +360,7 @@ TEST_F(PetArenaTest, ResultsAndPushesKeepTheirDocumentsSound) {
     EXPECT_TRUE(panel()->historyData.is_array() && panel()->historyData.empty());
 
     // A refused replay keeps the panel and tells why.
+    act("replay", "7");
     result("replayPetFight", true, {{"flag", false}});
     EXPECT_EQ(toast(), "Replay indisponível.");
     EXPECT_TRUE(panel()->open);
@@ -555,7 +567,7 @@ TEST_F(PetArenaReplayTest, AnAskedFightShowsItsReplayWhicheverComesFirst) {
         EXPECT_TRUE(game->battle->watchPending);
         if (answerFirst) {
             result("replayPetFight", true, {{"flag", true}});
-            EXPECT_FALSE(panel()->open);
+            EXPECT_TRUE(panel()->open) << "the arena waits for the fight, open";
             push("onReplayPetFight", json::array({fight}));
         } else {
             push("onReplayPetFight", json::array({fight}));
@@ -587,6 +599,37 @@ TEST_F(PetArenaReplayTest, AnAskedFightShowsItsReplayWhicheverComesFirst) {
     act("close");
     push("onReplayPetFight", json::array({fight}));
     EXPECT_FALSE(panel()->open);
+}
+
+// An accepted replay keeps the arena as it is until the fight comes: it is
+// not closed and opened again, so the home data is not asked for again.
+TEST_F(PetArenaReplayTest, AnAcceptedReplayAsksForNoHomeAgain) {
+    const json fight = fightWith(json::array({roundOf(1, "a", 0, "b", 0, 60)}));
+    act("history");
+    const std::size_t homes = calls("getPetArenaData").size();
+    const std::size_t lists = calls("getPetArenaHistory").size();
+    act("replay", "501");
+    result("replayPetFight", true, {{"flag", true}});
+    EXPECT_TRUE(panel()->open);
+    view();
+    push("onReplayPetFight", json::array({fight}));
+    EXPECT_TRUE(panel()->open);
+    EXPECT_EQ(panel()->mode, kArenaReplay);
+    EXPECT_EQ(calls("getPetArenaData").size(), homes);
+    EXPECT_EQ(calls("getPetArenaHistory").size(), lists);
+}
+
+// A replay another window asked for is answered to every panel: the arena,
+// which asked for none, neither tells the player about it nor ends a watch
+// request that is not its own.
+TEST_F(PetArenaReplayTest, AnotherWindowsReplayAnswerIsNotTheArenas) {
+    ASSERT_EQ(panel()->callsAwaiting.count("replayPetFight"), 0u);
+    setWatchPending(*game, true);  // the other window's request to watch
+    game->showToast("");
+    result("replayPetFight", true, {{"flag", false}, {"message", "Replay não encontrado."}});
+    EXPECT_EQ(toast(), "");
+    EXPECT_TRUE(game->battle->watchPending);
+    EXPECT_TRUE(panel()->open);
 }
 
 }  // namespace

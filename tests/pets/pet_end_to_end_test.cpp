@@ -73,9 +73,11 @@ TEST_F(PetEndToEndTest, ThePetKeyShowsTheListAndAPickMovesTheSelection) {
 }
 
 // The testers' hooks drive the window: the script selects Rex, whose idle
-// frame the preview shows facing the server's way, and the logged drag puts
-// Rex's first skill into the first empty hotbar slot.
-TEST_F(PetEndToEndTest, ScriptedSkillDragFillsAHotbarSlot) {
+// frame the preview shows facing the server's way, and the logged drag hook,
+// which hands its press, moves and release to Game::handlePointer itself
+// (not through the shell), puts Rex's first skill into the first empty
+// hotbar slot.
+TEST_F(PetEndToEndTest, TheLoggedDragHookPutsASkillOnTheHotbarThroughThePointerChain) {
     service.control(R"({"op": "pets-set", "pets": [
         {"id": 8101, "name": "Bolt", "level": 3, "attStrength": 10, "property": {"hp": 30}},
         {"id": 8102, "name": "Rex", "level": 9, "resCode": "2060100000777", "skills": [4101, 4102],

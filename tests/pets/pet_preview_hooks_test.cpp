@@ -131,8 +131,9 @@ TEST_F(PetHooksTest, ThePreviewShowsTheSelectedPetsFrameFacingTheServersWay) {
     EXPECT_FALSE(std::abs(hidden[0] - 190) < 14 && std::abs(hidden[1] - 37) < 14 && std::abs(hidden[2] - 60) < 14);
 }
 
-// With the first two hotbar slots taken, the logged drag of row 0 ends in
-// the third, the first empty one the player can see.
+// With the first two hotbar slots taken, the logged drag hook (its phases
+// handed to Game::handlePointer itself) takes row 0 to the third slot, the
+// first empty one the player can see.
 TEST_F(PetHooksTest, TheLoggedSkillDragFillsTheFirstEmptyVisibleSlot) {
     LogCapture logs;
     startWith({{"QZ_PET_OPEN", "1"}, {"QZ_PETSK_DRAG", "0,-1"}, {"QZ_PET_DO", "act:Rex:mode:info"}});

@@ -6,6 +6,8 @@
 #include "battle/BattleState.h"
 #include "panels/pets/PetViews.h"
 #include "rml/Rml.h"
+#include "support/QueuedMouse.h"
+#include "support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -203,6 +205,59 @@ TEST_F(PetSkillsTest, AttributeListSwipes) {
     pointer(2, at(300.0f, 150.0f));
     EXPECT_FALSE(pets().attrScrolled);
 }
+
+
+// The same drags as the player's mouse makes them, queued and routed by the
+// shell, at the client's window sizes: the skill's row onto a hotbar slot
+// (the slot shows the skill, the ghost goes), and the attribute list swiped
+// up and back down.
+class PetSkillsShellDragTest : public PetSkillsTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+    SDL_FPoint at(float wx, float wy) {
+        const float d = std::max(ui.dpRatio(), 0.5f), s = pets().petScale;
+        const SDL_Point size = GetParam();
+        return {((wx - 263.0f) * s + size.x / 2.0f / d) * d, ((wy - 205.0f) * s + size.y / 2.0f / d) * d};
+    }
+    SDL_FPoint slotPoint(int slot) {
+        const SDL_Point size = GetParam();
+        for (int y = size.y - 2; y > 0; y -= 3)
+            for (int x = 1; x < size.x; x += 3)
+                if (game->hotbarSlotAt(static_cast<float>(x), static_cast<float>(y)) == slot)
+                    return {static_cast<float>(x + 4), static_cast<float>(y - 4)};
+        return {-1, -1};
+    }
+};
+
+TEST_P(PetSkillsShellDragTest, TheSkillReachesTheHotbarAndTheAttributesSwipe) {
+    // The map's loading screen stands over everything until it goes.
+    ASSERT_TRUE(passLoadingScreen());
+    openWith(json::parse(R"([{"id": 81, "name": "Rex", "skills": [4101, 4102]}])"));
+    show();
+    QueuedMouse mouse(ui, *game, [&] { show(); });
+    const SDL_FPoint slot = slotPoint(2);
+    ASSERT_GE(slot.x, 0.0f);
+
+    mouse.drag(at(400.0f, 92.8f + 35.13f + 17.0f), slot);
+    EXPECT_EQ(game->battle->hotbar[2].kind, "petskill");
+    EXPECT_EQ(game->battle->hotbar[2].id, 4102);
+    EXPECT_EQ(toast(), "Magia do mascote posta no espaço 3 da barra (use na vez do mascote).");
+    Rml::Element* ghost = pets().petDoc->GetElementById("pk-ghost");
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_FALSE(ghost->IsVisible(true)) << "the dragged picture went with the drop";
+    EXPECT_EQ(pets().dragSkillId, 0);
+
+    // The attribute view: a swipe up shows the list's lower part, one down its upper part.
+    game->petAction("mode", "attrs");
+    show();
+    mouse.drag(at(200.0f, 300.0f), at(200.0f, 200.0f));
+    EXPECT_TRUE(pets().attrScrolled);
+    mouse.drag(at(200.0f, 200.0f), at(200.0f, 300.0f));
+    EXPECT_FALSE(pets().attrScrolled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PetSkillsShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

@@ -5,7 +5,10 @@
 // fights by hand clicks "Voar" with the click after the last opponent fell.
 // No character of the demo wears a flyer: the take-off is refused and the
 // figure stays on its name label, which a lifted figure with nothing drawn
-// under it would leave far below.
+// under it would leave far below. The map is pictured once the take-off is
+// answered, whichever way, and any toast of the answer has gone, so that a
+// take-off granted shows as a figure off its name, not as a wait for a
+// refusal that never comes.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -113,13 +116,13 @@ protected:
 
 TEST_F(DemoAfterTheFightTest, ThePlayerStaysOnItsNameWhenVoarIsClickedAfterTheFight) {
     writeSettings(R"({"quality": 1, "fps": 20, "opt": {"hideOtherPlayers": true}})");
-    // Fought by hand to its end, then "Voar", its answer's toast shown and
-    // gone (it stands over the figure's feet), the rise to a flight's height
-    // long over, and the map again.
+    // Fought by hand to its end, then "Voar", its answer (a refusal's toast
+    // stands over the figure's feet until it goes), the rise to a flight's
+    // height long over, and the map again.
     const std::string byHand =
         "ui:b-attack,tap,tap,b-attack,tap,tap,b-attack,tap,tap,b-attack,tap,tap,b-attack,tap,tap,b-attack,tap,tap";
     ASSERT_TRUE(start({"QZ_BATTLE_LOG=1", "QZ_WINDOW=1280x720", "QZ_BATTLE_DO=" + byHand, shotsEnv(),
-                       "QZ_OPEN_SEQ=live:chegou,live:antes,wait:battle,wait:!battle,hud:Voar,wait:toast,wait:!toast,live:voo,live:depois"}))
+                       "QZ_OPEN_SEQ=live:chegou,live:antes,wait:battle,wait:!battle,hud:Voar,wait:flight,wait:!toast,live:voo,live:depois"}))
         << client.error();
     Box figureBefore, nameBefore;
     measure(1, figureBefore, nameBefore);

@@ -92,6 +92,34 @@ TEST_F(BattleDriver, AResendForAnOldRoundIsDroppedWithItsQueue) {
     EXPECT_EQ(sent("battleUpdateCmd").size(), 1u);
 }
 
+// The service's answer comes after the round it was sent for: taken, but the
+// sent queue stays behind it. A queue left from an earlier round is stale
+// and goes, so that the new round takes the player's next command.
+TEST_F(BattleDriver, AStaleQueueFromAnEarlierRoundGivesWayToTheNextCommand) {
+    startBattle(usualFighters());
+    cmdReady(1);
+    passIntro();
+    ASSERT_TRUE(game->queueBattleCommands(json::array({attack(0)})));
+    battleFrame();
+    ASSERT_EQ(sent("battleUpdateCmd").size(), 1u);
+    playList(json::array());
+    event("qz:rpcResult", json{{"method", "battleUpdateCmd"}, {"ok", true}, {"result", json::object()}});
+    EXPECT_FALSE(b().cmdRetry) << "the round came: nothing to resend";
+    EXPECT_TRUE(b().cmdQueued) << "the sent queue stays behind the answer";
+    // One frame of the driver alone, so that no later answer of the service
+    // clears the queue in its stead.
+    cmdReady(2);
+    battleFrame();
+    EXPECT_FALSE(b().cmdQueued);
+    ASSERT_TRUE(game->queueBattleCommands(json::array({attack(1)})));
+    run(2.0);  // past the gap a command keeps after a played round
+    json second = attack(1);
+    second["turn"] = 2;
+    const std::vector<json> calls = sent("battleUpdateCmd");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1], json::array({nullptr, json::array({second})}));
+}
+
 // The round of a played command comes with a poll: however long that poll
 // takes, the resend waits for a poll answered after the result, and goes
 // only when that poll brought no round.

@@ -1,6 +1,7 @@
 // The real program against the fake service: the bot opens the bag and uses
 // a potion, and the service hears the call and the bag comes back one potion
-// lighter; it drags the potion to another cell, and the service hears the
+// lighter; its drag hook, which hands its phases to the bag's pointer
+// handler itself, moves the potion to another cell, and the service hears the
 // move and the bag shows the potion there. Real mouse events, pushed through
 // the event queue, drag an item between cells and double-click another to use
 // it, and the map beneath never walks; nor does it when the bag's close
@@ -55,7 +56,7 @@ TEST_F(BagEndToEndTest, OpensTheBagAndUsesAnItem) {
     ASSERT_TRUE(client.waitUntil([&] { return lastPotionSeen().value("stackNum", 0) == 11; }, 60)) << log();
 }
 
-TEST_F(BagEndToEndTest, DragsAnItemToAnotherCell) {
+TEST_F(BagEndToEndTest, TheDragOutHookMovesAnItemThroughTheBagsPointerHandler) {
     // The hook drags from cell 0 (slot 2101, the potion) to the cell under
     // window point (150, 250) dp: cell 23, slot 2124, empty.
     ASSERT_TRUE(start({"QZ_DUMP_EV=", "QZ_BAG_OPEN=1", "QZ_BAG_DRAGOUT=0ui"})) << client.error();

@@ -138,19 +138,31 @@ TEST_F(BagViewTest, ShownOnlyInTheMapAndClosedWhenTheMapIsLeft) {
     EXPECT_FALSE(ui.isDocumentVisible(doc()));
 }
 
-TEST_F(BagViewTest, OpenBagReloadsAtOnceThenEveryFourSeconds) {
+// With the fake service behind the game, to count the inventory requests.
+class BagViewCallsTest : public BagCallsTest {
+protected:
+    Rml::ElementDocument* doc() { return bag().bagDocument; }
+    int inventoryRequests(int atLeast) { return requestsLoggedOnceAtLeast(service, "/api/bootstrap/inventory", atLeast); }
+};
+
+TEST_F(BagViewCallsTest, OpenBagReloadsAtOnceThenEveryFourSeconds) {
     game->bagItemAction("tab", "3");
     game->bagItemAction("discard", "");
     openBag();
     EXPECT_EQ(bag().bagTab, 3);
     EXPECT_EQ(bag().bagToolMode, 0);
     EXPECT_DOUBLE_EQ(bag().inventoryReloadAt, game->gameTime + 4.0);
+    // The opening asked for the inventory once.
+    EXPECT_EQ(inventoryRequests(1), 1);
     game->gameTime += 3.9;
     game->syncBag();
     EXPECT_DOUBLE_EQ(bag().inventoryReloadAt, game->gameTime + 0.1);
     game->gameTime += 0.1;
     game->syncBag();
     EXPECT_DOUBLE_EQ(bag().inventoryReloadAt, game->gameTime + 4.0);
+    // Four seconds on it asked again, and only then: the requests go out in
+    // order, so one at 3.9 s would be in by the time the second is.
+    EXPECT_EQ(inventoryRequests(2), 2);
     // Preloading again loads nothing new.
     Rml::ElementDocument* loaded = doc();
     game->preloadBag();

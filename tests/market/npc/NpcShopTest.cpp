@@ -11,6 +11,11 @@
 #include "market/MarketCatalogue.h"
 #include "market/NpcShopView.h"
 #include "rml/Rml.h"
+#include "inventory/BagGeometry.h"
+#include "inventory/BagState.h"
+#include "support/QueuedMouse.h"
+#include "support/ScreenText.h"
+#include "support/WindowSizeName.h"
 #include "tests/market/npc/NpcFixture.h"
 
 namespace qz::test {
@@ -305,6 +310,58 @@ TEST_F(NpcShopTest, DragCancelsTheClickThatEndsIt) {
         game->npcShopAction("tip-close", "");
     }
 }
+
+
+// The shop's drags as the player's mouse makes them, queued and routed by
+// the shell, at the client's window sizes: a press on a card that moves
+// past the slop before its release is a drag, whose release is no click on
+// the card; an item of the bag dragged onto the shop asks whether to sell it.
+class NpcShopShellDragTest : public NpcShopTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+    SDL_FPoint centre(Rml::Element* e) {
+        const ScreenBox box = screenBox(e);
+        return {(box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f};
+    }
+};
+
+TEST_P(NpcShopShellDragTest, ADragOnACardIsNoClickAndABagItemDroppedOnTheShopAsksToSell) {
+    ASSERT_TRUE(passLoadingScreen());
+    game->handleEvent({"qz:inventory", {{"inventory", {{"items", {{{"instanceId", 7001}, {"templateId", 21001},
+                                                                    {"slotId", 2101}, {"name", "Erva"},
+                                                                    {"stackNum", 1}}}}}}}});
+    game->openNpcShop(3001, "Loja");
+    shopDocument(3001, slots(3));
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_TRUE(game->inventoryState->bagOpen);
+    QueuedMouse mouse(ui, *game, [&] { frame(); });
+    Rml::Element* card = window()->QuerySelector("[data-act=\"card\"][data-id=\"0\"]");
+    ASSERT_NE(card, nullptr);
+    const SDL_FPoint at = centre(card);
+    // 10 dp of the shop down, still on the card.
+    const float dp = game->npcShopScale() * ui.dpRatio();
+    // The card under the pointer shows its tip; the release that ends the
+    // drag must not take it away, as a click on the card does.
+    mouse.drag(at, {at.x, at.y + 10.0f * dp});
+    EXPECT_TRUE(shop().npcShopDragging);
+    EXPECT_EQ(market().shopSelected, 0) << "the drag's release acted as a click";
+    mouse.click({at.x, at.y + 10.0f * dp});
+    EXPECT_EQ(market().shopSelected, -1) << "a click closes the tip";
+    game->npcShopAction("tip-close", "");
+    frame();
+
+    // The herb from the bag's first cell onto the shop's window.
+    const float d = std::max(ui.dpRatio(), 0.5f), s = game->bagScale();
+    float ox = 0.0f, oy = 0.0f;
+    game->bagWindowOrigin(ox, oy);
+    const SDL_FPoint herb{(ox + (kBagGridLeft + 25.0f) * s) * d, (oy + (kBagGridTop + 25.0f) * s) * d};
+    mouse.drag(herb, centre(window()->QuerySelector("[data-act=\"card\"][data-id=\"1\"]")));
+    EXPECT_EQ(game->inventoryState->bagDialog, kBagDialogSell);
+    EXPECT_EQ(game->inventoryState->bagDialogItem, 7001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NpcShopShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

@@ -1,8 +1,9 @@
 // The costume album in the real program, clicked with the mouse where its
 // controls are drawn: a page chosen in the list shows its details, and "Comprar" asks,
-// buys and shows one purchase fewer left.
+// buys and shows one purchase fewer left, as the text the player reads says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,7 +17,29 @@ namespace {
 
 using json = nlohmann::json;
 
-class CollectionBuyEndToEndTest : public PanelEndToEndTest<> {};
+class CollectionBuyEndToEndTest : public PanelEndToEndTest<> {
+protected:
+    // What each "text:KEY" step of the run logged: the text runs the player
+    // read in that panel, one list a step.
+    std::vector<std::vector<std::string>> shownTexts(const std::string& key) {
+        std::vector<std::vector<std::string>> out;
+        std::vector<std::string> runs;
+        const std::string text = log(), run = "OPEN-TEXT " + key + ": ", end = "OPEN-TEXT " + key + " fim";
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t next = text.find('\n', at);
+            if (next == std::string::npos) next = text.size();
+            const std::string line = text.substr(at, next - at);
+            at = next + 1;
+            if (const std::size_t r = line.find(run); r != std::string::npos) {
+                runs.push_back(line.substr(r + run.size()));
+            } else if (line.find(end) != std::string::npos) {
+                out.push_back(runs);
+                runs.clear();
+            }
+        }
+        return out;
+    }
+};
 
 // How many pixels differ between two pictures in the box [x0, x1) x [y0, y1)
 // given in hundredths of the window.
@@ -35,8 +58,8 @@ long changedIn(const std::vector<unsigned char>& a, const std::vector<unsigned c
 
 TEST_F(CollectionBuyEndToEndTest, APageShowsItsDetailsAndComprarBuys) {
     ASSERT_TRUE(startPanel("1280x720",
-                           "collection,wait:collection,nada,ptap:collection:341.5:85,wait:collection,nada,"
-                           "ptap:collection:122.5:162.2,wait:modal:go,press:modal:go,wait:collection,nada,nada"))
+                           "collection,wait:collection,nada,ptap:collection:341.5:85,wait:collection,text:collection,"
+                           "ptap:collection:122.5:162.2,wait:modal:go,press:modal:go,wait:collection,text:collection,nada"))
         << client.error();
     std::vector<unsigned char> album, page, asked, bought, later;
     int w = 0, h = 0;
@@ -53,10 +76,16 @@ TEST_F(CollectionBuyEndToEndTest, APageShowsItsDetailsAndComprarBuys) {
     EXPECT_GT(changedIn(page, asked, w, h, 0, 0, 100, 100), static_cast<long>(w) * h / 3);
     ASSERT_TRUE(client.waitUntil([&] { return rpcCount("buyMYyanliao") >= 1; }, 120)) << log();
     EXPECT_EQ(rpcCount("buyMYyanliao"), 1);
-    // "Restante: 5" became "Restante: 4", and nothing else of the offer moves.
-    const long offer = changedIn(page, bought, w, h, 21, 22, 38, 39);
-    EXPECT_GT(offer, 5) << "the purchase left the offer as it was";
-    EXPECT_LT(offer, 400);
+    // The offer read "Restante: 5" before the purchase and "Restante: 4"
+    // after it, and nothing of it moves afterwards.
+    const std::vector<std::vector<std::string>> read = shownTexts("collection");
+    ASSERT_EQ(read.size(), 2u) << log();
+    auto reads = [](const std::vector<std::string>& runs, const std::string& text) {
+        return std::find(runs.begin(), runs.end(), text) != runs.end();
+    };
+    EXPECT_TRUE(reads(read[0], "Restante: 5")) << ::testing::PrintToString(read[0]);
+    EXPECT_TRUE(reads(read[1], "Restante: 4")) << ::testing::PrintToString(read[1]);
+    EXPECT_FALSE(reads(read[1], "Restante: 5")) << ::testing::PrintToString(read[1]);
     EXPECT_LT(changedIn(bought, later, w, h, 21, 22, 38, 39), 3);
 }
 

@@ -7,7 +7,11 @@
 #include "app/ui/UiHelpers.h"
 #include "character/CharacterState.h"
 #include "panels/enhance/MonsterHeart.h"
+#include "app/ui/WindowDrag.h"
 #include "support/ModalClicks.h"
+#include "support/QueuedMouse.h"
+#include "support/ScreenText.h"
+#include "support/WindowSizeName.h"
 #include "support/ScrollBarPixels.h"
 #include "support/TextFit.h"
 
@@ -413,6 +417,50 @@ TEST_F(MonsterHeartTest, CombinationsTabListsEveryContainerAndScrollsOnlyPastIts
     p.pointer(1, 100, 100);
     EXPECT_FALSE(p.dirty);
 }
+
+
+// The combinations list panned as the player's mouse pans it, queued and
+// routed by the shell, at the client's window sizes: a drag up the view
+// scrolls it and the lines move up with it.
+class MonsterHeartShellDragTest : public MonsterHeartTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+    SDL_FPoint onScreen(MonsterHeart& p, float lx, float ly) {
+        float s = p.panelScale();
+        if (!(s > 0.0f)) s = 1.0f;
+        const WindowOffset offset = windowDragOffset(p.document);
+        const float ratio = ui.dpRatio();
+        return {(p.screenWidthDp() / 2.0f + offset.x + (lx - p.width() / 2.0f) * s) * ratio,
+                (p.screenHeightDp() / 2.0f + offset.y + (ly - p.height() / 2.0f) * s) * ratio};
+    }
+};
+
+TEST_P(MonsterHeartShellDragTest, TheCombinationsListPansByDragging) {
+    ASSERT_TRUE(mapDrawn());
+    MonsterHeart& p = openHeart();
+    act("tab", "2");
+    json combos = json::object();
+    for (int i = 0; i < 20; ++i) combos[std::to_string(1 + i % 5)]["c" + std::to_string(i)] = {{"prop", 1}, {"value", 12}};
+    result("initMonsterHeartData", true, heartDoc({{"combos", combos}}));
+    frame();
+    Rml::Element* first = doc()->QuerySelector("#view .line");
+    ASSERT_NE(first, nullptr);
+    const float topBefore = screenBox(first).top;
+    QueuedMouse mouse(ui, *game, [&] {
+        stepUndrawn();
+        view();
+    });
+    mouse.drag(onScreen(p, 300, 380), onScreen(p, 300, 130));
+    view();
+    ui.update();
+    EXPECT_GT(p.scroll, 0.0f) << "the list scrolled";
+    first = doc()->QuerySelector("#view .line");
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(screenBox(first).top, topBefore - 5.0f) << "the lines moved up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MonsterHeartShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 TEST_F(MonsterHeartTest, FuseTabSendsTheChosenOptionsAndCountsFromItsInputs) {
     MonsterHeart& p = openHeart();

@@ -5,7 +5,10 @@
 // of every operation.
 #include "ForgeFixture.h"
 
+#include "app/ui/WindowDrag.h"
 #include "rml/Rml.h"
+#include "support/QueuedMouse.h"
+#include "support/WindowSizeName.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -113,6 +116,43 @@ TEST_F(ForgePointerTest, ACellDraggedOntoARecipeSlotChoosesItsColourUnderAGhost)
         EXPECT_EQ(toast(), *c.said ? std::string(c.said) : before) << c.id;
     }
 }
+
+// The same gesture as the player's mouse makes it, queued and routed by the
+// shell, at the client's window sizes: a side-list cell dragged onto the
+// recipe's slot chooses its colour and the ghost goes with the drop.
+class ForgeShellDragTest : public ForgePointerTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+    // Window pixels of a point of the panel (its own dp), as the hub places it.
+    SDL_FPoint onScreen(Forge& p, float lx, float ly) {
+        float s = p.panelScale();
+        if (!(s > 0.0f)) s = 1.0f;
+        const WindowOffset offset = windowDragOffset(p.document);
+        const float ratio = ui.dpRatio();
+        return {(p.screenWidthDp() / 2.0f + offset.x + (lx - p.width() / 2.0f) * s) * ratio,
+                (p.screenHeightDp() / 2.0f + offset.y + (ly - p.height() / 2.0f) * s) * ratio};
+    }
+};
+
+TEST_P(ForgeShellDragTest, ACellDraggedOntoTheRecipesSlotChoosesItsColour) {
+    ASSERT_TRUE(mapDrawn());
+    Forge& p = withRecipe(json::array({stack(1, 101, 2, 3), stack(2, 202, 1, 1)}));
+    QueuedMouse mouse(ui, *game, [&] {
+        stepUndrawn(0.05);
+        view();
+    });
+    const Forge::DropTarget slot = target(p, "tid:101");
+    const Forge::DragItem one = cell(p, "1");
+    // The drag starts on the first move, which rebuilds the panel under the
+    // held button; the press lasts until the button is let go over the slot.
+    mouse.drag(onScreen(p, midX(one), midY(one)), onScreen(p, slot.x + slot.w / 2, slot.y + slot.h / 2));
+    EXPECT_FALSE(p.dragging);
+    EXPECT_EQ(p.matColor[101], 2);
+    EXPECT_EQ(markup(p).find("dragghost"), std::string::npos) << "the ghost goes with the drag";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ForgeShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 TEST_F(ForgePointerTest, ADragStartsPastFiveDpAndDropsWithinFourDpOfASlot) {
     Forge& p = withRecipe(json::array({stack(1, 101, 2, 3), stack(2, 202, 1, 1), stack(3, 101, 3, 6)}));

@@ -12,11 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/WindowDrag.h"
 #include "panels/minigames/Wawa.h"
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"
 #include "tests/panels/growth/SignedInPanel.h"
 #include "tests/support/ModalClicks.h"
+#include "tests/support/QueuedMouse.h"
+#include "tests/support/WindowSizeName.h"
 
 namespace qz::test {
 namespace {
@@ -579,6 +582,53 @@ TEST_F(WawaSoulsTest, SoulsAreDraggedBetweenTheBagAndThePet) {
 
 namespace qz::test {
 namespace {
+
+
+// The souls dragged as the player's mouse drags them, queued and routed by
+// the shell, at the client's window sizes: from one bag place to another and
+// from the bag onto the pet; the service hears each move.
+class WawaSoulsShellDragTest : public WawaSoulsTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+    // Window pixels of a place's middle, the panel placed as the hub places it.
+    SDL_FPoint placeCentre(Wawa& p, int place) {
+        float x = 0, y = 0;
+        EXPECT_TRUE(p.slotPos(place, x, y)) << place;
+        x += 31;
+        y += 29;
+        float s = p.panelScale();
+        if (!(s > 0.0f)) s = 1.0f;
+        const WindowOffset offset = windowDragOffset(p.document);
+        const float ratio = ui.dpRatio();
+        return {(p.screenWidthDp() / 2.0f + offset.x + (x - p.width() / 2.0f) * s) * ratio,
+                (p.screenHeightDp() / 2.0f + offset.y + (y - p.height() / 2.0f) * s) * ratio};
+    }
+};
+
+TEST_P(WawaSoulsShellDragTest, SoulsMoveInTheBagAndOntoThePet) {
+    ASSERT_TRUE(passLoadingScreen());
+    Wawa& p = page({{"soulBagData",
+                     {{"data", {{"1", soul(11, "Alma do Lobo", 1, 1, 0, false, 3)},
+                                {"3", soul(13, "Alma do Urso", 1, 1, 0, false, 7)}}}}},
+                    {"petSouls", {{"7003", {{"openNum", 5}, {"openNum2", 4}, {"data", json::object()}}}}}});
+    QueuedMouse mouse(ui, *game, [&] {
+        frame(0);
+        ui.update();
+    });
+    mouse.drag(placeCentre(p, 1), placeCentre(p, 5));
+    settle("moveSoul");
+    EXPECT_FALSE(p.dragging);
+    settle("extractCardActivityGetData");
+    frame(0);
+    ui.update();
+    mouse.drag(placeCentre(p, 3), placeCentre(p, 103));
+    settle("moveSoul");
+    EXPECT_EQ(calls("moveSoul"),
+              (std::vector<json>{json::array({nullptr, 1, 5, -1}), json::array({nullptr, 3, 103, 7003})}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WawaSoulsShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 TEST_F(WawaSoulsTest, TipsExplainThePlaceUnderThePointer) {
     auto tpl = [](const char* name, int color, int prop, int level, const char* next) {
