@@ -167,9 +167,12 @@ bool qzCharacters(Game& game, const std::string&, const json& data) {
     if (list.is_array()) {
         for (const json& c : list) {
             LobbyCharacter ch;
-            // The id as a number or as its decimal text: "cid" first, else "id".
-            ch.id = jsonAsId(jsonMember(c, "cid"));
-            if (ch.id == 0) ch.id = jsonAsId(jsonMember(c, "id"));
+            // A numeric "cid" first, then "id"; without either, a "cid" sent
+            // as its decimal text.
+            const nlohmann::json& cid = jsonMember(c, "cid");
+            if (cid.is_number()) ch.id = jsonAsId(cid);
+            else if (jsonFind(c, "id")) ch.id = jsonAsId(jsonMember(c, "id"));
+            else ch.id = jsonAsId(cid);
             ch.name = jsonString(c, "name");
             ch.classLabel = foldToAscii(jsonString(c, "className"));
             if (ch.classLabel.empty()) ch.classLabel = foldToAscii(jsonString(c, "profession"));
