@@ -319,7 +319,7 @@ TEST_F(MenuScreensTest, ACharactersIdIsReadAsANumberOrItsText) {
         json character;
         long long id;
     } cases[] = {{{{"cid", 101}}, 101},   {{{"cid", "101"}}, 101}, {{{"id", "202"}}, 202},
-                 {{{"cid", "x"}, {"id", 7}}, 7}, {{{"cid", "9"}, {"id", 7}}, 7}, {{{"cid", true}}, 0}};
+                 {{{"cid", "x"}, {"id", 7}}, 7}, {{{"cid", "9"}, {"id", 7}}, 7}, {{{"cid", "1e308"}}, 0}, {{{"cid", true}}, 0}};
     for (const auto& c : cases) {
         json one = c.character;
         one["name"] = "Heroi";
