@@ -312,14 +312,14 @@ TEST_F(MenuScreensTest, RosterCardsAreCentred) {
     EXPECT_EQ(inner(game->lobbyDoc, "empty"), "");
 }
 
-// A character's id comes as a number or as its decimal text, under "cid"
-// or, without one, under "id"; the card then enters that character.
+// A character's id comes as a number or as its decimal text: a numeric
+// "cid", else "id", else a "cid" written as text.
 TEST_F(MenuScreensTest, ACharactersIdIsReadAsANumberOrItsText) {
     const struct {
         json character;
         long long id;
     } cases[] = {{{{"cid", 101}}, 101},   {{{"cid", "101"}}, 101}, {{{"id", "202"}}, 202},
-                 {{{"cid", "x"}, {"id", 7}}, 7}, {{{"cid", true}}, 0}};
+                 {{{"cid", "x"}, {"id", 7}}, 7}, {{{"cid", "9"}, {"id", 7}}, 7}, {{{"cid", "1e308"}}, 0}, {{{"cid", true}}, 0}};
     for (const auto& c : cases) {
         json one = c.character;
         one["name"] = "Heroi";
