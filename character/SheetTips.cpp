@@ -128,7 +128,7 @@ std::string tipText(Game& game, const std::string& key) {
         std::string rank = jsonMemberString(game.playerProps, "patente");
         if (rank.empty()) rank = jsonMemberString(game.playerData, "patente");
         const std::int64_t next = statCountByNames(game, {"proximoLimiar"}, 0);
-        return "Classificação atual: " + rank + "\nMérito atual: " + decimalStat(game, {"expRe"}, 0.0f) +
+        return "Classificação atual: " + rank + "\nMérito atual: " + std::to_string(statCountByNames(game, {"expRe"}, 0)) +
                "\nPróximo nível: " + (next > 0 ? std::to_string(next) : std::string("-")) +
                "\nPode ganhar mérito através do evento reencarnado.";
     }

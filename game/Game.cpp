@@ -115,6 +115,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
       battle(std::make_unique<BattleMembers>()),
       start(std::make_unique<StartState>()) {
     createFeatureStates();
+    installWindowGuard();
     // 2. State shared with fetch threads.
     threadShared = std::make_shared<ThreadShared>();
     musicPresent = &threadShared->musicPresent;
@@ -272,6 +273,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
 }
 
 Game::~Game() {
+    removeWindowGuard();
     // 1. Network thread first: no more events.
     if (NetThread* n = net) {
         net = nullptr;

@@ -48,8 +48,9 @@ const std::map<int, const char*>& subKindTable() {
 
 const char* const kExtensions[8] = {"", "", ".swf", ".jpg", ".png", ".wav", ".mp3", ".ogg"};
 
-// Item template id -> icon hue in degrees, sorted by id. Only the templates
-// whose icons are recoloured by hue are listed.
+// Item template id -> icon hue in degrees, sorted by id: the eleven templates
+// whose hue the item tables give. A template not listed reads hue 0 (its
+// icon's own colours), whether or not its icon is meant to be recoloured.
 struct HueRow {
     int id;
     int hue;
@@ -130,17 +131,6 @@ void placeActorAt(Actor& actor, float x, float y) {
     actor.y = y;
     actor.path.clear();
     actor.moving = false;
-}
-
-bool boxContainsPoint(const ActorSpriteBox& box, float px, float py, float margin) {
-    const Sprite& s = box.sprite;
-    const float sx = box.drawWidth / static_cast<float>(s.sourceWidth);
-    const float left = static_cast<float>(s.trimX) * sx + box.drawX;
-    if (!(left - margin <= px && px < left + static_cast<float>(s.width) * sx + margin)) return false;
-    const float sy = box.drawHeight / static_cast<float>(s.sourceHeight);
-    const float top = static_cast<float>(s.trimY) * sy + box.drawY;
-    const float bottom = std::min(top + static_cast<float>(s.height) * sy, box.clipY);
-    return top - margin <= py && py < bottom + margin;
 }
 
 const nlohmann::json* firstRecord(const nlohmann::json& data) {

@@ -34,14 +34,4 @@ void placeActorAt(Actor& actor, float x, float y);
 // RGBA pixels (64 x 32) of the soft radial shadow drawn under actors.
 std::vector<std::uint8_t> shadowSpritePixels();
 
-// The sprite an actor was last drawn with and where its whole source image
-// went on screen; the pointer test reads it.
-struct ActorSpriteBox {
-    Sprite sprite;
-    float drawX = 0.0f, drawY = 0.0f, drawWidth = 0.0f, drawHeight = 0.0f;
-    float clipY = 1e9f;
-};
-
-bool boxContainsPoint(const ActorSpriteBox& box, float px, float py, float margin);
-
 }  // namespace qz

@@ -158,6 +158,15 @@ bool qzDisconnected(Game& game, const std::string&, const json&) {
     return true;
 }
 
+// An id written as text counts only when all of it is digits: "1e308" or
+// "12abc" name no character.
+std::int64_t wholeIdText(const json& value) {
+    const std::string text = jsonAsString(value);
+    if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+
 bool qzCharacters(Game& game, const std::string&, const json& data) {
     if (game.start->inWorld) clearChatLog(game);
     game.clearWorld();
@@ -167,8 +176,12 @@ bool qzCharacters(Game& game, const std::string&, const json& data) {
     if (list.is_array()) {
         for (const json& c : list) {
             LobbyCharacter ch;
-            if (c.is_object() && c.contains("cid") && c["cid"].is_number()) ch.id = jsonAsId(c["cid"]);
-            else if (c.is_object() && c.contains("id")) ch.id = jsonAsId(c["id"]);
+            // A numeric "cid" first, then "id"; without either, a "cid" sent
+            // as its decimal text.
+            const nlohmann::json& cid = jsonMember(c, "cid");
+            if (cid.is_number()) ch.id = jsonAsId(cid);
+            else if (jsonFind(c, "id")) ch.id = jsonAsId(jsonMember(c, "id"));
+            else ch.id = wholeIdText(cid);
             ch.name = jsonString(c, "name");
             ch.classLabel = foldToAscii(jsonString(c, "className"));
             if (ch.classLabel.empty()) ch.classLabel = foldToAscii(jsonString(c, "profession"));

@@ -73,6 +73,7 @@ bool onSceneEnter(Game& game, const std::string&, const json& data) {
         game.player.path.clear();
         game.player.moving = false;
         resetMoveState(game);
+        game.restartTeamFollow();
     }
     return true;
 }

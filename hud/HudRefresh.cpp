@@ -36,6 +36,7 @@
 #include "net/NetThread.h"
 #include "panels/SystemsState.h"
 #include "panels/SystemsWindow.h"
+#include "panels/WindowGuard.h"
 #include "panels/pets/PetViews.h"
 #include "panels/pets/PetsState.h"
 #include "panels/vip/VipState.h"
@@ -58,24 +59,24 @@ constexpr double kPingWindow = 15.0;
 constexpr double kTestWorldDelay = 20.0;
 
 const std::array<HudFrameView, kHudFrameViewCount> kFrameViews = {{
-    {"syncConfig", [](Game& g) { syncConfig(g); }},
-    {"syncBag", [](Game& g) { g.syncBag(); }},
-    {"syncFlyToBag", [](Game& g) { g.syncFlyToBag(); }},
-    {"syncCharacter", [](Game& g) { g.syncCharacter(); }},
-    {"syncBattle", [](Game& g) { g.syncBattle(); }},
-    {"syncRevive", [](Game& g) { g.syncRevive(); }},
-    {"syncCombat", [](Game& g) { g.syncCombat(); }},
-    {"syncActorMenu", [](Game& g) { g.syncActorMenu(); }},
-    {"syncTrade", [](Game& g) { syncTrade(g); }},
-    {"syncMessenger", [](Game& g) { g.syncMessenger(); }},
-    {"syncSocial", [](Game& g) { g.syncSocial(); }},
-    {"syncSkills", [](Game& g) { g.syncSkills(); }},
-    {"syncMarket", [](Game& g) { g.syncMarket(); }},
-    {"syncCasino", [](Game& g) { syncCasino(g); }},
-    {"syncSystemsMenu", [](Game& g) { syncSystemsMenu(g); }},
-    {"syncSysPanels", [](Game& g) { g.syncSysPanels(); }},
-    {"syncTitles", [](Game& g) { g.syncTitles(); }},
-    {"syncPet", [](Game& g) { syncPet(g); }},
+    {"syncConfig", [](Game& g) { syncConfig(g); }, "settings"},
+    {"syncBag", [](Game& g) { g.syncBag(); }, "bag"},
+    {"syncFlyToBag", [](Game& g) { g.syncFlyToBag(); }, "bag"},
+    {"syncCharacter", [](Game& g) { g.syncCharacter(); }, "character"},
+    {"syncBattle", [](Game& g) { g.syncBattle(); }, "battle-screen"},
+    {"syncRevive", [](Game& g) { g.syncRevive(); }, "battle-screen"},
+    {"syncCombat", [](Game& g) { g.syncCombat(); }, "battle"},
+    {"syncActorMenu", [](Game& g) { g.syncActorMenu(); }, "hud"},
+    {"syncTrade", [](Game& g) { syncTrade(g); }, "hud"},
+    {"syncMessenger", [](Game& g) { g.syncMessenger(); }, "messenger"},
+    {"syncSocial", [](Game& g) { g.syncSocial(); }, "hud"},
+    {"syncSkills", [](Game& g) { g.syncSkills(); }, "skills"},
+    {"syncMarket", [](Game& g) { g.syncMarket(); }, "market"},
+    {"syncCasino", [](Game& g) { syncCasino(g); }, "casino"},
+    {"syncSystemsMenu", [](Game& g) { syncSystemsMenu(g); }, "systems"},
+    {"syncSysPanels", [](Game& g) { g.syncSysPanels(); }, "hud"},
+    {"syncTitles", [](Game& g) { g.syncTitles(); }, "titles"},
+    {"syncPet", [](Game& g) { syncPet(g); }, "pet"},
 }};
 
 float dpScale(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() : 1.0f, 0.5f); }
@@ -354,7 +355,7 @@ void Game::refreshHud() {
     writeGlow(*this, "tcard-glow", vipState->timeCardHintUntil, h.timeCardGlowWritten);
 
     // 11. The windows' per-frame views, in their fixed order.
-    for (const HudFrameView& view : kFrameViews) view.run(*this);
+    for (const HudFrameView& view : kFrameViews) guardWindow(*this, view.window, [&] { view.run(*this); });
 
     // 12. The pet window that a test asked for waits for the HUD.
     bool stop = false;

@@ -10,6 +10,9 @@ class Game;
 struct HudFrameView {
     const char* name;
     void (*run)(Game&);
+    // The window a failure of the view closes ("hud" or "battle-screen":
+    // nothing closes, the frame's view of it is dropped).
+    const char* window;
 };
 inline constexpr std::size_t kHudFrameViewCount = 18;
 // The views in the order the refresh runs them, every frame the HUD

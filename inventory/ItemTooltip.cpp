@@ -4,6 +4,7 @@
 #include "inventory/ItemTooltip.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -93,6 +94,39 @@ std::string statLineText(const json& entry) {
     return text;
 }
 
+
+// Whether a colour the service names is one: "#" with 3, 4, 6 or 8 hex
+// digits, or rgb()/rgba() of three or four numbers. It goes into a style
+// attribute, where anything else could end the attribute or add properties.
+bool isColourValue(const std::string& text) {
+    auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (!text.empty() && text[0] == '#') {
+        const std::size_t digits = text.size() - 1;
+        if (digits != 3 && digits != 4 && digits != 6 && digits != 8) return false;
+        return std::all_of(text.begin() + 1, text.end(), hex);
+    }
+    std::size_t open = 0;
+    if (text.rfind("rgb(", 0) == 0) open = 4;
+    else if (text.rfind("rgba(", 0) == 0) open = 5;
+    else return false;
+    if (text.back() != ')') return false;
+    int parts = 1;
+    bool digit = false;  // the part read so far holds a digit
+    for (std::size_t i = open; i + 1 < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ',') {
+            if (!digit) return false;
+            ++parts;
+            digit = false;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            digit = true;
+        } else if (c != '.' && c != ' ' && c != '%') {
+            return false;
+        }
+    }
+    return digit && (parts == 3 || parts == 4);
+}
+
 }  // namespace
 
 std::string tooltipLine(const std::string& secondClass, const std::string& text) {
@@ -145,7 +179,7 @@ std::string Game::itemTooltipRml(const json& item) {
         const std::string element = plain ? std::string() : jsonFieldText(item, "elementName");
         if (!element.empty()) {
             std::string elementColor = jsonFieldText(item, "elementColor");
-            if (elementColor.empty()) elementColor = "#8d62ff";
+            if (!isColourValue(elementColor)) elementColor = "#8d62ff";
             out += "<span style=\"color: " + elementColor + ";\">[" + escapeRml(element) + "]</span>";
         }
     }

@@ -14,6 +14,7 @@
 #include "hud/HudState.h"
 #include "util/Escape.h"
 #include "util/Format.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -36,7 +37,7 @@ void syncFavBar(Game& game) {
         if (listed && !systemAlwaysEnabled(key)) {
             bool held = false;
             for (const auto& v : game.systemsState->enabledSystems)
-                if (v.is_string() && v.get_ref<const std::string&>() == key) held = true;
+                if (v.is_string() && jsonAsString(v) == key) held = true;
             if (!held) continue;
         }
         signature += "," + key;

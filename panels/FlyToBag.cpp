@@ -92,12 +92,12 @@ std::string flyItemIcon(const nlohmann::json& item) {
     const nlohmann::json& path = jsonMember(item, "iconPath");
     std::string icon;
     if (path.is_string())
-        icon = path.get<std::string>();
+        icon = jsonAsString(path);
     else if (path.is_number_integer())
         icon = path.dump();
     if (!icon.empty()) return icon;
     const nlohmann::json& code = jsonMember(item, "iconCode");
-    if (code.is_string()) return iconPath(code.get<std::string>());
+    if (code.is_string()) return iconPath(jsonAsString(code));
     if (code.is_number_integer()) return iconPath(code.dump());
     return {};
 }
@@ -247,7 +247,7 @@ void Game::syncFlyToBag() {
                 for (const json& item : list) {
                     if (items.size() >= 5) break;
                     const json& path = jsonMember(item, "iconPath");
-                    if (flyItemId(item) >= 1 && path.is_string() && !path.get_ref<const std::string&>().empty())
+                    if (flyItemId(item) >= 1 && !jsonAsString(path).empty())
                         items.push_back(item);
                 }
             }

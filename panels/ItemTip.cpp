@@ -179,17 +179,9 @@ std::int64_t itemInstanceId(const nlohmann::json& item) {
     for (const char* key : {"instanceId", "itemInstanceId", "instance_id"}) {
         auto it = item.find(key);
         if (it == item.end()) continue;
-        if (it->is_string()) return std::atoll(it->get_ref<const std::string&>().c_str());
-        if (it->is_number_unsigned()) {
-            const auto u = it->get<std::uint64_t>();
-            return u > static_cast<std::uint64_t>(LLONG_MAX) ? LLONG_MAX : static_cast<std::int64_t>(u);
-        }
-        if (it->is_number_integer()) return it->get<std::int64_t>();
-        if (it->is_number_float()) {
-            const double d = it->get<double>();
-            if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return 0;
-            return static_cast<std::int64_t>(d);
-        }
+        // A decimal number too large for an id is no id.
+        if (it->is_number_float() && !(std::fabs(jsonAsDouble(*it)) < 9.2e18)) return 0;
+        if (it->is_string() || it->is_number()) return jsonAsInt64(*it, 0, kJsonIntegerText);
     }
     return 0;
 }

@@ -50,7 +50,7 @@ std::vector<std::string> itemEffectLines(const nlohmann::json& item) {
     auto it = item.find("effectLines");
     if (it == item.end() || !it->is_array()) return out;
     for (const auto& line : *it)
-        if (line.is_string() && !line.get_ref<const std::string&>().empty()) out.push_back(line.get<std::string>());
+        if (std::string text = jsonAsString(line); !text.empty()) out.push_back(std::move(text));
     return out;
 }
 
@@ -122,12 +122,14 @@ std::string jsonFieldText(const nlohmann::json& value, const std::string& key) {
     if (!value.is_object()) return "";
     auto it = value.find(key);
     if (it == value.end()) return "";
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_unsigned()) return std::to_string(static_cast<long long>(it->get<std::uint64_t>()));
-    if (it->is_number_integer()) return std::to_string(it->get<std::int64_t>());
+    if (it->is_string()) return jsonAsString(*it);
+    // An unsigned value is printed as the signed 64-bit number of its bits.
+    if (it->is_number_unsigned())
+        return std::to_string(static_cast<long long>(std::strtoull(jsonAsIntegerText(*it).c_str(), nullptr, 10)));
+    if (it->is_number_integer()) return std::to_string(jsonAsInt64(*it));
     if (it->is_number_float()) {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%g", it->get<double>());
+        std::snprintf(buffer, sizeof buffer, "%g", jsonAsDouble(*it));
         return buffer;
     }
     return "";

@@ -157,29 +157,12 @@ namespace {
 
 // A member's id value: strings by their leading integer, numbers by their
 // integer part, anything else 0.
-long long idValue(const nlohmann::json& v) {
-    if (v.is_string()) return std::atoll(v.get_ref<const std::string&>().c_str());
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned()) {
-            const auto u = v.get<std::uint64_t>();
-            return u > static_cast<std::uint64_t>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(u);
-        }
-        return v.get<long long>();
-    }
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (!std::isfinite(d)) return 0;
-        if (d >= 9.2e18) return LLONG_MAX;
-        if (d <= -9.2e18) return LLONG_MIN;
-        return static_cast<long long>(d);
-    }
-    return 0;
-}
+long long idValue(const nlohmann::json& v) { return jsonAsInt64(v, 0, kJsonIntegerText); }
 
 std::string firstNonEmptyString(const nlohmann::json& item, std::initializer_list<const char*> keys) {
     for (const char* k : keys) {
         auto it = item.find(k);
-        if (it != item.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) return it->get<std::string>();
+        if (it != item.end() && it->is_string() && !jsonAsString(*it).empty()) return jsonAsString(*it);
     }
     return {};
 }

@@ -18,25 +18,8 @@ std::string jsonStr(const nlohmann::json& object, const char* key) {
     if (!object.is_object() || !key) return {};
     auto it = object.find(key);
     if (it == object.end()) return {};
-    const nlohmann::json& v = *it;
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number()) {
-        const double d = v.get<double>();
-        // Large unsigned and signed ids keep every digit when read directly.
-        if (v.is_number_integer()) {
-            char buf[32];
-            if (v.is_number_unsigned())
-                std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v.get<std::uint64_t>()));
-            else
-                std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v.get<std::int64_t>()));
-            return buf;
-        }
-        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return {};
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(d));
-        return buf;
-    }
-    return {};
+    // Large unsigned and signed ids keep every digit.
+    return it->is_string() ? jsonAsString(*it) : jsonAsIntegerText(*it);
 }
 
 std::string fmtNumber(double value) {

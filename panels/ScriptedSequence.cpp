@@ -15,7 +15,8 @@
 // another through the event queue (panels/ScriptedDrag.h), holding the
 // later steps until it is let go, and "mclick:WHERE" clicks one so, its
 // press and release in frames of their own; "walk:KEY" walks the window of KEY, pressing each of its controls,
-// "look:KEY" only opens and measures it, "poke:KEY" presses a few of them
+// "look:KEY" only opens and measures it, "poke:KEY" presses a few of them,
+// "tour:KEY" presses every control it shows, judging none
 // (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
 // back to the character list (the bot enters again), each holding the
 // later steps until done, "live:TAG" logs what is alive, "text:DOC" what the
@@ -149,7 +150,7 @@ bool startsWith(const std::string& text, const char* prefix, std::string& rest) 
     return true;
 }
 
-// "walk:@P/N" (and "look:", "poke:") stands for that step of every
+// "walk:@P/N" (and "look:", "poke:", "tour:") stands for that step of every
 // registered panel whose place in the registry's order is P modulo N: the
 // share of the panels one run walks; "!KEY" after it (again and again)
 // leaves that panel out (one walked elsewhere, by its route). The keys it
@@ -159,7 +160,7 @@ std::vector<std::string> expandPanelShares(const std::vector<std::string>& steps
     for (const std::string& step : steps) {
         const std::size_t at = step.find(":@");
         const std::string verb = at == std::string::npos ? std::string() : step.substr(0, at);
-        if (verb != "walk" && verb != "look" && verb != "poke") {
+        if (verb != "walk" && verb != "look" && verb != "poke" && verb != "tour") {
             out.push_back(step);
             continue;
         }
@@ -607,7 +608,7 @@ void runScriptedStep(Game& game, const std::string& step) {
         startWindowWalk(game, rest, true);
     } else if (startsWith(step, "look:", rest)) {
         startWindowWalk(game, rest, false);
-    } else if (startsWith(step, "poke:", rest)) {
+    } else if (startsWith(step, "poke:", rest) || startsWith(step, "tour:", rest)) {
         startWindowWalk(game, step, true);
     } else if (step == "lobby" || startsWith(step, "world:", rest)) {
         startWindowWalk(game, step, false);
@@ -699,7 +700,7 @@ void runScriptedStep(Game& game, const std::string& step) {
                 auto tid = item.find("templateId");
                 if (tid == item.end() || !tid->is_number()) continue;
                 if (jsonAsInt(*tid) != templateId) continue;
-                instance = static_cast<long long>(jsonAsId(item.value("instanceId", json())));
+                instance = static_cast<long long>(jsonAsId(jsonMember(item, "instanceId")));
                 break;
             }
         }

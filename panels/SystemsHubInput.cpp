@@ -4,6 +4,7 @@
 #include "panels/SystemsWindow.h"
 #include "panels/SysPanel.h"
 #include "panels/SystemsState.h"
+#include "panels/WindowGuard.h"
 
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
@@ -108,7 +109,7 @@ void releaseHeldPanelPointer(Game& game) {
     float x = 0.0f, y = 0.0f;
     panelLocalPoint(*panel, static_cast<float>(at.x) / ratio, static_cast<float>(at.y) / ratio, offset.x, offset.y, x,
                     y);
-    panel->pointer(2, x, y);
+    guardWindow(game, key, [&] { panel->pointer(2, x, y); });
 }
 
 void Game::sysPanelsPointer(int phase, float x, float y) {
@@ -118,7 +119,7 @@ void Game::sysPanelsPointer(int phase, float x, float y) {
         const WindowOffset offset = windowDragOffset(panel->document);
         float lx = 0.0f, ly = 0.0f;
         panelLocalPoint(*panel, x / ratio, y / ratio, offset.x, offset.y, lx, ly);
-        panel->pointer(phase, lx, ly);
+        guardWindow(*this, panelKey(*this, panel), [&] { panel->pointer(phase, lx, ly); });
     }
 }
 
@@ -145,14 +146,16 @@ void Game::sysPanelsWheel(float x, float y, float amount) {
     }
 
     for (SysPanel* panel : inputPanels(*this)) {
-        if (!panel->wheelScroll()) continue;
-        const WindowOffset offset = windowDragOffset(panel->document);
-        float sx = 0.0f, sy = 0.0f, ex = 0.0f, ey = 0.0f;
-        panelLocalPoint(*panel, x / ratio, y / ratio, offset.x, offset.y, sx, sy);
-        panelLocalPoint(*panel, x / ratio, y1 / ratio, offset.x, offset.y, ex, ey);
-        panel->pointer(0, sx, sy);
-        panel->pointer(1, ex, ey);
-        panel->pointer(2, ex, ey);
+        guardWindow(*this, panelKey(*this, panel), [&] {
+            if (!panel->wheelScroll()) return;
+            const WindowOffset offset = windowDragOffset(panel->document);
+            float sx = 0.0f, sy = 0.0f, ex = 0.0f, ey = 0.0f;
+            panelLocalPoint(*panel, x / ratio, y / ratio, offset.x, offset.y, sx, sy);
+            panelLocalPoint(*panel, x / ratio, y1 / ratio, offset.x, offset.y, ex, ey);
+            panel->pointer(0, sx, sy);
+            panel->pointer(1, ex, ey);
+            panel->pointer(2, ex, ey);
+        });
     }
 }
 
@@ -194,7 +197,7 @@ void Game::drawPanelOverlays() {
             const int top = static_cast<int>(std::ceil(clipTop)), bottom = static_cast<int>(std::floor(clipBottom));
             renderer->setClipRect(0, top, renderer->windowWidth, std::max(0, bottom - top));
         }
-        panel->drawOver(x0, y0, s * ratio);
+        guardWindow(*this, panelKey(*this, panel), [&] { panel->drawOver(x0, y0, s * ratio); });
         if (covered) renderer->clearClipRect();
         renderer->setScreenView();
     }

@@ -19,6 +19,7 @@
 #include "rml/Rml.h"
 #include "world/WorldState.h"
 #include "world/World.h"
+#include "util/Json.h"
 #include "util/TestHooks.h"
 
 namespace qz {
@@ -124,7 +125,7 @@ void MeasureHooks::runFakeWedding(Game& game, bool inMap) {
         SDL_Log("QZ_FAKE_WEDDING: etapa '%s' sem NPCs de teste (use 3, 4 ou 10)", value);
         return;
     }
-    for (const nlohmann::json& npc : npcs) readNpcJson(game, npc, npc["id"].get<std::int64_t>());
+    for (const nlohmann::json& npc : npcs) readNpcJson(game, npc, jsonId(npc, "id"));
     SDL_Log("QZ_FAKE_WEDDING: etapa %ld, %zu NPCs de teste perto de %.0f,%.0f", stage, npcs.size(), game.player.x,
             game.player.y);
 }

@@ -6,6 +6,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
+#include "panels/WindowGuard.h"
 
 namespace qz {
 namespace {
@@ -29,10 +30,10 @@ SysPanel* panelFor(Game& game, const std::string& key) {
         // the interface context, so the click callback must not keep a bare
         // pointer: a click on a stale document finds no panel and does nothing.
         std::weak_ptr<SysPanel> weak = slot;
-        bindActions(panel->document, "", [weak](const std::string& act, const std::string& id) {
+        bindActions(panel->document, "", [weak, key](const std::string& act, const std::string& id) {
             if (std::shared_ptr<SysPanel> target = weak.lock()) {
                 target->dirty = true;
-                target->action(act, id);
+                guardWindow(*target->game, key, [&] { target->action(act, id); });
             }
         });
     }
@@ -51,19 +52,17 @@ bool Game::openSysPanel(const std::string& requestedKey) {
         if (panelsShareFamily(key, otherKey)) continue;
         if (!other->open) continue;
         other->open = false;
-        other->closed();
+        guardWindow(*this, otherKey, [&, p = other.get()] { p->closed(); });
     }
     panel->open = true;
     panel->dirty = true;
-    panel->opened();
-    return true;
+    return guardWindow(*this, key, [&] { panel->opened(); });
 }
 
 bool Game::preloadSysPanel(const std::string& key) {
     SysPanel* panel = panelFor(*this, key);
     if (!panel || !panel->document) return false;
-    panel->preload();
-    return true;
+    return guardWindow(*this, key, [&] { panel->preload(); });
 }
 
 }  // namespace qz

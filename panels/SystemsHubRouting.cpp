@@ -3,6 +3,7 @@
 // will show them. A result goes to the panels waiting for its method, or to
 // all when none waits.
 #include "panels/SysPanel.h"
+#include "panels/WindowGuard.h"
 #include "panels/WingColourConfirm.h"
 
 #include "game/Game.h"
@@ -37,9 +38,8 @@ std::string textOf(const json& object, const char* key) {
     if (!object.is_object()) return {};
     auto it = object.find(key);
     if (it == object.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
     if (it->is_number()) return std::to_string(jsonAsInt64(*it));
-    return {};
+    return jsonAsString(*it);
 }
 
 bool hasEntry(const Game& game, const char* key) {
@@ -104,9 +104,7 @@ void Game::sysPanelsEvent(const NetEvent& event, const json& payload) {
     } else if (name == "onTimeCardHint") {
         vipState->timeCardHintUntil = gameTime + 1800.0;
         const json& record = mainObject(payload);
-        // A "welcome" of another type is a malformed push: the typed read
-        // throws and the frame's per-event guard reports it.
-        if (record.is_object() && record.value("welcome", false)) openSysPanel("time-cards");
+        if (jsonIsTrue(record, "welcome")) openSysPanel("time-cards");
     } else if (name == "onPackageChoice") {
         packageChoiceOpen(mainObject(payload));
     } else if (name == "onHMTXLPetFight" || name == "onHMTXLSMSG") {
@@ -145,8 +143,8 @@ void Game::sysPanelsEvent(const NetEvent& event, const json& payload) {
     } else if (name == "onHarvestStart") {
         if (!isOpen(*this, "harvest")) openSysPanel("harvest");
     } else if (name == "initWbView" || name == "onUpdateWbResult" ||
-               (name == "onStartWb" && payload.is_array() && !payload.empty() && payload[0].is_boolean() &&
-                payload[0].get<bool>())) {
+               (name == "onStartWb" && payload.is_array() && !payload.empty() &&
+                jsonAsBool(payload[0]))) {
         if (!hasEntry(*this, "world-boss")) preloadSysPanel("world-boss");
     } else if (name == "onRoletaOpen") {
         if (!isOpen(*this, "roleta")) openSysPanel("roleta");
@@ -176,7 +174,7 @@ void Game::sysPanelsEvent(const NetEvent& event, const json& payload) {
     // Entries are only ever added, so a panel opened from inside event() does
     // not disturb the walk; one that sorts later still gets this event.
     for (auto& [key, panel] : sysPanels)
-        if (panel) panel->event(name, payload);
+        if (panel) guardWindow(*this, key, [&, p = panel.get()] { p->event(name, payload); });
 }
 
 void Game::sysPanelsRpcResult(const std::string& method, bool ok, const json& result) {
@@ -205,7 +203,7 @@ void Game::sysPanelsRpcResult(const std::string& method, bool ok, const json& re
             ~OwnReply() { panel.replyIsOwn = false; }  // also when rpc() throws
         } mark{*panel};
         panel->replyIsOwn = own;
-        panel->rpc(method, ok, result);
+        guardWindow(*this, key, [&, p = panel.get()] { p->rpc(method, ok, result); });
     }
 }
 

@@ -5,6 +5,7 @@
 #include "panels/SysPanel.h"
 #include "panels/SystemsHubMeasure.h"
 #include "panels/SystemsWindow.h"
+#include "panels/WindowGuard.h"
 
 #include "app/render/Renderer.h"
 #include "app/ui/PointerEvents.h"
@@ -52,7 +53,7 @@ void runStep(Game& game, const std::string& step) {
             float x = 0, y = 0;
             if (std::sscanf(press.c_str(), "%d,%f,%f", &phase, &x, &y) != 3) return;
             for (auto& [key, panel] : game.sysPanels)
-                if (panel && panel->open) panel->pointer(phase, x, y);
+                if (panel && panel->open) guardWindow(game, key, [&, p = panel.get()] { p->pointer(phase, x, y); });
         }
         return;
     }
@@ -62,7 +63,7 @@ void runStep(Game& game, const std::string& step) {
     for (auto& [key, panel] : game.sysPanels)
         if (panel && panel->open) {
             panel->dirty = true;
-            panel->action(act, id);
+            guardWindow(game, key, [&, p = panel.get()] { p->action(act, id); });
         }
 }
 
@@ -348,17 +349,23 @@ void Game::syncSysPanels() {
             continue;
         }
         routePanelPointer(*this, key, doc);
-        const float s = panel->panelScale();
-        if (std::fabs(s - panel->appliedScale) > 0.001f) {
-            panel->appliedScale = s;
-            if (Rml::Element* win = doc->GetElementById("win")) {
-                const bool unit = std::fabs(s - 1.0f) <= 0.001f;
-                win->SetProperty("transform", unit ? std::string("none") : "scale(" + scaleText(s) + ")");
-                win->SetAttribute("data-zoom", unit ? std::string("1.000") : scaleText(s));
+        SysPanel* shownPanel = panel.get();
+        const bool drawn = guardWindow(*this, key, [&] {
+            SysPanel* panel = shownPanel;
+            const float s = panel->panelScale();
+            if (std::fabs(s - panel->appliedScale) > 0.001f) {
+                panel->appliedScale = s;
+                if (Rml::Element* win = doc->GetElementById("win")) {
+                    const bool unit = std::fabs(s - 1.0f) <= 0.001f;
+                    win->SetProperty("transform", unit ? std::string("none") : "scale(" + scaleText(s) + ")");
+                    win->SetAttribute("data-zoom", unit ? std::string("1.000") : scaleText(s));
+                }
             }
-        }
-        placeOffHudColumn(*panel, s);
-        panel->render();
+            placeOffHudColumn(*panel, s);
+            panel->render();
+        });
+        // Closed by the guard: off the screen now, not one frame later.
+        if (!drawn && !panel->open) doc->Hide();
     }
 
     releaseHeldPanelPointer(*this);

@@ -58,7 +58,7 @@ std::shared_ptr<SysFetch> currentFetch;
 
 bool enabledHolds(const nlohmann::json& enabled, const std::string& key) {
     for (const auto& v : enabled)
-        if (v.is_string() && v.get_ref<const std::string&>() == key) return true;
+        if (v.is_string() && jsonAsString(v) == key) return true;
     return false;
 }
 
@@ -143,8 +143,7 @@ void pollSystemsFetch(Game& game) {
 
 void Game::applyEnabledKeys(const std::string& name, const json& payload) {
     if (name != "qz:syspanel" || !payload.is_object()) return;
-    auto ok = payload.find("ok");
-    if (ok != payload.end() && ok->is_boolean() && !ok->get<bool>()) return;
+    if (!jsonBool(payload, "ok", true)) return;
     auto keys = payload.find("enabledKeys");
     if (keys == payload.end() || !keys->is_array()) return;
     systemsState->enabledSystems = *keys;

@@ -47,6 +47,9 @@ namespace {
 constexpr int kSameActionPresses = 3;      // entries of one list (one action, other ids) pressed at most
 constexpr int kWindowPresses = 24;         // presses of one window at most
 constexpr int kPokePresses = 1;            // presses of one window in a short walk
+constexpr int kTourPresses = 90;           // presses of one window in a tour, at most
+constexpr int kTourSameActionPresses = 12; // entries of a group a tour presses (a row of tabs, every one)
+constexpr int kTourReopenings = 2;         // a tour's openings in a row that pressed nothing new, at most
 // Bounds that only end a wait that would otherwise never end (each says so in the row).
 constexpr Uint64 kOpenWallMs = 8000;       // a window not shown by then did not open
 constexpr Uint64 kRouteWallMs = 20000;     // the same for one reached by a route (a walk to an NPC, a push)
@@ -62,7 +65,7 @@ constexpr int kWatchLayouts = 6;
 constexpr Uint64 kWatchMs = 400;
 
 enum class Phase { Idle, Close, Open, AwaitVia, AwaitOpen, Watch, Pick, Hover, AwaitPress, Restore, AwaitMap, SessionLeave,
-                   SessionBack };
+                   SessionBack, AwaitClosed };
 
 // What the window's documents hold, an entry an element (keyed by its place
 // in the tree), and which documents are shown.
@@ -89,6 +92,15 @@ struct Walk {
     // Each press judged (answered or dead); a short walk ("poke:") only
     // presses and waits for what the press asked for, then closes the window.
     bool judge = true;
+    // A tour ("tour:"): every control pressed, none judged, each from where
+    // the press before left the window, so that what a press shows (a tab's
+    // page, a side page, a dialog) is pressed in its turn; the window opened
+    // again when a press closed it or left the map, or when controls seen
+    // are still unpressed and none shows.
+    bool tour = false;
+    std::set<std::string> seen;        // the controls a tour saw shown
+    std::set<std::string> seenBefore;  // those it had seen when its last press was picked
+    int idleOpenings = 0;              // openings in a row that brought no control to press
     int frames = 0;      // frames spent in the phase
     Uint64 since = 0;    // wall ticks when the phase began
     std::set<const void*> baseDocuments;
@@ -210,6 +222,13 @@ std::vector<Rml::ElementDocument*> visibleDocuments(const Game& game) {
     return out;
 }
 
+// A tooltip follows the pointer, not a press.
+bool tooltipDocument(Rml::ElementDocument* doc) {
+    const std::string& url = doc->GetSourceURL();
+    const std::size_t slash = url.find_last_of('/');
+    return url.find("tip", slash == std::string::npos ? 0 : slash) != std::string::npos;
+}
+
 const SysPanel* panelOf(const Game& game, const std::string& key) {
     const auto it = game.sysPanels.find(key);
     return it != game.sysPanels.end() ? it->second.get() : nullptr;
@@ -223,12 +242,17 @@ std::vector<Rml::ElementDocument*> windowDocumentsNow(const Game& game) {
         if (game.hudDoc && game.ui->isDocumentVisible(game.hudDoc)) out.push_back(game.hudDoc);
         return out;
     }
-    if (const SysPanel* panel = panelOf(game, walk.key)) {
+    const SysPanel* panel = panelOf(game, walk.key);
+    if (panel) {
         if (panel->open && panel->document && game.ui->isDocumentVisible(panel->document)) out.push_back(panel->document);
-        return out;
+        // A tour presses what the window's presses show beside it too (a
+        // side page, a dialog) while the window stands.
+        if (!walk.tour || out.empty()) return out;
     }
     for (Rml::ElementDocument* doc : visibleDocuments(game))
-        if (!walk.baseDocuments.count(doc)) out.push_back(doc);
+        if (!walk.baseDocuments.count(doc) && std::find(out.begin(), out.end(), doc) == out.end() &&
+            !(walk.tour && tooltipDocument(doc)))
+            out.push_back(doc);
     return out;
 }
 
@@ -266,13 +290,6 @@ void fingerprintElement(Rml::Element* e, const std::string& path, std::map<std::
     for (int i = 0; i < e->GetNumChildren(); ++i)
         if (Rml::Element* child = e->GetChild(i))
             fingerprintElement(child, path + "/" + std::to_string(i) + child->GetTagName() + "#" + child->GetId(), out);
-}
-
-// A tooltip follows the pointer, not a press.
-bool tooltipDocument(Rml::ElementDocument* doc) {
-    const std::string& url = doc->GetSourceURL();
-    const std::size_t slash = url.find_last_of('/');
-    return url.find("tip", slash == std::string::npos ? 0 : slash) != std::string::npos;
 }
 
 Fingerprint fingerprint(const Game& game) {
@@ -534,12 +551,36 @@ void gatherControls(Rml::Element* e, std::vector<Rml::Element*>& out) {
         if (Rml::Element* child = e->GetChild(i)) gatherControls(child, out);
 }
 
+// A control whose action names a page of its window: a tab, a category, a
+// side or sub page, a mode, a filter, a page turn.
+bool pageAction(Rml::Element* e) {
+    const std::string* act = e->GetAttributePtr("data-act");
+    if (!act) return false;
+    for (const char* word : {"tab", "cat", "side", "sub", "mode", "filter", "flt", "page", "nav", "kind", "type"})
+        if (act->find(word) != std::string::npos) return true;
+    return false;
+}
+
 // The next control to press, or false when none is left.
 bool pickControl(Game& game) {
-    for (Rml::ElementDocument* doc : walk.documents) {
-        if (!documentLive(game, doc)) continue;
-        std::vector<Rml::Element*> controls;
-        gatherControls(doc, controls);
+    std::vector<Rml::Element*> controls;
+    for (Rml::ElementDocument* doc : walk.documents)
+        if (documentLive(game, doc)) gatherControls(doc, controls);
+    if (walk.tour) {
+        // What the last press showed first (a tab's page before the next
+        // tab), then the rest in the documents' order.
+        for (Rml::Element* e : controls) walk.seen.insert(controlName(e));
+        std::stable_partition(controls.begin(), controls.end(),
+                              [](Rml::Element* e) { return !walk.seenBefore.count(controlName(e)); });
+    }
+    // A tour presses every entry of a group that shows one of them chosen
+    // (a row of tabs, a page's selector), of a plain list a few.
+    std::set<std::string> groups;
+    if (walk.tour)
+        for (Rml::Element* e : controls)
+            if (chosenClass(e) || (e->GetParentNode() && chosenClass(e->GetParentNode())) || pageAction(e))
+                groups.insert(controlFamily(e));
+    {
         for (Rml::Element* e : controls) {
             const std::string name = controlName(e);
             if (walk.met.count(name)) continue;
@@ -549,7 +590,7 @@ bool pickControl(Game& game) {
                 ++walk.inert;
                 continue;
             }
-            if (walk.perAction[family] >= kSameActionPresses) continue;
+            if (walk.perAction[family] >= (groups.count(family) ? kTourSameActionPresses : kSameActionPresses)) continue;
             float x = -1.0f, y = -1.0f;
             if (!pressPoint(game, e, x, y)) {
                 // Another element of the same action may lie over it (a label
@@ -566,6 +607,7 @@ bool pickControl(Game& game) {
                 continue;
             }
             walk.met.insert(name);
+            walk.seenBefore = walk.seen;
             if (const std::string text = textOverControl(game, e); !text.empty())
                 SDL_Log("WALK-TEXT-OVER %s %s \"%s\"", walk.key.c_str(), name.c_str(), text.c_str());
             ++walk.perAction[family];
@@ -673,6 +715,16 @@ void finishWindow(Game& game) {
             walk.note.empty() ? "-" : walk.note.c_str(),
             static_cast<unsigned long long>(SDL_GetTicks64() - walk.startedAt));
     closeAllWindows(game, false);
+    if (walk.tour) {
+        // The controls it saw and could not press, the window closed as the
+        // shell closes every window.
+        std::string unpressed;
+        for (const std::string& name : walk.seen)
+            if (!walk.met.count(name) || walk.coveredNames.count(name)) unpressed += " " + name;
+        SDL_Log("WALK-TOUR\t%s\t%d\t%s", walk.key.c_str(), walk.presses, unpressed.empty() ? "-" : unpressed.c_str() + 1);
+        setPhase(Phase::AwaitClosed);
+        return;
+    }
     walk.phase = Phase::Idle;
 }
 
@@ -688,7 +740,27 @@ void beginClose(Game& game) {
 void pickNext(Game& game) {
     walk.second = false;
     walk.twice = false;
-    if (walk.presses >= walk.pressLimit || !pickControl(game)) {
+    if (walk.presses < walk.pressLimit && walk.tour && !pickControl(game)) {
+        // Nothing to press shows: a dialog a press left over the window
+        // goes, else the window is opened again while controls it showed
+        // are unpressed (a tab's page left for another).
+        if (game.isModalOpen()) {
+            game.modalClose();
+            setPhase(Phase::Pick);
+            return;
+        }
+        bool unpressed = false;
+        for (const std::string& name : walk.seen) unpressed = unpressed || !walk.met.count(name);
+        if (unpressed && walk.idleOpenings++ < kTourReopenings) {
+            beginClose(game);
+            return;
+        }
+        finishWindow(game);
+        return;
+    }
+    if (walk.tour && walk.presses < walk.pressLimit) {
+        walk.idleOpenings = 0;
+    } else if (walk.presses >= walk.pressLimit || !pickControl(game)) {
         finishWindow(game);
         return;
     }
@@ -799,6 +871,11 @@ void startWindowWalk(Game& game, const std::string& key, bool press) {
         walk.key = key.substr(5);
         walk.pressLimit = kPokePresses;
         walk.judge = false;
+    } else if (key.rfind("tour:", 0) == 0) {
+        walk.key = key.substr(5);
+        walk.pressLimit = kTourPresses;
+        walk.judge = false;
+        walk.tour = true;
     }
     if (const std::size_t tilde = walk.key.find('~'); tilde != std::string::npos) {
         walk.route = walk.key.substr(tilde + 1);
@@ -824,7 +901,8 @@ bool windowWalkFrame(Game& game) {
     // A fight that begins while the walk waits on something else (its push
     // came with a later poll) is left as any other before the walk goes on.
     const bool waitsOnMap = walk.phase == Phase::AwaitMap || walk.phase == Phase::SessionLeave ||
-                            walk.phase == Phase::SessionBack || walk.phase == Phase::AwaitPress;
+                            walk.phase == Phase::SessionBack || walk.phase == Phase::AwaitPress ||
+                            walk.phase == Phase::AwaitClosed;
     if (!waitsOnMap && game.battle && game.battle->battleOpen) setPhase(Phase::AwaitMap);
     switch (walk.phase) {
         case Phase::Idle: break;
@@ -914,13 +992,34 @@ bool windowWalkFrame(Game& game) {
             break;
         }
         case Phase::Pick:
+            if (walk.tour && !heldThroughLayout(clientSettled(game)) && inPhaseMs() <= kSettleWallMs) break;
             pickNext(game);
             break;
+        case Phase::AwaitClosed: {
+            // A tour's window closed: no panel open, no document of it shown.
+            bool open = false;
+            std::string what;
+            for (const auto& [key, panel] : game.sysPanels)
+                if (panel && panel->open) open = true, what += " " + key;
+            for (Rml::ElementDocument* doc : visibleDocuments(game))
+                if (!walk.baseDocuments.count(doc) && doc != game.hudDoc && !tooltipDocument(doc)) {
+                    const std::string& url = doc->GetSourceURL();
+                    open = true, what += " " + url.substr(url.find_last_of('/') + 1);
+                }
+            if (heldThroughLayout(!open) || inPhaseMs() > kOpenWallMs) {
+                SDL_Log("WALK-CLOSED %s %s%s", walk.key.c_str(), open ? "aberta" : "ok", what.c_str());
+                walk.phase = Phase::Idle;
+            }
+            break;
+        }
         case Phase::Hover:
             // What the pointer's arrival shows (a tooltip, a hover style)
             // comes first: the move handled, laid out and drawn, with nothing
-            // the client asked for still out.
-            if (!heldThroughLayout(clientSettled(game)) && inPhaseMs() <= kSettleWallMs) break;
+            // the client asked for still out. A tour judges nothing and
+            // presses as soon as the move is drawn.
+            if (walk.tour ? !phaseFrameDrawn()
+                          : !heldThroughLayout(clientSettled(game)) && inPhaseMs() <= kSettleWallMs)
+                break;
             // A window the press before opened late (its document shown with
             // a reply, after that press was judged) may have come over the
             // control since it was picked: a player's click would land on that
@@ -938,7 +1037,7 @@ bool windowWalkFrame(Game& game) {
             // A press made again is judged against the window before its
             // first press: what the first asked for and came after its
             // judgement (a picture slow to load) is its answer too.
-            if (!walk.second || walk.recheck) {
+            if (walk.judge && (!walk.second || walk.recheck)) {
                 walk.f1 = fingerprint(game);
                 walk.p1 = picture(game);
                 walk.posted = game.net ? game.net->requestsPosted() : 0;
@@ -958,6 +1057,22 @@ bool windowWalkFrame(Game& game) {
             // requests, the panels' calls, the pictures), laid out and drawn.
             const bool settled = heldThroughLayout(clientSettled(game));
             if (!settled && inPhaseMs() <= kSettleWallMs) break;
+            if (walk.tour) {
+                // From where the press left it: the map awaited if it left
+                // the map, the window opened again if it closed.
+                if (!onMapNow(game)) {
+                    // One fight or journey a list is enough, as in a walk.
+                    walk.perAction[walk.family] = kTourSameActionPresses;
+                    setPhase(Phase::AwaitMap);
+                    break;
+                }
+                walk.documents = windowDocumentsNow(game);
+                if (walk.documents.empty())
+                    beginClose(game);
+                else
+                    pickNext(game);
+                break;
+            }
             if (!walk.judge) {
                 // What the press asked for is in (or the map left): the window is done.
                 if (onMapNow(game))
@@ -1046,7 +1161,7 @@ bool windowWalkFrame(Game& game) {
                 game.submitLogin();
             }
             if (heldThroughLayout(onMapNow(game) && clientSettled(game))) {
-                if (walk.judge)
+                if (walk.judge || walk.tour)
                     beginClose(game);
                 else
                     finishWindow(game);

@@ -11,7 +11,13 @@
 // ("WALK\t..."), read by the end-to-end tests. "poke:KEY" opens the window,
 // presses its first control once without judging the press, waits for what
 // the press asked for (a fight it starts is left with the world) and closes
-// the window. Main thread only.
+// the window. "tour:KEY" presses every control the window shows, judging
+// none, each from where the press before left it (a tab's page, a side page,
+// a dialog a press showed are pressed in their turn), opening the window
+// again when a press closed it or left the map, or when controls it showed
+// are still unpressed; it logs the controls seen and never pressed
+// ("WALK-TOUR\t...") and whether the window closed with the others
+// ("WALK-CLOSED ..."). Main thread only.
 #include <string>
 
 namespace qz {

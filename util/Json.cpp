@@ -507,6 +507,15 @@ std::string jsonAsString(const json& value, const std::string& fallback) {
     return value.is_string() ? value.get<std::string>() : fallback;
 }
 
+std::string jsonAsIntegerText(const json& value) {
+    if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
+    if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
+    if (!value.is_number_float()) return {};
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return {};
+    return std::to_string(static_cast<std::int64_t>(d));
+}
+
 double jsonDouble(const json& obj, std::string_view key, double fallback, JsonNumberRules rules) {
     return readMember(obj, key, fallback, [&](const json& v) { return jsonAsDouble(v, fallback, rules); });
 }

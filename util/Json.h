@@ -84,6 +84,10 @@ int jsonAsInt(const nlohmann::json& value, int fallback = 0, JsonNumberRules rul
 std::int64_t jsonAsId(const nlohmann::json& value);
 bool jsonAsBool(const nlohmann::json& value, bool fallback = false, JsonTruth truth = JsonTruth::Strict);
 std::string jsonAsString(const nlohmann::json& value, const std::string& fallback = {});
+// A number as the decimal text of its integer value: JSON integers exactly
+// (unsigned ones above the signed range too), a finite decimal number below
+// 9.2e18 in size truncated toward zero; anything else "".
+std::string jsonAsIntegerText(const nlohmann::json& value);
 
 // Readers of the member `key` of `obj` (the default when it is missing or
 // `obj` is not an object).

@@ -201,7 +201,7 @@ Sprite TextureAtlas::addTrimmed(const std::uint8_t* rgba, int width, int height,
 
     int pageIndex = -1, cellX = 0, cellY = 0;
     for (std::size_t i = 0; i < pages.size() && pageIndex < 0; ++i)
-        if (pages[i].texture && placeOnPage(pages[i], w, h, cellX, cellY)) pageIndex = static_cast<int>(i);
+        if (pages[i].texture && !pages[i].closed && placeOnPage(pages[i], w, h, cellX, cellY)) pageIndex = static_cast<int>(i);
     if (pageIndex < 0) {
         if (w + 2 * kPad > pageSize_ || h + 2 * kPad > pageSize_) {
             SDL_Log("Atlas: imagem %dx%d maior que a pagina %d", w, h, pageSize_);
@@ -304,6 +304,11 @@ std::size_t TextureAtlas::textureBytes() const {
     return bytes;
 }
 
+std::size_t TextureAtlas::textureBytes(int page) const {
+    if (page < 0 || page >= static_cast<int>(pages.size())) return 0;
+    return renderer_.textureBytes(pages[static_cast<std::size_t>(page)].texture);
+}
+
 int TextureAtlas::pageOf(const GpuTexture& pageTexture) const {
     if (!pageTexture.texture) return -1;
     for (std::size_t i = 0; i < pages.size(); ++i)
@@ -316,6 +321,11 @@ void TextureAtlas::clearPage(int index) {
     resetPage(pages[static_cast<std::size_t>(index)]);
 }
 
+void TextureAtlas::closePage(int index) {
+    if (index < 0 || index >= static_cast<int>(pages.size())) return;
+    pages[static_cast<std::size_t>(index)].closed = true;
+}
+
 void TextureAtlas::releasePage(int index) {
     if (index < 0 || index >= static_cast<int>(pages.size())) return;
     renderer_.releaseTexture(pages[static_cast<std::size_t>(index)].texture);
@@ -326,6 +336,7 @@ void TextureAtlas::releasePage(int index) {
 void TextureAtlas::clear() {
     for (std::size_t i = 1; i < pages.size(); ++i) renderer_.releaseTexture(pages[i].texture);
     if (pages.size() > 1) pages.resize(1);
+    if (!pages.empty()) pages[0].closed = false;
     if (!pages.empty()) clearPage(0);
     full = false;
 }

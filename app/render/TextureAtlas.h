@@ -24,6 +24,7 @@ struct AtlasPage {
     int shelfY = 0;       // top of the current shelf
     int shelfHeight = 0;  // height of the current shelf
     int images = 0;       // images placed on the page
+    bool closed = false;  // takes no more images (its pictures are moving off it)
     std::vector<AtlasShelf> shelves;  // shelf mode only: every shelf of the page
 };
 
@@ -85,12 +86,21 @@ public:
     // index.
     void releasePage(int index);
 
+    // Takes no more images on the page, so that its pictures, placed again,
+    // land on others; emptying it does not open it again. Ignored for an
+    // invalid index.
+    void closePage(int index);
+    bool pageClosed(int index) const {
+        return index >= 0 && index < static_cast<int>(pages.size()) && pages[static_cast<std::size_t>(index)].closed;
+    }
+
     int pageCount() const { return static_cast<int>(pages.size()); }
     int pageSize() const { return pageSize_; }
     int pageLimit() const { return pageLimit_; }
     // Bytes the page textures hold now: a page's storage grows with the
     // rows its images reach, up to page size x page size x 4.
     std::size_t textureBytes() const;
+    std::size_t textureBytes(int page) const;  // of one page; 0 for an invalid index
 
     std::vector<AtlasPage> pages;
     bool full = false;  // set once a new page would exceed the page limit

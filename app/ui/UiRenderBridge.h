@@ -55,7 +55,10 @@ public:
     std::size_t glyphPageBytes() const;
     // The most the interface images' textures may hold beyond those on
     // screen; the least recently drawn go first (UiImageStore::trimTextures).
-    static constexpr std::size_t kImageTextureBudget = std::size_t{32} << 20;
+    // A few windows' worth: a window opened again reads its pictures back
+    // from disk, while on a software rasteriser every texture kept is
+    // resident memory for the rest of the session.
+    static constexpr std::size_t kImageTextureBudget = std::size_t{16} << 20;
     void setImageTextureBudget(std::size_t bytes) { imageTextureBudget_ = bytes; }
     // The most the decoded pictures still waiting for their texture may
     // hold beyond those asked for in the last kDecodedKeepFrames frames

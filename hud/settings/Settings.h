@@ -6,6 +6,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace Rml {
+class ElementDocument;
+}
+
 namespace qz {
 
 class Game;
@@ -40,5 +44,11 @@ float battleSpeedFactor(const Game& game);
 // Closes every window and open panel; a soft close keeps the panels that
 // survive it (a battle starting).
 void closeAllWindows(Game& game, bool soft);
+// The key of the game's own window that shows the document ("bag",
+// "character", ...); empty for any other document.
+std::string ownWindowKeyOf(Game& game, const Rml::ElementDocument* document);
+// Closes the game's own window under the key as the close-all closes it;
+// false for a key that names none of them.
+bool closeOwnWindow(Game& game, const std::string& key);
 
 }  // namespace qz

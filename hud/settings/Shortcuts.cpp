@@ -256,28 +256,63 @@ void Game::handleBackKey() {
     questsState->npcDirty = true;
 }
 
+namespace {
+
+// The game's own windows one by one: the document each shows and how the
+// close-all closes it.
+struct OwnWindow {
+    const char* key;
+    Rml::ElementDocument* (*document)(Game&);
+    void (*close)(Game&);
+};
+
+const OwnWindow kOwnWindows[] = {
+    {"bag", [](Game& g) { return g.inventoryState->bagDocument; },
+     [](Game& g) {
+         if (g.inventoryState->bagOpen) g.bagClearSelection();
+     }},
+    {"titles", [](Game& g) { return g.characterState->titles.titlesDoc; },
+     [](Game& g) { g.characterState->titles.titlesOpen = false; }},
+    {"settings", [](Game& g) { return g.configDoc; }, [](Game& g) { g.hud->settings.open = false; }},
+    {"recharge", [](Game& g) { return g.marketState->recharge.rechargeWindow; },
+     [](Game& g) { g.marketState->recharge.rechargeOpen = false; }},
+    {"npc-shop", [](Game& g) { return g.marketState->npcShop.npcShopWindow; },
+     [](Game& g) { g.marketState->npcShopMode = false; }},
+    {"npc", [](Game& g) { return g.questsState->npcDoc; }, [](Game& g) { g.questsState->npcOpen = false; }},
+    {"market", [](Game& g) { return g.marketState->marketDoc; },
+     [](Game& g) {
+         g.marketState->marketOpen = false;
+         // The buy dialog goes with its window: left shown, its veil would take every click on the map.
+         if (g.marketState->buyDoc && g.ui && g.ui->isDocumentVisible(g.marketState->buyDoc))
+             g.ui->hideDocument(g.marketState->buyDoc);
+     }},
+    {"casino", [](Game& g) { return g.marketState->casinoDoc; },
+     [](Game& g) {
+         if (g.marketState->casinoState) g.casinoAction("close", "");
+     }},
+    {"pet", [](Game& g) { return g.petsState->petDoc; }, [](Game& g) { g.petsState->petShown = false; }},
+    {"character", [](Game& g) { return g.characterState->charDoc; },
+     [](Game& g) { g.characterState->charOpen = false; }},
+    {"stars", [](Game& g) { return g.characterState->starAddDoc; },
+     [](Game& g) {
+         if (starDocumentShown(g)) {
+             g.ui->hideDocument(g.characterState->starAddDoc);
+             g.characterState->starView = 0;
+         }
+     }},
+    {"systems", [](Game& g) { return g.systemsState->systemsDoc; },
+     [](Game& g) { g.systemsState->systemsOpen = false; }},
+    {"battle", [](Game& g) { return g.battle->combatWindows.combatDoc; },
+     [](Game& g) { g.battle->combatWindows.combatOpen = false; }},
+    {"skills", [](Game& g) { return g.battle->skills.skillsDocument; },
+     [](Game& g) { g.battle->skills.skillsOpen = false; }},
+};
+
+}  // namespace
+
 void closeAllWindows(Game& game, bool soft) {
     game.hud->settings.pickMode = 0;
-    if (game.inventoryState->bagOpen) game.bagClearSelection();
-    game.characterState->titles.titlesOpen = false;
-    game.hud->settings.open = false;
-    game.marketState->recharge.rechargeOpen = false;
-    game.marketState->npcShopMode = false;
-    game.questsState->npcOpen = false;
-    game.marketState->marketOpen = false;
-    // The buy dialog goes with its window: left shown, its veil would take every click on the map.
-    if (game.marketState->buyDoc && game.ui && game.ui->isDocumentVisible(game.marketState->buyDoc))
-        game.ui->hideDocument(game.marketState->buyDoc);
-    if (game.marketState->casinoState) game.casinoAction("close", "");
-    game.petsState->petShown = false;
-    game.characterState->charOpen = false;
-    if (starDocumentShown(game)) {
-        game.ui->hideDocument(game.characterState->starAddDoc);
-        game.characterState->starView = 0;
-    }
-    game.systemsState->systemsOpen = false;
-    game.battle->combatWindows.combatOpen = false;
-    game.battle->skills.skillsOpen = false;
+    for (const OwnWindow& window : kOwnWindows) window.close(game);
     // A battle hides the messenger by itself and brings it back afterwards.
     if (!soft) game.closeMessenger();
     for (auto& [key, panel] : game.sysPanels) {
@@ -287,6 +322,32 @@ void closeAllWindows(Game& game, bool soft) {
         panel->closed();
     }
     game.modalClose();
+}
+
+std::string ownWindowKeyOf(Game& game, const Rml::ElementDocument* document) {
+    if (!document) return {};
+    for (const OwnWindow& window : kOwnWindows)
+        if (window.document(game) == document) return window.key;
+    if (document == game.socialState->pmDocument) return "messenger";
+    if (document == game.characterState->modalDoc) return "modal";
+    return {};
+}
+
+bool closeOwnWindow(Game& game, const std::string& key) {
+    for (const OwnWindow& window : kOwnWindows)
+        if (key == window.key) {
+            window.close(game);
+            return true;
+        }
+    if (key == "messenger") {
+        game.closeMessenger();
+        return true;
+    }
+    if (key == "modal") {
+        game.modalClose();
+        return true;
+    }
+    return false;
 }
 
 void Game::setScreenState(ScreenState state) {

@@ -107,7 +107,7 @@ void Balloons::rpc(const std::string& method, bool ok, const json& result) {
     } else if (method == "buyDialogBalloon" || method == "equipDialogBalloon") {
         const json& r = unwrapResult(result);
         const std::string message = jsonStr(r, "message");
-        if (!ok || (r.is_object() && r.contains("ok") && r["ok"].is_boolean() && !r["ok"].get<bool>())) {
+        if (!ok || !jsonBool(r, "ok", true)) {
             say(message.empty() ? "O servidor recusou a operacao." : message);
             return;
         }

@@ -35,7 +35,7 @@ int idNumber(const std::string& id) {
 }
 
 // A number of the album truncated toward zero (saturating); anything else 0.
-int intOf(const json& value) { return value.is_number() ? clampToInt<int>(value.get<double>()) : 0; }
+int intOf(const json& value) { return jsonAsInt(value); }
 
 const char* kRulesText =
     "ilustrar\xEF\xBC\x9A\n"
@@ -86,7 +86,7 @@ std::string Collection::propName(int id) const {
     if (v && props != v->end() && props->is_array())
         for (const json& pair : *props)
             if (pair.is_array() && pair.size() >= 2 && pair[0].is_number() && intOf(pair[0]) == id)
-                return pair[1].is_string() ? pair[1].get<std::string>() : std::to_string(id);
+                return jsonAsString(pair[1], std::to_string(id));
     return std::to_string(id);
 }
 
@@ -98,7 +98,7 @@ std::map<int, double> Collection::levelProps(const json& page, int lev) {
         if (!entry.contains("props") || !entry["props"].is_array()) continue;
         for (const json& pair : entry["props"])
             if (pair.is_array() && pair.size() >= 2 && pair[0].is_number() && pair[1].is_number())
-                out[intOf(pair[0])] = pair[1].get<double>();
+                out[intOf(pair[0])] = jsonAsDouble(pair[1]);
     }
     return out;
 }
@@ -116,8 +116,7 @@ bool Collection::canActivate(const json& page) {
     const json& pieces = page["pieces"];
     if (!pieces.is_array() || pieces.empty()) return false;
     return std::all_of(pieces.begin(), pieces.end(), [](const json& piece) {
-        return piece.is_object() && piece.contains("owned") && piece["owned"].is_boolean() &&
-               piece["owned"].get<bool>();
+        return jsonBool(piece, "owned");
     });
 }
 
@@ -230,8 +229,7 @@ void Collection::rpc(const std::string& method, bool ok, const json& result) {
         // Another window's unlock (the bag's, say) is not this purchase's.
         unlockAsked = false;
         const json value = unwrapResultCopy(result);
-        const bool refused = value.is_object() && value.contains("ok") && value["ok"].is_boolean() &&
-                             !value["ok"].get<bool>();
+        const bool refused = !jsonBool(value, "ok", true);
         if (ok && !refused && pendingBuyTab > 0) {
             const int owed = pendingBuyTab;
             pendingBuyTab = 0;

@@ -125,7 +125,7 @@ void Collection::render() {
     if (v && v->contains("total") && (*v)["total"].is_array())
         for (const json& pair : (*v)["total"])
             if (pair.is_array() && pair.size() >= 2 && pair[0].is_number() && pair[1].is_number())
-                total[clampToInt<int>(pair[0].get<double>())] = pair[1].get<double>();
+                total[jsonAsInt(pair[0])] = jsonAsDouble(pair[1]);
     static constexpr float kTotalOffset[16] = {29,  49,  66,  83,  100, 117, 134, 151,
                                                168, 185, 202, 219, 236, 253, 270, 287};
     for (int k = 0; k < 16; ++k)
@@ -177,8 +177,7 @@ void Collection::render() {
                 const json& pieces = (*p)["pieces"];
                 for (std::size_t j = 0; j < pieces.size() && j < 3; ++j) {
                     const json& piece = pieces[j];
-                    const bool owned = piece.is_object() && piece.contains("owned") && piece["owned"].is_boolean() &&
-                                       piece["owned"].get<bool>();
+                    const bool owned = jsonBool(piece, "owned");
                     out += fitTextDiv(452 + kLabelX[j], 137, kLabelW[j], 12, "#9fc0ff", jsonString(piece, "name"),
                                       "center", false, 20, false);
                     out += itemSlot(452 + kSlotX[j], 161, jsonStr(piece, "iconCode"), !owned, "",

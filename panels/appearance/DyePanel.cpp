@@ -36,7 +36,7 @@ constexpr std::size_t kSchemeFileCap = 16 * 1024;
 // ink the code layout accepts.
 bool schemeInk(const json& value, int& ink) {
     if (!value.is_number()) return false;
-    const double v = value.get<double>();
+    const double v = jsonAsDouble(value);
     if (!(v > -1.0e9 && v < 1.0e9)) return false;
     ink = static_cast<int>(v);
     return dyeInkAcceptable(ink);
@@ -137,8 +137,7 @@ void DyePanel::rpc(const std::string& method, bool ok, const json& result) {
     // Another window's colour change is none of this panel's business.
     if (method != "changeColor" || !replyIsOwn) return;
     const json& value = unwrapResult(result);
-    const bool failed = !ok || (value.is_string() && value.get<std::string>() == "e") ||
-                        (value.is_boolean() && !value.get<bool>());
+    const bool failed = !ok || jsonAsString(value) == "e" || !jsonAsBool(value, true);
     if (failed) {
         petFollowUp = false;
         dirty = true;

@@ -115,7 +115,7 @@ void KoSkins::rpc(const std::string& method, bool ok, const json& result) {
         if (ok) applyCatalog(result);
     } else if (method == "buyKoSkin" || method == "equipKoSkin") {
         const json& r = unwrapResult(result);
-        const bool refused = !ok || (r.is_object() && r.contains("ok") && r["ok"].is_boolean() && !r["ok"].get<bool>());
+        const bool refused = !ok || !jsonBool(r, "ok", true);
         if (refused) {
             const std::string message = jsonStr(r, "message");
             say(message.empty() ? "O servidor recusou a operacao." : message);

@@ -32,7 +32,7 @@ const char* qualityColour(double colour) {
 // has one (for the tree's marks only when it is not negative), else the entry's.
 double held(const json& data, const json& entry, const char* total, const char* own, bool forMarks) {
     if (const json* value = jsonFind(data, total); value && value->is_number()) {
-        const double v = value->get<double>();
+        const double v = jsonAsDouble(*value);
         if (!forMarks || v >= 0.0) return v;
     } else if (value && !forMarks) {
         return jsonNumOr(data, total, 0.0);

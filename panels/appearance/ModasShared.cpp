@@ -18,15 +18,7 @@ std::string entryIconPath(const nlohmann::json& entry) {
     if (!entry.is_object()) return {};
     auto it = entry.find("iconCode");
     if (it == entry.end()) return {};
-    std::string code;
-    if (it->is_string())
-        code = it->get<std::string>();
-    else if (it->is_number_unsigned())
-        code = std::to_string(it->get<std::uint64_t>());
-    else if (it->is_number_integer())
-        code = std::to_string(it->get<std::int64_t>());
-    else if (it->is_number_float())
-        code = std::to_string(clampToInt<std::int64_t>(it->get<double>()));
+    const std::string code = it->is_string() ? jsonAsString(*it) : jsonAsIntegerText(*it);
     return code.empty() ? std::string() : iconPath(code);
 }
 

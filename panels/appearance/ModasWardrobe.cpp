@@ -33,7 +33,7 @@ json payloadObject(const json& payload) {
 bool entryFlag(const json& entry, const char* key, bool fallback, int& malformed) {
     const json* value = jsonFind(entry, key);
     if (!value) return fallback;
-    if (value->is_boolean()) return value->get<bool>();
+    if (value->is_boolean()) return jsonAsBool(*value, fallback);
     ++malformed;
     return fallback;
 }

@@ -46,7 +46,7 @@ std::int64_t idOf(const json& record) { return clampToInt<std::int64_t>(jsonNumO
 std::int64_t idText(const std::string& text) {
     if (text.empty()) return 0;
     const json parsed = jsonParse(text);
-    return parsed.is_number() ? clampToInt<std::int64_t>(parsed.get<double>()) : 0;
+    return jsonAsInt64(parsed);
 }
 
 int clampTab(long long v) { return static_cast<int>(std::clamp<long long>(v, 0, 3)); }
@@ -59,11 +59,11 @@ std::string mountCodeOf(const json& list) {
     const json* code = jsonFind(list, "resCode");
     if (!code) return {};
     if (code->is_number()) {
-        const double v = code->get<double>();
+        const double v = jsonAsDouble(*code);
         return v >= 1.0 ? std::to_string(clampToInt<std::int64_t>(v)) : std::string();
     }
     if (!code->is_string()) return {};
-    const std::string& text = code->get_ref<const std::string&>();
+    const std::string text = jsonAsString(*code);
     const bool digits = !text.empty() && text.size() <= 18 &&
                         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     return digits && text.find_first_not_of('0') != std::string::npos ? text : std::string();
@@ -87,7 +87,7 @@ double jsonArrayNumAt(const json& object, const char* key, int index) {
     const json* list = jsonFind(object, key);
     if (!list || !list->is_array() || index < 0 || static_cast<std::size_t>(index) >= list->size()) return 0.0;
     const json& v = (*list)[static_cast<std::size_t>(index)];
-    return v.is_number() ? v.get<double>() : 0.0;
+    return jsonAsDouble(v);
 }
 
 std::string mountExpiryText(double epochSeconds) {
@@ -230,8 +230,7 @@ void MountPanel::rpc(const std::string& method, bool ok, const json& result) {
     if (!isMountMethod(method)) return;
     const json& r = unwrapResult(result);
     const std::string message = jsonStr(r, "message");
-    const json* flag = jsonFind(r, "flag");
-    const bool failed = !ok || (flag && flag->is_boolean() && !flag->get<bool>());
+    const bool failed = !ok || !jsonBool(r, "flag", true);
     if (method == "getMountList") {
         loading = false;
         if (failed) {

@@ -24,10 +24,9 @@ namespace {
 // The text of a code member: a string unchanged, a number as its integer
 // part (held to the 64-bit range), anything else empty.
 std::string codeText(const json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
-    if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
-    if (value.is_number_float()) return std::to_string(clampToInt<std::int64_t>(value.get<double>()));
+    if (value.is_string()) return jsonAsString(value);
+    if (value.is_number_integer()) return jsonAsIntegerText(value);
+    if (value.is_number_float()) return std::to_string(jsonAsInt64(value));
     return {};
 }
 

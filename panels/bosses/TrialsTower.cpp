@@ -44,9 +44,7 @@ namespace {
 
 // Only the JSON boolean true sets a flag: the service's 1 or "true" do not.
 bool flagSet(const json& entry, const char* key) {
-    if (!entry.is_object()) return false;
-    auto it = entry.find(key);
-    return it != entry.end() && it->is_boolean() && it->get<bool>();
+    return jsonBool(entry, key);
 }
 
 int wholeOf(const json& entry, const char* key, double fallback = 0) {

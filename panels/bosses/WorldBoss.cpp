@@ -52,10 +52,10 @@ std::string placeText(int rank) { return rank >= 1 ? std::to_string(rank) + "º"
 }  // namespace
 
 double wbArgNumber(const json& value, double fallback) {
-    if (value.is_number()) return value.get<double>();
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+    if (value.is_number()) return jsonAsDouble(value, fallback);
+    if (value.is_boolean()) return jsonAsBool(value) ? 1 : 0;
     if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
+        const std::string text = jsonAsString(value);
         char* end = nullptr;
         errno = 0;
         const double v = std::strtod(text.c_str(), &end);
@@ -115,7 +115,7 @@ void WorldBoss::event(const std::string& name, const json& a) {
         open = true;
         dirty = true;
     } else if (name == "onStartWb") {
-        started = argAt(a, 0).is_boolean() && argAt(a, 0).get<bool>();
+        started = jsonAsBool(argAt(a, 0));
         if (started) {
             open = true;
         } else {
@@ -245,7 +245,7 @@ void WorldBoss::refreshLive() {
     std::string info;
     if (result.is_object() && !viewReady) {
         const json& killed = jsonMember(result, "killed");
-        info = killed.is_boolean() && killed.get<bool>() ? "A Hydra foi derrotada!" : "O evento terminou.";
+        info = jsonAsBool(killed) ? "A Hydra foi derrotada!" : "O evento terminou.";
     } else {
         const int s = std::max(0, clampToInt<int>(std::trunc(endTime - now())));
         char buf[32];

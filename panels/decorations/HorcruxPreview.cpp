@@ -26,9 +26,9 @@ std::string codeText(const json& record, const std::string& key) {
     const json& v = jsonMember(record, key);
     std::string out;
     if (v.is_string()) {
-        out = v.get<std::string>();
+        out = jsonAsString(v);
     } else if (v.is_number()) {
-        const double d = v.get<double>();
+        const double d = jsonAsDouble(v);
         if (std::isfinite(d)) out = std::to_string(static_cast<long long>(std::clamp(std::trunc(d), -9.0e18, 9.0e18)));
     }
     if (out.find_first_not_of('0') == std::string::npos) out.clear();

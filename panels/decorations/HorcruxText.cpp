@@ -93,7 +93,7 @@ std::string runeEffectText(const json& record) {
         auto it = labels.find(key);
         if (!out.empty()) out += "  ";
         out += it != labels.end() ? it->second : key;
-        out += " +" + fmtNumber(value.is_number() ? value.get<double>() : 0.0);
+        out += " +" + fmtNumber(jsonAsDouble(value));
         if (percent) out += "%";
     });
     return out.empty() ? "Sem efeito" : out;
@@ -111,8 +111,7 @@ std::string runeTitle(const json& rune) {
             if (std::size_t at = label.find(" +"); at != std::string::npos) label.resize(at);
         name = "Runa de " + label;
         const json& quality = jsonMember(rune, "qualityLabel");
-        if (quality.is_string() && !quality.get_ref<const std::string&>().empty())
-            name += " " + quality.get<std::string>();
+        if (const std::string text = jsonAsString(quality); !text.empty()) name += " " + text;
     }
     if (name.empty()) name = "Runa";
     return name + " Nv" + fmtNumber(jsonNumOr(rune, "level", 1));

@@ -202,8 +202,7 @@ void AuraAltar::rpc(const std::string& method, bool ok, const json& result) {
         return;
     }
     const std::string message = jsonStr(payload, "message");
-    const auto flag = payload.find("flag");
-    const bool refused = !ok || (flag != payload.end() && flag->is_boolean() && !flag->get<bool>());
+    const bool refused = !ok || !jsonBool(payload, "flag", true);
     if (refused) {
         say(message.empty() ? "O altar não respondeu." : message);
         return;

@@ -67,7 +67,7 @@ json jsonArrayField(const json& object, const char* key) { return jsonArrayOrEmp
 std::string jsonStringAt(const json& array, long long index) {
     if (!array.is_array() || index < 0 || static_cast<unsigned long long>(index) >= array.size()) return {};
     const json& e = array[static_cast<std::size_t>(index)];
-    return e.is_string() ? e.get<std::string>() : std::string();
+    return jsonAsString(e);
 }
 
 std::int64_t forjaIdOf(const std::string& text) {

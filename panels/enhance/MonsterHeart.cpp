@@ -338,7 +338,7 @@ void MonsterHeart::rpc(const std::string& method, bool ok, const json& result) {
     }
     if (!message.empty())
         say(message);
-    else if (!ok || (r.is_boolean() && !r.get<bool>()))
+    else if (!ok || !jsonAsBool(r, true))
         say("O servidor recusou a acao.");
     requestData();
 }

@@ -78,17 +78,7 @@ json pointEntry(const json& fig, const std::string& key) {
 
 }  // namespace
 
-int jsonToInt(const json& value) {
-    if (value.is_string())
-        return static_cast<int>(
-            std::clamp<long long>(std::strtoll(value.get_ref<const std::string&>().c_str(), nullptr, 10), INT_MIN, INT_MAX));
-    if (value.is_number_integer() || value.is_number_unsigned() || value.is_number_float()) {
-        const double d = value.get<double>();
-        if (!std::isfinite(d)) return 0;
-        return static_cast<int>(std::clamp(std::trunc(d), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-    }
-    return 0;
-}
+int jsonToInt(const json& value) { return jsonAsInt(value, 0, kJsonIntegerText); }
 
 Obsidian::~Obsidian() = default;
 
@@ -150,7 +140,7 @@ void Obsidian::action(const std::string& act, const std::string& id) {
 
 void Obsidian::rpc(const std::string& method, bool ok, const json& result) {
     const json& r = unwrapResult(result);
-    const bool refused = !ok || (r.is_boolean() && !r.get<bool>());
+    const bool refused = !ok || !jsonAsBool(r, true);
     const auto sayRefusal = [&] {
         const std::string message = r.is_object() ? jsonStr(r, "message") : std::string();
         say(message.empty() ? std::string("Servidor recusou a acao da Obsidiana.") : message);
@@ -256,8 +246,8 @@ void Obsidian::render() {
         if (!positions.is_object() || !positions.contains(key)) return false;
         const json& p = positions[key];
         if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) return false;
-        cx = p[0].get<float>();
-        cy = p[1].get<float>() - 46.0f;
+        cx = jsonAsFloat(p[0], 0.0f);
+        cy = jsonAsFloat(p[1], 0.0f) - 46.0f;
         return true;
     };
 

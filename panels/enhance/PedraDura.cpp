@@ -256,7 +256,7 @@ void PedraDura::rpc(const std::string& method, bool ok, const json& result) {
     if (method == "stoneSealGetData") {
         const json& fresh = jsonMember(reply, "data");
         const bool readable = fresh.is_object() ||
-                              (fresh.is_string() && jsonParse(fresh.get_ref<const std::string&>()).is_object());
+                              (fresh.is_string() && jsonParse(jsonAsString(fresh)).is_object());
         if (!ok)
             data = json::object();
         else if (readable)
@@ -270,12 +270,12 @@ void PedraDura::rpc(const std::string& method, bool ok, const json& result) {
     }
     if (std::find(std::begin(kChangeMethods), std::end(kChangeMethods), method) == std::end(kChangeMethods)) return;
     const json& message = jsonMember(reply, "message");
-    const bool hasMessage = message.is_string() && !message.get_ref<const std::string&>().empty();
-    const json& flag = jsonMember(reply, "flag");
-    if (flag.is_boolean() && !flag.get<bool>())
-        say(hasMessage ? message.get<std::string>() : std::string("Operação de engaste falhou."));
+    const std::string text = jsonAsString(message);
+    const bool hasMessage = !text.empty();
+    if (!jsonBool(reply, "flag", true))
+        say(hasMessage ? text : std::string("Operação de engaste falhou."));
     else if (hasMessage)
-        say(message.get<std::string>());
+        say(text);
     else if (!ok)
         say("Operação de engaste falhou.");
     requestData();

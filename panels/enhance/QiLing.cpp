@@ -48,19 +48,7 @@ constexpr const char* kBonusLines[6] = {"2Completos: Todos atributos + 2%",  "4C
                                         "6Completos: Todos atributos +8%",   "8Completos: Todos atributos +12%",
                                         "10Completos: Todos atributos +16%", "12Completos: Todos atributos +20%"};
 
-// jsonNumOr, with the usual case of a JSON number read at once: the view
-// key reads a few members of every bag item each frame.
-double numOr(const json& obj, const char* key, double fallback) {
-    if (obj.is_object()) {
-        auto it = obj.find(key);
-        if (it != obj.end()) {
-            if (it->is_number_integer()) return static_cast<double>(it->get<std::int64_t>());
-            if (it->is_number_unsigned()) return static_cast<double>(it->get<std::uint64_t>());
-            if (it->is_number_float()) return it->get<double>();
-        }
-    }
-    return jsonNumOr(obj, key, fallback);
-}
+double numOr(const json& obj, const char* key, double fallback) { return jsonNumOr(obj, key, fallback); }
 
 std::int64_t qiLingInt64(const json& obj, const char* key) { return clampToInt<long long>(numOr(obj, key, 0)); }
 
@@ -261,8 +249,8 @@ namespace {
 bool isEquipmentType(const json& item) {
     auto type = item.find("templateType");
     if (type == item.end()) return false;
-    if (type->is_string()) return type->get_ref<const std::string&>() == "18";
-    return type->is_number() && std::trunc(type->get<double>()) == 18.0;
+    if (type->is_string()) return jsonAsString(*type) == "18";
+    return type->is_number() && std::trunc(jsonAsDouble(*type)) == 18.0;
 }
 
 // Calls fn(worn, item) for every piece that can be chosen, worn ones first;

@@ -180,7 +180,7 @@ void BattlePass::rpc(const std::string& method, bool ok, const json& result) {
         applyData(value);
         return;
     }
-    if (!ok || (value.is_object() && value.contains("ok") && value["ok"].is_boolean() && !value["ok"].get<bool>())) {
+    if (!ok || !jsonBool(value, "ok", true)) {
         const std::string message = jsonStr(value, "message");
         say(message.empty() ? "Falha ao resgatar." : message);
     }

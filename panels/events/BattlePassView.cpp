@@ -135,8 +135,7 @@ std::string passLabel(const std::string& text, float x, float y, float w, float 
 json BattlePass::tierReward(const json& entry, bool premium, int tier) {
     const json& r = passMember(entry, premium ? "premiumReward" : "freeReward");
     if (r.is_object() && !r.empty()) {
-        auto empty = r.find("empty");
-        if (empty != r.end() && empty->is_boolean() && empty->get<bool>()) return defaultPassReward(tier, premium);
+        if (jsonBool(r, "empty")) return defaultPassReward(tier, premium);
         return r;
     }
     return defaultPassReward(tier, premium);

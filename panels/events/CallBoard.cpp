@@ -120,7 +120,7 @@ public:
         if (!owned.is_array() || kind < 0 || static_cast<std::size_t>(kind) >= owned.size()) return -1;
         const json& v = owned[static_cast<std::size_t>(kind)];
         if (!v.is_number()) return -1;
-        const double n = v.get<double>();
+        const double n = jsonAsDouble(v);
         if (!std::isfinite(n)) return -1;
         return static_cast<int>(std::clamp(n, -1e9, 1e9));
     }

@@ -113,8 +113,7 @@ void Help::rpc(const std::string& method, bool ok, const json& result) {
         return;
     }
     if (method != "claimDailyActivityMilestone") return;
-    const json* refused = jsonFind(value, "ok");
-    if (!ok || (value.is_object() && refused && refused->is_boolean() && !refused->get<bool>())) {
+    if (!ok || !jsonBool(value, "ok", true)) {
         const std::string message = jsonStr(value, "message");
         say(message.empty() ? "Falha ao coletar o bau de atividade." : message);
     }
@@ -122,7 +121,7 @@ void Help::rpc(const std::string& method, bool ok, const json& result) {
 
 bool Help::exchangeOpen() const {
     if (const json* unlocked = jsonFind(daily, "exchangeUnlocked"))
-        return unlocked->is_boolean() && unlocked->get<bool>();
+        return jsonAsBool(*unlocked);
     return game && game->playerLevel >= kExchangeLevel;
 }
 

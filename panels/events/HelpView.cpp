@@ -212,8 +212,7 @@ float Help::helpRows(std::string& content, float originX, float y) const {
     for (int i = 0; i < 6; ++i) content += tableCell(x0 + kCell * static_cast<float>(i), y, kHeads[i], "#ffe68a", "#001216ad");
     y += kRowH;
     for (const json& row : rows) {
-        const json* available = jsonFind(row, "available");
-        const bool dim = available && available->is_boolean() && !available->get<bool>();
+        const bool dim = !jsonBool(row, "available", true);
         // An unavailable row is drawn through a zero-size layer at the
         // content's origin that carries the dimming for all its cells.
         if (dim) content += "<div style=\"left:0dp; top:0dp; opacity: 0.55;\">";
@@ -445,7 +444,7 @@ void Help::activitiesPage(std::string frame) {
     int c = 0;
     const json& tasks = synced ? listOf(daily, "tasks") : listOf(json(), "");
     for (const json& task : tasks) {
-        if (const json* hooked = jsonFind(task, "hooked"); hooked && !(hooked->is_boolean() && hooked->get<bool>()))
+        if (const json* hooked = jsonFind(task, "hooked"); hooked && !jsonAsBool(*hooked))
             continue;
         if (category != "Todas" && jsonStr(task, "cat") != category) continue;
         const float x = c % 2 == 1 ? 291.3f : 0.0f;

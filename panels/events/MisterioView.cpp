@@ -110,7 +110,7 @@ std::string Misterio::pedrinha(double elapsed, double serverNow) const {
         for (const json& clue : clues) {
             if (!clue.is_string()) continue;
             out += misterioLabel(30, 330.0f + 25.0f * static_cast<float>(j), 374, 28, 11, "#ffe0f0",
-                         "Dica " + std::to_string(j + 1) + ": " + clue.get<std::string>(), false, "left", true);
+                         "Dica " + std::to_string(j + 1) + ": " + jsonAsString(clue), false, "left", true);
             ++j;
         }
         return out;
@@ -123,7 +123,7 @@ std::string Misterio::pedrinha(double elapsed, double serverNow) const {
     for (const json& h : arrayAt(p, "hours")) {
         if (!h.is_number()) continue;
         if (!hours.empty()) hours += ", ";
-        const double v = h.get<double>();
+        const double v = jsonAsDouble(h);
         hours += fmtNumber(std::isfinite(v) ? v : 0.0) + "h30";
     }
     out += misterioLabel(30, 330, 374, 42, 11, "#ffe0f0",

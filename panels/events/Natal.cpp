@@ -92,8 +92,7 @@ void Natal::applyResult(const json& value, bool fromCall) {
         toastText = msg;
         toastUntil = clock() + kToastSeconds;
         say(msg);
-        const auto refused = data.find("ok");
-        if (!(refused != data.end() && refused->is_boolean() && !refused->get<bool>()) && game)
+        if (jsonBool(data, "ok", true) && game)
             game->playSfx("coleta_fim.wav", 0.8f);
     }
     dirty = true;

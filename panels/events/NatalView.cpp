@@ -221,7 +221,7 @@ std::string Natal::buildView() {
         if (maps.is_array())
             for (const json& m : maps) {
                 if (!m.is_string()) continue;  // only names are shown
-                gifts += (first ? "" : ", ") + m.get<std::string>();
+                gifts += (first ? "" : ", ") + jsonAsString(m);
                 first = false;
             }
     } else {

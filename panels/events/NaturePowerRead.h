@@ -32,8 +32,8 @@ inline std::int32_t idFromText(const std::string& text) {
 
 // An id: a string's leading integer, a number truncated, anything else 0.
 inline std::int32_t idOf(const nlohmann::json& value) {
-    if (value.is_string()) return idFromText(value.get<std::string>());
-    if (value.is_number()) return clampedInt(value.get<double>());
+    if (value.is_string()) return idFromText(jsonAsString(value));
+    if (value.is_number()) return clampedInt(jsonAsDouble(value));
     return 0;
 }
 
@@ -56,10 +56,10 @@ inline std::string codeText(const nlohmann::json& object, const char* key) {
     if (!object.is_object()) return {};
     auto it = object.find(key);
     if (it == object.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
+    if (it->is_string()) return jsonAsString(*it);
     if (it->is_number_integer()) return it->dump();
     if (it->is_number_float()) {
-        const double v = std::trunc(it->get<double>());
+        const double v = std::trunc(jsonAsDouble(*it));
         if (!std::isfinite(v)) return {};
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.0f", v);

@@ -54,13 +54,13 @@ const json* NineBoss::dfEntry(std::size_t i) const {
 
 bool NineBoss::awardReceived() const {
     const json* v = dfEntry(1);
-    return v && v->is_number() && v->get<double>() != 0.0;
+    return v && v->is_number() && jsonAsDouble(*v) != 0.0;
 }
 
 std::string NineBoss::beatenToday() const {
     const json* v = dfEntry(2);
     if (!v) return {};
-    if (v->is_string()) return v->get<std::string>();
+    if (v->is_string()) return jsonAsString(*v);
     if (v->is_number()) return jsonStr(json{{"v", *v}}, "v");
     return {};
 }
@@ -68,7 +68,7 @@ std::string NineBoss::beatenToday() const {
 bool NineBoss::awardClaimable() const {
     const json* claimed = dfEntry(1);
     const json* best = dfEntry(3);
-    return claimed && best && claimed->is_number() && best->is_number() && best->get<double>() > claimed->get<double>();
+    return claimed && best && claimed->is_number() && best->is_number() && jsonAsDouble(*best) > jsonAsDouble(*claimed);
 }
 
 void NineBoss::opened() {
@@ -109,7 +109,7 @@ void NineBoss::rpc(const std::string& method, bool ok, const json& result) {
             dirty = true;
         }
     } else if (method == "attachThisFloorBoss") {
-        if (!ok || (result.is_boolean() && !result.get<bool>())) busy = false;
+        if (!ok || !jsonAsBool(result, true)) busy = false;
         dirty = true;
     }
 }

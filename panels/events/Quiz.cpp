@@ -88,7 +88,7 @@ void Game::vuzaraQuiz(const json& quiz) {
     for (int i = 0; i < kQuizOptions; ++i) {
         const std::string oid = optionId(i);
         const bool shown = static_cast<std::size_t>(i) < options->size() && (*options)[i].is_string();
-        setTextById(s.quizDoc, oid, shown ? (*options)[i].get<std::string>() : std::string());
+        setTextById(s.quizDoc, oid, shown ? jsonAsString((*options)[i]) : std::string());
         setPropertyById(s.quizDoc, oid, "display", shown ? "block" : "none");
         for (const char* cls : {"right", "wrong", "off"}) setClassById(s.quizDoc, oid, cls, false);
         if (shown) s.quizOptionCount = i + 1;
@@ -105,8 +105,7 @@ void Game::vuzaraQuizResult(const json& result) {
     EventsState& s = *eventsState;
     if (!s.quizDoc || s.quizId.empty()) return;
     if (!result.is_object()) SDL_Log("quiz: resultado que nao e objeto; conta como erro sem resposta certa");
-    const json* okValue = jsonFind(result, "ok");
-    const bool ok = okValue && okValue->is_boolean() && okValue->get<bool>();
+    const bool ok = jsonBool(result, "ok");
     const json* correctValue = jsonFind(result, "correct");
     const int correct = correctValue && correctValue->is_number() ? jsonAsInt(*correctValue, -1) : -1;
     s.quizResolved = true;

@@ -58,7 +58,7 @@ void prettyJsonText(const json& value, int indent, std::string& out) {
         return;
     }
     if (value.is_number_float()) {
-        const double d = value.get<double>();
+        const double d = jsonAsDouble(value);
         if (d == std::floor(d) && std::fabs(d) < 1e15) {
             out += std::to_string(static_cast<std::int64_t>(d));
             return;
@@ -75,7 +75,7 @@ json SysDetail::normalise(const json& result) {
     if (value.is_array() && value.size() == 1) value = json(value[0]);
     if (value.is_string()) {
         // Through the depth-limited parser: the text comes from outside.
-        json parsed = jsonParse(value.get_ref<const std::string&>());
+        json parsed = jsonParse(jsonAsString(value));
         if (!parsed.is_discarded() && parsed.is_object()) value = std::move(parsed);
     }
     return value;
@@ -107,7 +107,7 @@ void SysDetail::rpc(const std::string& method, bool ok, const json& result) {
         loaded = true;
         errorText.clear();
     } else {
-        errorText = result.is_string() ? result.get<std::string>() : "falha";
+        errorText = jsonAsString(result, "falha");
     }
     dirty = true;
 }
@@ -130,7 +130,7 @@ std::string SysDetail::summaryText() const {
         for (auto it = status.begin(); it != status.end() && n < 5; ++it, ++n) keys += (n ? ", " : "") + it.key();
         return std::to_string(status.size()) + " campo(s): " + (keys.empty() ? "payload vazio" : keys) + ".";
     }
-    if (status.is_string()) return status.get<std::string>();
+    if (status.is_string()) return jsonAsString(status);
     return status.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

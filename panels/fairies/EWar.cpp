@@ -77,8 +77,7 @@ json EWar::selectedSprite(const std::vector<json>& list) {
             }
     if (!chosen)
         for (const json& e : list) {
-            auto it = e.find("selected");
-            if (it != e.end() && it->is_boolean() && it->get<bool>()) {
+            if (jsonBool(e, "selected")) {
                 chosen = &e;
                 break;
             }
@@ -142,7 +141,7 @@ void EWar::rpc(const std::string& method, bool ok, const json& result) {
         return;
     const std::string message = value.is_object() ? jsonStr(value, "message") : std::string();
     if (!message.empty()) say(message);
-    else if (!ok || (value.is_boolean() && !value.get<bool>())) say("Servidor recusou a evolucao.");
+    else if (!ok || !jsonAsBool(value, true)) say("Servidor recusou a evolucao.");
     // An answer that carries the sprite lists replaces the document; a bare
     // message must not blank the view until the data comes again.
     const json answer = jsonAsObject(value);

@@ -76,7 +76,7 @@ std::string fieldText(const json& value, const char* key) {
     std::string text;
     if (value.is_object())
         if (auto it = value.find(key); it != value.end()) {
-            if (it->is_string()) text = it->get<std::string>();
+            if (it->is_string()) text = jsonAsString(*it);
             else if (it->is_number()) text = jsonStr(value, key);
         }
     if (text.size() >= 3 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
@@ -228,8 +228,8 @@ std::string EWar::markup() {
             for (const json& b : list) {
                 double r = 0;
                 for (const json& w : wars)
-                    if (spriteSlot(w, 0) == spriteSlot(b, 0)) r += buffSum(w.value("buffList", json()), ids);
-                total += buffSum(b.value("buffList", json()), ids) * (1 + r / 10000);
+                    if (spriteSlot(w, 0) == spriteSlot(b, 0)) r += buffSum(jsonMember(w, "buffList"), ids);
+                total += buffSum(jsonMember(b, "buffList"), ids) * (1 + r / 10000);
             }
             if (k >= 4 && k <= 7) total = std::floor(total / 100) / 100;
             else if (k >= 8) total = std::floor(total) / 100;

@@ -67,7 +67,7 @@ std::string npcIdlePath(const std::string& code) {
 std::string fairyRc(const json& record) {
     auto it = record.is_object() ? record.find("rc") : record.end();
     if (it == record.end()) return "";
-    if (it->is_string()) return it->get<std::string>();
+    if (it->is_string()) return jsonAsString(*it);
     if (it->is_number()) return std::to_string(jsonAsInt64(*it));
     return "";
 }

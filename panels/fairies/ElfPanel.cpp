@@ -355,8 +355,7 @@ void ElfPanel::rpc(const std::string& method, bool ok, const json& result) {
     if (!isActionMethod(method)) return;
     const json value = unwrapResultCopy(result);
     const std::string msg = jsonStrOr(value, "message", "");
-    const auto flag = value.is_object() ? value.find("flag") : value.end();
-    const bool failed = !ok || (value.is_object() && flag != value.end() && flag->is_boolean() && !flag->get<bool>());
+    const bool failed = !ok || !jsonBool(value, "flag", true);
     if (method == "changeFairyState") {
         if (failed) say(msg.empty() ? kRefused : msg);
         else if (!msg.empty()) toast(msg);
@@ -404,10 +403,8 @@ void ElfPanel::event(const std::string& name, const json& payload) {
     } else if (name == "onUpdateFairy") {
         if (!payload.is_array() || payload.size() < 3) return;
         const std::int64_t id = payload[0].is_number() ? jsonAsInt64(payload[0]) : 0;
-        const std::string field = payload[1].is_string() ? payload[1].get<std::string>() : std::string();
-        double v = 0;
-        if (payload[2].is_number()) v = jsonAsDouble(payload[2]);
-        else if (payload[2].is_string()) v = std::strtod(payload[2].get_ref<const std::string&>().c_str(), nullptr);
+        const std::string field = jsonAsString(payload[1]);
+        const double v = jsonAsDouble(payload[2], 0, kJsonDecimalText);
         if (field == "exp") {
             const json record = fairyById(id);
             if (record.is_object()) {

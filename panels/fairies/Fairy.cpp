@@ -42,14 +42,10 @@ int fairyLeading32(const std::string& text) {
 }
 
 bool isTrue(const json& object, const char* key) {
-    if (!object.is_object()) return false;
-    auto it = object.find(key);
-    return it != object.end() && it->is_boolean() && it->get<bool>();
+    return jsonBool(object, key);
 }
 bool isFalse(const json& object, const char* key) {
-    if (!object.is_object()) return false;
-    auto it = object.find(key);
-    return it != object.end() && it->is_boolean() && !it->get<bool>();
+    return !jsonBool(object, key, true);
 }
 
 // Runs a dialog's answer on the panel only while it still exists.
@@ -413,7 +409,7 @@ void Fairy::action(const std::string& act, const std::string& id) {
 void Fairy::finishUnlock(bool ok, const json& data) {
     // The service answers a wrong password with a false value or with an
     // object whose "ok" or "success" is false.
-    const bool wrong = !ok || (data.is_boolean() && !data.get<bool>()) || isFalse(data, "ok") || isFalse(data, "success");
+    const bool wrong = !ok || !jsonAsBool(data, true) || isFalse(data, "ok") || isFalse(data, "success");
     const int mode = growMode;
     growMode = -1;
     if (wrong) {

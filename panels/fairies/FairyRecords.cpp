@@ -54,9 +54,7 @@ std::string numText(double value) {
 }
 
 std::string jsonStrOr(const nlohmann::json& value, const char* key, const std::string& fallback) {
-    if (!value.is_object()) return fallback;
-    auto it = value.find(key);
-    return it != value.end() && it->is_string() ? it->get<std::string>() : fallback;
+    return jsonString(value, key, fallback);
 }
 
 nlohmann::json fairySkillList(const nlohmann::json& fairy) {

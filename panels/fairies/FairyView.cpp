@@ -121,7 +121,7 @@ std::string iconImage(float x, float y, float w, float h, const json& record) {
 bool lookFlag(const json& look, const char* key) {
     const auto it = look.is_object() ? look.find(key) : look.end();
     if (it == look.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
+    if (it->is_boolean()) return jsonAsBool(*it);
     return jsonNumOr(look, key, 0) != 0;
 }
 

@@ -88,7 +88,7 @@ std::string lootText(const json& destination) {
     std::string out;
     for (const json& l : arrayAt(destination, "loot")) {
         if (!l.is_string()) continue;
-        const std::string t = l.get<std::string>();
+        const std::string t = jsonAsString(l);
         if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
         seen.push_back(t);
         if (!out.empty()) out += ", ";
@@ -165,8 +165,7 @@ void Expedicao::rpc(const std::string& method, bool ok, const json& result) {
     }
     data = r;
     dataAt = clock();
-    const auto okIt = r.find("ok");
-    const bool refused = okIt != r.end() && okIt->is_boolean() && !okIt->get<bool>();
+    const bool refused = !jsonBool(r, "ok", true);
     const std::string text = jsonStr(r, "msg");
     if (!text.empty()) {
         msg = text;
@@ -366,7 +365,7 @@ std::string Expedicao::view() {
             if (rate != "Excelente") {
                 std::string names;
                 for (const json& t : arrayAt(*found, "typeNames"))
-                    if (t.is_string()) names += (names.empty() ? "" : " ou ") + t.get<std::string>();
+                    if (t.is_string()) names += (names.empty() ? "" : " ou ") + jsonAsString(t);
                 v += text(342, 374, 244, 28, 8.5f, "#9fd8e0", "Dica: " + names + " de nível alto rendem mais.", "left",
                           false, true);
             }

@@ -92,8 +92,7 @@ void Fazenda::applyResult(const json& result, bool fromAct) {
     syncServerMs = jsonNumOr(doc, "now", 0);
     if (fromAct) {
         const std::string msg = jsonStr(doc, "msg");
-        const json* okMember = jsonFind(doc, "ok");
-        const bool refused = okMember && okMember->is_boolean() && !okMember->get<bool>();
+        const bool refused = !jsonBool(doc, "ok", true);
         if (refused) actQueue.clear();
         if (!msg.empty() && (actQueue.empty() || refused)) {
             tip = msg;
@@ -335,7 +334,7 @@ void Fazenda::tapPlot(int i) {
     const json* pests = jsonFind(plot, "pests");
     if (pests && pests->is_array() && !pests->empty()) {
         const json& first = pests->front();
-        const bool drought = first.is_string() && first.get<std::string>() == "seca";
+        const bool drought = jsonAsString(first) == "seca";
         sendAct({{"act", drought ? "water" : "care"}, {"i", i}});
         return;
     }

@@ -174,7 +174,7 @@ Fazenda::SceneLayers Fazenda::buildScene() {
             } else {
                 const json* pests = jsonFind(plot, "pests");
                 if (pests && pests->is_array() && !pests->empty()) {
-                    const std::string first = pests->front().is_string() ? pests->front().get<std::string>() : "";
+                    const std::string first = jsonAsString(pests->front());
                     bubble = first == "erva" ? "b_erva" : first == "praga" ? "b_praga" : "b_seca";
                 } else if (jsonIsSet(plot, "dry")) {
                     bubble = "b_seca";
@@ -378,7 +378,7 @@ void Fazenda::renderHeader() {
     const json& store = dataObject("store");
     double total = 0;
     for (auto it = store.begin(); it != store.end(); ++it)
-        if (it.value().is_number()) total += std::trunc(it.value().get<double>());
+        if (it.value().is_number()) total += std::trunc(jsonAsDouble(it.value()));
     setTextById(document, "i-store", "Armazém: " + fmtThousands(total) + " itens");
     int waiting = 0, deliverable = 0;
     for (const json& order : dataArray("orders")) {

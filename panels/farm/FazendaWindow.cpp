@@ -90,7 +90,7 @@ std::string Fazenda::animalImage(const std::string& key) const {
 std::vector<std::string> Fazenda::storeKeys() const {
     std::vector<std::string> keys;
     for (auto it = dataObject("store").begin(); it != dataObject("store").end(); ++it)
-        if (it.value().is_number() && it.value().get<double>() > 0) keys.push_back(it.key());
+        if (jsonAsDouble(it.value()) > 0) keys.push_back(it.key());
     return keys;  // nlohmann orders object keys bytewise already
 }
 
@@ -294,7 +294,7 @@ TabView storeTab(const Fazenda& f) {
     int i = 0;
     for (auto it = store.begin(); it != store.end(); ++it) {
         if (!it.value().is_number()) continue;
-        const double count = std::trunc(it.value().get<double>());
+        const double count = std::trunc(jsonAsDouble(it.value()));
         if (!(count >= 1)) continue;
         const std::string& key = it.key();
         const json* good = jsonFind(f.dataObject("goods"), key);

@@ -73,8 +73,8 @@ std::string prataShort(double v) {
 
 // A neighbour id as the service may write it (a number or its text).
 std::string idText(const json& v) {
-    if (v.is_number()) return fmtNumber(v.get<double>());
-    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number()) return fmtNumber(jsonAsDouble(v));
+    if (v.is_string()) return jsonAsString(v);
     return {};
 }
 
@@ -148,8 +148,7 @@ void Festival::apply(const json& result, bool fromAct) {
         toastText = msg;
         toastUntil = clock() + kFestivalToastSeconds;
         say(msg);
-        const auto okIt = r.find("ok");
-        const bool refused = okIt != r.end() && okIt->is_boolean() && !okIt->get<bool>();
+        const bool refused = !jsonBool(r, "ok", true);
         if (!refused && game) game->playSfx("coleta_fim.wav", 0.8f);
     }
     dirty = true;

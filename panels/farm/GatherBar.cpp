@@ -120,9 +120,9 @@ void GatherBar::event(const std::string& name, const json& payload) {
     } else if (name == "quitGathering") {
         std::string message;
         if (payload.is_string())
-            message = payload.get<std::string>();
+            message = jsonAsString(payload);
         else if (payload.is_array() && !payload.empty() && payload.front().is_string())
-            message = payload.front().get<std::string>();
+            message = jsonAsString(payload.front());
         const bool wasActive = active;
         active = false;
         open = false;

@@ -198,7 +198,7 @@ void Mining::rpc(const std::string& method, bool ok, const json& result) {
         if (value.is_number()) remaining = jsonAsInt(value, remaining, kJsonLoose);
     } else {
         mining = false;
-        const std::string code = ok && value.is_string() ? value.get<std::string>() : "e";
+        const std::string code = ok && value.is_string() ? jsonAsString(value) : "e";
         addLog(code == "eg"   ? "Falha: voce precisa de uma Luva de Coleta."
                : code == "ea" ? "Falha: mana insuficiente."
                               : "Nao foi possivel minerar aqui.",
@@ -265,7 +265,7 @@ void Mining::event(const std::string& name, const json& data) {
             return;
         }
         if (data[0].is_string()) {
-            if (mining) addLog(data[0].get<std::string>() == "ea" ? "Parou: mana insuficiente." : "Mineracao parada.", -1);
+            if (mining) addLog(jsonAsString(data[0]) == "ea" ? "Parou: mana insuficiente." : "Mineracao parada.", -1);
             mining = false;
         } else {
             remaining = jsonAsInt(data[0], 0, kJsonLoose);

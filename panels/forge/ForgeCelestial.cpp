@@ -80,13 +80,9 @@ bool Forge::jsonYes(const json& obj, const std::string& key) {
     if (!obj.is_object()) return false;
     auto it = obj.find(key);
     if (it == obj.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
-    if (it->is_number()) {
-        const double v = it->get<double>();
-        return std::isnan(v) || v != 0;
-    }
+    if (it->is_boolean() || it->is_number()) return jsonAsBool(*it, false, JsonTruth::Numeric);
     if (it->is_string()) {
-        const std::string& s = it->get_ref<const std::string&>();
+        const std::string s = jsonAsString(*it);
         return s == "true" || s == "1" || s == "yes" || s == "sim" || s == "on";
     }
     return false;
@@ -100,7 +96,7 @@ int Forge::itemStarLevel(const json& item) {
     return wholeInt(it != item.end() && !it->is_null() ? jsonNumOr(item, "starLevel", 0) : jsonNumOr(item, "upgradeNum", 0));
 }
 
-json Forge::character() const { return jsonAsObject(data.is_object() ? data.value("character", json::object()) : json::object()); }
+json Forge::character() const { return jsonAsObject(data.is_object() ? jsonMemberOr(data, "character", json::object()) : json::object()); }
 
 int Forge::charLevel() const { return wholeInt(jsonNumOr(character(), "level", 0)); }
 
@@ -124,7 +120,7 @@ std::vector<json> Forge::forgedItems() const {
     std::vector<json> out;
     const json bag = bagItems();
     if (bag.empty()) {
-        for (const json& e : jsonArrayOrEmpty(data.is_object() ? data.value("forgedEquipment", json()) : json()))
+        for (const json& e : jsonArrayOrEmpty(data.is_object() ? jsonMember(data, "forgedEquipment") : json()))
             out.push_back(jsonAsObject(e));
         return out;
     }
@@ -163,7 +159,7 @@ std::vector<json> Forge::celWeaponList() const {
         if ((type.empty() || type == "18") && isCelTemplate(celTemplateOf(item)) && iid > 0 && listed.insert(iid).second)
             list.push_back(asCelEntry(item, iid));
     }
-    for (const json& raw : jsonArrayOrEmpty(data.is_object() ? data.value("forgedEquipment", json()) : json())) {
+    for (const json& raw : jsonArrayOrEmpty(data.is_object() ? jsonMember(data, "forgedEquipment") : json())) {
         const json stage = jsonAsObject(raw);
         const std::int64_t iid = itemInstanceId(stage);
         if (iid <= 0) continue;
@@ -349,7 +345,7 @@ bool Forge::celRpc(const std::string& method, bool ok, const json& result) {
     // The magic-weapon window sends some of these too; its replies are its own.
     if (!replyIsOwn) return true;
     const json r = jsonAsObject(result);
-    auto isFalse = [&](const char* key) { return r.contains(key) && r[key].is_boolean() && !r[key].get<bool>(); };
+    auto isFalse = [&](const char* key) { return !jsonBool(r, key, true); };
     const bool success = ok && !isFalse("flag") && !isFalse("succ");
     const std::string message = jsonText(r, "message");
     auto tell = [&](const std::string& fallback) { say(message.empty() ? fallback : message); };

@@ -56,8 +56,8 @@ std::string Forge::celPracticePage(const CelPage& p) {
 }
 
 std::string Forge::celResetPage(const CelPage& p) {
-    const json skills = p.pick ? jsonAsObject(p.pick->value("celestialSkill", json())) : json::object();
-    const json growing = jsonArrayOrEmpty(skills.value("growing", json()));
+    const json skills = p.pick ? jsonAsObject(jsonMember(*p.pick, "celestialSkill")) : json::object();
+    const json growing = jsonArrayOrEmpty(jsonMember(skills, "growing"));
     const int have = bagCountOf(2331);
     const json req = firstOrStandIn(*this, 2331, {{"name", "Estrela do Vermelho Profundo"}, {"iconCode", ""}, {"color", 4}});
     std::string m = centerLabel(212, 217, 130, "Arma Celestial a ser redefinida", "#ffe9a6");

@@ -198,12 +198,9 @@ int Forge::requiredOf(const json& recipe, std::int64_t templateId) const {
 }
 
 bool Forge::canCraft(const json& recipe) const {
-    const json* classAllowed = jsonFind(recipe, "classAllowed");
-    const json* levelAllowed = jsonFind(recipe, "levelAllowed");
-    const json* locked = jsonFind(recipe, "forgeLocked");
-    if (classAllowed && classAllowed->is_boolean() && !classAllowed->get<bool>()) return false;
-    if (levelAllowed && levelAllowed->is_boolean() && !levelAllowed->get<bool>()) return false;
-    if (locked && locked->is_boolean() && locked->get<bool>()) return false;
+    if (!jsonBool(recipe, "classAllowed", true)) return false;
+    if (!jsonBool(recipe, "levelAllowed", true)) return false;
+    if (jsonBool(recipe, "forgeLocked")) return false;
     const std::vector<MaterialNeed> needs = materialNeeds(recipe);
     if (needs.empty()) return false;
     for (const MaterialNeed& need : needs)

@@ -20,9 +20,7 @@ bool isEmptyResult(const json& value) {
 
 // Only the boolean false refuses; a "flag" of 0 or "" still counts as success.
 bool flagRefuses(const json& result) {
-    if (!result.is_object()) return false;
-    auto it = result.find("flag");
-    return it != result.end() && it->is_boolean() && !it->get<bool>();
+    return !jsonBool(result, "flag", true);
 }
 
 }  // namespace
@@ -147,7 +145,7 @@ bool Forge::tempBagRpc(const std::string& method, bool ok, const json& result) {
         // The aux bag window pulls stacks too; its replies reach every panel
         // and must not raise a second toast or reload here.
         if (!replyIsOwn) return true;
-        if (!ok || (result.is_boolean() && !result.get<bool>())) {
+        if (!ok || !jsonAsBool(result, true)) {
             pullAt = -1;  // the automatic pick waits for nothing any more
             say("Não foi possível tirar da bolsa auxiliar (libere espaço na mochila).");
         }

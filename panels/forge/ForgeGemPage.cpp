@@ -23,8 +23,8 @@ constexpr int kHoles = 10;
 
 std::vector<int> Forge::sealHoleGems(int slotId) const {
     std::vector<int> out;
-    const json entry = sealData.is_object() ? jsonAsObject(sealData.value(std::to_string(slotId), json())) : json::object();
-    const json equip = jsonAsObject(entry.value("equip", json()));
+    const json entry = sealData.is_object() ? jsonAsObject(jsonMember(sealData, std::to_string(slotId))) : json::object();
+    const json equip = jsonAsObject(jsonMember(entry, "equip"));
     const int count = std::clamp(wholeInt(readNum(equip, {"holeNum"}, 0)), 0, kHoles);
     for (int n = 1; n <= count; ++n) out.push_back(wholeInt(readNum(equip, {("t" + std::to_string(n)).c_str()}, 0)));
     return out;
@@ -59,8 +59,8 @@ std::string Forge::gemSocketView() {
     if (slot > 0) {
         holes = sealHoleGems(slot);
     } else if (shown) {
-        for (const json& g : jsonArrayOrEmpty(shown->value("holeGems", json())))
-            holes.push_back(g.is_number() ? wholeInt(g.get<double>()) : 0);
+        for (const json& g : jsonArrayOrEmpty(jsonMember(*shown, "holeGems")))
+            holes.push_back(g.is_number() ? wholeInt(jsonAsDouble(g)) : 0);
         const int num = std::min(wholeInt(readNum(*shown, {"holeNum"}, 0)), kHoles);
         if (num > static_cast<int>(holes.size())) holes.resize(static_cast<std::size_t>(num), 0);
     }
@@ -69,12 +69,12 @@ std::string Forge::gemSocketView() {
     const json& materials = materialsView(own);
     const json& templates = jsonObjectAt(data, "materialTemplates");
     auto gemItem = [&](int templateId) {
-        json gem = jsonAsObject(templates.value(std::to_string(templateId), json()));
+        json gem = jsonAsObject(jsonMember(templates, std::to_string(templateId)));
         for (const json& m : materials)
             if (itemTemplateId(m) == templateId) {
-                gem["iconCode"] = m.value("iconCode", json(""));
-                gem["name"] = m.value("name", json(""));
-                gem["color"] = m.value("color", json(0));
+                gem["iconCode"] = jsonMemberOr(m, "iconCode", json(""));
+                gem["name"] = jsonMemberOr(m, "name", json(""));
+                gem["color"] = jsonMemberOr(m, "color", json(0));
                 break;
             }
         gem["templateId"] = templateId;

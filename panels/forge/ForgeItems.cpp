@@ -28,15 +28,8 @@ bool itemTypeIn(const json& item, int low, int high) {
     return t >= low && t <= high;
 }
 
-// A member's game-data number without building anything: numbers and
-// booleans directly, texts through the shared reader; NaN when absent.
+// A member's game-data number; NaN when absent (or `item` is no object).
 double memberNumber(const json& item, const char* key) {
-    const auto& obj = item.get_ref<const json::object_t&>();
-    const auto it = obj.find(key);
-    if (it == obj.end()) return std::numeric_limits<double>::quiet_NaN();
-    const json& v = it->second;
-    if (v.is_number_integer()) return static_cast<double>(v.get<std::int64_t>());
-    if (v.is_number()) return v.get<double>();
     return jsonNumOr(item, key, std::numeric_limits<double>::quiet_NaN());
 }
 

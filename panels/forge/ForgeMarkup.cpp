@@ -41,7 +41,7 @@ std::string linkTokenOf(const json& item) {
 // Null, or an empty object, array or text: no item in the slot.
 bool isBlank(const json& item) {
     if (item.is_null()) return true;
-    if (item.is_string()) return item.get_ref<const std::string&>().empty();
+    if (item.is_string()) return jsonAsString(item).empty();
     return (item.is_object() || item.is_array()) && item.empty();
 }
 

@@ -435,8 +435,7 @@ bool Forge::petRpc(const std::string& method, bool ok, const json& result) {
     // must not toast twice or reload here.
     if (!replyIsOwn) return true;
     const json doc = jsonAsObject(result);
-    const auto flag = doc.find("flag");
-    const bool success = ok && !(flag != doc.end() && flag->is_boolean() && !flag->get<bool>());
+    const bool success = ok && jsonBool(doc, "flag", true);
     std::string server = jsonStr(doc, "msg");
     if (server.empty()) server = jsonStr(doc, "message");
     auto sayIf = [this](const std::string& text) {
@@ -490,8 +489,8 @@ bool Forge::petRpc(const std::string& method, bool ok, const json& result) {
             return true;
         }
         std::string attrs, binds;
-        for (const json& e : jsonArrayOrEmpty(doc.value("resetAtributos", json()))) attrs += attrChangeLine(e);
-        for (const json& e : jsonArrayOrEmpty(doc.value("resetLigacao", json()))) binds += attrChangeLine(e);
+        for (const json& e : jsonArrayOrEmpty(jsonMember(doc, "resetAtributos"))) attrs += attrChangeLine(e);
+        for (const json& e : jsonArrayOrEmpty(jsonMember(doc, "resetLigacao"))) binds += attrChangeLine(e);
         std::string text = "<span style=\"font-weight:bold;\">Alterar os resultados da pequena propriedade:</span><br/>" + attrs;
         if (!binds.empty()) text += "<span style=\"color:#FF11CC;\">Atributo de ligação:</span><br/>" + binds;
         confirmBox("Alterar os resultados da pequena propriedade:", text, "Aplicar",

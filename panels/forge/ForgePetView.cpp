@@ -286,9 +286,9 @@ std::string Forge::petAttributePage(const PetPlaced& placed, const PetRule& rule
         m += bagLine(240, 304, 120, rule.held, need, shortOf, "center");
         m += moneyLine(146, 325, 220, span("30000", money >= 30000 ? "#ffe28a" : "#ff7a7a"));
         if (placed.isPet) {
-            const json v = jsonAsObject(item.is_object() ? item.value("petResetView", json()) : json());
-            m += petResetColumn(120, "Atual", v.value("atributosCur", json()), v.value("ligacaoCur", json()));
-            m += petResetColumn(368, "Máximo", v.value("atributosMax", json()), v.value("ligacaoMax", json()));
+            const json v = jsonAsObject(item.is_object() ? jsonMember(item, "petResetView") : json());
+            m += petResetColumn(120, "Atual", jsonMember(v, "atributosCur"), jsonMember(v, "ligacaoCur"));
+            m += petResetColumn(368, "Máximo", jsonMember(v, "atributosMax"), jsonMember(v, "ligacaoMax"));
         }
         if (!placed.isPet)
             hint = kPickHint;
@@ -303,7 +303,7 @@ std::string Forge::petAttributePage(const PetPlaced& placed, const PetRule& rule
         return m;
     }
     if (side == "pet-sublime") {
-        const json v = item.is_object() ? jsonAsObject(item.value("sublimeView", json())) : json::object();
+        const json v = item.is_object() ? jsonAsObject(jsonMember(item, "sublimeView")) : json::object();
         const int level = wholeInt(readNum(item, {"sublimeId", "sublime"}, 0));
         const bool below = level < 50;
         m += heading(247, 175, 95, "Ser encantado") + heading(340, 175, 80, "Poeira infinita");
@@ -318,8 +318,8 @@ std::string Forge::petAttributePage(const PetPlaced& placed, const PetRule& rule
             const int rate = wholeInt(jsonNumOr(v, "rate", 0));
             const int base = wholeInt(jsonNumOr(v, "baseRate", rate));
             const int streak = wholeInt(jsonNumOr(v, "failStreak", 0));
-            m += row(120, 318, 355, "Atual: " + escRml(petAttrSummary(v.value("curAttrs", json()))), "#cfe6ee", "center");
-            const std::string next = below ? petAttrSummary(v.value("nextAttrs", json())) : "- (máximo)";
+            m += row(120, 318, 355, "Atual: " + escRml(petAttrSummary(jsonMember(v, "curAttrs"))), "#cfe6ee", "center");
+            const std::string next = below ? petAttrSummary(jsonMember(v, "nextAttrs")) : "- (máximo)";
             const std::string chance = below ? std::to_string(rate) + "%" : "-";
             const std::string baseText = streak >= 1 && below ? " (base " + std::to_string(base) + "%)" : "";
             m += row(120, 329, 355,

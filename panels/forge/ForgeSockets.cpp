@@ -79,8 +79,8 @@ std::vector<Forge::EquipEntry> Forge::equippedItems() const {
 
 Forge::SealSlot Forge::sealSlotInfo(int slotId) const {
     SealSlot info;
-    const json entry = sealData.is_object() ? jsonAsObject(sealData.value(std::to_string(slotId), json())) : json::object();
-    const json values = jsonAsObject(entry.value("data", json()));
+    const json entry = sealData.is_object() ? jsonAsObject(jsonMember(sealData, std::to_string(slotId))) : json::object();
+    const json values = jsonAsObject(jsonMember(entry, "data"));
     for (int n = 1; n <= 10; ++n) {
         auto it = values.find("s" + std::to_string(n));
         if (it == values.end() || it->is_null()) break;
@@ -496,8 +496,7 @@ void Forge::reloadAfterSeal() {
 }
 
 bool Forge::sockRpc(const std::string& method, bool ok, const json& result) {
-    const bool refused = !ok || (result.is_object() && result.contains("flag") && result["flag"].is_boolean() &&
-                                 !result["flag"].get<bool>());
+    const bool refused = !ok || !jsonBool(result, "flag", true);
     const std::string msg = jsonStr(result, "message");
     auto msgOr = [&](const std::string& text) { return msg.empty() ? text : msg; };
     // A number of the reply as it came, for the commit that sends it back.
@@ -543,7 +542,7 @@ bool Forge::sockRpc(const std::string& method, bool ok, const json& result) {
         // that fails leaves an empty document so that nothing asks again.
         sealDataPending = false;
         if (ok)
-            sealData = jsonAsObject(result.is_object() ? result.value("data", json()) : json());
+            sealData = jsonAsObject(result.is_object() ? jsonMember(result, "data") : json());
         else if (!sealData.is_object())
             sealData = json::object();
         dirty = true;
@@ -554,7 +553,7 @@ bool Forge::sockRpc(const std::string& method, bool ok, const json& result) {
             say(msgOr("Operacao de engaste falhou."));
             return true;
         }
-        sealData = jsonAsObject(result.is_object() ? result.value("data", json()) : json());
+        sealData = jsonAsObject(result.is_object() ? jsonMember(result, "data") : json());
         say(method == "equipPunchHole" ? "Engaste perfurado com sucesso!" : "Equipamento desmontado.");
         reloadAll(false);
         dirty = true;
@@ -596,7 +595,7 @@ bool Forge::sockRpc(const std::string& method, bool ok, const json& result) {
             say(msgOr("Nao foi possivel calcular a previa."));
             return true;
         }
-        upgradePreview = jsonAsObject(result.is_object() ? result.value("colorPerList", json()) : json());
+        upgradePreview = jsonAsObject(result.is_object() ? jsonMember(result, "colorPerList") : json());
         upgradePreview["legendaryChance"] = jsonNumOr(result, "legendaryChance", 0);
         upgradePreview["message"] = msg;
         dirty = true;
@@ -663,7 +662,7 @@ bool Forge::sockRpc(const std::string& method, bool ok, const json& result) {
                                                                    {29, "Resi.Defy%"}};
             auto it = kSoulLabels.find(type);
             label = (it != kSoulLabels.end() ? std::string(it->second) : "Prop " + std::to_string(type)) + " +" +
-                    fmtNumber(value.get<double>()) + "%";
+                    fmtNumber(jsonAsDouble(value)) + "%";
         }
         offer("Modificar Alma",
               "Alma atual: " + sealPrevText + "\nNova alma: " + label +

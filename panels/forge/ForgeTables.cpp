@@ -154,7 +154,7 @@ bool Forge::recipeAllowsClass(const nlohmann::json& recipe, int classId) {
     const nlohmann::json* ids = jsonFind(recipe, "reqClassIds");
     if (!ids || !ids->is_array()) return false;
     for (const nlohmann::json& v : *ids)
-        if (v.is_number() && wholeNumber(v.get<double>()) == classId) return true;
+        if (v.is_number() && wholeNumber(jsonAsDouble(v)) == classId) return true;
     return false;
 }
 

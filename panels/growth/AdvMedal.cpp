@@ -20,6 +20,7 @@
 #include "panels/PanelText.h"
 #include "panels/SysPanel.h"
 #include "rml/Rml.h"
+#include "util/Json.h"
 #include "util/Numeric.h"
 #include "util/TestHooks.h"
 
@@ -85,7 +86,7 @@ float boldAmountWidth(const std::string& text, float font) {
 }
 
 double numberAt(const json& array, std::size_t i) {
-    return array.size() > i && array[i].is_number() ? array[i].get<double>() : 0.0;
+    return array.is_array() && array.size() > i ? jsonAsDouble(array[i]) : 0.0;
 }
 
 json objectAt(const json& array, std::size_t i) {
@@ -261,10 +262,10 @@ json mergeAttrPairs(const json& props) {
     if (!props.is_array()) return out;
     for (const json& e : props) {
         if (!e.is_array() || e.size() < 2 || !isNumber(e[0]) || !isNumber(e[1])) continue;
-        const double id = e[0].get<double>();
-        auto same = std::find_if(out.begin(), out.end(), [&](const json& p) { return p[0].get<double>() == id; });
+        const double id = jsonAsDouble(e[0]);
+        auto same = std::find_if(out.begin(), out.end(), [&](const json& p) { return jsonAsDouble(p[0]) == id; });
         if (same != out.end())
-            (*same)[1] = (*same)[1].get<double>() + e[1].get<double>();
+            (*same)[1] = jsonAsDouble((*same)[1]) + jsonAsDouble(e[1]);
         else
             out.push_back(json::array({e[0], e[1]}));
     }
@@ -290,9 +291,9 @@ std::string attrListDiv(const json& list, float x, float y, float w, float h, bo
         const json& e = list[static_cast<std::size_t>(k)];
         const int col = k / rows, row = k % rows;
         double id = 0;
-        if (e.is_array() && !e.empty() && e[0].is_number()) id = e[0].get<double>();
-        else if (e.is_number()) id = e.get<double>();
-        const double value = e.is_array() && e.size() >= 2 && e[1].is_number() ? e[1].get<double>() : 0.0;
+        if (e.is_array() && !e.empty()) id = jsonAsDouble(e[0]);
+        else id = jsonAsDouble(e);
+        const double value = e.is_array() && e.size() >= 2 ? jsonAsDouble(e[1]) : 0.0;
         const std::string name = advAttrName(clampToInt<int>(id), two);
         const std::string text = "+" + formatAmount(value);
         // The number takes what it needs up to 70 % of the column; the name gives way first.

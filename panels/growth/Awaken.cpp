@@ -264,7 +264,7 @@ private:
         const json* senses = data.contains("sensePoints") ? &data["sensePoints"] : nullptr;
         if (senses && senses->is_array() && n >= 1 && static_cast<std::size_t>(n) <= senses->size() &&
             (*senses)[static_cast<std::size_t>(n - 1)].is_number())
-            points = (*senses)[static_cast<std::size_t>(n - 1)].get<double>();
+            points = jsonAsDouble((*senses)[static_cast<std::size_t>(n - 1)]);
         say(std::string(kSenseNames[std::clamp(n, 1, 7) - 1]) + ": obteve " + fmtNumber(points) +
             " pontos de despertar");
     }
@@ -342,7 +342,7 @@ std::string Awaken::viewRml() {
     std::vector<std::pair<int, double>> totals;
     if (data.contains("totalProps") && data["totalProps"].is_object())
         for (auto it = data["totalProps"].begin(); it != data["totalProps"].end(); ++it)
-            if (it.value().is_number()) totals.emplace_back(std::atoi(it.key().c_str()), it.value().get<double>());
+            if (it.value().is_number()) totals.emplace_back(std::atoi(it.key().c_str()), jsonAsDouble(it.value()));
     std::sort(totals.begin(), totals.end());
     // The columns touch: a line ends a space short of the next column.
     float columnY[2] = {56.8062f, 56.8062f};

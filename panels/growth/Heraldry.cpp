@@ -293,8 +293,7 @@ void Heraldry::rpc(const std::string& method, bool ok, const json& result) {
             true);
         return;
     }
-    const json* flag = reply.is_object() ? jsonFind(reply, "flag") : nullptr;
-    const bool refused = flag && flag->is_boolean() && !flag->get<bool>();
+    const bool refused = !jsonBool(reply, "flag", true);
     if (ok && !refused) {
         if (method == "breakMedal") breakPick = 0;
         if (method == "upMedal") upPick = 0;

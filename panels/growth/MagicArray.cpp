@@ -78,11 +78,7 @@ constexpr short kMask[82][2] = {
 
 // A member read as a boolean: true, or a number other than 0.
 bool truthy(const json& object, const char* key) {
-    if (!object.is_object() || !object.contains(key)) return false;
-    const json& v = object[key];
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number()) return v.get<double>() != 0;
-    return false;
+    return jsonIsTrue(object, key);
 }
 
 int praTypeOf(const json& object, int fallback) {

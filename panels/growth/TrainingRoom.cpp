@@ -324,8 +324,7 @@ void Hmtxls::rpc(const std::string& method, bool ok, const json& result) {
         if (ok) applyData(result);
     } else if (method == "replayPetFight") {
         const json& reply = unwrapResult(result);
-        const json* flag = reply.is_object() ? jsonFind(reply, "flag") : nullptr;
-        if (ok && reply.is_object() && (!flag || !flag->is_boolean() || flag->get<bool>())) {
+        if (ok && reply.is_object() && jsonBool(reply, "flag", true)) {
             open = false;
             return;
         }
@@ -343,7 +342,7 @@ void Hmtxls::event(const std::string& name, const json& payload) {
     if (name == "onHMTXLSData") {
         applyData(body);
     } else if (name == "onHMTXLSMSG") {
-        if (body.is_string()) addMessage(escRml(body.get<std::string>()));
+        if (body.is_string()) addMessage(escRml(jsonAsString(body)));
     } else if (name == "onHMTXLPetFight") {
         addFightMessage(body);
         applyData(body);

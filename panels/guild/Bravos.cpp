@@ -46,9 +46,7 @@ std::string roundedKey(const json& doc, const char* key) {
 }
 
 bool truthy(const json& value) {
-    if (value.is_boolean()) return value.get<bool>();
-    if (value.is_number()) return value.get<double>() != 0.0;
-    return false;
+    return jsonAsBool(value, false, JsonTruth::Numeric);
 }
 
 // The text of "pass" / "lev" updates: the room gets its new limits or password.
@@ -58,8 +56,7 @@ void applyRoomUpdate(const std::string& type, const json& payload, json& doc) {
         const json& lev = payload["lev"];
         doc["limit"] = {{"lev", {{"min", jsonNumOr(lev, "min", 50.0)}, {"max", jsonNumOr(lev, "max", 160.0)}}}};
     } else if (type == "pass") {
-        auto it = payload.find("pass");
-        doc["pass"] = it != payload.end() && it->is_string() ? it->get<std::string>() : std::string();
+        doc["pass"] = jsonString(payload, "pass");
     }
 }
 
@@ -89,9 +86,9 @@ std::string bravosRoomPass(const json& room) {
     if (!room.is_object()) return {};
     auto it = room.find("pass");
     if (it == room.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
+    if (it->is_string()) return jsonAsString(*it);
     if (it->is_number()) {
-        const std::int64_t n = clampToInt<std::int64_t>(it->get<double>());
+        const std::int64_t n = jsonAsInt64(*it);
         return n == 0 ? std::string() : std::to_string(n);
     }
     return {};
@@ -174,8 +171,7 @@ void Bravos::setRoomMode(bool on) {
 
 void Bravos::enterRoom(const json& doc) {
     room = doc;
-    auto queued = doc.find("queued");
-    if (queued != doc.end() && queued->is_boolean() && queued->get<bool>()) {
+    if (jsonBool(doc, "queued")) {
         searching = true;
         if (searchStart <= 0.0) searchStart = game ? game->gameTime : 0.0;
     } else {
@@ -236,7 +232,7 @@ void Bravos::rpc(const std::string& method, bool ok, const json& result) {
     // the next opening asks for everything again.
     if (!open) return;
     const json r = unwrapResultCopy(result);
-    const bool failed = !ok || (r.is_boolean() && !r.get<bool>());
+    const bool failed = !ok || !jsonAsBool(r, true);
     if (method == "checkPVPLine") {
         if (failed) {
             if (requestAt > noticeAt) notice("Campo de Batalha dos Bravos: aberto das 20:00 às 21:00 (nível 50+).");
@@ -325,7 +321,7 @@ void Bravos::event(const std::string& name, const json& raw) {
     if (name == "onSystemSay") {
         if (payload.is_string() && game && game->gameTime - requestAt < 3.0) {
             noticeAt = game->gameTime;
-            notice(payload.get<std::string>());
+            notice(jsonAsString(payload));
         }
         return;
     }
@@ -365,7 +361,7 @@ void Bravos::event(const std::string& name, const json& raw) {
         shaped = payload.is_number();
         // The place counts from 0 on the wire; the sum is taken before the
         // range is held, so the largest place does not overflow.
-        myRank = shaped ? clampToInt<int>(std::trunc(payload.get<double>()) + 1.0) : 0;
+        myRank = shaped ? clampToInt<int>(std::trunc(jsonAsDouble(payload)) + 1.0) : 0;
     } else {
         return;
     }

@@ -189,8 +189,7 @@ void Bravos::lobbyView(std::string& out) {
         const json& r = list[static_cast<std::size_t>(index)];
         int members = 0;
         for (const json& seat : membersBySlot(r)) members += seat.is_object() ? 1 : 0;
-        auto q = r.find("queued");
-        const bool queued = q != r.end() && q->is_boolean() && q->get<bool>();
+        const bool queued = jsonBool(r, "queued");
         const std::string id = decimal(jsonNumOr(r, "id", 0.0));
         out += textBox(A + 5.0f, B + 3.0f, 81.0f, 20.0f, "Sala " + id, "tx glow", "");
         out += "<button class=\"info\" data-act=\"info\" data-id=\"" + id + "\" style=\"" +

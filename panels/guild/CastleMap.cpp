@@ -207,7 +207,7 @@ std::string CastleMap::sideMarkup() {
             float y = 154;
             for (auto it = totals.begin(); it != totals.end() && y < 376; ++it, y += 18) {
                 const double team = jsonAsNumber(json(it.key()), 0);
-                const double held = it.value().is_number() ? it.value().get<double>() : 0.0;
+                const double held = jsonAsDouble(it.value());
                 m += mapLabel(776, y, 110, 18, 11, "#e8f3ff", castleTeamName(single, team));
                 m += mapLabel(890, y, 52, 18, 11, "#e8f3ff", fmtThousands(held), "right");
             }
@@ -222,7 +222,7 @@ std::string CastleMap::sideMarkup() {
             double n = 0;
             if (counts.is_array() && counts.size() >= static_cast<std::size_t>(g) &&
                 counts[static_cast<std::size_t>(g - 1)].is_number())
-                n = counts[static_cast<std::size_t>(g - 1)].get<double>();
+                n = jsonAsDouble(counts[static_cast<std::size_t>(g - 1)]);
             m += mapLabel(776, y, 120, 18, 11, castleGradeColour(g), castleGradeName(g));
             m += mapLabel(890, y, 52, 18, 11, "#e8f3ff", fmtThousands(n), "right");
         }

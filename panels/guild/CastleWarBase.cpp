@@ -121,7 +121,7 @@ int castleGrade(const json& single, int n) {
     if (n <= 0 || n > castleCount(single)) return 0;
     const json& entry = single["castles"][static_cast<std::size_t>(n - 1)];
     if (!entry.is_array() || entry.size() < 3 || !entry[2].is_number()) return 0;
-    return std::clamp(castleInt(entry[2].get<double>()), 0, 5);
+    return std::clamp(castleInt(jsonAsDouble(entry[2])), 0, 5);
 }
 
 std::string castleName(const json& single, int n) {
@@ -149,7 +149,7 @@ std::string castleTeamName(const json& single, double id) {
         auto names = single.find("names");
         if (names != single.end() && names->is_object()) {
             auto it = names->find(key);
-            if (it != names->end() && it->is_string()) return it->get<std::string>();
+            if (it != names->end() && it->is_string()) return jsonAsString(*it);
         }
     }
     return "Time " + key;

@@ -97,7 +97,7 @@ bool areaAttackable(const json& total, int area) {
     const json& list = totalStateMember(total, "attack");
     if (!list.is_array()) return false;
     for (const json& v : list)
-        if (v.is_number() && castleInt(v.get<double>()) == area) return true;
+        if (v.is_number() && castleInt(jsonAsDouble(v)) == area) return true;
     return false;
 }
 
@@ -214,7 +214,7 @@ std::string CastleWorld::worldMarkup() {
             const std::int64_t area = jsonInt64(json(it.key()));
             const json& v = it.value();
             if (area < 1 || area > kCastleAreaCount || !v.is_array() || v.empty() || !v[0].is_number()) continue;
-            const int owner = castleInt(v[0].get<double>());
+            const int owner = castleInt(jsonAsDouble(v[0]));
             const float* anchor = kTagAnchors[area];
             out += "<div class=\"tag\" style=\"" +
                    boxStyle(std::max(anchor[0] + 4, 2.0f), std::max(anchor[1] + 4, 2.0f), 52, 16, 1.0f) +

@@ -47,12 +47,10 @@ const json& emblemSource(const json& view) {
 // result, or an object result saying "ok" or "success" is false.
 bool answerFailed(bool ok, const json& result) {
     if (!ok) return true;
-    if (result.is_boolean() && !result.get<bool>()) return true;
+    if (!jsonAsBool(result, true)) return true;
     if (result.is_object()) {
-        for (const char* key : {"ok", "success"}) {
-            auto it = result.find(key);
-            if (it != result.end() && it->is_boolean() && !it->get<bool>()) return true;
-        }
+        for (const char* key : {"ok", "success"})
+            if (!jsonBool(result, key, true)) return true;
     }
     return false;
 }
@@ -79,9 +77,8 @@ bool Clan::inGuild() { return jsonNumOr(viewer(), "guildId", 0.0) > 0.0; }
 
 bool Clan::canManage() {
     const json& v = viewer();
-    auto it = v.find("canManage");
-    if (it == v.end()) return false;
-    return (it->is_boolean() && it->get<bool>()) || (it->is_number() && it->get<double>() == 1.0);
+    const json& flag = jsonMember(v, "canManage");
+    return jsonAsBool(flag) || (flag.is_number() && jsonAsDouble(flag) == 1.0);
 }
 
 void Clan::requestView() { sendRpc("initViewGuildP", json::array({nullptr})); }

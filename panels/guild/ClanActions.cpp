@@ -184,7 +184,7 @@ void Clan::action(const std::string& act, const std::string& id) {
     } else if (act == "em-reset") {
         emblemEdited = false;
         const json& source =
-            data.is_object() && data.contains("emblem") ? data.at("emblem") : jsonObjectAt(myGuild(), "emblem");
+            data.is_object() && data.contains("emblem") ? jsonMember(data, "emblem") : jsonObjectAt(myGuild(), "emblem");
         emblemWork = parseGuildEmblem(source);
         emblemArtStyle = isArtSymbol(emblemWork.symbol);
     } else if (act == "em-save") {

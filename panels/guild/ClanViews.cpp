@@ -76,7 +76,7 @@ std::string Clan::overviewTab() {
     std::string out;
     // ---- the guild's card ----
     out += boxDivStyled("card2", 26, 84, 456, 166, "");
-    const json& emblem = data.contains("emblem") ? data.at("emblem") : jsonObjectAt(guild, "emblem");
+    const json& emblem = data.contains("emblem") ? jsonMember(data, "emblem") : jsonObjectAt(guild, "emblem");
     out += guildEmblemBox(emblem, 38, 98, 100, 116);
     out += fitTextDiv(jsonFirstStr(guild, {"name"}, "Clã"), 150, 96, 320, 26, 19, "#ffe79a", "left", true);
     out += fitTextDiv("Líder: " + jsonFirstStr(guild, {"leaderName", "ln"}, "-"), 150, 124, 320, 18, 12, "#d8dce6",

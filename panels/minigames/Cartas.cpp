@@ -189,8 +189,7 @@ void Cartas::rpc(const std::string& method, bool ok, const json& result) {
         lastMsg = msg;
         toastUntil = (game ? game->gameTime : 0.0) + kMessageSeconds;
         say(msg);
-        const auto okIt = data.find("ok");
-        const bool refused = okIt != data.end() && okIt->is_boolean() && !okIt->get<bool>();
+        const bool refused = !jsonBool(data, "ok", true);
         if (!refused && game) game->playSfx(kSound, 0.7f);
     }
     dirty = true;
@@ -327,7 +326,7 @@ bool Cartas::inDeck(std::int64_t id) const {
     if (it == data.end() || !it->is_array()) return false;
     for (const json& entry : *it) {
         if (!entry.is_number()) continue;  // the deck lists numbers only; anything else marks nothing
-        const double v = entry.get<double>();
+        const double v = jsonAsDouble(entry);
         if (entry.is_number_float() ? std::isfinite(v) && std::trunc(v) == static_cast<double>(id)
                                     : jsonAsInt64(entry, 0) == id)
             return true;
@@ -461,7 +460,7 @@ std::string Cartas::renderDuel() const {
     if (const json& log = jsonMember(d, "log"); log.is_array())
         for (std::size_t k = 0; k < log.size(); ++k)
             if (log[k].is_string())
-                out += tx(542, 142 + 30.0f * static_cast<float>(k), 190, 28, 8, "#e0f0e0", log[k].get<std::string>(),
+                out += tx(542, 142 + 30.0f * static_cast<float>(k), 190, 28, 8, "#e0f0e0", jsonAsString(log[k]),
                           "left", false, true);
 
     if (over) {

@@ -185,7 +185,7 @@ void ChestPanel::rpc(const std::string& method, bool ok, const json& result) {
     if (method != "getMazePreData" && method != "refreshMaze" && method != "enterMaze") return;
     const json reply = maze::unwrapReply(result);
     if (method == "enterMaze") {
-        if (ok && reply.is_boolean() && reply.get<bool>()) toRunWindow();
+        if (ok && jsonAsBool(reply)) toRunWindow();
         return;
     }
     loading = false;
@@ -691,7 +691,7 @@ void ShopPanel::rpc(const std::string& method, bool ok, const json& result) {
     } else if (method == "buyMazeShopItem") {
         const json reply = maze::unwrapReply(result);
         // Only a purchase the service accepted marks its slot.
-        const double v = reply.is_number() ? std::trunc(reply.get<double>()) : 0;
+        const double v = std::trunc(jsonAsDouble(reply));
         if (!ok || (v != 1 && v != 2)) {
             std::fprintf(stderr, "[enigma] compra da loja sem casa ignorada\n");
             return;

@@ -44,12 +44,7 @@ int roletaLeadingInt(const std::string& id) {
 // False only for JSON false or a number equal to 0; a missing key, a text
 // or anything else counts as set.
 bool jsonFlagOrTrue(const json& obj, const char* key) {
-    if (!obj.is_object()) return true;
-    const auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (it->is_boolean()) return it->get<bool>();
-    if (it->is_number()) return it->get<double>() != 0.0;
-    return true;
+    return jsonBool(obj, key, true, JsonTruth::Numeric);
 }
 
 // A double truncated into the int range (NaN 0).
@@ -368,7 +363,7 @@ void Roleta::rpc(const std::string& method, bool ok, const json& result) {
         return;
     if (method != "roletaSpin" && method != "roletaClaim") openGuardUntil = -1;
     const json value = unwrapResultCopy(result);
-    const bool failed = !ok || (value.is_boolean() && !value.get<bool>());
+    const bool failed = !ok || !jsonAsBool(value, true);
     if (!eventSeen || failed) {
         pendingReply = method + (failed ? ":no" : ":ok");
         pendingCheckAt = now() + kReplyGrace;
@@ -414,7 +409,7 @@ void Roleta::resolvePendingReply() {
 void Roleta::event(const std::string& name, const json& payload) {
     if (name == "onSystemSay") {
         if (payload.is_array() && !payload.empty() && payload[0].is_string()) {
-            sayText = payload[0].get<std::string>();
+            sayText = jsonAsString(payload[0]);
             sayTime = now();
         }
         return;

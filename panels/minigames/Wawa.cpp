@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
@@ -282,15 +284,20 @@ std::string Wawa::exchangePage() {
     out += "<div class=\"clip\" style=\"" + boxStyle(10, 60, 335, 350, 1.0f) + "\">";
     const json list = soulExchangeList();
     const int n = static_cast<int>(list.size());
+    // A list re-read shorter than the offset it was scrolled to.
+    exchangeScroll = std::clamp(exchangeScroll, 0.0f, std::max(0.0f, 40.0f * static_cast<float>(n) - 340.0f));
     const int first = std::max(0, static_cast<int>(exchangeScroll / 40));
     const int last = std::min(static_cast<int>((exchangeScroll + 340) / 40), n - 1);
     for (int i = first; i <= last; ++i) {
         const json& offer = list[static_cast<std::size_t>(i)];
         const float y = 40.0f * static_cast<float>(i) - exchangeScroll;
         out += styledImgBox("/assets/ui/adivinhacao/almas/" + jsonStr(offer, "iconCode") + ".png", 4, y + 4, 32, 32, "");
-        out += label(40, y + 3, 165, 14, f11, soulQualityColour(jsonNumOr(offer, "color", 0)),
+        out += label(40, y + 2, 165, 14, f11, soulQualityColour(jsonNumOr(offer, "color", 0)),
                      ellipsizeText(jsonStr(offer, "name"), 165, f11), "left", true, shadowB);
-        out += label(40, y + 19, 165, 14, f11, "#d9d2bd", ellipsizeText(jsonStr(offer, "desc"), 165, f11), "left", false);
+        // The description in two lines under the name, the second cut where it overflows.
+        const std::vector<std::string> desc = fitDrawnLines(jsonStr(offer, "desc"), 165, f11, 2);
+        for (std::size_t k = 0; k < desc.size(); ++k)
+            out += label(40, y + 16 + f11 * static_cast<float>(k), 165, f11, f11, "#d9d2bd", desc[k], "left", false);
         const double price = jsonNumOr(offer, "reqChip", 0);
         if (price > 0) {
             const bool affordable = price <= chips;

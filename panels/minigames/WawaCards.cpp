@@ -35,8 +35,7 @@ const AwardRow kAwardRows[9] = {{"Tudo igual", 144000},     {"Straight 5", 90000
 const char* const kCardKeys[5] = {"s1", "s2", "s3", "s4", "s5"};
 
 bool flagSet(const json& v) {
-    if (v.is_boolean()) return v.get<bool>();
-    return v.is_number() && v.get<double>() != 0;
+    return jsonAsBool(v, false, JsonTruth::Numeric);
 }
 
 std::string moneyText(double v) { return fmtNumber(v); }
@@ -251,7 +250,7 @@ void Wawa::cardReply(const std::string& method, bool ok, const json& raw) {
         requestData();
     } else if (method == "addPlayTime") {
         if (ok && !result.is_null()) {
-            const std::string n = result.is_number() ? fmtNumber(result.get<double>()) : jsonStr(result, "now");
+            const std::string n = result.is_number() ? fmtNumber(jsonAsDouble(result)) : jsonStr(result, "now");
             say("Tentativas aumentadas para " + n + ".");
         } else {
             say("Nao foi possivel aumentar as tentativas.");

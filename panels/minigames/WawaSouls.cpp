@@ -87,7 +87,7 @@ const char* soulQualityColour(double colour) {
 
 bool soulLocked(const json& soul) {
     const json& lock = jsonMember(soul, "lock");
-    if (lock.is_boolean()) return lock.get<bool>();
+    if (lock.is_boolean()) return jsonAsBool(lock);
     return jsonNumOr(soul, "lock", 0) != 0;
 }
 
@@ -192,8 +192,8 @@ double Wawa::firstNumber(const std::vector<std::string>& keys, double fallback) 
 
 std::string Wawa::textAt(const json& object, int n) {
     const json& v = jsonMember(object, std::to_string(n).c_str());
-    if (v.is_number()) return fmtNumber(v.get<double>());
-    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number()) return fmtNumber(jsonAsDouble(v));
+    if (v.is_string()) return jsonAsString(v);
     return "";
 }
 
@@ -305,8 +305,8 @@ std::string Wawa::slotLockText(int place) const {
     const json& levels = jsonMember(data, "petSlotLevels");
     const int k = place - 101;
     if (levels.is_array() && k >= 0 && static_cast<std::size_t>(k) < levels.size() &&
-        levels[static_cast<std::size_t>(k)].is_number() && levels[static_cast<std::size_t>(k)].get<double>() > 0)
-        return "Bloqueado — abre com o mascote no nivel " + fmtNumber(levels[static_cast<std::size_t>(k)].get<double>());
+        jsonAsDouble(levels[static_cast<std::size_t>(k)]) > 0)
+        return "Bloqueado — abre com o mascote no nivel " + fmtNumber(jsonAsDouble(levels[static_cast<std::size_t>(k)]));
     return "Bloqueado — abre subindo o nivel do mascote";
 }
 

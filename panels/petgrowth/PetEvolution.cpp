@@ -25,12 +25,7 @@ constexpr const char* kContractKeys[] = {"hp", "speed", "physics", "magic"};
 // The member as a number: numbers as they are, texts through atof; booleans
 // and everything else 0.
 double jsonNumField(const json& value, const char* key) {
-    if (!value.is_object()) return 0;
-    auto it = value.find(key);
-    if (it == value.end()) return 0;
-    if (it->is_number()) return it->get<double>();
-    if (it->is_string()) return std::atof(it->get_ref<const std::string&>().c_str());
-    return 0;
+    return jsonDouble(value, key, 0, kJsonDecimalText);
 }
 
 std::int64_t idOf(const json& value) { return jsonInt64Field(value, "id"); }
@@ -40,8 +35,7 @@ bool flagSet(const json& value, const char* key) { return jsonBoolStrict(value, 
 
 // "flag" present and the boolean false: the service refused the call.
 bool refused(const json& value) {
-    auto it = value.find("flag");
-    return it != value.end() && it->is_boolean() && !it->get<bool>();
+    return !jsonBool(value, "flag", true);
 }
 
 std::string messageOr(const json& value, const char* fallback) {
@@ -393,7 +387,7 @@ void PetEvolution::contractResult(const json& r) {
     if (mults != r.end() && mults->is_array()) {
         count = mults->size();
         for (const json& m : *mults)
-            if (m.is_number()) best = std::max(best, std::trunc(std::min(m.get<double>(), 1e9)));
+            if (m.is_number()) best = std::max(best, std::trunc(std::min(jsonAsDouble(m), 1e9)));
     }
     if (best > 1)
         say("Experiência " + fmtNumber(best) + "x!");

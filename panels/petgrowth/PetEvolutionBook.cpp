@@ -238,7 +238,7 @@ void PetEvolution::renderBookMonster(std::string& out, float x, float y, float w
             const bool range = it != apt.end() && it->is_array() && it->size() >= 2 && (*it)[0].is_number() &&
                                (*it)[1].is_number();
             evoDetailRow(out, x, row, w, a[1],
-                         range ? fmtNumber((*it)[0].get<double>()) + " ~ " + fmtNumber((*it)[1].get<double>()) : "-");
+                         range ? fmtNumber(jsonAsDouble((*it)[0])) + " ~ " + fmtNumber(jsonAsDouble((*it)[1])) : "-");
         }
         std::string skills;
         for (const json& skill : arrayOrNull(info, "skills")) {

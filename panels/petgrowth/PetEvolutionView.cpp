@@ -169,8 +169,8 @@ std::string evoBonusText(const json& bonus) {
 }
 
 double jsonArrayNum(const json& array, std::size_t index) {
-    if (!array.is_array() || index >= array.size() || !array[index].is_number()) return 0;
-    return array[index].get<double>();
+    if (!array.is_array() || index >= array.size()) return 0;
+    return jsonAsDouble(array[index]);
 }
 
 const char* petEvolutionHelpTitle(int tab) {

@@ -31,7 +31,7 @@ double gradeShare(const json& data, const char* key, int grade) {
     auto it = data.find(key);
     if (it == data.end() || !it->is_array() || grade < 0 || it->size() <= static_cast<std::size_t>(grade)) return 0;
     const json& v = (*it)[static_cast<std::size_t>(grade)];
-    return v.is_number() ? v.get<double>() : 0;
+    return jsonAsDouble(v);
 }
 
 }  // namespace

@@ -47,10 +47,10 @@ std::vector<const json*> PetGuardOut::candidatePets() {
     const GuardCache& c = cache();
     std::set<std::int64_t> placed, eligible;
     for (const auto& [slot, value] : jsonObjectAt(c.data, "petData").items())
-        if (value.is_number() && value.get<double>() > 0) placed.insert(truncated(value.get<double>()));
+        if (jsonAsDouble(value) > 0) placed.insert(truncated(jsonAsDouble(value)));
     if (auto it = c.data.find("eligiblePetIds"); c.data.is_object() && it != c.data.end() && it->is_array())
         for (const json& id : *it)
-            if (id.is_number()) eligible.insert(truncated(id.get<double>()));
+            if (id.is_number()) eligible.insert(truncated(jsonAsDouble(id)));
     const int wanted = c.gradeTab >= 5 ? -1 : 4 - c.gradeTab;
     const json& list = playerPetList(*game);
     if (!list.is_array()) return out;

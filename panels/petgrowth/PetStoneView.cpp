@@ -212,7 +212,7 @@ std::string PetStone::inlayBench() {
         }
         std::string summary;
         for (const auto& [key, value] : stones.items()) {
-            const int gem = value.is_number() ? stoneToInt(value.get<double>()) : 0;
+            const int gem = value.is_number() ? stoneToInt(jsonAsDouble(value)) : 0;
             const json entry = catalogEntry(gem);
             if (entry.empty()) continue;
             if (!summary.empty()) summary += ", ";

@@ -127,7 +127,7 @@ void PetTalent::render() {
         const json* list = jsonFind(data, "overview");
         if (list && list->is_array()) {
             for (const json& line : *list)
-                if (line.is_string()) lines += line.get<std::string>() + "\n";
+                if (line.is_string()) lines += jsonAsString(line) + "\n";
         }
         out += "<div class=\"scr\" style=\"" + boxStyle(606, 38, 150, 344, 1) + "\"><div class=\"inf\">" +
                nlToHtmlBr(lines) + "</div></div>";

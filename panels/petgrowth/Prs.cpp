@@ -39,7 +39,8 @@ int leadingInt(const std::string& text) {
 
 json scaled(const json& set, double factor) {
     json out = json::object();
-    for (auto it = set.begin(); it != set.end(); ++it) out[it.key()] = std::round(it.value().get<double>() * factor);
+    if (!set.is_object()) return out;
+    for (auto it = set.begin(); it != set.end(); ++it) out[it.key()] = std::round(jsonAsNumber(it.value(), 0) * factor);
     return out;
 }
 
@@ -213,9 +214,7 @@ std::set<std::string> Prs::activeShows() const {
     const json list = jsonAsObject(jsonMember(data, "actArr"));
     for (auto it = list.begin(); it != list.end(); ++it) {
         const json& v = it.value();
-        double n = 0;
-        if (v.is_number()) n = v.get<double>();
-        if (v.is_string()) n = std::atof(v.get<std::string>().c_str());
+        const double n = jsonAsDouble(v, 0, kJsonDecimalText);
         out.insert(fmtNumber(n));
     }
     const json limited = jsonAsObject(jsonMember(data, "actLimitObj"));

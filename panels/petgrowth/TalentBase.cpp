@@ -106,7 +106,7 @@ void TalentBase::rpc(const std::string& method, bool ok, const json& result) {
         return;
     }
     if (!isTalentActionMethod(method)) return;
-    actionDone(method, ok && !(result.is_boolean() && !result.get<bool>()));
+    actionDone(method, ok && jsonAsBool(result, true));
     requestData();
 }
 

@@ -58,7 +58,7 @@ std::string sysMessageText(const json& sysMsg) {
     const json* d = jsonFind(sysMsg, "data");
     if (!d || !d->is_array() || d->size() < 4) return {};
     const double t = jsonAsNumber((*d)[0], -1);
-    const std::string who = (*d)[2].is_string() ? (*d)[2].get<std::string>() : "???";
+    const std::string who = jsonAsString((*d)[2], "???");
     const std::string v = fmtNumber(jsonAsNumber((*d)[3], 0));
     if (t == 2) return who + " subiu " + v + " posições em um dia";
     if (t == 1) return who + " está com combo " + v + " esta semana";

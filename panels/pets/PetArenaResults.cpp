@@ -88,12 +88,12 @@ void PetArena::rpc(const std::string& method, bool ok, const json& result) {
         if (method == "buyPetArenaItem") requestApi("/api/bootstrap/inventory", "qz:inventory");
         refreshHome();
     } else if (method == "replayPetFight") {
-        const json* flag = jsonFind(reply, "flag");
-        if (ok && (!flag || !flag->is_boolean() || flag->get<bool>())) {
-            // The fight follows as its own push, which opens the panel again
-            // on the replay view; a fight that came before this answer (in
-            // the same reply) is already shown and stays.
-            if (replayAsked) open = false;
+        // Other windows ask for replays too; their answers are theirs.
+        if (!replyIsOwn) return;
+        if (ok && jsonBool(reply, "flag", true)) {
+            // The fight follows as its own push and is shown in the arena as
+            // it stands; a fight that came before this answer (in the same
+            // reply) is already shown and stays.
             return;
         }
         replayAsked = false;
@@ -101,8 +101,7 @@ void PetArena::rpc(const std::string& method, bool ok, const json& result) {
         const std::string message = jsonStr(reply, "message");
         say(message.empty() ? "Replay indisponível." : message);
     } else if (method == "savePetArenaTeam") {
-        const json* okFlag = jsonFind(reply, "ok");
-        const bool failed = !ok || (okFlag && okFlag->is_boolean() && !okFlag->get<bool>());
+        const bool failed = !ok || !jsonBool(reply, "ok", true);
         if (!failed || !jsonStr(reply, "error").empty()) return;
         const std::string message = jsonStr(reply, "message");
         say(message.empty() ? "Não foi possível registrar a equipe." : message);

@@ -54,7 +54,7 @@ const json* PetArena::findOwnedPet(std::int64_t petId) const {
     const json* pets = petsOf(teamData);
     if (!pets || petId == 0) return nullptr;
     for (const json& p : *pets)
-        if (p.is_object() && jsonAsId(p.value("id", json())) == petId) return &p;
+        if (p.is_object() && jsonAsId(jsonMember(p, "id")) == petId) return &p;
     return nullptr;
 }
 

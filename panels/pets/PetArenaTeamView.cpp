@@ -40,7 +40,7 @@ std::vector<json> learntSkills(const json& pet) {
     const json* skills = jsonFind(pet, "skills");
     if (!skills || !skills->is_array()) return out;
     for (const json& s : *skills)
-        if (s.is_object() && jsonAsId(s.value("id", json())) > 0) out.push_back(s);
+        if (s.is_object() && jsonAsId(jsonMember(s, "id")) > 0) out.push_back(s);
     return out;
 }
 
@@ -89,7 +89,7 @@ std::string PetArena::renderTeamEditor() {
             out += imgBox("web/pa-t-pet-empty.png", cx, cy, 39.1f, 39.1f);
             continue;
         }
-        const std::int64_t id = jsonAsId(pet.value("id", json()));
+        const std::int64_t id = jsonAsId(jsonMember(pet, "id"));
         out += imgBox(std::string("web/pa-t-") + (inTeam(id) ? "petp-" : "pet-") + quality(pet) + ".png", cx, cy,
                       39.1f, 39.1f);
         out += petIcon(pet, cx + 4.7f, cy + 4.7f, 29.7f);
@@ -152,7 +152,7 @@ std::string PetArena::renderTeamEditor() {
         for (std::size_t j = 0; j < skills.size() && j < 6; ++j) {
             const json& skill = skills[j];
             const float ry = static_cast<float>(j) * 26 + 237.8f;
-            const std::int64_t sid = jsonAsId(skill.value("id", json()));
+            const std::int64_t sid = jsonAsId(jsonMember(skill, "id"));
             const std::string icon = jsonStr(skill, "iconCode");
             std::string name = jsonStr(skill, "name");
             if (name.empty()) name = "Magia " + std::to_string(sid);
@@ -177,7 +177,7 @@ std::string PetArena::renderTeamEditor() {
             if (sid == 0) continue;
             std::string icon;
             for (const json& s : skills)
-                if (jsonAsId(s.value("id", json())) == sid) {
+                if (jsonAsId(jsonMember(s, "id")) == sid) {
                     icon = iconPath(jsonStr(s, "iconCode"));
                     break;
                 }
@@ -200,7 +200,7 @@ std::string PetArena::renderTeamEditor() {
     for (const json* p : team) {
         allSummoned = allSummoned && jsonFlag(*p, "summoned");
         levelsFit = levelsFit && !(jsonNumOr(*p, "level", 1) > topLevel);
-        allSkilled = allSkilled && filledSlots(jsonAsId(p->value("id", json()))) > 0;
+        allSkilled = allSkilled && filledSlots(jsonAsId(jsonMember(*p, "id"))) > 0;
     }
     const struct {
         std::string text;

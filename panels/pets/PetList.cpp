@@ -16,10 +16,10 @@ namespace {
 // A number of the record, or NaN when the value is not one the readers take.
 double petNumberOf(const nlohmann::json& value) {
     if (value.is_number()) {
-        const double v = value.get<double>();
+        const double v = jsonAsDouble(value, std::numeric_limits<double>::quiet_NaN());
         return std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
     }
-    if (value.is_string() && !value.get_ref<const std::string&>().empty()) {
+    if (value.is_string() && !jsonAsString(value).empty()) {
         const double v = jsonAsDouble(value, 0.0, kJsonDecimalText);
         return std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
     }
@@ -52,7 +52,7 @@ std::string petText(const nlohmann::json& pet, std::initializer_list<std::string
     for (std::string_view key : keys) {
         const nlohmann::json* value = jsonFind(pet, key);
         if (!value) continue;
-        if (value->is_string() && !value->get_ref<const std::string&>().empty()) return value->get<std::string>();
+        if (value->is_string() && !jsonAsString(*value).empty()) return jsonAsString(*value);
         if (value->is_number()) return jsonText(pet, key);
     }
     return {};

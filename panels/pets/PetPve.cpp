@@ -182,7 +182,7 @@ void PetPve::event(const std::string& name, const json& args) {
         eligible = args[0].is_array() ? args[0] : json::array();
     } else if (name == "updatePPRankView") {
         rankList = args[0].is_array() ? args[0] : json::array();
-        myRank = n > 1 && args[1].is_number() && std::isfinite(args[1].get<double>()) ? args[1].get<double>() : -1;
+        myRank = n > 1 && args[1].is_number() && std::isfinite(jsonAsDouble(args[1])) ? jsonAsDouble(args[1]) : -1;
         rankLoaded = true;
     } else {
         const int result = asInt32(jsonInt64(args[0]));

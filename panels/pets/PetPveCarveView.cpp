@@ -51,7 +51,7 @@ std::string PetPve::propValueText(const std::string& key, int attributeId) const
     if (!raw) return "0";
     const json props = jsonAsObject(*raw);
     const json* value = jsonFind(props, std::to_string(attributeId));
-    return value && value->is_number() ? fmtBonus(value->get<double>()) : "0";
+    return value && value->is_number() ? fmtBonus(jsonAsDouble(*value)) : "0";
 }
 
 std::string PetPve::carveView() {

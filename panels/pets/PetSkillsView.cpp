@@ -16,6 +16,7 @@
 #include "panels/pets/PetMarkup.h"
 #include "panels/pets/PetsState.h"
 #include "util/Escape.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -30,9 +31,9 @@ std::int64_t petSkillIdOf(const json& element) {
     if (element.is_object())
         v = petValue(element, {"skillId", "sid", "id", "skill", "value"}, 0.0);
     else if (element.is_string())
-        v = std::strtod(element.get_ref<const std::string&>().c_str(), nullptr);
+        v = std::strtod(jsonAsString(element).c_str(), nullptr);
     else if (element.is_number())
-        v = element.get<double>();
+        v = jsonAsDouble(element);
     if (!std::isfinite(v)) return 0;
     return static_cast<std::int64_t>(std::clamp(std::trunc(v), -9.2e18, 9.2e18));
 }
@@ -73,7 +74,7 @@ SkillMeta skillMetaOf(const json& pet, std::int64_t h) {
     if (metas == pet.end() || !metas->is_array()) return m;
     for (const json& meta : *metas) {
         if (!meta.is_object()) continue;
-        bool match = petSkillIdOf(json{{"skillId", meta.value("skillId", json())}}) == h;
+        bool match = petSkillIdOf(json{{"skillId", jsonMember(meta, "skillId")}}) == h;
         const auto track = meta.find("levelTrack");
         const bool hasTrack = track != meta.end() && track->is_array();
         if (hasTrack) {

@@ -276,11 +276,11 @@ void Game::petAction(const std::string& act, const std::string& id) {
 }
 
 bool rpcFailed(const nlohmann::json& result) {
-    if (result.is_boolean()) return !result.get<bool>();
+    if (result.is_boolean()) return !jsonAsBool(result);
     if (!result.is_object()) return false;
     for (const char* key : {"ok", "success", "result"}) {
         const nlohmann::json* v = jsonFind(result, key);
-        if (v) return v->is_boolean() && !v->get<bool>();
+        if (v) return !jsonAsBool(*v, true);
     }
     return false;
 }
@@ -312,8 +312,7 @@ void Game::petRpcResult(const std::string& method, bool ok, const json& result) 
         }
         lastSay.clear();
     } else if (method == "startPetShow" || method == "cancelPetShow") {
-        const nlohmann::json* flag = jsonFind(result, "flag");
-        const bool refused = flag && flag->is_boolean() && !flag->get<bool>();
+        const bool refused = !jsonBool(result, "flag", true);
         const std::string message = result.is_object() ? petText(result, {"message"}) : std::string();
         if (refused)
             showToast(message.empty() ? std::string("Nao foi possivel invocar o mascote.") : message);

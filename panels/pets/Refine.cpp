@@ -61,8 +61,7 @@ std::string resultFor(const std::string& method, bool success) {
 }
 
 bool isFalse(const json& obj, const char* key) {
-    const json* v = jsonFind(obj, key);
-    return v && v->is_boolean() && !v->get<bool>();
+    return !jsonBool(obj, key, true);
 }
 
 bool hasOtherClassIds(const json& pet) {
@@ -75,7 +74,7 @@ bool hasOtherClassIds(const json& pet) {
             if (jsonAsNumber(v, 0) != 10) return true;
         return false;
     }
-    if (ids->is_string()) return !ids->get<std::string>().empty() && jsonAsNumber(*ids, 0) != 10;
+    if (ids->is_string()) return !jsonAsString(*ids).empty() && jsonAsNumber(*ids, 0) != 10;
     return true;
 }
 
@@ -503,7 +502,7 @@ void Refine::event(const std::string& name, const json& payload) {
     } else if (name == "onSystemSay") {
         const double now = game ? game->gameTime : 0.0;
         if (now - lastSendTime < 3.0 && payload.is_array() && !payload.empty() && payload[0].is_string())
-            lastSay = payload[0].get<std::string>();
+            lastSay = jsonAsString(payload[0]);
     }
 }
 
@@ -517,7 +516,7 @@ void Refine::rpc(const std::string& method, bool ok, const json& result) {
     if (std::none_of(std::begin(kHandled), std::end(kHandled), [&](const char* m) { return method == m; })) return;
     const json r = unwrapResultCopy(result);
     const json obj = jsonAsObject(r);
-    const bool success = ok && !(r.is_boolean() && !r.get<bool>()) && !isFalse(obj, "flag") && !isFalse(obj, "ok") &&
+    const bool success = ok && jsonAsBool(r, true) && !isFalse(obj, "flag") && !isFalse(obj, "ok") &&
                          !isFalse(obj, "isSuccess");
     std::string message = jsonStr(obj, "message");
     if (message.empty()) message = jsonStr(obj, "msg");

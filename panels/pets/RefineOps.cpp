@@ -23,7 +23,7 @@ bool sacredOnly(const json& pet) {
             if (jsonAsNumber(v, 0) != 10) return false;
         return true;
     }
-    if (ids->is_string() && ids->get<std::string>().empty()) return true;
+    if (ids->is_string() && jsonAsString(*ids).empty()) return true;
     return jsonAsNumber(*ids, 0) == 10;
 }
 

@@ -68,9 +68,10 @@ const json* scanMembers(const json& object, const std::array<std::string_view, N
                         std::array<const json*, N>& found, bool onlyMissing = false) {
     const json* property = nullptr;
     if (!object.is_object()) return property;
-    // The map itself rather than the json iterators, and the cheap byte
-    // tests before the full compare: this runs every frame.
-    for (const auto& [key, value] : object.get_ref<const json::object_t&>()) {
+    // The cheap byte tests before the full compare: this runs every frame.
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& key = it.key();
+        const json& value = it.value();
         if (!onlyMissing && key == "property") property = &value;
         if (value.is_null()) continue;
         const std::size_t size = key.size();

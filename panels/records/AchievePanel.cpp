@@ -44,7 +44,7 @@ void readDoneMap(const json& object, std::map<std::int64_t, double>& out) {
     out.clear();
     if (!object.is_object()) return;
     for (auto it = object.begin(); it != object.end(); ++it)
-        if (it->is_number()) out[idOf(it.key())] = it->get<double>();
+        if (it->is_number()) out[idOf(it.key())] = jsonAsDouble(*it);
 }
 
 const char* typeLabel(int code) {
@@ -188,7 +188,7 @@ void AchievePanel::rpc(const std::string& method, bool ok, const json& data) {
             awardLog.clear();
             if (auto claimed = r.find("claimed"); claimed != r.end() && claimed->is_object())
                 for (auto it = claimed->begin(); it != claimed->end(); ++it)
-                    if (it->is_number()) awardLog[idOf(it.key())] = clampToInt<int>(it->get<double>());
+                    if (it->is_number()) awardLog[idOf(it.key())] = jsonAsInt(*it);
             loaded = true;
             errorText.clear();
         }
@@ -222,8 +222,8 @@ void AchievePanel::event(const std::string& name, const json& args) {
             SDL_Log("CONQUISTAS onUpdateAchieve malformado ignorado");
             return;
         }
-        const int type = clampToInt<int>(args[0].get<double>());
-        const std::int64_t id = clampToInt<std::int64_t>(args[1].get<double>());
+        const int type = jsonAsInt(args[0]);
+        const std::int64_t id = jsonAsInt64(args[1]);
         if (type == 1) {
             if (!achieveDoneIn(ownDone, id))
                 for (const AchieveRecord& r : achieveCatalogue)

@@ -286,7 +286,7 @@ std::string Arquivo::propName(int attributeId) const {
     if (const json* props = loaded ? listAt(data, "props") : nullptr)
         for (const json& p : *props)
             if (p.is_array() && p.size() > 1 && clampToInt<int>(jsonAsNumber(p[0], 0)) == attributeId)
-                return p[1].is_string() ? p[1].get<std::string>() : std::string();
+                return jsonAsString(p[1]);
     return std::to_string(attributeId);
 }
 
@@ -516,7 +516,7 @@ std::string Arquivo::headerRml() const {
     out += arqBar(86, 66, 226, 11, top ? 1.0 : to > from ? (points - from) / (to - from) : 0.0, "barf");
     const std::string line = top ? fmtNumber(points) + " pontos (máximo)"
                                  : fmtNumber(points) + " / " + fmtNumber(to) + " pontos  •  próximo: " +
-                                       propsText(data.value("levelBonus", json()), 1, 2);
+                                       propsText(jsonMember(data, "levelBonus"), 1, 2);
     out += arqText(86, 79, 226, 9.5f, "#cfd8ff", line, "left", false, 15);
     out += arqBoxDiv("hlc", 322, 48, 1, 44, "decorator: vertical-gradient(#c9a24a00 #c9a24acc);");
     out += arqText(334, 45, 170, 10, "#9fb0d8", "Registros", "left", false, 14);
@@ -800,7 +800,7 @@ std::string Arquivo::attributesTabRml() {
             if (!isPair(p)) continue;
             const float y = 22 + 22.0f * rows;
             if (rows % 2 == 0) out += arqBoxDiv("trow z", 2, y - 2, 366, 22);
-            out += arqText(8, y, kColumnLeft - 8, 10.5f, "#e8ecff", p[1].is_string() ? p[1].get<std::string>() : "",
+            out += arqText(8, y, kColumnLeft - 8, 10.5f, "#e8ecff", jsonAsString(p[1]),
                            "left", false, 18);
             const int attribute = clampToInt<int>(jsonAsNumber(p[0], 0));
             for (int j = 0; j < 5; ++j) {

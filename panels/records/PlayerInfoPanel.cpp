@@ -135,7 +135,7 @@ void PInfo::event(const std::string& name, const json& payload) {
     // A reply for the player inspected before (the window was opened on
     // someone else while it was under way) would show the wrong profile.
     if (auto t = payload.find("targetId"); t != payload.end() && t->is_number() &&
-                                           clampToInt<std::int64_t>(t->get<double>()) != pinfoTargetId) {
+                                           jsonAsInt64(*t) != pinfoTargetId) {
         SDL_Log("INFO DO JOGADOR: resposta de outro alvo ignorada");
         return;
     }
@@ -209,7 +209,7 @@ void PInfo::sendPopNum(int count, int sign, const std::string& name) {
 void PInfo::rpc(const std::string& method, bool ok, const json& result) {
     if (method != "addPopNum" && method != "delPopNum") return;
     const json value = unwrapResultCopy(result);
-    if (ok && !(value.is_boolean() && !value.get<bool>()) && popCount > 0 && data.is_object() &&
+    if (ok && jsonAsBool(value, true) && popCount > 0 && data.is_object() &&
         data.contains("info") && data["info"].is_object()) {
         json& info = data["info"];
         const double pop = jsonNumOr(info, "pop", 0.0);

@@ -56,7 +56,8 @@ std::string actionButton(const char* label, const char* act, std::size_t index, 
 std::string onlineDot(const json& entry, float x, float y) {
     auto it = entry.find("online");
     if (it == entry.end() || !it->is_boolean()) return {};
-    return std::string("<div class=\"dot ") + (it->get<bool>() ? "on" : "off") + "\" style=\"left:" + fmtFloat2(x) +
+    return std::string("<div class=\"dot ") + (jsonAsBool(*it) ? "on" : "off")
+ + "\" style=\"left:" + fmtFloat2(x) +
            "dp; top:" + fmtFloat2(y) + "dp;\"/>";
 }
 

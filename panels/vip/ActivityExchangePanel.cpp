@@ -51,15 +51,11 @@ std::string exchangeButton(const char* cls, float x, float y, float w, float h, 
 }  // namespace
 
 bool isRareMaterial(const json& material) {
-    if (!material.is_object()) return false;
-    auto it = material.find("rare");
-    return it != material.end() && it->is_boolean() && it->get<bool>();
+    return jsonBool(material, "rare");
 }
 
 bool Exchange::isUnlocked() const {
-    if (!data.is_object()) return true;
-    auto it = data.find("unlocked");
-    return !(it != data.end() && it->is_boolean() && !it->get<bool>());
+    return jsonBool(data, "unlocked", true);
 }
 
 const json* Exchange::materialById(int id) const {
@@ -162,7 +158,7 @@ void Exchange::rpc(const std::string& method, bool ok, const json& reply) {
         if (ok) storeState(result);
     } else if (method == "activityExchange") {
         storeState(result);
-        const bool success = ok && result.is_object() && result.value("ok", json()).is_boolean() && result["ok"].get<bool>();
+        const bool success = ok && jsonBool(result, "ok");
         if (success) selection.clear();
         std::string message = result.is_object() ? jsonStr(result, "message") : std::string();
         if (message.empty()) message = success ? "Troca feita." : "Nao foi possivel trocar.";

@@ -101,7 +101,7 @@ void CrystalShop::storeData(const json& result) {
 }
 
 void CrystalShop::purchaseResult(bool ok, const json& result) {
-    const bool success = ok && result.is_object() && result.value("ok", json()).is_boolean() && result["ok"].get<bool>();
+    const bool success = ok && jsonBool(result, "ok");
     if (success && result.contains("balance")) data["balance"] = result["balance"];
     std::string message = result.is_object() ? jsonStr(result, "message") : std::string();
     if (message.empty()) message = success ? "Troca feita." : "Não foi possível trocar.";
@@ -173,7 +173,7 @@ std::string CrystalShop::markup() {
     pages[tab] = page;
 
     for (std::size_t n = 0; n < tabs.size(); ++n) {
-        const std::string label = escRml(tabs[n].is_string() ? tabs[n].get<std::string>() : std::string());
+        const std::string label = escRml(jsonAsString(tabs[n]));
         out += "<button class=\"tab hit" + std::string(static_cast<int>(n) + 1 == tab ? " on" : "") +
                "\" data-act=\"tab\" data-id=\"" + std::to_string(n + 1) + "\" title=\"" + label + "\" style=\"" +
                boxStyle(25 + 100.0f * static_cast<float>(n), 40, 100, 20, 1) + "\">" + label + "</button>";

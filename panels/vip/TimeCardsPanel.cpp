@@ -30,9 +30,7 @@ namespace {
 constexpr double kReminderSeconds = 1800;
 
 bool flagOf(const json& object, const char* key) {
-    if (!object.is_object()) return false;
-    auto it = object.find(key);
-    return it != object.end() && it->is_boolean() && it->get<bool>();
+    return jsonBool(object, key);
 }
 
 std::int64_t wholeOf(const json& object, const char* key) {

@@ -46,9 +46,7 @@ std::string text(const std::string& t, float x, float y, float w, float h, float
 }
 
 bool timeCardsFlagOf(const json& object, const char* key) {
-    if (!object.is_object()) return false;
-    auto it = object.find(key);
-    return it != object.end() && it->is_boolean() && it->get<bool>();
+    return jsonBool(object, key);
 }
 
 std::int64_t timeCardsWholeOf(const json& object, const char* key) {

@@ -15,6 +15,7 @@
 #include "panels/PanelText.h"
 #include "rml/core/ElementDocument.h"
 #include "util/Format.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -131,7 +132,7 @@ void UpdateKit::rpc(const std::string& method, bool ok, const json& result) {
         const json reply = unwrapResultCopy(result);
         storeState(reply);
         const bool refused =
-            !ok || (reply.is_object() && reply.contains("ok") && reply["ok"].is_boolean() && !reply["ok"].get<bool>());
+            !ok || !jsonBool(reply, "ok", true);
         std::string message = reply.is_object() ? jsonStr(reply, "message") : std::string();
         if (message.empty() && reply.is_object()) message = jsonStr(reply, "error");
         if (message.empty()) message = refused ? "Sistema recusou a acao." : "Sistema atualizado.";

@@ -182,7 +182,7 @@ std::string UpdateKit::craneRegion() {
     const json& slots = updateKitArrayAt(crane, "slots");
     std::string out;
     for (std::size_t i = 0; i < 4; ++i) {
-        std::string text = i < slots.size() && slots[i].is_string() ? slots[i].get<std::string>() : std::string();
+        std::string text = i < slots.size() ? jsonAsString(slots[i]) : std::string();
         if (text.empty()) text = "-";
         out += ukitTextDiv(82.1f + 63.5f * static_cast<float>(i), 88.1f, 54.6f, 87.3f, 14, "#bffcff", text, "center",
                            false);
@@ -230,7 +230,7 @@ std::string UpdateKit::dailyRegion() const {
             std::snprintf(key, sizeof key, "%04d-%02d-%02d", year, month, d);
             auto it = claimed.find(key);
             if (it != claimed.end())
-                isClaimed = it->is_boolean() ? it->get<bool>() : it->is_number() && it->get<double>() != 0;
+                isClaimed = jsonAsBool(*it, false, JsonTruth::Numeric);
         }
         out += "<div style=\"" + ukitBoxStyle(x, y, 27.8f, 26.6f) + "border: 1dp #43f6ff; border-radius: 5.18dp; background-color:" +
                (isClaimed ? "#f2a136" : "#11b8b2") + ";\"></div>";

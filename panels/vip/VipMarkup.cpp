@@ -8,6 +8,7 @@
 
 #include "panels/PanelMarkup.h"
 #include "panels/PanelText.h"
+#include "util/Json.h"
 
 namespace qz {
 
@@ -61,9 +62,9 @@ std::string vipJsonText(const nlohmann::json& obj, const char* key) {
     if (!obj.is_object()) return "";
     auto it = obj.find(key);
     if (it == obj.end()) return "";
-    if (it->is_string()) return it->get<std::string>();
+    if (it->is_string()) return jsonAsString(*it);
     if (!it->is_number()) return "";
-    const double v = it->get<double>();
+    const double v = jsonAsDouble(*it);
     if (std::isfinite(v) && v == std::floor(v)) {
         // Whole numbers beyond the 64-bit range saturate instead of overflowing.
         if (v >= 9.2233720368547758e18) return std::to_string(INT64_MAX);

@@ -215,7 +215,7 @@ void VipPanel::purchaseOrClaimResult(const std::string& method, bool ok, const j
     const json& r = unwrapResult(result);
     const std::string text = withoutTag(systemSay);
     systemSay.clear();
-    const bool failed = !ok || (r.is_boolean() && !r.get<bool>());
+    const bool failed = !ok || !jsonAsBool(r, true);
     if (!text.empty()) say(text);
     else if (failed) say(method == "buyPm" ? "Compra do VIP DM recusada." : "Benefício indisponível agora.");
     sendRpc("initPmData", json::array({nullptr}));
@@ -233,7 +233,7 @@ void VipPanel::event(const std::string& name, const json& args) {
     if (name == "onInitPmData" || name == "onGetVipShopConfig") {
         mergeData(pushValue(args));
     } else if (name == "onSystemSay") {
-        if (args.is_array() && !args.empty() && args.front().is_string()) systemSay = args.front().get<std::string>();
+        if (args.is_array() && !args.empty() && args.front().is_string()) systemSay = jsonAsString(args.front());
     }
 }
 
@@ -783,7 +783,7 @@ void VipShopPanel::rpc(const std::string& method, bool ok, const json& result) {
 
 void VipShopPanel::event(const std::string& name, const json& args) {
     if (name == "onSystemSay" && args.is_array() && !args.empty() && args.front().is_string())
-        systemSay = args.front().get<std::string>();
+        systemSay = jsonAsString(args.front());
 }
 
 void VipShopPanel::showcaseView(std::string& out) {
@@ -950,7 +950,7 @@ void ExchangePanel::opened() {
 
 void ExchangePanel::event(const std::string& name, const json& args) {
     if (name == "onSystemSay" && args.is_array() && !args.empty() && args.front().is_string())
-        systemSay = args.front().get<std::string>();
+        systemSay = jsonAsString(args.front());
 }
 
 std::vector<ExchangePanel::Stack> ExchangePanel::bagStacks() {

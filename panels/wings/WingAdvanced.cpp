@@ -68,7 +68,7 @@ void WingAdvanced::rpc(const std::string& method, bool ok, const json& result) {
 
 std::vector<json> WingAdvanced::wings() const {
     std::vector<json> out;
-    for (const json& entry : jsonArrayOrEmpty(data.value("wings", json()))) {
+    for (const json& entry : jsonArrayOrEmpty(jsonMember(data, "wings"))) {
         json wing = jsonAsObject(entry);
         if (wingIdOf(wing) > 0) out.push_back(std::move(wing));
     }
@@ -110,12 +110,12 @@ std::vector<json> WingAdvanced::mainChoices() const {
 int WingAdvanced::minMaterials() const { return std::max(1, jsonIntField(data, "seniorMin", 4)); }
 
 int WingAdvanced::maxMaterials(int color) const {
-    const double v = jsonNumByKey(data.value("seniorMax", json()), std::to_string(color), 0.0);
+    const double v = jsonNumByKey(jsonMember(data, "seniorMax"), std::to_string(color), 0.0);
     return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 int WingAdvanced::successRate(int color, int count) const {
-    const json byColour = jsonAsObject(jsonAsObject(data.value("seniorRate", json())).value(std::to_string(color), json()));
+    const json byColour = jsonAsObject(jsonMember(jsonAsObject(jsonMember(data, "seniorRate")), std::to_string(color)));
     const double v = jsonNumByKey(byColour, std::to_string(count), 100.0);
     return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
 }

@@ -29,7 +29,7 @@ std::string WingColor::optionRes(int index) const {
     auto it = entry.find("res");
     if (it == entry.end()) return "";
     if (it->is_string()) {
-        const std::string& text = it->get_ref<const std::string&>();
+        const std::string text = jsonAsString(*it);
         return text == "0" ? std::string() : text;
     }
     if (it->is_number()) {
@@ -54,8 +54,7 @@ void WingColor::event(const std::string& name, const json& payload) {
         open = true;
         dirty = true;
     } else if (name == "onChangeWingColor") {
-        const bool success = (value.is_boolean() && value.get<bool>()) || (value.is_number() && jsonAsDouble(value) != 0) ||
-                             (value.is_number_float() && std::isnan(value.get<double>()));
+        const bool success = jsonAsBool(value, false, JsonTruth::Numeric);
         if (success) closePanel();
     }
 }

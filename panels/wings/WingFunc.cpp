@@ -90,10 +90,10 @@ void WingFunc::event(const std::string& name, const json& payload) {
             if (it->second > 0 && !findItem(it->second).is_null()) ++it;
             else it = slots.erase(it);
         }
-        const json looks = jsonArrayOrEmpty(data.value("arr", json()));
+        const json looks = jsonArrayOrEmpty(jsonMember(data, "arr"));
         const std::string worn = jsonStr(data, "curRescode");
         for (std::size_t i = 0; i < looks.size(); ++i)
-            if (looks[i].is_string() && looks[i].get_ref<const std::string&>() == worn) viewIndex = static_cast<int>(i);
+            if (looks[i].is_string() && jsonAsString(looks[i]) == worn) viewIndex = static_cast<int>(i);
         formulaListKey.clear();
         dirty = true;
     } else if (name == "onWingJoin") {
@@ -105,7 +105,7 @@ void WingFunc::event(const std::string& name, const json& payload) {
         dirty = true;
     } else if (name == "onWingPrefix") {
         if (value.is_object() && jsonFlagOr(value, "f", false))
-            prefixAlert(value.value("o", json::object()), value.value("n", json::object()));
+            prefixAlert(jsonMemberOr(value, "o", json::object()), jsonMemberOr(value, "n", json::object()));
         dirty = true;
     } else if (name == "onWingBind") {
         if (value.is_object() && jsonFlagOr(value, "f", false)) bindAlert(value);
@@ -373,7 +373,7 @@ void WingFunc::action(const std::string& act, const std::string& id) {
     } else if (act == "grow") {
         sendRpc("newWingAdvanced", json::array({nullptr, useCrit, number}));
     } else if (act == "view") {
-        const json looks = jsonArrayOrEmpty(data.value("arr", json()));
+        const json looks = jsonArrayOrEmpty(jsonMember(data, "arr"));
         const int n = static_cast<int>(looks.size());
         if (n > 0 && jsonFlagOr(data, "canChangeView", false)) {
             viewIndex = ((viewIndex + delta) % n + n) % n;

@@ -45,7 +45,8 @@ std::string wingPager(float x, float y, int page, int pages, const std::string& 
 std::string wingStepper(float x, float y, int value, const std::string& act, bool live);
 
 // The number under a text key of an object (or of a text holding one):
-// numbers as they are, texts through atof, anything else the default.
+// numbers as they are, texts through atof, anything else (or what is not
+// finite) the default.
 double jsonNumByKey(const nlohmann::json& value, const std::string& key, double fallback);
 
 // A growth or drilling material as the panel data describes it; empty

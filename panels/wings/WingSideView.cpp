@@ -49,7 +49,7 @@ json wingTipJson(const json& item) {
     if (const std::int64_t num = int64Of(item, "num"); num > 1) tip["stackNum"] = num;
     if (jsonIntField(item, "b", 0) == 1) tip["binded"] = 1;
     json lines = json::array();
-    for (const json& prop : jsonArrayOrEmpty(item.value("props", json()))) {
+    for (const json& prop : jsonArrayOrEmpty(jsonMember(item, "props"))) {
         const std::string label = jsonStr(prop, "label");
         if (!label.empty()) lines.push_back(label + " +" + fmtNumber(jsonNumOr(prop, "num", 0)));
     }

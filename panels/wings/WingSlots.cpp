@@ -33,12 +33,9 @@ bool isFeather(const json& item) {
 }
 
 double jsonNumByKey(const json& value, const std::string& key, double fallback) {
-    const json object = jsonAsObject(value);
-    auto it = object.find(key);
-    if (it == object.end()) return fallback;
-    if (it->is_number()) return it->get<double>();
-    if (it->is_string()) return std::atof(it->get_ref<const std::string&>().c_str());
-    return fallback;
+    const double number = jsonDouble(jsonAsObject(value), key, fallback, kJsonDecimalText);
+    // A text such as "NaN" or "inf" is no count.
+    return std::isfinite(number) ? number : fallback;
 }
 
 const std::vector<std::string>& WingFunc::tabSlotKeys(int t) {
@@ -101,7 +98,7 @@ json WingFunc::mosaicWing() const { return slotItem("mm"); }
 json WingFunc::mountedFeather(int n) const {
     if (n <= 0) return nullptr;
     const json wing = mosaicWing();
-    const json list = jsonArrayOrEmpty(wing.is_object() ? wing.value("feathersInfo", json()) : json());
+    const json list = jsonArrayOrEmpty(wing.is_object() ? jsonMember(wing, "feathersInfo") : json());
     if (list.size() < static_cast<std::size_t>(n)) return nullptr;
     json feather = jsonAsObject(list[static_cast<std::size_t>(n - 1)]);
     return tidOf(feather) > 0 ? feather : json();
@@ -214,7 +211,7 @@ int WingFunc::stackCount(const json& item) {
 
 int WingFunc::featherRate(const json& item) const {
     const std::string key = std::to_string(jsonInt64(item, "color", 0, kJsonLoose));
-    return clampToInt<int>(jsonNumByKey(data.value("featherUpRate", json()), key, 0));
+    return clampToInt<int>(jsonNumByKey(jsonMember(data, "featherUpRate"), key, 0));
 }
 
 int WingFunc::featherLuckMax() const {
@@ -238,7 +235,7 @@ void WingFunc::putItem(const std::string& key, std::int64_t id) {
     slots[key] = id;
     const std::string colour = std::to_string(jsonInt64(item, "color", 0, kJsonLoose));
     if (tab == 1 && key == "pm") {
-        if (jsonNumByKey(data.value("prefixNum", json()), colour, 0) <= 0) {
+        if (jsonNumByKey(jsonMember(data, "prefixNum"), colour, 0) <= 0) {
             say("Somente as asas roxas e laranja podem redefinir as propriedades");
             clearSlots();
         }
@@ -251,7 +248,7 @@ void WingFunc::putItem(const std::string& key, std::int64_t id) {
         if (holeInfo(item).materialsNeeded < 1) say("O número de asas da qualidade atingiu o limite");
     } else if (tab == 5) {
         if (key == "fm") {
-            const json rates = jsonAsObject(data.value("featherUpRate", json()));
+            const json rates = jsonAsObject(jsonMember(data, "featherUpRate"));
             if (jsonInt64(item, "next", 0, kJsonLoose) < 1 || !rates.contains(colour)) {
                 say("As penas não podem ser atualizadas");
                 slots.erase("fm");
@@ -274,7 +271,7 @@ void WingFunc::putItem(const std::string& key, std::int64_t id) {
             if (key == "xf") {
                 wanted = jsonInt64(formula, "id", 0, kJsonLoose);
             } else {
-                const json needs = jsonArrayOrEmpty(formula.is_object() ? formula.value("needs", json()) : json());
+                const json needs = jsonArrayOrEmpty(formula.is_object() ? jsonMember(formula, "needs") : json());
                 const std::size_t i = key == "x1" ? 0 : 1;
                 if (i < needs.size()) wanted = tidOf(jsonAsObject(needs[i]));
             }

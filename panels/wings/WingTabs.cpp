@@ -19,6 +19,7 @@
 #include "panels/wings/WingFunc.h"
 #include "panels/wings/WingMarkup.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 #include "util/Utf8.h"
 
 namespace qz {
@@ -132,7 +133,7 @@ std::string attrText(const json& wing, bool maximum, bool binding) {
 MaterialInfo WingFunc::materialInfo(std::int64_t templateId) const {
     MaterialInfo info;
     info.templateId = templateId;
-    const json entry = jsonAsObject(jsonAsObject(data.value("matInfo", json())).value(std::to_string(templateId), json()));
+    const json entry = jsonAsObject(jsonMember(jsonAsObject(jsonMember(data, "matInfo")), std::to_string(templateId)));
     info.name = jsonStr(entry, "name");
     info.iconCode = jsonStr(entry, "iconCode");
     info.color = static_cast<int>(std::clamp(jsonNumOr(entry, "color", 0), -2147483648.0, 2147483647.0));
@@ -152,12 +153,10 @@ HoleInfo WingFunc::holeInfo(const json& wing) const {
     info.topHoles = n / 10;
     info.bottomHoles = n % 10;
     const std::string colour = std::to_string(jsonIntField(wing, "color", 0));
-    const int limit = static_cast<int>(std::clamp(jsonNumByKey(data.value("holeMaxByColor", json()), colour, 0.0),
-                                                  -2147483648.0, 2147483647.0));
+    const int limit = clampToInt<int>(jsonNumByKey(jsonMember(data, "holeMaxByColor"), colour, 0.0));
     if (n >= limit) return info;
-    info.materialsNeeded = static_cast<int>(
-        std::clamp(jsonNumByKey(data.value("holeNumByCount", json()), std::to_string(std::min(info.topHoles, info.bottomHoles)), 0.0),
-                   -2147483648.0, 2147483647.0));
+    info.materialsNeeded = clampToInt<int>(
+        jsonNumByKey(jsonMember(data, "holeNumByCount"), std::to_string(std::min(info.topHoles, info.bottomHoles)), 0.0));
     return info;
 }
 
@@ -168,7 +167,7 @@ std::string WingFunc::growthView() {
     std::string out = wingLabel(kEffectCurrentX, 124, kEffectValueW, 32, "Efeito atual", "#ffe9a6", "left", 12, true, 12);
     out += wingLabel(kEffectNextX, 124, kEffectValueW, 32, "Próximo efeito", "#ffe9a6", "left", 12, true, 12);
 
-    const json basic = jsonAsObject(data.value("basicPro", json()));
+    const json basic = jsonAsObject(jsonMember(data, "basicPro"));
     const auto column = [&](float x, int order, const json& bonus, bool atMax) {
         if (!hasWing) return std::string();
         if (atMax) return wingLabel(x, 175, kEffectValueW, 30, "É a ordem mais alta", "#ffb3b3", "left", 11, false, kTabMinFont);
@@ -184,16 +183,16 @@ std::string WingFunc::growthView() {
         for (int k = 0; k < 4; ++k)
             out += effectCell(kEffectNameX, 175.0f + kEffectRowH * static_cast<float>(k), kEffectNameW, kAttrLabels[k], false);
     }
-    out += column(kEffectCurrentX, level, jsonAsObject(data.value("curAdd", json())), false);
-    out += column(kEffectNextX, level + 1, jsonAsObject(data.value("nextAdd", json())), level > 9);
+    out += column(kEffectCurrentX, level, jsonAsObject(jsonMember(data, "curAdd")), false);
+    out += column(kEffectNextX, level + 1, jsonAsObject(jsonMember(data, "nextAdd")), level > 9);
 
     out += "<div class=\"box\" style=\"" + plainBoxStyle(kLookBoxX, 114, kLookBoxW, 146) + "\"></div>";
-    const json looks = jsonArrayOrEmpty(data.value("arr", json()));
-    const json names = jsonArrayOrEmpty(data.value("arrLabels", json()));
+    const json looks = jsonArrayOrEmpty(jsonMember(data, "arr"));
+    const json names = jsonArrayOrEmpty(jsonMember(data, "arrLabels"));
     const int n = static_cast<int>(std::min<std::size_t>(looks.size(), 1u << 20));
     const int i = n == 0 ? 0 : modSigned(n + modSigned(viewIndex, n), n);
     const std::string lookName = static_cast<std::size_t>(i) < names.size() && names[static_cast<std::size_t>(i)].is_string()
-                                     ? names[static_cast<std::size_t>(i)].get<std::string>()
+                                     ? jsonAsString(names[static_cast<std::size_t>(i)])
                                      : std::string("Imagem atual");
     out += wingLabel(kLookBoxX + 5, 116, kLookBoxW - 28, 18, lookName, "#e8eefc", "center", 12, false, kTabMinFont);
     out += wingCheckbox(kLookBoxX + kLookBoxW - 20, 117, viewBoxOpen, hasWing ? "viewbox" : "noop", "", 0, "#e8eefc");
@@ -202,7 +201,7 @@ std::string WingFunc::growthView() {
     previewX = kLookBoxX + kLookBoxW / 2;
     previewY = 249;
     previewWing = hasWing && n > 0 && looks[static_cast<std::size_t>(i)].is_string()
-                      ? looks[static_cast<std::size_t>(i)].get<std::string>()
+                      ? jsonAsString(looks[static_cast<std::size_t>(i)])
                       : std::string();
 
     // The label is wider than its 52 dp at a readable size; the bar gives way.
@@ -272,9 +271,8 @@ std::string WingFunc::attrView(bool binding) {
         cost = jsonNumOr(data, "bindMoney", 30000);
     } else {
         need = wing.is_null() ? 0
-                              : static_cast<int>(std::clamp(jsonNumByKey(data.value("prefixNum", json()),
-                                                                         std::to_string(jsonIntField(wing, "color", 0)), 0.0),
-                                                            -2147483648.0, 2147483647.0));
+                              : clampToInt<int>(jsonNumByKey(jsonMember(data, "prefixNum"),
+                                                             std::to_string(jsonIntField(wing, "color", 0)), 0.0));
         material = jsonInt64(data, "prefixItem", 2937, kJsonLoose);
         cost = jsonNumOr(data, "prefixMoney", 50000);
     }
@@ -308,12 +306,10 @@ std::string WingFunc::starView() {
         starText = full ? "Lotado" : std::to_string(star);
         chance.clear();
         if (!full) {
-            const json list = jsonArrayOrEmpty(data.value("starSuccess", json()));
+            const json list = jsonArrayOrEmpty(jsonMember(data, "starSuccess"));
             const long long n = static_cast<long long>(std::min<std::size_t>(list.size(), 1u << 20));
             const long long at = std::min<long long>(static_cast<long long>(star) + 1, n - 1);
-            const double q = at >= 0 && list[static_cast<std::size_t>(at)].is_number()
-                                 ? list[static_cast<std::size_t>(at)].get<double>()
-                                 : 0.0;
+            const double q = at >= 0 ? jsonAsDouble(list[static_cast<std::size_t>(at)]) : 0.0;
             chance = wholeText(starMaterials * q / std::max(1, jsonIntField(data, "starPerTry", 5)), false) + "%";
         }
     }
@@ -367,8 +363,8 @@ std::string WingFunc::joinCheck(int& rate) const {
         if (!item.is_null() && jsonIntField(item, "color", 0) != c) return "Asas não combinar com a cor!";
     }
     std::vector<double> base;
-    for (const json& v : jsonArrayOrEmpty(data.value("joinSuccess", json())))
-        base.push_back(v.is_number() ? v.get<double>() : 0.0);
+    for (const json& v : jsonArrayOrEmpty(jsonMember(data, "joinSuccess")))
+        base.push_back(jsonAsDouble(v));
     if (base.empty()) base = {100, 80, 50, 30};
     double chance = base[static_cast<std::size_t>(std::min<long long>(std::max(c, 0), static_cast<long long>(base.size()) - 1))];
     for (int i = 1; i < 5; ++i) {
@@ -474,7 +470,7 @@ void tallyMosaicFeather(MosaicTally& tally, int kind, const json& codes) {
     if (kind >= 1401 && kind <= 1404) ++tally.kinds[static_cast<std::size_t>(kind - 1401)];
     if (!codes.is_array()) return;
     for (const json& c : codes)
-        if (c.is_number()) tally.codes.insert(wholeOf64(c.get<double>()));
+        if (c.is_number()) tally.codes.insert(wholeOf64(jsonAsDouble(c)));
 }
 
 std::string WingFunc::mosaicCheck(int n, const json& feather) const {
@@ -482,11 +478,11 @@ std::string WingFunc::mosaicCheck(int n, const json& feather) const {
     for (int i = n % 2 == 0 ? 2 : 1; i <= 10; i += 2) {
         if (i == n) continue;
         const json mounted = mountedFeather(i);
-        if (!mounted.is_null()) tallyMosaicFeather(tally, jsonIntField(mounted, "type", 0), mounted.value("codes", json()));
+        if (!mounted.is_null()) tallyMosaicFeather(tally, jsonIntField(mounted, "type", 0), jsonMember(mounted, "codes"));
         const json placed = slotItem("m" + std::to_string(i));
         if (!placed.is_null()) {
             json codes = json::array();
-            for (const json& prop : jsonArrayOrEmpty(placed.value("props", json()))) codes.push_back(jsonNumOr(prop, "code", 0));
+            for (const json& prop : jsonArrayOrEmpty(jsonMember(placed, "props"))) codes.push_back(jsonNumOr(prop, "code", 0));
             tallyMosaicFeather(tally, jsonIntField(placed, "type", 0), codes);
         }
     }
@@ -496,7 +492,7 @@ std::string WingFunc::mosaicCheck(int n, const json& feather) const {
     const json wing = slotItem("mm");
     if (!wing.is_null() && jsonIntField(feather, "color", 0) > jsonIntField(wing, "color", 0))
         return "não pode ser mosaico, a qualidade da pena é maior do que as asas";
-    for (const json& prop : jsonArrayOrEmpty(feather.value("props", json())))
+    for (const json& prop : jsonArrayOrEmpty(jsonMember(feather, "props")))
         if (tally.codes.count(wholeOf64(jsonNumOr(prop, "code", 0))))
             return "As penas são repetidas com as propriedades das penas de mosaico";
     return "";
@@ -505,10 +501,10 @@ std::string WingFunc::mosaicCheck(int n, const json& feather) const {
 void WingFunc::delFeather(int n) {
     const json wing = slotItem("mm"), feather = mountedFeather(n);
     if (wing.is_null() || feather.is_null()) return;
-    const json prices = jsonArrayOrEmpty(data.value("featherDelMoney", json()));
+    const json prices = jsonArrayOrEmpty(jsonMember(data, "featherDelMoney"));
     const long long k = static_cast<long long>(std::min<std::size_t>(prices.size(), 1u << 20));
     const long long at = std::min<long long>(std::max(jsonIntField(feather, "color", 0), 0), std::max(k - 1, 0LL));
-    const double price = at < k && prices[static_cast<std::size_t>(at)].is_number() ? prices[static_cast<std::size_t>(at)].get<double>() : 0.0;
+    const double price = at < k ? jsonAsDouble(prices[static_cast<std::size_t>(at)]) : 0.0;
     Game* g = game;
     confirmBox("Encaixar Penas",
                "Você tem certeza de que deseja gastar prata " + fmtThousands(price) + " para remover: " +
@@ -575,7 +571,7 @@ std::string WingFunc::mixFormulaName(const std::string& name) {
 }
 
 std::string WingFunc::mixView() {
-    const json formulas = jsonArrayOrEmpty(data.value("mixFormulas", json()));
+    const json formulas = jsonArrayOrEmpty(jsonMember(data, "mixFormulas"));
     const std::string key = std::to_string(formulaId) + ":" + std::to_string(formulas.size());
     if (key != formulaListKey) {
         formulaListKey = key;
@@ -593,15 +589,15 @@ std::string WingFunc::mixView() {
     const bool chosen = !formula.is_null();
     json result = json::object();
     if (chosen) {
-        result = jsonAsObject(formula.value("res", json()));
-        result["tid"] = formula.value("result", json());
+        result = jsonAsObject(jsonMember(formula, "res"));
+        result["tid"] = jsonMember(formula, "result");
     }
     std::string out = wingItemCell(*this, 313, 50, result, "", "", "", -1, true);
     out += "<div class=\"box\" style=\"" + boxStyleUnscaled(210, 92, 250, 233) + "\"></div>";
     out += wingLabel(220, 100, 230, 18, "Material obrigatório:", "#e8eefc", "left", 11, false, kTabMinFont);
-    const json needs = chosen ? jsonArrayOrEmpty(formula.value("needs", json())) : json::array();
+    const json needs = chosen ? jsonArrayOrEmpty(jsonMember(formula, "needs")) : json::array();
     out += chosen ? wingItemCell(*this, 240, 120,
-                                 json{{"tid", formula.value("id", json())}, {"name", jsonStr(formula, "name")},
+                                 json{{"tid", jsonMember(formula, "id")}, {"name", jsonStr(formula, "name")},
                                       {"iconCode", jsonStr(formula, "iconCode")}, {"color", 0}},
                                  "", "", "", -1, true)
                   : wingItemCell(*this, 240, 120, json(), "", "", "", -1, true);
@@ -644,7 +640,7 @@ void WingFunc::doMix() {
     const json formula = currentFormula();
     const json base = slotItem("xf"), first = slotItem("x1"), second = slotItem("x2"), luck = slotItem("xl");
     if (formula.is_null() || base.is_null() || first.is_null()) return;
-    if (jsonArrayOrEmpty(formula.value("needs", json())).size() >= 2 && second.is_null()) return;
+    if (jsonArrayOrEmpty(jsonMember(formula, "needs")).size() >= 2 && second.is_null()) return;
     json materials = {{"1", {{"idx", slotId("x1")}}}};
     if (!second.is_null()) materials["2"] = {{"idx", slotId("x2")}};
     const std::int64_t luckId = luck.is_null() ? -1 : slotId("xl");
@@ -681,7 +677,7 @@ void WingFunc::autoPutMix() {
     const json formula = currentFormula();
     if (formula.is_null()) return;
     if (const std::int64_t id = featherIdByTid(jsonInt64(formula, "id", 0, kJsonLoose)); id != 0) putItem("xf", id);
-    const json needs = jsonArrayOrEmpty(formula.value("needs", json()));
+    const json needs = jsonArrayOrEmpty(jsonMember(formula, "needs"));
     for (std::size_t i = 0; i < std::min<std::size_t>(needs.size(), 2); ++i)
         if (const std::int64_t id = featherIdByTid(jsonInt64(jsonAsObject(needs[i]), "tid", 0, kJsonLoose)); id != 0)
             putItem(i == 0 ? "x1" : "x2", id);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 
@@ -867,6 +869,35 @@ struct DispatchScope {
 
 bool Element::dispatchInProgress() { return dispatchDepth > 0; }
 
+namespace {
+ListenerFailureHandler& failureHandler() {
+    static ListenerFailureHandler handler;
+    return handler;
+}
+} // namespace
+
+ListenerFailureHandler setListenerFailureHandler(ListenerFailureHandler handler) {
+    return std::exchange(failureHandler(), std::move(handler));
+}
+
+bool Element::processGuarded(EventListener& listener, Event& event) {
+    try {
+        listener.ProcessEvent(event);
+        return true;
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory is no window's fault: the program ends
+    } catch (const std::exception& failure) {
+        if (!failureHandler()) {
+            --dispatching_;
+            throw;
+        }
+        // A copy: the handler may replace itself.
+        ListenerFailureHandler handler = failureHandler();
+        handler(*this, failure);
+        return false;
+    }
+}
+
 bool Element::DispatchEvent(const std::string& type, const Dictionary& parameters, bool bubbles) {
     DispatchScope scope;
     Event event(this, type, parameters, bubbles);
@@ -906,7 +937,12 @@ void Element::dispatchTo(Event& event) {
         EventPhase phase = event.GetPhase();
         if (phase == EventPhase::Capture && !l.capture) continue;
         if (phase == EventPhase::Bubble && l.capture) continue;
-        l.listener->ProcessEvent(event);
+        if (!processGuarded(*l.listener, event)) {
+            // The listener's window has been told; what it began is dropped.
+            event.StopPropagation();
+            if (!*alive) return;
+            break;
+        }
         if (!*alive) return;
         if (!event.IsImmediatePropagating()) break;
     }

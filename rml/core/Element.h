@@ -273,6 +273,8 @@ public:
     }
 
     void dispatchTo(Event& event);  // runs this element's listeners for the event's phase
+    // One listener's run; false when it threw and the failure handler took it.
+    bool processGuarded(EventListener& listener, Event& event);
     // True while any event is being dispatched on this thread.
     static bool dispatchInProgress();
     // Stays true while the element exists (dispatch survives listeners that

@@ -4,6 +4,9 @@
 // OnDetach is called when it is removed or when its element is destroyed, so
 // a listener that owns itself may delete itself there.
 
+#include <exception>
+#include <functional>
+
 namespace Rml {
 
 class Event;
@@ -16,5 +19,17 @@ public:
     virtual void OnAttach(Element* /*element*/) {}
     virtual void OnDetach(Element* /*element*/) {}
 };
+
+} // namespace Rml
+
+namespace Rml {
+
+// Told about an exception (allocation failure aside) that escaped a
+// listener: the element whose listener ran and the exception. The dispatch
+// of that event then stops and the program goes on. With no handler set the
+// exception goes on up to the caller of the dispatch.
+using ListenerFailureHandler = std::function<void(Element& current, const std::exception& failure)>;
+// Replaces the handler (an empty one removes it); returns the one before.
+ListenerFailureHandler setListenerFailureHandler(ListenerFailureHandler handler);
 
 } // namespace Rml

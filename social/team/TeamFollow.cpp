@@ -87,6 +87,13 @@ void Game::teamFollowHint() {
     showToast("Na equipe, o capitão guia o grupo. Toque em Ausentar na equipe para andar livre.");
 }
 
+void Game::restartTeamFollow() {
+    TeamState& t = *socialState;
+    resetFollow(t);
+    t.teamQueueTrails.clear();
+    t.teamFollowGotoAt = gameTime - 1.5;
+}
+
 void Game::teamFollowStep() {
     TeamState& t = *socialState;
     if (!followsTeamCaptain() || battle->battleOpen || screenState != kScreenMap) {

@@ -1,8 +1,10 @@
 // Resource-code paths, icon hue suffixes, JSON readers and the actor box test.
 #include <gtest/gtest.h>
 
+#include "app/render/Sprite.h"
 #include "game/Actor.h"
 #include "game/GameHelpers.h"
+#include "world/scene/SceneHelpers.h"
 #include "world/scene/WalkMask.h"
 #include "util/Json.h"
 
@@ -85,23 +87,25 @@ TEST(JsonReaders, NeverThrowAndTakeTheirDefaults) {
 }
 
 TEST(BoxContainsPoint, EdgesOfTheDrawnSprite) {
-    ActorSpriteBox box;
-    box.sprite.width = 20;
-    box.sprite.height = 40;
-    box.sprite.trimX = 10;
-    box.sprite.trimY = 5;
-    box.sprite.sourceWidth = 40;
-    box.sprite.sourceHeight = 50;
-    box.drawX = 100;
-    box.drawY = 200;
-    box.drawWidth = 80;  // twice the source size
-    box.drawHeight = 100;
+    Sprite sprite;
+    sprite.width = 20;
+    sprite.height = 40;
+    sprite.trimX = 10;
+    sprite.trimY = 5;
+    sprite.sourceWidth = 40;
+    sprite.sourceHeight = 50;
+    PickRecord box;
+    box.sprite = &sprite;
+    box.x = 100;
+    box.y = 200;
+    box.w = 80;  // twice the source size
+    box.h = 100;
     // Left edge at 100 + 10 * 2 = 120, right at 160; top 210, bottom 290.
     EXPECT_TRUE(boxContainsPoint(box, 120.0f, 250.0f, 0.0f));
     EXPECT_FALSE(boxContainsPoint(box, 160.0f, 250.0f, 0.0f));
     EXPECT_TRUE(boxContainsPoint(box, 161.0f, 250.0f, 2.0f));
     EXPECT_FALSE(boxContainsPoint(box, 130.0f, 209.0f, 0.0f));
-    box.clipY = 240.0f;
+    box.limitY = 240.0f;
     EXPECT_FALSE(boxContainsPoint(box, 130.0f, 250.0f, 0.0f));
 }
 

@@ -143,12 +143,23 @@ TEST_F(HubRoutingTest, TimeCardHint) {
     EXPECT_EQ(linesOf("time-cards:"), (Log{"time-cards:opened", "time-cards:event:onTimeCardHint"}));
 }
 
-TEST_F(HubRoutingTest, TimeCardHintWithAMistypedWelcomeEndsTheEvent) {
-    game_->gameTime = 5.0;
-    EXPECT_THROW(send("onTimeCardHint", R"({"welcome": 1})"), json::type_error);
-    EXPECT_DOUBLE_EQ(game_->vipState->timeCardHintUntil, 1805.0);
-    EXPECT_TRUE(panelLog().empty());
+TEST_F(HubRoutingTest, TimeCardHintReadsAWelcomeOfAnyTypeAsAFlag) {
+    // Values that do not say yes leave the window shut and reach the panels;
+    // the last one, a 1, opens it.
+    const char* const payloads[] = {R"([{"welcome": 0}])", R"([{"welcome": "sim"}])", R"([{"welcome": [true]}])",
+                                    R"([{"welcome": null}])", R"({"welcome": 1})"};
+    for (const char* payload : payloads) {
+        SCOPED_TRACE(payload);
+        const bool last = payload == payloads[std::size(payloads) - 1];
+        panelLog().clear();
+        game_->gameTime = 5.0;
+        EXPECT_NO_THROW(send("onTimeCardHint", payload));
+        EXPECT_DOUBLE_EQ(game_->vipState->timeCardHintUntil, 1805.0);
+        EXPECT_EQ(isOpen("time-cards"), last);
+        EXPECT_EQ(linesOf("alpha:"), Log{"alpha:event:onTimeCardHint"});
+    }
 }
+
 
 TEST_F(HubRoutingTest, OpeningAndPreloadingRows) {
     struct Case {

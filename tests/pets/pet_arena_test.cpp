@@ -16,6 +16,7 @@
 #include "app/ui/UiImages.h"
 #include "battle/BattleState.h"
 #include "hud/Hud.h"
+#include "panels/GameLinks.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetArena.h"
 #include "rml/core/Element.h"
@@ -359,6 +360,7 @@ TEST_F(PetArenaTest, ResultsAndPushesKeepTheirDocumentsSound) {
     EXPECT_TRUE(panel()->historyData.is_array() && panel()->historyData.empty());
 
     // A refused replay keeps the panel and tells why.
+    act("replay", "7");
     result("replayPetFight", true, {{"flag", false}});
     EXPECT_EQ(toast(), "Replay indisponível.");
     EXPECT_TRUE(panel()->open);
@@ -565,7 +567,7 @@ TEST_F(PetArenaReplayTest, AnAskedFightShowsItsReplayWhicheverComesFirst) {
         EXPECT_TRUE(game->battle->watchPending);
         if (answerFirst) {
             result("replayPetFight", true, {{"flag", true}});
-            EXPECT_FALSE(panel()->open);
+            EXPECT_TRUE(panel()->open) << "the arena waits for the fight, open";
             push("onReplayPetFight", json::array({fight}));
         } else {
             push("onReplayPetFight", json::array({fight}));
@@ -597,6 +599,37 @@ TEST_F(PetArenaReplayTest, AnAskedFightShowsItsReplayWhicheverComesFirst) {
     act("close");
     push("onReplayPetFight", json::array({fight}));
     EXPECT_FALSE(panel()->open);
+}
+
+// An accepted replay keeps the arena as it is until the fight comes: it is
+// not closed and opened again, so the home data is not asked for again.
+TEST_F(PetArenaReplayTest, AnAcceptedReplayAsksForNoHomeAgain) {
+    const json fight = fightWith(json::array({roundOf(1, "a", 0, "b", 0, 60)}));
+    act("history");
+    const std::size_t homes = calls("getPetArenaData").size();
+    const std::size_t lists = calls("getPetArenaHistory").size();
+    act("replay", "501");
+    result("replayPetFight", true, {{"flag", true}});
+    EXPECT_TRUE(panel()->open);
+    view();
+    push("onReplayPetFight", json::array({fight}));
+    EXPECT_TRUE(panel()->open);
+    EXPECT_EQ(panel()->mode, kArenaReplay);
+    EXPECT_EQ(calls("getPetArenaData").size(), homes);
+    EXPECT_EQ(calls("getPetArenaHistory").size(), lists);
+}
+
+// A replay another window asked for is answered to every panel: the arena,
+// which asked for none, neither tells the player about it nor ends a watch
+// request that is not its own.
+TEST_F(PetArenaReplayTest, AnotherWindowsReplayAnswerIsNotTheArenas) {
+    ASSERT_EQ(panel()->callsAwaiting.count("replayPetFight"), 0u);
+    setWatchPending(*game, true);  // the other window's request to watch
+    game->showToast("");
+    result("replayPetFight", true, {{"flag", false}, {"message", "Replay não encontrado."}});
+    EXPECT_EQ(toast(), "");
+    EXPECT_TRUE(game->battle->watchPending);
+    EXPECT_TRUE(panel()->open);
 }
 
 }  // namespace

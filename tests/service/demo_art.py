@@ -198,7 +198,9 @@ BACKDROPS = {"/icon/ui/UI_GLOBAL_000334.png": ("badlands", 596, 352),
              # The trial land's ground behind its levels.
              "/icon/ui/UI_GLOBAL_000388.png": ("badlands", 593, 343),
              # The character sheet's frame.
-             "/web/vframe-char.png": ("badlands", 315, 460)}
+             "/web/vframe-char.png": ("badlands", 315, 460),
+             # The fight's pet skill window.
+             "/web/vframe-petskill.png": ("ice_palace", 255, 272)}
 # The soul tree's five stages (425 x 385): a grass ground with one of the
 # grassland's trees standing on it, doubled, taller at each stage.
 TREE_STAGES = {"/icon/ui/UI_GLOBAL_000608.png": 244, "/icon/ui/UI_GLOBAL_000609.png": 240,
@@ -214,6 +216,24 @@ BACKDROP_LIGHT = 0.6
 UI_ICONS = {"/web/ko/icon.png": 1, "/img/sistemas/icon-expedicao.png": 15,
             "/assets/ui/currency_silver.png": 88, "/assets/ui/currency_gold_paper.png": 224,
             "/assets/ui/currency_bonus.png": 213}
+# The character sheet's twelve currencies (its attribute tab, "web/flash-cur-
+# <n>.png", in the order of its tooltips): battle points crossed swords, the
+# dog medal a medal, the combat medal a shield, the arena's points a sword,
+# the souls' a skull, the trios' three arrows, the stone seal's a sealed
+# scroll, the elements' a flame, the dungeons' a skull and bones, the
+# wisdom crystal a blue gem, nobility a gold ring, the mystery crystal a
+# white crystal. Its VIP badge ("flash-pm-<level>") an amulet, its grades
+# ("flash-grade-<n>") a wooden, an iron-bound and a steel shield.
+SHEET_CURRENCY_CELLS = [1, 213, 4, 5, 12, 8, 74, 18, 27, 68, 207, 71]
+UI_ICONS.update({"/web/flash-cur-%d.png" % (k + 1): cell for k, cell in enumerate(SHEET_CURRENCY_CELLS)})
+UI_ICONS.update({"/web/flash-pm-%d.png" % level: 212 for level in range(1, 10)})
+UI_ICONS.update({"/web/flash-grade-%d.png" % grade: cell for grade, cell in ((1, 120), (2, 121), (3, 4))})
+# The fight's buttons that swap the two skill bars (up and down arrows) and
+# the light over the automatic fight's button (a swirl).
+UI_ICONS.update({"/web/battle-swap-top.png": 19, "/web/battle-swap-bottom.png": 23, "/web/auto-ovl3.png": 21})
+# Pictures the interface asks for by a name its folder lacks, shown as one
+# it has: the storage's sort button is the bag's.
+UI_ALIASES = {"bag-t-sort.png": "bag-fl-sort.png"}
 # The character sheet's figure stands on a round of grass (ROUND_GROUNDS:
 # path -> size); a class's splash on the character list ("/splash/<class>-
 # <masculino|feminino|unisex>.jpg") is a portrait of the art (SPLASH_SIZE).
@@ -642,6 +662,12 @@ class FlareArt:
                 self.cache[key] = made
             return self.cache[key]
 
+    def has(self, rel):
+        """Whether the art holds the file `rel`: a partial install (or a
+        test's stand-in folder) lacks some, and what would show them is
+        left to the generated test art."""
+        return os.path.isfile(os.path.join(self.root, rel))
+
     def _animation(self, rel):
         if rel not in self.animations:
             self.animations[rel] = read_animation(os.path.join(self.root, rel))
@@ -750,8 +776,11 @@ class FlareArt:
         return self._once(("skill-effect", rel, n, total), paint)
 
     def npc_frame(self, code, motion, facing, index):
+        """A townsperson's frame, or None when the art lacks the sheet."""
         sheet = NPC_SHEETS[sum(code.encode()) % len(NPC_SHEETS)]
         key = ("npc", sheet, motion, facing, index)
+        if not self.has("animations/npcs/%s.txt" % sheet):
+            return None
 
         def paint():
             frame = Picture(FRAME_W, FRAME_H)
@@ -768,7 +797,7 @@ class FlareArt:
         fallen creature lies in the last frame of its fall."""
         if code in PET_FIGURES:
             return self._pet_figure_frame(code, motion, facing, index)
-        if code not in CREATURES:
+        if code not in CREATURES or not self.has(CREATURES[code][0]):
             return None
         rel, scale = CREATURES[code]
         section = STATES.get(motion, "stance")
@@ -787,6 +816,8 @@ class FlareArt:
     def _pet_figure_frame(self, code, motion, facing, index):
         base, scale = PET_FIGURES[code]
         rel = CREATURES[base][0]
+        if not self.has(rel):
+            return None
         section = STATES.get(motion, "stance")
         with self.lock:
             lift = self.cache.get(("pet-lift", code))
@@ -849,6 +880,8 @@ class FlareArt:
         """PNG bytes of BACKDROPS' picture for `path`: the background cut to
         the window's proportions around its middle, scaled to its size."""
         name, w, h = BACKDROPS[path]
+        if not self.has("images/menus/backgrounds/%s.png" % name):
+            return None
         return self._once(("backdrop", path), lambda: self._backdrop_picture(name, w, h).png())
 
     def _backdrop_picture(self, name, w, h):
@@ -877,6 +910,8 @@ class FlareArt:
         in the middle of a grass ground darkened at the edges."""
         key = ("tree-stage", path)
         w, h = TREE_STAGE_SIZE
+        if self._grassland_tile(TREE_STAGES[path]) is None:
+            return None
 
         def paint():
             tiles = self._grassland()
@@ -1444,6 +1479,10 @@ def write_ui(art, ui_dir, out_dir):
     link_all(os.path.abspath(ui_dir), out_dir, {"img", "web"})
     pictures = {name + ".jpg" for name in PORTRAITS}
     link_all(os.path.abspath(img_in), img_out, pictures)
+    for name, other in UI_ALIASES.items():
+        path, source = os.path.join(img_out, name), os.path.join(os.path.abspath(img_in), other)
+        if not os.path.lexists(path) and os.path.isfile(source):
+            os.symlink(source, path)
     stamp_path = os.path.join(img_out, ".portraits")
     stamp = repr((art.root, sorted(PORTRAITS.items()), PORTRAIT_SIZE, FANTASY_PORTRAIT, FANTASY_SIZE))
     try:

@@ -61,6 +61,8 @@ the same object, or a list of them):
     {"op": "script", "rules": [RULE, ...]}   rules are tried before any route
     {"op": "reset"}                          clears rules, counters and values
     {"op": "rules-left"}                     {"left": n}: rules that would still answer
+    {"op": "errors"}                         {"errors": ["REQUEST: Type: text", ...]}: every
+                                              exception the service met (a request's, a thread's)
     {"op": "set", "key": K, "value": V}      state.values[K] = V (route modules read them)
     {"op": "stats"}                          {"connections", "closed" (connections the
                                               service ended itself), "handshakes" {"full": n,
@@ -80,6 +82,10 @@ or chunks, framed by the connection's end: its body, or the first "cutAfter" byt
 of it when given, then the end "end" names: "alert" (the TLS close alert, as a
 server that means to end there does; the default), "fin" (a bare TCP close) or
 "reset" (a TCP reset once the bytes sent were taken))}.
+
+Values read by the service itself: "replyTypes" (or QZ_SERVICE_TYPES in its
+environment) "bool01", "int-text" or "text-int" changes the types of every
+JSON reply (retyped() below).
 
 Built-in transport routes (all methods):
     /__test/echo               JSON {"method", "path", "target", "headers" {lower name: value}, "body"}
@@ -218,11 +224,74 @@ class _Profiles:
 PROFILES = _Profiles()
 
 
-def print_exc():
+# Every exception the service met while answering (its type, text and the
+# request it came with), for a test that fails on any: op "errors".
+ERRORS = []
+_ERRORS_LOCK = threading.Lock()
+
+
+def note_error(where=""):
+    """Records the exception being handled, under `where` (a request)."""
+    kind, value, _ = sys.exc_info()
+    if kind is None:
+        return
+    with _ERRORS_LOCK:
+        ERRORS.append("%s%s: %s" % (where + ": " if where else "", kind.__name__, value))
+
+
+def print_exc(where=""):
     """traceback.print_exc(), its module imported only when an error comes:
-    a start-up server that meets none is spared the import."""
+    a start-up server that meets none is spared the import. The exception
+    is recorded too (ERRORS)."""
     import traceback
+    note_error(where)
     traceback.print_exc()
+
+
+def _thread_excepthook(args):
+    with _ERRORS_LOCK:
+        ERRORS.append("thread %s: %s: %s" % (getattr(args.thread, "name", "?"), args.exc_type.__name__, args.exc_value))
+    sys.__excepthook__(args.exc_type, args.exc_value, args.exc_traceback)
+
+
+threading.excepthook = _thread_excepthook
+
+
+# The replies' types changed, one kind a service (value "replyTypes", or
+# QZ_SERVICE_TYPES in its environment), as a service that writes its data
+# otherwise may send it: "bool01" every boolean as 0 or 1, "int-text" every
+# integer as its decimal text, "text-int" every text that is a decimal
+# integer (written as one would write the number) as that number. Members'
+# names stay; only JSON replies change, never a control command's answer.
+REPLY_TYPE_KINDS = ("bool01", "int-text", "text-int")
+_DECIMAL = re.compile(r"-?(0|[1-9][0-9]*)\Z")
+
+
+def retyped(value, kind):
+    if isinstance(value, dict):
+        return {k: retyped(v, kind) for k, v in value.items()}
+    if isinstance(value, list):
+        return [retyped(v, kind) for v in value]
+    if isinstance(value, bool):
+        return int(value) if kind == "bool01" else value
+    if isinstance(value, int):
+        return str(value) if kind == "int-text" else value
+    if isinstance(value, str) and kind == "text-int" and _DECIMAL.match(value):
+        return int(value)
+    return value
+
+
+def retype_reply(resp, kind):
+    """The JSON body of `resp` with its types changed by `kind`, in place."""
+    if kind not in REPLY_TYPE_KINDS or not resp.body:
+        return
+    if not any(k.lower() == "content-type" and v.startswith("application/json") for k, v in resp.headers):
+        return
+    try:
+        value = json.loads(resp.body.decode("utf-8"))
+    except ValueError:
+        return
+    resp.body = json.dumps(retyped(value, kind)).encode("utf-8")
 
 
 def pattern_bytes(size):
@@ -490,6 +559,9 @@ def run_control(state, router, command):
         if op == "set":
             state.values[command.get("key")] = command.get("value")
             return {"ok": True}
+        if op == "errors":
+            with _ERRORS_LOCK:
+                return {"errors": list(ERRORS)}
         if op == "rules-left":
             return {"left": sum(1 for r in state.rules if r.get("times", 1) > 0)}
         if op == "stats":
@@ -598,8 +670,10 @@ class Handler(BaseHTTPRequestHandler):
             resp = self._route(req, state, router)
             for fn in router.afters:
                 fn(req, resp)
+            if req.path != "/__control":
+                retype_reply(resp, state.get("replyTypes") or os.environ.get("QZ_SERVICE_TYPES"))
         except Exception:
-            print_exc()
+            print_exc(self.command + " " + req.path)
             resp = Response(500, b"internal error in fake service", content_type="text/plain")
         self._send(resp)
 

@@ -637,10 +637,11 @@ def _nucleus_model():
                   core(4, "Ceifa", "reaper", "black", "reaper-orbit", False, 500),
                   core(5, "Cancao", "music", "intelligence", "music-orbit", True, 0)],
         "active": 0, "gold": 1000, "grade": 3,
+        # A scroll's "icon" is its picture's path: a skill icon's.
         "scrolls": [{"key": "cleanse", "name": "Purificacao", "short": "Remove um efeito", "price": 0,
-                     "icon": "cleanse", "owned": True, "on": True},
-                    {"key": "patk", "name": "Furia", "short": "Ataque +8%", "price": 120, "icon": "patk",
-                     "owned": False, "on": False}],
+                     "icon": "/icon/skill/SKILL_NORMAL_000011.png", "owned": True, "on": True},
+                    {"key": "patk", "name": "Furia", "short": "Ataque +8%", "price": 120,
+                     "icon": "/icon/skill/SKILL_NORMAL_000031.png", "owned": False, "on": False}],
     }
 
 

@@ -490,6 +490,40 @@ TEST_F(BridgePixelTest, ImagesNotOnScreenGiveTheirTexturesBackOverTheBudget) {
     EXPECT_EQ(images->loadingCount(), 0);
 }
 
+// Over a session the windows' large pictures (banners, backdrops, cards) are
+// shown one window after another: those of windows closed keep no more than
+// sixteen megabytes of textures between them, beside the one on screen.
+TEST_F(BridgePixelTest, ClosedWindowsPicturesKeepSixteenMegabytesOfTextures) {
+    constexpr int kSide = 1024;
+    constexpr std::size_t kPicture = std::size_t{kSide} * kSide * 4;
+    std::vector<std::uint8_t> px(kPicture, 0);
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = 200, px[i + 3] = 255;
+    std::vector<std::string> names;
+    for (int i = 0; i < 7; ++i) {
+        names.push_back("img/banner-" + std::to_string(i) + ".png");
+        ASSERT_NE(stbi_write_png((dir / names.back()).string().c_str(), kSide, kSide, 4, px.data(), kSide * 4), 0);
+    }
+    Rml::DisplayList shown;
+    std::vector<Rml::DocumentPaint> documents(1);
+    std::uint64_t version = 0;
+    renderer.setRenderHook([&] { bridge->playDocuments(documents); });
+    for (const std::string& image : names) {
+        shown.commands.clear();
+        Rml::ImageCommand img;
+        img.image = image;
+        img.rect = {0, 0, kW, kH};
+        img.colour = col(255, 255, 255);
+        shown.commands.push_back(img);
+        documents[0] = Rml::DocumentPaint{&shown, &shown, ++version};
+        images->preload(image);
+        images->waitIdle();
+        ASSERT_TRUE(renderer.beginFrame());
+        renderer.endFrame();
+    }
+    EXPECT_LE(images->textureBytes(), (std::size_t{16} << 20) + kPicture);
+    EXPECT_GE(images->textureBytes(), kPicture) << "the picture on screen keeps its texture";
+}
+
 // Pictures decoded but not drawn (preloaded for a window that closed first)
 // give their pixels back once those waiting hold more than their budget,
 // never one asked for lately; one asked for again is read and decoded anew

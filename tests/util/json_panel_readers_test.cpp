@@ -132,6 +132,18 @@ TEST(JsonInt64OfOneValue, DecimalTextNumbersTruncatedElseZero) {
     for (const auto& row : rows) EXPECT_EQ(jsonInt64(json::parse(row.literal)), row.expected) << row.literal;
 }
 
+TEST(JsonAsIntegerText, IntegersExactlyDecimalsTruncatedEverythingElseEmpty) {
+    const struct {
+        const char* literal;
+        const char* expected;
+    } rows[] = {
+        {"18446744073709551615", "18446744073709551615"}, {"-9223372036854775808", "-9223372036854775808"},
+        {"123456789012345678", "123456789012345678"}, {"12.9", "12"}, {"-12.9", "-12"}, {"0.5", "0"},
+        {"1e19", ""}, {"-1e19", ""}, {R"("12")", ""}, {"true", ""}, {"null", ""}, {"[1]", ""}, {"{}", ""},
+    };
+    for (const auto& row : rows) EXPECT_EQ(jsonAsIntegerText(json::parse(row.literal)), row.expected) << row.literal;
+}
+
 TEST(JsonAsObject, ObjectsAndWholeObjectTextElseAnEmptyObject) {
     const json object = {{"a", 1}, {"n", {{"b", json::array({1, 2})}}}};
     const struct {

@@ -34,10 +34,14 @@ struct ActorDrawState {
 
     // Per actor id: the speech bubble markup last built and the theme and
     // text it was built from; a chat line is laid out once, not every frame.
+    // An actor who leaves while speaking is never drawn again: an entry not
+    // drawn for a second goes at the next sweep (one a second).
     struct BubbleMarkup {
         std::string theme, text, markup;
+        double drawnAt = 0.0;  // game clock
     };
     std::unordered_map<std::int64_t, BubbleMarkup> bubbleMarkup;
+    double bubbleSweepAt = 0.0;
 
     // Direction sets of NPC and pet codes whose fetch came back empty: the
     // game clock before which no new fetch starts, and the wait after it.

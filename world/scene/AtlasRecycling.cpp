@@ -3,16 +3,21 @@
 // that lived there are fetched again when next wanted.
 #include "game/Game.h"
 #include "hud/HudState.h"
+#include "hud/images/ImageCache.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "app/render/TextureAtlas.h"
+#include "assets/AssetLoader.h"
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/env/Environment.h"
@@ -136,10 +141,123 @@ bool recycleFullDyeAtlas(Game& game) {
     return true;
 }
 
+namespace {
+
+// Pictures unseen this long are no part of what the screen shows: the
+// fight is over, the map left, the window closed.
+constexpr double kIdleSeconds = 30.0;
+
+// A page whose pictures still seen fill no more than this share of its
+// storage is worth moving them off: placed again side by side on a page of
+// their own, they take a fraction of the memory, and the page goes back.
+constexpr double kMoveShare = 0.25;
+// Pages below this hold too little for the move to pay for its fetches.
+constexpr std::size_t kLeastMovedBytes = std::size_t{32} << 20;
+
+double bytesOf(const Sprite& s) { return 4.0 * pixels(s); }
+
+// Keys the loader is fetching now.
+std::unordered_set<std::string> keysInFlight(const Game& game) {
+    std::unordered_set<std::string> keys;
+    for (const auto& [id, key] : game.imageRequests) keys.insert(key);
+    return keys;
+}
+
+// A closed page whose moving pictures have all been placed again (or failed
+// to load, or gone unseen meanwhile) is given back; what is still on it is
+// forgotten, its fetch dropped, to be fetched again when next wanted.
+void releaseClosedPage(Game& game, TextureAtlas& atlas, int page, const std::unordered_set<std::string>& inFlight) {
+    const double clock = game.gameTime;
+    for (const auto& [key, e] : game.images)
+        if (e.state == 2 && atlas.pageOf(e.sprite.page) == page && e.lastUsed > clock - kIdleSeconds &&
+            inFlight.count(key))
+            return;
+    std::unordered_set<std::string> left;
+    for (auto& [key, e] : game.images) {
+        if (atlas.pageOf(e.sprite.page) != page) continue;
+        if (e.state == 2) left.insert(key);
+        // An entry waiting for its next try may still hold its old place here.
+        else e.sprite = Sprite{};
+    }
+    for (auto it = game.imageRequests.begin(); it != game.imageRequests.end();)
+        it = left.count(it->second) ? game.imageRequests.erase(it) : std::next(it);
+    const std::size_t bytes = atlas.textureBytes();
+    const std::size_t count = freePage(game, atlas, page);
+    atlas.releasePage(page);
+    SDL_Log("Atlas: pagina %d esvaziada devolvida (%zu imagens, %.1f MB)", page, count,
+            static_cast<double>(bytes - atlas.textureBytes()) / (1024.0 * 1024.0));
+}
+
+// Closes the page and asks again for its pictures seen lately: each keeps
+// drawing from here until its new place is ready. The others are forgotten.
+void moveOffPage(Game& game, TextureAtlas& atlas, int page, double seenBytes) {
+    atlas.closePage(page);
+    const double clock = game.gameTime;
+    std::size_t moved = 0, forgotten = 0;
+    for (auto& [key, e] : game.images) {
+        if (e.state != 2 || atlas.pageOf(e.sprite.page) != page) continue;
+        if (e.lastUsed > 0.0 && e.lastUsed > clock - kIdleSeconds) {
+            const std::uint64_t id = game.assets->requestImage(imageRequestPath(key), key, false);
+            game.imageRequests[id] = key;
+            ++moved;
+        } else {
+            forget(e);
+            ++forgotten;
+        }
+    }
+    dropEmptyActorFrames(game);
+    for (auto& [id, actor] : game.world->scenePlayers)
+        if (actor.fairySprite && !actor.fairySprite->page) actor.fairySprite = nullptr;
+    SDL_Log("Atlas: pagina %d com %.1f de %.1f MB vistos; %zu imagens postas de novo, %zu esquecidas", page,
+            seenBytes / (1024.0 * 1024.0), static_cast<double>(atlas.textureBytes(page)) / (1024.0 * 1024.0), moved,
+            forgotten);
+}
+
+// The closed page of the pictures' atlas is given back once its pictures
+// moved; otherwise one page mostly holding pictures gone unseen has the few
+// still seen moved off it, when the atlas has room for a page more.
+void compactPictures(Game& game) {
+    TextureAtlas* atlas = game.imageAtlas;
+    if (!atlas || !game.assets) return;
+    const std::unordered_set<std::string> inFlight = keysInFlight(game);
+    for (int p = atlas->pageCount() - 1; p >= 0; --p)
+        if (atlas->pageClosed(p)) {
+            releaseClosedPage(game, *atlas, p, inFlight);
+            return;
+        }
+    if (atlas->pageCount() >= atlas->pageLimit()) return;
+    const int pages = atlas->pageCount();
+    std::vector<double> seen(static_cast<std::size_t>(pages), 0.0);
+    std::vector<int> tallest(static_cast<std::size_t>(pages), 0);
+    for (const auto& [key, e] : game.images) {
+        if (e.state != 2 || !(e.lastUsed > 0.0 && e.lastUsed > game.gameTime - kIdleSeconds)) continue;
+        const int p = atlas->pageOf(e.sprite.page);
+        if (p < 0 || p >= pages) continue;
+        seen[static_cast<std::size_t>(p)] += bytesOf(e.sprite);
+        tallest[static_cast<std::size_t>(p)] = std::max(tallest[static_cast<std::size_t>(p)], e.sprite.height);
+    }
+    const double rowBytes = 4.0 * atlas->pageSize();
+    int chosen = -1;
+    for (int p = 0; p < pages; ++p) {
+        const std::size_t i = static_cast<std::size_t>(p);
+        const double stored = static_cast<double>(atlas->textureBytes(p));
+        // A page with nothing seen on it goes back whole (but the first, kept
+        // for the scene's blocks) by the rule above.
+        if (atlas->textureBytes(p) < kLeastMovedBytes || seen[i] <= 0.0 || seen[i] > kMoveShare * stored) continue;
+        // The rows they would reach on a page of their own, with room for
+        // the gaps of shelf packing, in storage that grows by doubling: the
+        // move must give back at least half.
+        const double rows = std::max(static_cast<double>(tallest[i] + 2), 2.0 * seen[i] / rowBytes);
+        if (static_cast<double>(std::bit_ceil(static_cast<unsigned>(std::ceil(rows)))) * rowBytes > stored / 2.0)
+            continue;
+        if (chosen < 0 || seen[i] < seen[static_cast<std::size_t>(chosen)]) chosen = p;
+    }
+    if (chosen >= 0) moveOffPage(game, *atlas, chosen, seen[static_cast<std::size_t>(chosen)]);
+}
+
+}  // namespace
+
 void releaseIdleAtlasPages(Game& game) {
-    // Pictures unseen this long are no part of what the screen shows: the
-    // fight is over, the map left, the window closed.
-    constexpr double kIdleSeconds = 30.0;
     constexpr double kEverySeconds = 5.0;
     FrameSheetState& sheets = game.world->sheets;
     const double clock = game.gameTime;
@@ -153,7 +271,7 @@ void releaseIdleAtlasPages(Game& game) {
         const int kept = atlas == game.skillAtlas ? 0 : 1;
         for (int p = atlas->pageCount() - 1; p >= kept; --p) {
             const PageStats st = pageStats(game, *atlas, atlas->pageCount());
-            if (st.pinned[p] || st.lastSeen[p] > clock - kIdleSeconds) continue;
+            if (atlas->pageClosed(p) || st.pinned[p] || st.lastSeen[p] > clock - kIdleSeconds) continue;
             const std::size_t bytes = atlas->textureBytes();
             const std::size_t count = freePage(game, *atlas, p);
             atlas->releasePage(p);
@@ -161,6 +279,7 @@ void releaseIdleAtlasPages(Game& game) {
                     static_cast<double>(bytes - atlas->textureBytes()) / (1024.0 * 1024.0));
         }
     }
+    compactPictures(game);
 }
 
 void flushImageAtlas(Game& game, const std::string& reason) {

@@ -69,10 +69,19 @@ void drawActorBubble(Game& game, const Actor& actor, float x, float y) {
     const float dp = game.ui ? game.ui->dpRatio() : 1.0f;
     const float c = std::max(dp, 0.5f) / std::max(worldZoom(game), 0.01f);
     const float g = static_cast<float>(std::sin(static_cast<double>(std::llabs(actor.id % 7)) + clock * 2.0));
+    ActorDrawState& draw = game.world->actorDraw;
+    if (clock >= draw.bubbleSweepAt || clock < draw.bubbleSweepAt - 1.0) {
+        draw.bubbleSweepAt = clock + 1.0;
+        std::erase_if(draw.bubbleMarkup, [clock](const auto& entry) {
+            const double drawnAt = entry.second.drawnAt;
+            return drawnAt < clock - 1.0 || drawnAt > clock;
+        });
+    }
     if (hasWords(actor.speechText) && clock < actor.speechUntil) {
         const std::string theme = bubbleTheme(game, actor.id, actor.dialogBalloonTheme);
         const bool animated = animatedBubbleTheme(theme);
-        ActorDrawState::BubbleMarkup& cached = game.world->actorDraw.bubbleMarkup[actor.id];
+        ActorDrawState::BubbleMarkup& cached = draw.bubbleMarkup[actor.id];
+        cached.drawnAt = clock;
         if (cached.markup.empty() || cached.theme != theme || cached.text != actor.speechText) {
             cached.theme = theme;
             cached.text = actor.speechText;
@@ -83,7 +92,7 @@ void drawActorBubble(Game& game, const Actor& actor, float x, float y) {
             setLastLabelClass(game, "sb t-" + theme + " f" + std::to_string(frame));
         return;
     }
-    game.world->actorDraw.bubbleMarkup.erase(actor.id);
+    draw.bubbleMarkup.erase(actor.id);
     if (actor.dead || actor.inBattle || actor.idleSince < 0.0 || clock - actor.idleSince < idleLimit()) return;
     drawActorLabel(game, "<div class=\"zz z0\">zz</div>", "bubble", x + 20.0f * c, y + 22.0f * c + 1.5f * c * g, 0xffffffffu,
                    true, 1.0f);

@@ -144,8 +144,11 @@ float statByNames(const Game& game, std::initializer_list<const char*> names, fl
 
 std::int64_t statCountByNames(const Game& game, std::initializer_list<const char*> names, std::int64_t fallback) {
     const nlohmann::json* v = findStat(game, names);
-    if (v && v->is_number_integer()) return jsonAsInt64(*v, fallback);
-    return clampToInt<std::int64_t>(statByNames(game, names, static_cast<float>(fallback)));
+    if (!v || !(v->is_number() || v->is_string())) return fallback;
+    if (v->is_number_integer()) return jsonAsInt64(*v, fallback);
+    // A decimal number or a numeric text through a double, not a float:
+    // whole up to 2^53.
+    return clampToInt<std::int64_t>(jsonAsDouble(*v, 0.0, kJsonDecimalText), fallback);
 }
 
 std::uint32_t jsonColorOr(const json& obj, const char* key, std::uint32_t fallback) {

@@ -306,6 +306,13 @@ TEST_F(SheetWindowTest, TipTexts) {
         {json::object(), {{"patente", "Ouro"}, {"proximoLimiar", 987654321}, {"expRe", 30}}, "rebirth",
          "Classificação atual: Ouro<br/>Mérito atual: 30<br/>Próximo nível: 987654321<br/>Pode ganhar mérito "
          "através do evento reencarnado."},
+        // A merit past a float's 24 bits reads whole.
+        {json::object(), {{"patente", "Ouro"}, {"proximoLimiar", 0}, {"expRe", 16777217}}, "rebirth",
+         "Classificação atual: Ouro<br/>Mérito atual: 16777217<br/>Próximo nível: -<br/>Pode ganhar mérito "
+         "através do evento reencarnado."},
+        {json::object(), {{"patente", "Ouro"}, {"proximoLimiar", 0}, {"expRe", "123456789012"}}, "rebirth",
+         "Classificação atual: Ouro<br/>Mérito atual: 123456789012<br/>Próximo nível: -<br/>Pode ganhar mérito "
+         "através do evento reencarnado."},
         {json::object(), {{"patente", "Bronze <I>"}, {"proximoLimiar", 0}, {"expRe", 30}}, "rebirth",
          "Classificação atual: Bronze &lt;I&gt;<br/>Mérito atual: 30<br/>Próximo nível: -<br/>Pode ganhar mérito "
          "através do evento reencarnado."},

@@ -280,6 +280,50 @@ TEST_F(ImageCacheTest, APageWhosePicturesGoUnseenIsGivenBack) {
     EXPECT_EQ(game->imageAtlas->pageCount(), 2);
 }
 
+// A page full of pictures gone unseen but for a small one still drawn (the
+// town's figures beside a finished fight's) has the small one moved to a page
+// of its own, which holds only the rows it needs, and is given back: the
+// picture stays ready through the move, frame after frame.
+TEST_F(ImageCacheTest, APageMostlyUnseenHasItsSeenPicturesMovedOffAndIsGivenBack) {
+    start();
+    // Two of these (placed at half their size), one below the other beside
+    // the scene's blocks, and the small one reach the first page's last rows.
+    const int side = game->imageAtlas->pageSize() - 16;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 2; ++i) {
+        keys.push_back("/art/wide-" + std::to_string(i) + ".png");
+        servePng(keys.back(), side, side);
+    }
+    const std::string small = "/art/still-seen.png";
+    servePng(small, 64, 48);
+    keys.push_back(small);
+    for (const std::string& key : keys) {
+        game->fetchImage(key, false);
+        ASSERT_TRUE(pumpUntil([&] { return settled(key); })) << key;
+        ASSERT_EQ(entry(key).state, 2) << key;
+    }
+    ASSERT_EQ(game->imageAtlas->pageCount(), 1);
+    const std::size_t fullPage = game->imageAtlas->textureBytes();
+    ASSERT_GE(fullPage, std::size_t{48} << 20);
+    // A minute with only the small picture looked up, each frame drained and
+    // the picture drawable at every one.
+    for (int i = 0; i < 240; ++i) {
+        ASSERT_NE(game->fetchImage(small, false), nullptr) << "the seen picture went missing at frame " << i;
+        frame(0.25);
+        SDL_Delay(2);
+    }
+    EXPECT_EQ(game->imageAtlas->pageCount(), 1);
+    EXPECT_LE(game->imageAtlas->textureBytes(), fullPage / 4) << "the page mostly unseen was kept";
+    EXPECT_EQ(entry(small).state, 2);
+    EXPECT_EQ(game->imageAtlas->pageOf(entry(small).sprite.page), 0);
+    EXPECT_EQ(entry(small).sprite.width, 64);
+    EXPECT_EQ(entry(keys[0]).state, 0) << "a picture unseen for a minute stays placed";
+    // An unseen picture wanted again comes back.
+    game->fetchImage(keys[0], false);
+    ASSERT_TRUE(pumpUntil([&] { return settled(keys[0]); }));
+    EXPECT_EQ(entry(keys[0]).state, 2);
+}
+
 TEST_F(ImageCacheTest, OneRequestPerKeyWhileItLoads) {
     start();
     servePng("/art/twice.png", 4, 4);

@@ -312,6 +312,23 @@ TEST_F(MenuScreensTest, RosterCardsAreCentred) {
     EXPECT_EQ(inner(game->lobbyDoc, "empty"), "");
 }
 
+// A character's id comes as a number or as its decimal text: a numeric
+// "cid", else "id", else a "cid" written as text.
+TEST_F(MenuScreensTest, ACharactersIdIsReadAsANumberOrItsText) {
+    const struct {
+        json character;
+        long long id;
+    } cases[] = {{{{"cid", 101}}, 101},   {{{"cid", "101"}}, 101}, {{{"id", "202"}}, 202},
+                 {{{"cid", "x"}, {"id", 7}}, 7}, {{{"cid", "9"}, {"id", 7}}, 7}, {{{"cid", "1e308"}}, 0}, {{{"cid", true}}, 0}};
+    for (const auto& c : cases) {
+        json one = c.character;
+        one["name"] = "Heroi";
+        game->handleEvent({"qz:characters", json{{"list", json::array({one})}}});
+        ASSERT_EQ(game->characters.size(), 1u) << one.dump();
+        EXPECT_EQ(game->characters[0].id, c.id) << one.dump();
+    }
+}
+
 TEST_F(MenuScreensTest, UnknownClassShowsTheServiceLabel) {
     game->handleEvent({"qz:characters",
                        json{{"list", json::array({{{"cid", 4}, {"name", "Zé <x>"}, {"classId", 9}, {"className", "Mago"}}})}}});

@@ -73,6 +73,37 @@ TEST_F(ItemTooltipTest, HeaderNamePrefixAndBinding) {
         [this](const char* item) { return tip(item); });
 }
 
+// The element tag takes the service's colour only when it is one; anything
+// else (a quote that would end the style, a second property, a word) shows
+// the default colour and leaves the markup whole.
+TEST_F(ItemTooltipTest, TheElementColourIsOnlyEverAColour) {
+    const struct {
+        const char* given;
+        const char* shown;
+    } cases[] = {
+        {"#f00", "#f00"},
+        {"#00ff00", "#00ff00"},
+        {"#00ff0080", "#00ff0080"},
+        {"rgb(10, 20, 30)", "rgb(10, 20, 30)"},
+        {"rgba(10,20,30,0.5)", "rgba(10,20,30,0.5)"},
+        {"red;\"><b>x</b><span style=\"", "#8d62ff"},
+        {"#fff; display: none", "#8d62ff"},
+        {"#ggg", "#8d62ff"},
+        {"#12345", "#8d62ff"},
+        {"rgb(1,2,x)", "#8d62ff"},
+        {"url(a.png)", "#8d62ff"},
+        {"vermelho", "#8d62ff"},
+    };
+    for (const auto& c : cases) {
+        const json item = {{"templateType", "18"}, {"name", "E"}, {"elementName", "Fogo"}, {"elementColor", c.given}};
+        const std::string rml = game->itemTooltipRml(item);
+        EXPECT_NE(rml.find(std::string("<span style=\"color: ") + c.shown + ";\">[Fogo]</span>"), std::string::npos)
+            << c.given << "\n" << rml;
+        EXPECT_EQ(rml.find("<b>x</b>"), std::string::npos) << c.given;
+        EXPECT_EQ(rml.find("display: none"), std::string::npos) << c.given;
+    }
+}
+
 TEST_F(ItemTooltipTest, StarsAndCelestialGrowth) {
     const std::string twenty = tip(R"({"templateType": "18", "starLevel": 20, "starMax": 10})");
     EXPECT_EQ(countOf(twenty, "<img class=\"f\" src=\"img/star.png\"/>"), 15u);

@@ -53,8 +53,9 @@ TEST_F(AlchemyIdleBubbleEndToEndTest, IdleBubblesStandOverTheirPlayersAfterTheAl
         const auto c = at(x, y);
         return c[0] >= 170 && c[1] >= 140 && c[2] <= 130 && c[0] - c[2] >= 70;
     };
-    // The pills: blobs of white of a bubble's size, at least half white around
-    // their "zz", left of the HUD's menu column.
+    // The pills: blobs of white of a bubble's size, two fifths white or more around
+    // their "zz" (the anti-aliased edge over a dark figure counts less), left
+    // of the HUD's menu column.
     std::vector<Pill> pills;
     std::vector<char> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     for (int y = 0; y < h; ++y)
@@ -79,7 +80,7 @@ TEST_F(AlchemyIdleBubbleEndToEndTest, IdleBubblesStandOverTheirPlayersAfterTheAl
                 }
             }
             const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
-            if (bw >= 10 && bw <= 34 && bh >= 6 && bh <= 22 && n * 2 > 1L * bw * bh) pills.push_back({x0, y0, bw, bh});
+            if (bw >= 10 && bw <= 34 && bh >= 6 && bh <= 22 && n * 10 > 4L * bw * bh) pills.push_back({x0, y0, bw, bh});
         }
     // The hero and the other player of the demo stand idle: two bubbles.
     EXPECT_GE(pills.size(), 2u);

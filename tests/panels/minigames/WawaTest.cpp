@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "panels/PanelText.h"
 #include "panels/minigames/Wawa.h"
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"
@@ -239,6 +240,38 @@ TEST_F(WawaTest, TheExchangeListDragsWithinItsEnds) {
     act("xclose");
     p.pointer(0, 100, 300);
     EXPECT_FALSE(p.scrollDragging);
+}
+
+// An offer's description takes two lines under its name; a list that comes
+// back shorter (after a purchase) brings its offset back within it.
+TEST_F(WawaTest, TheExchangeWrapsDescriptionsAndKeepsTheOffsetWithinAShorterList) {
+    const std::string desc = "Protege o dono nas batalhas longas do dia";
+    json offers = json::array();
+    for (int i = 0; i < 12; ++i)
+        offers.push_back({{"id", i + 1}, {"name", "Alma " + std::to_string(i)}, {"reqChip", 1}, {"desc", desc}});
+    setFortune({{"soulChip", 10}, {"soulExchange", offers}});
+    Wawa& p = opened();
+    act("mode", "1");
+    act("exchange");
+    settle("extractCardActivityGetData");
+    frame(0);
+    // Both lines of the first row, each on its own line, neither cut.
+    const std::vector<std::string> lines = wrapDrawnText(desc, 165.0f, 11.0f);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) EXPECT_TRUE(shows(">" + line + "<")) << line << "\n" << dyn();
+    EXPECT_FALSE(shows("…")) << dyn();
+
+    p.pointer(0, 100, 300);
+    p.pointer(2, 100, 100);
+    ASSERT_FLOAT_EQ(p.exchangeScroll, 140);
+    setFortune({{"soulChip", 10}, {"soulExchange", json::array({{{"id", 1}, {"name", "Alma restante"}, {"reqChip", 1}}})}});
+    script("exchangeSoul", {{"ok", true}, {"result", {{"type", 1}}}, {"times", 1}});
+    act("xbuy", "5");
+    settle("exchangeSoul");
+    settle("extractCardActivityGetData");
+    frame(0);
+    EXPECT_FLOAT_EQ(p.exchangeScroll, 0);
+    EXPECT_TRUE(shows(">Alma restante<")) << dyn();
 }
 
 TEST_F(WawaTest, TheExchangeListsItsOffersAndBuysWithFragments) {

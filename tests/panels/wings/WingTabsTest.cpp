@@ -136,6 +136,27 @@ TEST_F(WingTabsTest, TheResetAndBindingTabsShowTheColumnsAndTheirNeeds) {
     EXPECT_EQ(calls("changeWingBind"), std::vector<json>({json::array({nullptr, 11, 38})}));
 }
 
+// A count the service sends as a text that is no number ("NaN") reads as
+// none: a wing whose colour has no reset count is refused, and a hole limit
+// or material count that is no number asks for nothing.
+TEST_F(WingTabsTest, CountsThatAreNoNumberReadAsNone) {
+    json data = wingData();
+    data["prefixNum"] = {{"3", "NaN"}};
+    data["holeMaxByColor"] = {{"3", "NaN"}, {"4", 33}};
+    data["holeNumByCount"] = {{"1", "NaN"}};
+    WingFunc& p = openWith(data);
+    act("tab", "1");
+    put(p, "pm", 11);
+    EXPECT_EQ(toast(), "Somente as asas roxas e laranja podem redefinir as propriedades");
+    EXPECT_EQ(p.slotId("pm"), 0);
+    EXPECT_FALSE(dynHas("precisa ")) << dyn();
+    for (int colour : {3, 4}) {
+        const HoleInfo info = p.holeInfo(json{{"holeNum", 21}, {"color", colour}});
+        EXPECT_EQ(info.topHoles, 2) << colour;
+        EXPECT_EQ(info.materialsNeeded, 0) << colour;
+    }
+}
+
 TEST_F(WingTabsTest, TheOrderTabFollowsTheOrderLooksAndPurchase) {
     json data = wingData();
     data["hasWing"] = true;

@@ -117,6 +117,30 @@ TEST_F(TeamFollowTest, TheServiceWalkOrderPausesTheStepForThreeSeconds) {
     EXPECT_FLOAT_EQ(walkEnd().second, 400.0f);
 }
 
+TEST_F(TeamFollowTest, EnteringASceneStartsTheFollowAfreshAfterAPause) {
+    placeOther(202, "Chefe", 700, 400);
+    placeOther(303, "Cris", 450, 400);
+    joined({member(202, "Chefe"), member(101, "Eu"), member(303, "Cris")}, 202);
+    frames(3);  // on the way to the captain
+    ASSERT_FALSE(team().teamFollowTrail.empty());
+    ASSERT_GT(team().teamFollowGoal.first, -1.0e8f);
+    ASSERT_NE(team().teamQueueTrails.find(303), team().teamQueueTrails.end());
+    ASSERT_FALSE(team().teamQueueTrails.at(303).empty());
+
+    push("onSceneEnter", json::array({1001, 520, 400}));
+    EXPECT_TRUE(team().teamFollowTrail.empty());
+    EXPECT_LT(team().teamFollowGoal.first, -1.0e8f);
+    EXPECT_LT(team().teamFollowGoal.second, -1.0e8f);
+    EXPECT_TRUE(team().teamQueueTrails.empty());
+    EXPECT_DOUBLE_EQ(team().teamFollowGotoAt, game->gameTime - 1.5);
+    frames(14, 0.1);  // 1.4 s: the step still waits
+    EXPECT_TRUE(game->player.path.empty());
+    EXPECT_FLOAT_EQ(game->player.x, 520.0f);
+    frames(3, 0.1);  // past 1.5 s: it follows the captain again
+    EXPECT_FLOAT_EQ(walkEnd().first, 700.0f);
+    EXPECT_FLOAT_EQ(walkEnd().second, 400.0f);
+}
+
 TEST_F(TeamFollowTest, AWalkOrderNearByIsNotFollowed) {
     placeOther(202, "Chefe", 620, 400);
     joined({member(202, "Chefe"), member(101, "Eu")}, 202);

@@ -1,0 +1,147 @@
+// Every window a player can open, every control of it pressed, while the
+// fake service writes its replies with other types than its own (one kind a
+// run: every boolean as 0 or 1, every integer as its decimal text, every
+// text that is a decimal integer as that number), as another service may
+// write the same data. The step script's tour (panels/WindowsWalk.h,
+// "tour:") presses each control the window shows from where the press
+// before left it, so that a tab's page, a side page and a dialog a press
+// shows are pressed too. Bad data is bad data in one window: nothing throws
+// out of a handler, the sanitizer finds nothing, the client ends as it
+// should, every window closes with the others, and the service itself meets
+// no error on what the client sends back. Each kind's windows are shared
+// out over a few runs at 1280 x 720; the controls a tour saw and could not
+// press are written to windows-walk-types/ in the build folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/EndToEnd.h"
+#include "support/WalkLog.h"
+#include "WindowsWalkPool.h"
+
+namespace qz::test::walktypes {
+namespace {
+
+using namespace walkpool;
+
+struct TypesShare {
+    const char* kind;  // the service's "replyTypes"
+    int part, parts;
+    bool routed = false;
+};
+
+constexpr const char* kKinds[] = {"bool01", "int-text", "text-int"};
+constexpr int kParts = 10;
+
+std::vector<TypesShare> typesShares() {
+    std::vector<TypesShare> out;
+    for (const char* kind : kKinds) {
+        for (int part = 0; part < kParts; ++part) out.push_back({kind, part, kParts});
+        out.push_back({kind, 0, 1, true});
+    }
+    return out;
+}
+
+std::string typesShareName(const ::testing::TestParamInfo<TypesShare>& info) {
+    std::string kind = info.param.kind;
+    kind.erase(std::remove(kind.begin(), kind.end(), '-'), kind.end());
+    return kind + (info.param.routed ? "_routed" : "_share" + std::to_string(info.param.part + 1) + "of" +
+                                                       std::to_string(info.param.parts));
+}
+
+// What a client log says when an exception reached a handler of the game
+// (dropped there or at a window's edge) or ended the program.
+const char* const kThrown[] = {"excecao", "exceção", "exception", "terminate called"};
+
+class WindowsWalkTypes : public EndToEndTest<::testing::TestWithParam<TypesShare>> {};
+
+TEST_P(WindowsWalkTypes, EveryControlPressedUnderOtherTypesThrowsNothing) {
+    const TypesShare& share = GetParam();
+    const std::vector<ShareWindow> mine = balancedShare(walkWindows(share.routed), share.part, share.parts);
+    std::string steps;
+    for (const ShareWindow& w : mine) steps += "tour:" + w.key + (w.route.empty() ? "" : "~" + w.route) + ",";
+    steps += "live:end";
+    if (share.routed)
+        for (const char* op : kRoutedSetup) service.control(op);
+    for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
+        service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
+    service.control(R"({"op": "set", "key": "replyTypes", "value": ")" + std::string(share.kind) + R"("})");
+    writeSettings(R"({"quality": 1, "fps": 60})");
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"})) << client.error();
+    std::size_t asked = 0;
+    const bool ended = client.waitUntil(
+        [&] {
+            const std::string now = log();
+            const std::vector<std::string> asks = walkLines(now, "WALK-ASK-PUSH ");
+            for (; asked < asks.size(); ++asked)
+                if (const std::string op = pushOpening(asks[asked]); !op.empty()) service.control(op);
+            // A character the client could not enter never reaches the map.
+            return now.find("OPEN live:end") != std::string::npos ||
+                   now.find("/api/bootstrap/enter falhou") != std::string::npos;
+        },
+        270);
+    const ClientProcess::Exit exit = client.stop();
+    const std::string text = log();
+    EXPECT_TRUE(ended) << "the tour did not end; the log's end:\n" << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+    EXPECT_TRUE(exit.exited && exit.code == 0) << "exit code " << exit.code << ", signal " << exit.signal;
+    for (const char* finding : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
+        const std::size_t at = text.find(finding);
+        EXPECT_EQ(at, std::string::npos) << text.substr(at == std::string::npos ? 0 : at, 3000);
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* thrown : kThrown) EXPECT_EQ(line.find(thrown), std::string::npos) << line;
+    const json errors = json::parse(service.control(R"({"op": "errors"})"), nullptr, false);
+    ASSERT_TRUE(errors.is_object() && errors.contains("errors"));
+    for (const json& e : errors["errors"]) ADD_FAILURE() << "the service met: " << e.dump();
+
+    std::map<std::string, std::string> rows, closed, unpressed;
+    for (const std::string& line : walkLines(text, "WALK\t")) {
+        const std::vector<std::string> c = splitTabs(line);
+        if (c.size() > 2) rows.emplace(c[0], c[2]);
+    }
+    for (const std::string& line : walkLines(text, "WALK-CLOSED ")) {
+        const std::size_t space = line.find(' ');
+        closed.emplace(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
+    }
+    for (const std::string& line : walkLines(text, "WALK-TOUR\t")) {
+        const std::vector<std::string> c = splitTabs(line);
+        if (c.size() > 2) unpressed.emplace(c[0], c[1] + "\t" + c[2]);
+    }
+    for (const ShareWindow& w : mine) {
+        const bool testOnly = std::any_of(std::begin(kTestOnlyPanels), std::end(kTestOnlyPanels),
+                                          [&](const char* k) { return w.key == k; });
+        const auto row = rows.find(w.key);
+        if (row == rows.end()) {
+            ADD_FAILURE() << w.key << ": no row (the tour never reached it)";
+            continue;
+        }
+        if (testOnly) continue;
+        EXPECT_EQ(row->second, "1") << w.key << " does not open under " << share.kind;
+        const auto shut = closed.find(w.key);
+        EXPECT_TRUE(shut != closed.end() && shut->second == "ok")
+            << w.key << " stays open after the others closed: " << (shut == closed.end() ? "-" : shut->second);
+    }
+
+    // The controls each tour saw and could not press, by window.
+    const char* build = std::getenv("QZ_BUILD_DIR");
+    const std::filesystem::path dir =
+        (build && *build ? std::filesystem::path(build) : std::filesystem::current_path()) / "windows-walk-types";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::ofstream out(dir / (typesShareName(::testing::TestParamInfo<TypesShare>(share, 0)) + ".tsv"));
+    for (const auto& [key, pressed] : unpressed) out << key << '\t' << pressed << '\n';
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalkTypes, ::testing::ValuesIn(typesShares()), typesShareName);
+
+}  // namespace
+}  // namespace qz::test::walktypes
