@@ -58,9 +58,17 @@ const json* typed(const json& doc, const char* key, bool (json::*kind)() const n
     return v;
 }
 
+// A flag: a boolean, or a number (another service keeps flags as 0 and 1).
+bool isFlagValue(const json& value) { return value.is_boolean() || value.is_number(); }
+
 bool readBool(const json& doc, const char* key, bool fallback) {
-    const json* v = typed(doc, key, &json::is_boolean);
-    return v ? jsonAsBool(*v) : fallback;
+    const json* v = jsonFind(doc, key);
+    if (!v) return fallback;
+    if (!isFlagValue(*v)) {
+        logWrongType(key, *v);
+        return fallback;
+    }
+    return jsonAsBool(*v, fallback, JsonTruth::Numeric);
 }
 
 // A number truncated toward zero and clamped (the clamp first, so that a huge
@@ -250,7 +258,7 @@ void Game::applySettingsJson(const json& doc) {
     if (const json* opt = jsonFind(doc, "opt"); opt && opt->is_object())
         for (const auto& [name, value] : opt->items()) {
             auto flag = prefs.find(name);
-            if (flag != prefs.end() && value.is_boolean()) flag->second = jsonAsBool(value);
+            if (flag != prefs.end() && isFlagValue(value)) flag->second = jsonAsBool(value, false, JsonTruth::Numeric);
         }
     // 5-7. Layouts.
     hud->hudLayouts.clear();
