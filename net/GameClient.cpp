@@ -62,6 +62,18 @@ int deliverReplyEvents(Json& reply, const GameClient::EventSink& sink) {
     return n;
 }
 
+// The reply's cursor into `out`: an integer, or its decimal text (another
+// service writes its numbers so); `out` stays as it was when there is none.
+void readCursor(const nlohmann::json& body, std::int64_t& out) {
+    const nlohmann::json& cursor = jsonMember(body, "cursor");
+    if (cursor.is_number_integer()) {
+        out = jsonAsInt64(cursor);
+    } else if (cursor.is_string()) {
+        const std::string text = jsonAsString(cursor);
+        if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) out = jsonAsId(cursor);
+    }
+}
+
 }  // namespace
 
 bool GameReply::ok() const {
@@ -210,8 +222,8 @@ GameReply GameClient::createCharacter(int classId, int gender, const std::string
 GameReply GameClient::enter(std::int64_t characterId) {
     GameReply reply = post(api::kEnter, {{"characterId", characterId}}, kDocumentTimeoutMs);
     if (reply.ok()) {
-        auto it = reply.body.find("cursor");
-        cursor_ = (it != reply.body.end() && it->is_number_integer()) ? jsonAsInt64(*it) : 0;
+        cursor_ = 0;
+        readCursor(reply.body, cursor_);
     }
     return reply;
 }
@@ -240,8 +252,7 @@ GameReply GameClient::poll(const std::string& rev, int timeoutMs) {
     // The poll's caller reads its state and cursor, never its pushes.
     GameReply reply = post(api::kPoll, withRev({{"cursor", cursor_}}, rev), timeoutMs, ReplyEvents::Taken);
     if (reply.ok()) {
-        auto it = reply.body.find("cursor");
-        if (it != reply.body.end() && it->is_number_integer()) cursor_ = jsonAsInt64(*it);
+        readCursor(reply.body, cursor_);
     }
     return reply;
 }

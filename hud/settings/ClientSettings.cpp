@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/Game.h"
@@ -58,23 +59,48 @@ const json* typed(const json& doc, const char* key, bool (json::*kind)() const n
     return v;
 }
 
+// A flag: a boolean, or a number (another service keeps flags as 0 and 1).
+bool isFlagValue(const json& value) { return value.is_boolean() || value.is_number(); }
+
 bool readBool(const json& doc, const char* key, bool fallback) {
-    const json* v = typed(doc, key, &json::is_boolean);
-    return v ? jsonAsBool(*v) : fallback;
+    const json* v = jsonFind(doc, key);
+    if (!v) return fallback;
+    if (!isFlagValue(*v)) {
+        logWrongType(key, *v);
+        return fallback;
+    }
+    return jsonAsBool(*v, fallback, JsonTruth::Numeric);
 }
+
+// A number, or a text that is a whole decimal number (another service writes
+// its numbers as text): null when absent, and null with a log line otherwise.
+const json* numberMember(const json& doc, const char* key) {
+    const json* v = jsonFind(doc, key);
+    if (!v || v->is_number()) return v;
+    if (v->is_string()) {
+        const std::string text = jsonAsString(*v);
+        char* end = nullptr;
+        const double d = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+        if (!text.empty() && end && *end == '\0' && std::isfinite(d)) return v;
+    }
+    logWrongType(key, *v);
+    return nullptr;
+}
+
+double numberOf(const json& value, double fallback) { return jsonAsDouble(value, fallback, kJsonDecimalText); }
 
 // A number truncated toward zero and clamped (the clamp first, so that a huge
 // value never overflows the conversion).
 int readInt(const json& doc, const char* key, int fallback, int lo, int hi) {
-    const json* v = typed(doc, key, &json::is_number);
+    const json* v = numberMember(doc, key);
     if (!v) return std::clamp(fallback, lo, hi);
-    const double d = jsonAsDouble(*v, fallback);
+    const double d = numberOf(*v, fallback);
     return static_cast<int>(std::trunc(std::clamp(d, static_cast<double>(lo), static_cast<double>(hi))));
 }
 
 double readNumber(const json& doc, const char* key, double fallback) {
-    const json* v = typed(doc, key, &json::is_number);
-    return v ? jsonAsDouble(*v, fallback) : fallback;
+    const json* v = numberMember(doc, key);
+    return v ? numberOf(*v, fallback) : fallback;
 }
 
 // A position: exactly two numbers, each clamped to 0..1; anything else is skipped.
@@ -250,7 +276,7 @@ void Game::applySettingsJson(const json& doc) {
     if (const json* opt = jsonFind(doc, "opt"); opt && opt->is_object())
         for (const auto& [name, value] : opt->items()) {
             auto flag = prefs.find(name);
-            if (flag != prefs.end() && value.is_boolean()) flag->second = jsonAsBool(value);
+            if (flag != prefs.end() && isFlagValue(value)) flag->second = jsonAsBool(value, false, JsonTruth::Numeric);
         }
     // 5-7. Layouts.
     hud->hudLayouts.clear();

@@ -134,12 +134,13 @@ void PInfo::event(const std::string& name, const json& payload) {
     if (name != "qz:pinfo" || !open || !payload.is_object()) return;
     // A reply for the player inspected before (the window was opened on
     // someone else while it was under way) would show the wrong profile.
-    if (auto t = payload.find("targetId"); t != payload.end() && t->is_number() &&
-                                           jsonAsInt64(*t) != pinfoTargetId) {
+    // The id may come as its decimal text.
+    if (const std::int64_t t = jsonId(payload, "targetId"); t != 0 && t != pinfoTargetId) {
         SDL_Log("INFO DO JOGADOR: resposta de outro alvo ignorada");
         return;
     }
-    if (jsonBoolStrict(payload, "ok") && payload.contains("equipment")) {
+    // Success may be written as 1 as well as true.
+    if (jsonIsTrue(payload, "ok") && payload.contains("equipment")) {
         data = payload;
         dirty = true;
         weaponLook.clear();

@@ -511,6 +511,22 @@ TEST_F(NetThreadTest, DestructorDoesNotWaitForCallsInFlight) {
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
 }
 
+// A service that writes its numbers as text (the poll's cursor "7"): each
+// push still arrives once, not again with every later poll.
+TEST_F(NetThreadTest, APushArrivesOnceWhenTheCursorComesAsText) {
+    control(R"({"op": "set", "key": "replyTypes", "value": "int-text"})");
+    enterWorld();
+    control(R"({"op": "game-push", "events": [{"name": "onSay", "args": [{"text": "oi"}]}]})");
+    events_->until("onSay");
+    for (int i = 0; i < 3; ++i) events_->until("qz:state");
+    control(R"({"op": "game-push", "events": [{"name": "onWave", "args": []}]})");
+    events_->until("onWave");
+    control(R"({"op": "reset"})");
+    const std::vector<NetEvent>& seen = events_->seen();
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const NetEvent& e) { return e.name == "onSay"; }), 1);
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const NetEvent& e) { return e.name == "onWelcome"; }), 1);
+}
+
 TEST(NetThreadPolling, IntervalByFlagsAndBackOff) {
     struct Case {
         bool battle, walking;

@@ -60,7 +60,7 @@ TEST_F(ClientSettingsTest, DocumentKeysAreCheckedAndClamped) {
              EXPECT_TRUE(g.world->layout.sideCollapsed);
              EXPECT_FALSE(g.world->layout.bagGoldPaper);
          }},
-        {"wrong type counts as absent", {{"showPing", 1}, {"speed", "7"}, {"sfx", false}},
+        {"wrong type counts as absent", {{"showPing", "0"}, {"speed", "7 vezes"}, {"sfx", false}},
          [](Game& g) {
              EXPECT_TRUE(g.world->layout.showPing);
              EXPECT_EQ(g.speed, 1);
@@ -77,10 +77,22 @@ TEST_F(ClientSettingsTest, DocumentKeysAreCheckedAndClamped) {
              EXPECT_FLOAT_EQ(g.world->layout.tempBagPos.first, 1.0f);
              EXPECT_FLOAT_EQ(g.world->layout.tempBagPos.second, 0.25f);
          }},
-        {"unknown or non-boolean preferences", {{"opt", {{"inventada", true}, {"hideNames", 1}}}},
+        {"unknown or non-boolean preferences", {{"opt", {{"inventada", true}, {"hideNames", "1"}}}},
          [](Game& g) {
              EXPECT_FALSE(g.prefs.count("inventada"));
              EXPECT_FALSE(g.prefEnabled("hideNames"));
+         }},
+        // Another service keeps the flags as 0 and 1, and the numbers as text.
+        {"flags written as numbers, numbers as text",
+         {{"showPing", 0}, {"sideCollapsed", 1}, {"sfx", 0}, {"opt", {{"hideNames", 1}}}, {"speed", "7"},
+          {"chatSize", "3"}},
+         [](Game& g) {
+             EXPECT_EQ(g.speed, 7);
+             EXPECT_EQ(g.hud->chat.chatSize, 3);
+             EXPECT_FALSE(g.world->layout.showPing);
+             EXPECT_TRUE(g.world->layout.sideCollapsed);
+             EXPECT_FALSE(g.sfxOn);
+             EXPECT_TRUE(g.prefEnabled("hideNames"));
          }},
     };
     for (const Case& c : cases) {

@@ -117,7 +117,7 @@ TEST_F(SettingsFileTest, ValuesAreClampedAndWrongTypesAreSkipped) {
     game->applySettingsJson({{"mailPos", {-3, 7.5}}});
     EXPECT_FLOAT_EQ(game->hud->mailPos.first, 0.0f);
     EXPECT_FLOAT_EQ(game->hud->mailPos.second, 1.0f);
-    game->applySettingsJson({{"opt", {{"hideNames", 1}, {"inventada", true}, {"music", false}}}});
+    game->applySettingsJson({{"opt", {{"hideNames", "1"}, {"inventada", true}, {"music", false}}}});
     EXPECT_FALSE(game->prefEnabled("hideNames"));
     EXPECT_FALSE(game->prefEnabled("inventada"));
     EXPECT_FALSE(game->prefEnabled("music"));

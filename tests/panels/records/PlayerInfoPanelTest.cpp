@@ -95,7 +95,8 @@ TEST_F(PlayerInfoPanelTest, TheOpenerAsksForTheTargetAndTheReplyFillsTheWindow) 
 
 TEST_F(PlayerInfoPanelTest, AReplyWithoutAPlayerClosesTheWindow) {
     const json bad[] = {json{{"ok", false}, {"equipment", json::object()}}, json{{"ok", true}},
-                        json{{"ok", 1}, {"equipment", json::object()}}, json::object()};
+                        json{{"ok", 0}, {"equipment", json::object()}}, json{{"ok", "0"}, {"equipment", json::object()}},
+                        json::object()};
     for (const json& r : bad) {
         SCOPED_TRACE(r.dump());
         PInfo& p = openOn(555);
@@ -104,6 +105,26 @@ TEST_F(PlayerInfoPanelTest, AReplyWithoutAPlayerClosesTheWindow) {
         EXPECT_FALSE(p.open);
         EXPECT_EQ(toast(), "Jogador não encontrado.");
     }
+}
+
+// Another service writes the flag as 1 and the numbers as their decimal text:
+// the same profile, and a reply for someone else is still told apart.
+TEST_F(PlayerInfoPanelTest, AReplyWrittenWithOtherTypesFillsTheWindowAlike) {
+    PInfo& p = openOn(555);
+    json stale = profile({{"pop", "50"}});
+    stale["ok"] = 1;
+    stale["targetId"] = "556";
+    reply(stale);
+    EXPECT_TRUE(p.open);
+    EXPECT_EQ(p.targetName(), "Alvo") << "a reply for another player is not shown";
+    json r = profile({{"pop", "3"}, {"primaryWeaponResCode", "2070100003"}});
+    r["ok"] = 1;
+    r["targetId"] = "555";
+    reply(r);
+    EXPECT_TRUE(p.open);
+    EXPECT_EQ(p.targetName(), "Outro");
+    EXPECT_EQ(p.weaponLook, "2070100003");
+    EXPECT_NE(dyn().find(">Guardião<"), std::string::npos);
 }
 
 TEST(PlayerInfoWeaponLook, TakesTheFirstWeaponCodeOfTheRightFamily) {
