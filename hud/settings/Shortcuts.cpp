@@ -267,6 +267,9 @@ struct OwnWindow {
 };
 
 const OwnWindow kOwnWindows[] = {
+    // Before the bag: a trade closed by the player ends with the service too,
+    // and gives back the bag it opened.
+    {"trade", [](Game& g) { return g.marketState->tradeDoc; }, [](Game& g) { g.closeTrade(true); }},
     {"bag", [](Game& g) { return g.inventoryState->bagDocument; },
      [](Game& g) {
          if (g.inventoryState->bagOpen) g.bagClearSelection();
