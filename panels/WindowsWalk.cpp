@@ -1004,7 +1004,12 @@ bool windowWalkFrame(Game& game) {
             for (Rml::ElementDocument* doc : visibleDocuments(game))
                 if (!walk.baseDocuments.count(doc) && doc != game.hudDoc && !tooltipDocument(doc)) {
                     const std::string& url = doc->GetSourceURL();
-                    open = true, what += " " + url.substr(url.find_last_of('/') + 1);
+                    const std::string name = url.substr(url.find_last_of('/') + 1);
+                    // The social column stands beside the HUD while a team, a
+                    // request or an unread message lasts (a press of the tour
+                    // may have made a team): it is no window to close.
+                    if (name == "interacao.rml") continue;
+                    open = true, what += " " + name;
                 }
             if (heldThroughLayout(!open) || inPhaseMs() > kOpenWallMs) {
                 SDL_Log("WALK-CLOSED %s %s%s", walk.key.c_str(), open ? "aberta" : "ok", what.c_str());
