@@ -21,7 +21,7 @@ namespace {
 constexpr Uint64 kFindMs = 10000;
 
 struct DragState {
-    std::string spec;     // "FROM|TO"; empty while no drag runs
+    std::string route;    // "FROM|TO"; empty while no drag runs
     Uint64 sinceTicks = 0;
     int frame = 0;        // events sent so far
     float fromX = 0.0f, fromY = 0.0f, toX = 0.0f, toY = 0.0f;  // window pixels
@@ -29,7 +29,7 @@ struct DragState {
 
 DragState drag;
 
-// The point one side of the spec names, in window pixels; false while it
+// The point one side of the route names, in window pixels; false while it
 // cannot be found.
 bool pointOf(Game& game, const std::string& where, float& x, float& y) {
     const float ratio = game.ui ? game.ui->dpRatio() : 1.0f;
@@ -86,23 +86,23 @@ std::string shownGhosts(Game& game) {
 
 }  // namespace
 
-void startScriptedDrag(Game& game, const std::string& spec) {
+void startScriptedDrag(Game& game, const std::string& route) {
     (void)game;
     drag = DragState{};
-    drag.spec = spec;
+    drag.route = route;
     drag.sinceTicks = SDL_GetTicks64();
 }
 
 bool scriptedDragFrame(Game& game) {
-    if (drag.spec.empty()) return false;
+    if (drag.route.empty()) return false;
     SDL_Window* window = game.ui ? game.ui->window() : nullptr;
     if (drag.frame == 0) {
-        const std::size_t bar = drag.spec.find('|');
-        const bool found = bar != std::string::npos && pointOf(game, drag.spec.substr(0, bar), drag.fromX, drag.fromY) &&
-                           pointOf(game, drag.spec.substr(bar + 1), drag.toX, drag.toY);
+        const std::size_t bar = drag.route.find('|');
+        const bool found = bar != std::string::npos && pointOf(game, drag.route.substr(0, bar), drag.fromX, drag.fromY) &&
+                           pointOf(game, drag.route.substr(bar + 1), drag.toX, drag.toY);
         if (!found) {
             if (SDL_GetTicks64() - drag.sinceTicks < kFindMs) return true;
-            SDL_Log("OPEN mdrag:%s: nada para arrastar", drag.spec.c_str());
+            SDL_Log("OPEN mdrag:%s: nada para arrastar", drag.route.c_str());
             drag = DragState{};
             return false;
         }

@@ -21,8 +21,8 @@ namespace qz {
 
 class Game;
 
-// Takes the drag of the step "mdrag:" + `spec`; it runs in the frames after.
-void startScriptedDrag(Game& game, const std::string& spec);
+// Takes the drag of the step "mdrag:" + `route`; it runs in the frames after.
+void startScriptedDrag(Game& game, const std::string& route);
 // Runs the drag one frame further; true while it runs (the step script
 // holds its later steps until it ends).
 bool scriptedDragFrame(Game& game);
