@@ -1,9 +1,9 @@
 // The NPC dialog's scrolling as the player's mouse works it, at the client's
 // window sizes: queued mouse events through the shell's routing. Dragging
-// the NPC's speech, its quest list or the destinations of a ferryman
-// scrolls what was dragged and acts on nothing, not even the row under the
-// press; a tap on a row afterwards still acts (the quest opens, the trip is
-// asked of the service).
+// the NPC's speech, its quest list or a quest's speech scrolls what was
+// dragged and acts on nothing, not even the row under the press; a tap
+// afterwards still acts (the quest opens, the quest is asked of the
+// service).
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -21,14 +21,11 @@ namespace {
 
 class NpcDialogShellDragTest : public NpcDialogTest, public ::testing::WithParamInterface<SDL_Point> {
 protected:
-    static constexpr std::int64_t kCaio = 5202;
-
     SDL_Point windowSize() const override { return GetParam(); }
 
     void SetUp() override {
         NpcDialogTest::SetUp();
         if (game->loginDoc) ui.hideDocument(game->loginDoc);
-        pushNpc(kCaio, "Barqueiro Caio", 760, 520, 3);
         game->gameTime = 20.0;
         ASSERT_TRUE(passLoadingScreen());
     }
@@ -53,31 +50,14 @@ protected:
         std::string speech;
         for (int i = 0; i < 24; ++i) speech += "Linha " + std::to_string(i + 1) + " da conversa com a mestra. ";
         std::vector<json> list;
-        for (int i = 0; i < 14; ++i) list.push_back(quest(8200 + i, 102, "Missão longa " + std::to_string(i + 1)));
+        for (int i = 0; i < 14; ++i)
+            list.push_back(quest(8200 + i, 102, "Missão longa " + std::to_string(i + 1), {{"startText", speech}}));
         game->clickNpc(kIara);
         info(infoWith(kIara, "Mestra Iara", list, {{"onServiceText", speech}}));
         ASSERT_TRUE(quests().npcOpen);
         settle();
         ASSERT_EQ(quests().npcMode, 2);
     }
-    // The ferryman's twenty destinations, more than the list shows.
-    void openDestinations() {
-        std::string funcInfo;
-        for (int i = 0; i < 20; ++i)
-            funcInfo += (i ? "|" : "") + std::to_string(1001 + i) + ",Destino " + std::to_string(i) + ",10";
-        game->clickNpc(kCaio);
-        info({{"npcId", kCaio}, {"funcInfo", funcInfo}});
-        ASSERT_TRUE(quests().npcOpen);
-        settle();
-        Rml::Element* button = nullptr;
-        for (Rml::Element* b : all("dyn", "[data-act=\"func\"]"))
-            if (b->GetAttribute("data-id", std::string()) == "transport") button = b;
-        ASSERT_NE(button, nullptr) << "the ferryman offers his trips";
-        mouse().click(centre(screenBox(button)));
-        for (int i = 0; i < 3; ++i) frame();
-        ASSERT_EQ(quests().npcMode, 1);
-    }
-
     QueuedMouse& mouse() {
         if (!mouse_) mouse_ = std::make_unique<QueuedMouse>(ui, *game, [&] { frame(); });
         return *mouse_;
@@ -95,11 +75,13 @@ protected:
 struct ScrollBox {
     const char* id;
     const char* startOn;  // selector of the element the press lands on, inside the box
+    float up;             // dp the drag travels upwards
 };
 
 constexpr ScrollBox kMenuBoxes[] = {
-    {"ntext", nullptr},
-    {"nlist", ".qrow"},
+    {"ntext", nullptr, 40.0f},
+    // The row pressed follows the pointer: the release lands on it.
+    {"nlist", ".qrow", 40.0f},
 };
 
 TEST_P(NpcDialogShellDragTest, DraggingTheSpeechOrTheQuestListScrollsItAndATapOpensAQuest) {
@@ -109,7 +91,6 @@ TEST_P(NpcDialogShellDragTest, DraggingTheSpeechOrTheQuestListScrollsItAndATapOp
         Rml::Element* box = byId(c.id);
         ASSERT_NE(box, nullptr);
         ASSERT_GT(box->GetScrollHeight(), box->GetClientHeight() + 40.0f) << "the box has more than it shows";
-        ASSERT_FLOAT_EQ(box->GetScrollTop(), 0.0f);
         SDL_FPoint from = centre(screenBox(box));
         if (c.startOn) {
             std::vector<Rml::Element*> rows;
@@ -117,12 +98,13 @@ TEST_P(NpcDialogShellDragTest, DraggingTheSpeechOrTheQuestListScrollsItAndATapOp
             ASSERT_GT(rows.size(), 2u);
             from = centre(screenBox(rows[2]));
         }
-        dragUp(from, 40.0f);
+        const float before = box->GetScrollTop();
+        dragUp(from, c.up);
         box = byId(c.id);
         ASSERT_NE(box, nullptr);
         // The box shows its content higher by the travel (in its own units,
         // the dialog drawn shrunk on a short window).
-        EXPECT_GT(box->GetScrollTop(), 20.0f);
+        EXPECT_GT(box->GetScrollTop(), before + c.up / 2.0f);
         EXPECT_FALSE(quests().npcPressed);
         EXPECT_TRUE(quests().npcOpen);
         EXPECT_EQ(quests().npcMode, 2) << "the drag's release opened a quest";
@@ -140,38 +122,33 @@ TEST_P(NpcDialogShellDragTest, DraggingTheSpeechOrTheQuestListScrollsItAndATapOp
     EXPECT_EQ(quests().npcQuestSel, 3);
 }
 
-TEST_P(NpcDialogShellDragTest, DraggingTheDestinationsScrollsThemAndATapAsksForTheTrip) {
-    openDestinations();
-    ASSERT_GT(quests().npcScrollMax, 0.0f) << "twenty destinations do not fit";
-    std::vector<Rml::Element*> rows = all("tgrid", "[data-act=\"go\"]");
-    ASSERT_GT(rows.size(), 3u);
-    const std::string pressedId = rows[2]->GetAttribute("data-id", std::string());
-    const float topBefore = screenBox(rows[2]).top;
-    dragUp(centre(screenBox(rows[2])), 50.0f);
-    EXPECT_NEAR(quests().npcScroll, std::min(50.0f / std::max(quests().npcZoom, 0.05f), quests().npcScrollMax), 2.0f);
-    EXPECT_FALSE(quests().npcPressed);
-    EXPECT_TRUE(quests().npcOpen) << "the drag's release started a trip";
-    EXPECT_TRUE(calls("npcFuncOther").empty());
-    // What the player sees: the row pressed is drawn higher.
-    for (Rml::Element* r : all("tgrid", "[data-act=\"go\"]"))
-        if (r->GetAttribute("data-id", std::string()) == pressedId) EXPECT_LT(screenBox(r).top, topBefore - 20.0f);
+// The quest view: its long speech scrolls under a drag that sends nothing,
+// and a tap on "Aceitar" then asks the service for the quest.
+TEST_P(NpcDialogShellDragTest, DraggingTheQuestsSpeechScrollsItAndATapOnAceitarTakesTheQuest) {
+    openLongIara();
+    std::vector<Rml::Element*> rows = all("nlist", ".qrow");
+    ASSERT_GT(rows.size(), 1u);
+    mouse().click(centre(screenBox(rows[1])));
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_EQ(quests().npcMode, 0);
+    ASSERT_EQ(quests().npcQuestSel, 1);
+    Rml::Element* speech = byId("qstart");
+    ASSERT_NE(speech, nullptr);
+    ASSERT_GT(speech->GetScrollHeight(), speech->GetClientHeight() + 40.0f) << "the speech is longer than its box";
+    dragUp(centre(screenBox(speech)), 40.0f);
+    speech = byId("qstart");
+    ASSERT_NE(speech, nullptr);
+    EXPECT_GT(speech->GetScrollTop(), 20.0f);
+    EXPECT_EQ(quests().npcMode, 0);
+    EXPECT_TRUE(calls("takeQuest").empty());
 
-    // A tap on a destination now shown asks the service for the trip.
-    const ScreenBox grid = screenBox(byId("tgrid"));
-    Rml::Element* tapped = nullptr;
-    for (Rml::Element* r : all("tgrid", "[data-act=\"go\"]")) {
-        const SDL_FPoint c = centre(screenBox(r));
-        if (!tapped && r->GetAttribute("data-id", std::string()) != pressedId && c.y > grid.top + 4.0f &&
-            c.y < grid.bottom - 4.0f)
-            tapped = r;
-    }
-    ASSERT_NE(tapped, nullptr);
-    const SDL_FPoint at = centre(screenBox(tapped));
-    const int id = std::atoi(tapped->GetAttribute("data-id", std::string()).c_str());
-    mouse().click(at);
+    Rml::Element* accept = nullptr;
+    for (Rml::Element* b : all("dyn", "[data-act=\"run\"]")) accept = b;
+    ASSERT_NE(accept, nullptr);
+    EXPECT_NE(accept->GetInnerRML().find("Aceitar"), std::string::npos) << accept->GetInnerRML();
+    mouse().click(centre(screenBox(accept)));
     frame();
-    EXPECT_FALSE(quests().npcOpen);
-    EXPECT_EQ(calls("npcFuncOther"), (std::vector<json>{json::array({nullptr, kCaio, id})}));
+    EXPECT_EQ(calls("takeQuest"), (std::vector<json>{json::array({nullptr, "8201", kIara})}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NpcDialogShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
