@@ -152,6 +152,40 @@ TEST_P(SystemsListShellDragTest, ADragLetGoOverTheHudEndsThere) {
     EXPECT_FALSE(anyPanelOpen());
 }
 
+// The window moved by its title strip: its grid still scrolls under the
+// pointer where the window now stands, and a tap there reaches the tile.
+TEST_P(SystemsListShellDragTest, TheGridOfAMovedWindowFollowsThePointer) {
+    QueuedMouse mouse(ui, *game, [&] { frame(); });
+    Rml::Element* win = systems().systemsDoc->GetElementById("win");
+    ASSERT_NE(win, nullptr);
+    const ScreenBox before = screenBox(win);
+    const SDL_FPoint grip{before.left + 40.0f * dp(), before.top + 8.0f * dp()};
+    mouse.drag(grip, {grip.x + 60.0f * dp(), grip.y + 40.0f * dp()}, 4);
+    frame();
+    const ScreenBox moved = screenBox(win);
+    ASSERT_NEAR(moved.left - before.left, 60.0f * dp(), 2.0f);
+    ASSERT_NEAR(moved.top - before.top, 40.0f * dp(), 2.0f);
+    EXPECT_FLOAT_EQ(systems().systemsScroll, 0.0f) << "the title strip is no part of the grid";
+
+    const std::string key = tileKey(8);
+    const ScreenBox tileBefore = screenBox(tile(key));
+    ASSERT_GT(tileBefore.left, moved.left);
+    const SDL_FPoint from = centre(tileBefore);
+    mouse.drag(from, {from.x, from.y - 50.0f * dp()}, 4);
+    frame();
+    EXPECT_NEAR(systems().systemsScroll, 50.0f, 1.0f / dp() + 0.5f);
+    ASSERT_NE(tile(key), nullptr);
+    EXPECT_NEAR(screenBox(tile(key)).top - tileBefore.top, -50.0f * dp(), 2.0f);
+    EXPECT_FALSE(anyPanelOpen());
+
+    // A tap on the dragged tile's star, where it is drawn now, pins it.
+    Rml::Element* star = tile(key, ".st");
+    ASSERT_NE(star, nullptr);
+    mouse.click(centre(screenBox(star)));
+    frame();
+    EXPECT_EQ(systems().systemFavourites, (std::vector<std::string>{key}));
+}
+
 TEST_P(SystemsListShellDragTest, ATapOpensTheSystemAndAStarTapPinsItToTheFavouritesBar) {
     QueuedMouse mouse(ui, *game, [&] { frame(); });
     // A tap on the mail tile's star pins it; the bar shows its button.
