@@ -276,20 +276,23 @@ TEST_P(BagDropTargetsTest, AnotherTabsButtonTakesAnItem) {
 // the bag and dragged aside by its title strip: the pet's collar dropped in
 // the pet window and the sword dropped in the character window are put on.
 // The drop lands where the window was moved to, outside the box the window
-// filled before the move.
+// filled before the move. The sword goes with a flick: its press, move and
+// release all come before the next frame.
 TEST_P(BagDropTargetsTest, ThePetAndCharacterWindowsEquipWhatIsDroppedInThem) {
     struct Case {
         const char* act;
         float boxHalfWidth;  // dp
         int cell;            // the item's bag cell
+        bool flick;          // no frame between the drag's events
         const char* method;
         json args;
     };
     const Case cases[] = {
-        {"Mascote", 263.0f, 2, "petEquipOn", json::array({nullptr, 7001, 5006})},
-        {"Perso", 255.0f, 1, "equipOn", json::array({5002})},
+        {"Mascote", 263.0f, 2, false, "petEquipOn", json::array({nullptr, 7001, 5006})},
+        {"Perso", 255.0f, 1, true, "equipOn", json::array({5002})},
     };
     QueuedMouse mouse(ui, *game, [&] { frame(); });
+    QueuedMouse quick(ui, *game);
     ASSERT_TRUE(clickHud(mouse, "Bolsa"));
     ASSERT_TRUE(pumpUntil([&] { return bag().bagOpen; }));
     const float d = dp();
@@ -323,7 +326,15 @@ TEST_P(BagDropTargetsTest, ThePetAndCharacterWindowsEquipWhatIsDroppedInThem) {
         Rml::Element* item = ui.context()->GetElementAtPoint({from.x, from.y});
         ASSERT_TRUE(item && item->GetOwnerDocument() == bag().bagDocument) << "the item's cell is in sight";
 
-        dragStraight(mouse, from, to);
+        if (c.flick) {
+            quick.move(from);
+            quick.press(from);
+            quick.move(to, SDL_BUTTON_LMASK);
+            quick.release(to);
+            frame();
+        } else {
+            dragStraight(mouse, from, to);
+        }
         EXPECT_FALSE(bag().bagPressed);
         EXPECT_EQ(bag().bagDialog, kBagDialogNone) << "no discard asked";
         EXPECT_EQ(calls(c.method), (std::vector<json>{c.args})) << toast();
