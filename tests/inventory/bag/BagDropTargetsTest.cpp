@@ -255,7 +255,8 @@ TEST_P(BagDropTargetsTest, TheCombatWindowTakesAnItemOnItsSlot) {
 }
 
 // A bag tab's button takes the potion: it goes to that tab's first free
-// slot, the first cell empties, and the tab opened by a click shows it.
+// slot, the first cell empties, and the tab opened by a click shows it. A
+// locked tab's button takes nothing and says why.
 TEST_P(BagDropTargetsTest, AnotherTabsButtonTakesAnItem) {
     QueuedMouse mouse(ui, *game, [&] { frame(); });
     ASSERT_TRUE(clickHud(mouse, "Bolsa"));
@@ -267,6 +268,13 @@ TEST_P(BagDropTargetsTest, AnotherTabsButtonTakesAnItem) {
     EXPECT_EQ(calls("moveItem"), (std::vector<json>{json::array({nullptr, 2101, 2150})}));
     EXPECT_EQ(toast(), "Item movido para a aba 2.");
     EXPECT_EQ(cellMarkupAt(cellCentre(0)).find("21001.png"), std::string::npos) << cellMarkupAt(cellCentre(0));
+
+    // 120 open slots: the fourth tab is still locked.
+    mouse.drag(cellCentre(1), tabCentre(3));
+    EXPECT_EQ(toast(), "Esta aba ainda está trancada.");
+    EXPECT_EQ(calls("moveItem").size(), 1u);
+    EXPECT_NE(cellMarkupAt(cellCentre(1)).find("21002.png"), std::string::npos) << cellMarkupAt(cellCentre(1));
+
     mouse.click(tabCentre(1));
     ASSERT_TRUE(pumpUntil([&] { return bag().bagTab == 1; }));
     EXPECT_NE(cellMarkupAt(cellCentre(0)).find("21001.png"), std::string::npos) << cellMarkupAt(cellCentre(0));
