@@ -313,7 +313,9 @@ TEST_P(BagDropTargetsTest, ThePetAndCharacterWindowsEquipWhatIsDroppedInThem) {
         ASSERT_NE(doc, nullptr);
         // The pet window shows the pets the service sent (the collar goes to
         // the one it shows).
-        if (pet) ASSERT_TRUE(pumpUntil([&] { return jsonInt64(game->petsState->activePet, "id", 0) == 7001; }));
+        if (pet) {
+            ASSERT_TRUE(pumpUntil([&] { return jsonInt64(game->petsState->activePet, "id", 0) == 7001; }));
+        }
         frame();
         Rml::Element* win = doc->GetElementById("win");
         ASSERT_NE(win, nullptr);
