@@ -342,8 +342,18 @@ TEST_P(PetSkillToCombatShellDragTest, ThePetSkillFillsOnlyThePetColumn) {
     ASSERT_NE(ghost, nullptr);
     EXPECT_FALSE(ghost->IsVisible(true)) << "the dragged picture went with the refusal";
 
-    // Onto the pet's attack slot: taken, drawn there and sent.
-    mouse.drag(row, middle(combatSlots()[5]));
+    // Onto the pet's attack slot: the dragged picture follows the pointer
+    // over the combat window; let go, the skill is taken, drawn there and sent.
+    const SDL_FPoint petSlot = middle(combatSlots()[5]);
+    mouse.move(row);
+    mouse.press(row);
+    mouse.move({(row.x + petSlot.x) / 2.0f, (row.y + petSlot.y) / 2.0f}, SDL_BUTTON_LMASK);
+    mouse.move(petSlot, SDL_BUTTON_LMASK);
+    ASSERT_TRUE(ghost->IsVisible(true)) << "the dragged picture shows";
+    const SDL_FPoint ghostAt = middle(ghost);
+    EXPECT_NEAR(ghostAt.x, petSlot.x, 2.0f) << "the picture is under the pointer";
+    EXPECT_NEAR(ghostAt.y, petSlot.y, 2.0f) << "the picture is under the pointer";
+    mouse.release(petSlot);
     EXPECT_EQ(jsonInt64(game->battle->autoBattle.autoBattleSettings, "petSkillId", 0), 4102);
     const std::vector<json> saved = sent("saveAutoBattleConfig");
     ASSERT_EQ(saved.size(), savedBefore + 1);
