@@ -7,6 +7,8 @@
 // slots hold.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,21 @@ protected:
         Rml::Element* e = find(slot(key));
         return e ? e->GetAttribute("class", std::string()) + " | " + e->GetInnerRML() : std::string("<sem slot>");
     }
+    // The colour of the window pixel at the point, as drawn last.
+    std::uint32_t pixel(SDL_FPoint at) {
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> shot = renderer.readPixels(w, h);
+        const int px = static_cast<int>(at.x), py = static_cast<int>(at.y);
+        if (px < 0 || py < 0 || px >= w || py >= h) return 0;
+        const std::uint8_t* c = &shot[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + px) * 4];
+        return (std::uint32_t{c[0]} << 16) | (std::uint32_t{c[1]} << 8) | c[2];
+    }
+    static int distance(std::uint32_t a, std::uint32_t b) {
+        int d = 0;
+        for (int shift : {16, 8, 0})
+            d += std::abs(static_cast<int>((a >> shift) & 255u) - static_cast<int>((b >> shift) & 255u));
+        return d;
+    }
     // The shown text of the success chance.
     std::string chance() {
         const std::string markup = dyn();
@@ -53,14 +70,24 @@ protected:
 };
 
 TEST_P(WingShellDragTest, FeatherAndBlessingDraggedOntoTheirSlotsThenUpgraded) {
+    service.setValue("iconArt", "true");  // the service draws every icon
     ASSERT_TRUE(mapDrawn());
+    const std::string featherIcon = iconPath("4070200180005"), blessingIcon = iconPath("4030200180365");
+    ASSERT_FALSE(featherIcon.empty());
+    ASSERT_FALSE(blessingIcon.empty());
     json data = wingData();
-    data["featherBag"][0]["iconCode"] = "1401000510100";
-    data["matBag"][0]["iconCode"] = "3021000000000";
+    data["featherBag"][0]["iconCode"] = "4070200180005";
+    data["matBag"][0]["iconCode"] = "4030200180365";
     data["matBag"][0]["b"] = 0;  // an unbound blessing: the upgrade asks nothing first
     WingFunc& p = openWith(data);
     act("tab", "5");
     act("bag");
+    // The dragged icon is drawn once it has come.
+    for (int i = 0; i < 3000 && !game->fetchImage(featherIcon, false); ++i) {  // hang guard only
+        frame();
+        SDL_Delay(2);
+    }
+    ASSERT_NE(game->fetchImage(featherIcon, false), nullptr) << "the feather's icon never came";
     frame();
     QueuedMouse mouse(ui, *game, [&] {
         stepUndrawn();
@@ -71,16 +98,21 @@ TEST_P(WingShellDragTest, FeatherAndBlessingDraggedOntoTheirSlotsThenUpgraded) {
     ASSERT_GE(feather.x, 0.0f) << dyn();
     ASSERT_GE(fm.x, 0.0f) << dyn();
     EXPECT_EQ(chance(), "100%") << "no feather yet";
+    const SDL_FPoint halfway{(feather.x + fm.x) / 2.0f, (feather.y + fm.y) / 2.0f};
     mouse.move(feather);
+    frame();
+    const std::uint32_t undragged = pixel(halfway);
     mouse.press(feather);
-    mouse.move({(feather.x + fm.x) / 2.0f, (feather.y + fm.y) / 2.0f}, SDL_BUTTON_LMASK);
+    mouse.move(halfway, SDL_BUTTON_LMASK);
+    frame();
+    EXPECT_GE(distance(pixel(halfway), undragged), 40) << "no dragged icon was drawn under the pointer";
     mouse.move(fm, SDL_BUTTON_LMASK);
     EXPECT_NE(slotMarkup("fm").find("drop"), std::string::npos) << "the slot under the item lights up: " << slotMarkup("fm");
     EXPECT_TRUE(p.hasDrawOver()) << "the dragged icon is drawn over the window";
     mouse.release(fm);
     EXPECT_EQ(p.slotId("fm"), 21);
     EXPECT_FALSE(p.hasDrawOver()) << "the dragged icon went with the drop";
-    EXPECT_NE(slotMarkup("fm").find(iconPath("1401000510100")), std::string::npos) << slotMarkup("fm");
+    EXPECT_NE(slotMarkup("fm").find(featherIcon), std::string::npos) << slotMarkup("fm");
     EXPECT_EQ(slotMarkup("fm").find("drop"), std::string::npos) << slotMarkup("fm");
     EXPECT_EQ(chance(), "80%") << "the feather's own rate";
 
@@ -94,7 +126,7 @@ TEST_P(WingShellDragTest, FeatherAndBlessingDraggedOntoTheirSlotsThenUpgraded) {
     // Then onto its slot.
     mouse.drag(blessing, fl);
     EXPECT_EQ(p.slotId("fl"), 31);
-    EXPECT_NE(slotMarkup("fl").find(iconPath("3021000000000")), std::string::npos) << slotMarkup("fl");
+    EXPECT_NE(slotMarkup("fl").find(blessingIcon), std::string::npos) << slotMarkup("fl");
     // Four blessings of 5 points each fill the feather's missing 20.
     EXPECT_EQ(chance(), "100%");
 
