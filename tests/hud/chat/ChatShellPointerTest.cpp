@@ -2,8 +2,9 @@
 // queued mouse events through the shell's routing tap a pet link (its card
 // shows and the service is asked for the pet) and a sender's name (the
 // player menu shows), press on a link and move past the tap's tolerance
-// (the log scrolls, the link runs nothing, nothing is asked), and drag the
-// log by its lines to scroll it.
+// (the log scrolls, the link runs nothing, nothing is asked), drag the log
+// by its lines to scroll it, and drag it out onto the map and onto a window
+// above, where the drag ends.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -142,7 +143,7 @@ TEST_P(ChatShellPointerTest, ATapRunsTheLinkAndADragScrollsTheLog) {
 }
 
 // Drags of the log that leave it: from a link or from its lines, let go
-// over the open map above the chat or over a window above the HUD (the
+// over the open map beside the chat or over a window above the HUD (the
 // bag). Over the map the lines follow the pointer all the way; wherever it
 // is let go the drag ends there, so that the pointer moving on with no
 // button held leaves the log alone; no link runs.
@@ -179,7 +180,9 @@ TEST_P(ChatShellPointerTest, ADragThatLeavesTheLogEndsWhereItIsLetGo) {
         if (!c.fromLink) from.x = box.left + 8.0f * d;
         ASSERT_EQ(chatLinkAt(*game, from.x, from.y) != nullptr, c.fromLink);
 
-        SDL_FPoint to{from.x, box.top - 130.0f * d};
+        const float down = 30.0f * d;
+        // Beside the chat, a little below the press.
+        SDL_FPoint to{box.right + 40.0f * d, from.y + down / 3.0f};
         Rml::ElementDocument* bagDoc = nullptr;
         if (c.overBag) {
             game->openBag();
@@ -192,11 +195,10 @@ TEST_P(ChatShellPointerTest, ADragThatLeavesTheLogEndsWhereItIsLetGo) {
             ASSERT_FALSE(log->IsPointWithinElement({to.x, to.y})) << "the bag stands clear of the log";
         } else {
             Rml::Element* there = ui.context()->GetElementAtPoint({to.x, to.y});
-            ASSERT_EQ(there, nullptr) << "the map shows there, not " << (there ? there->GetId() + " " + there->GetTagName() + " " + there->GetClassNames(): "");
+            ASSERT_EQ(there, nullptr) << "the map shows there, not #" << (there ? there->GetId() : std::string());
         }
 
         // Down first, which shows earlier lines, then away from the log.
-        const float down = 30.0f * d;
         mouse.move(from);
         mouse.press(from);
         mouse.move({from.x, from.y + down / 2.0f}, SDL_BUTTON_LMASK);
@@ -205,7 +207,8 @@ TEST_P(ChatShellPointerTest, ADragThatLeavesTheLogEndsWhereItIsLetGo) {
         mouse.move({(from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f}, SDL_BUTTON_LMASK);
         mouse.move(to, SDL_BUTTON_LMASK);
         mouse.release(to);
-        if (!c.overBag) EXPECT_NEAR(log->GetScrollTop(), end, 2.0f) << "the lines followed the pointer over the map";
+        if (!c.overBag)
+            EXPECT_NEAR(log->GetScrollTop(), end - (to.y - from.y), 2.0f) << "the lines followed the pointer over the map";
         const float left = log->GetScrollTop();
         EXPECT_FALSE(game->hud->chat.chatPress.armed);
 
