@@ -20,6 +20,7 @@
 #include "hud/chat/Links.h"
 #include "inventory/InventoryState.h"
 #include "panels/GameLinks.h"
+#include "world/WorldState.h"
 #include "rml/Rml.h"
 #include "support/FakeService.h"
 #include "support/QueuedMouse.h"
@@ -44,8 +45,11 @@ protected:
         ASSERT_TRUE(service.running()) << service.error();
         GameTest::SetUp();
         makeGame(service.baseUrl());
-        // Entering the map opens the chat on a desktop.
-        game->handleEvent({"qz:entered", json{{"characterId", 101}}});
+        // Entering the map opens the chat on a desktop. The map is large
+        // enough that a walk never meets its edge here.
+        game->handleEvent({"qz:entered", json{{"characterId", 101},
+                                              {"state", {{"posX", 4000}, {"posY", 4000}}},
+                                              {"scene", {{"mapId", 1001}, {"width", 8000}, {"height", 8000}}}}});
         if (game->loginDoc) ui.hideDocument(game->loginDoc);
         game->gameTime = 20.0;
         ASSERT_TRUE(passLoadingScreen());
@@ -222,6 +226,30 @@ TEST_P(ChatShellPointerTest, ADragThatLeavesTheLogEndsWhereItIsLetGo) {
             frame();
         }
     }
+}
+
+// On the map a press on the log's lines is also the world's press, which
+// walks to the point pressed; the release that ends the log's drag is the
+// chat's, and the world's hold ends with it: once there, the character
+// stands instead of walking on toward where the pointer was held.
+TEST_P(ChatShellPointerTest, ADragOfTheLinesLeavesNoWalkHeld) {
+    QueuedMouse mouse(ui, *game, [&] { frame(); });
+    const float d = std::max(ui.dpRatio(), 0.5f);
+    const ScreenBox box = screenBox(log);
+    const SDL_FPoint from{box.left + box.width() * 0.85f, (box.top + box.bottom) / 2.0f};
+    ASSERT_EQ(chatLinkAt(*game, from.x, from.y), nullptr);
+    const float top = log->GetScrollTop();
+    mouse.drag(from, {from.x, from.y + 30.0f * d}, 3);
+    EXPECT_NEAR(log->GetScrollTop(), top - 30.0f * d, 2.0f) << "the drag scrolled the log";
+    EXPECT_FALSE(game->world->movement.pointerHeld) << "the hold outlived the release";
+
+    // Time for the walk to the pressed point, then the character stands
+    // (drawn frames: the view follows the character).
+    for (int i = 0; i < 20; ++i) frame(0.25);
+    const float x = game->player.x, y = game->player.y;
+    for (int i = 0; i < 8; ++i) frame(0.25);
+    EXPECT_NEAR(game->player.x, x, 1.0f) << "the character walks on";
+    EXPECT_NEAR(game->player.y, y, 1.0f) << "the character walks on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChatShellPointerTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
