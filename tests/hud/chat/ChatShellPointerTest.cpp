@@ -1,7 +1,7 @@
 // The chat log as the player's mouse uses it, at the client's window sizes:
 // queued mouse events through the shell's routing tap a pet link (its card
-// shows and the service is asked for the pet) and a sender's name (the
-// player menu shows), press on a link and move past the tap's tolerance
+// shows and the service is asked for the pet), a sender's name and a
+// player's link in the pinned strip (the player menu shows), press on a link and move past the tap's tolerance
 // (the log scrolls, the link runs nothing, nothing is asked), drag the log
 // by its lines to scroll it, and drag it out onto the map and onto a window
 // above, where the drag ends.
@@ -67,13 +67,7 @@ protected:
 
     // The window point of the middle of the link's first row, where it is
     // drawn (the HUD block may be moved and scaled), checked to be the link.
-    // The newest line's links: its sender's name, then the pet.
-    SDL_FPoint linkPoint(bool name) {
-        std::vector<Rml::Element*> links;
-        log->QuerySelectorAll(links, ".lk.hit");
-        Rml::Element* link = nullptr;
-        for (Rml::Element* e : links)
-            if (e->IsClassSet("nm") == name) link = e;
+    SDL_FPoint pointOn(Rml::Element* link) {
         if (!link || link->GetNumBoxes() < 1) return {-1.0f, -1.0f};
         const Rml::Vector2f at = link->GetAbsoluteOffset();
         const Rml::LineBox box = link->GetBox(0);
@@ -81,6 +75,15 @@ protected:
             {at.x + box.offset.x + box.size.x / 2.0f, at.y + box.offset.y + box.size.y / 2.0f});
         if (chatLinkAt(*game, p.x, p.y) != link) return {-1.0f, -1.0f};
         return {p.x, p.y};
+    }
+    // The newest line's links: its sender's name, then the pet.
+    SDL_FPoint linkPoint(bool name) {
+        std::vector<Rml::Element*> links;
+        log->QuerySelectorAll(links, ".lk.hit");
+        Rml::Element* link = nullptr;
+        for (Rml::Element* e : links)
+            if (e->IsClassSet("nm") == name) link = e;
+        return pointOn(link);
     }
     SDL_FPoint petLink() { return linkPoint(false); }
     SDL_FPoint senderName() { return linkPoint(true); }
@@ -144,6 +147,19 @@ TEST_P(ChatShellPointerTest, ATapRunsTheLinkAndADragScrollsTheLog) {
     EXPECT_NEAR(log->GetScrollTop(), end, 2.0f);
     EXPECT_FALSE(popupShown());
     EXPECT_EQ(petAsks().size(), 1u);
+
+    // A tap on a player's link in the super speaker's strip pinned above
+    // the log: that player's menu.
+    game->handleEvent({"onSuperSpeaker", json::array({{{"name", "Bia"}, {"msg", "fale com @player:77[Ciclano]"},
+                                                        {"seconds", 60}}})});
+    frame();
+    Rml::Element* pinned = game->hudDoc->QuerySelector("#cpin .lk.hit");
+    ASSERT_TRUE(pinned && pinned->IsVisible(true));
+    const SDL_FPoint pin = pointOn(pinned);
+    ASSERT_GE(pin.x, 0.0f);
+    mouse.click(pin);
+    EXPECT_TRUE(boxShown("lmenu"));
+    EXPECT_EQ(game->hud->links.linkMenuPlayerId, 77);
 }
 
 // Drags of the log that leave it: from a link or from its lines, let go
