@@ -159,6 +159,27 @@ TEST_P(HudShellDragTest, TheGuideFollowsItsTitle) {
     EXPECT_NEAR(screenBox(title).left, moved.left, 0.5f);
     EXPECT_NEAR(screenBox(title).top, moved.top, 0.5f);
     EXPECT_EQ(hud().hudLayouts.size(), 1u);
+
+    // Dragged on past the window's corner, in the layout now active: the
+    // guide stops at the corner, and no other layout is made.
+    mouse.drag(centre(moved), {1.0f, 1.0f}, 4);
+    Rml::Element* bar = hudElement("guide-bg");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(screenBox(bar).left, 0.0f, 1.5f);
+    EXPECT_NEAR(screenBox(bar).top, 0.0f, 1.5f);
+    EXPECT_EQ(hud().hudLayouts.size(), 1u);
+    EXPECT_EQ(hud().hudActive, 0);
+
+    // Folded to its title bar and dragged past the far corner: the bar
+    // stops at the window's right and bottom edges.
+    Rml::Element* fold = hudElement("guide-col");
+    ASSERT_NE(fold, nullptr);
+    mouse.click(centre(screenBox(fold)));
+    ASSERT_TRUE(game->world->layout.guideCollapsed);
+    const SDL_Point size = GetParam();
+    mouse.drag(centre(screenBox(title)), {static_cast<float>(size.x - 1), static_cast<float>(size.y - 1)}, 4);
+    EXPECT_NEAR(screenBox(bar).right, static_cast<float>(size.x), 1.5f);
+    EXPECT_NEAR(screenBox(bar).bottom, static_cast<float>(size.y), 1.5f);
     // The character stayed where it was: nothing walked.
     EXPECT_EQ(sentSinceStart(), std::vector<std::string>{});
 }
