@@ -44,6 +44,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(service.running()) << service.error();
         GameTest::SetUp();
+        enterMap();
+        sentBefore = sentMethods();
+    }
+
+    // A game on the fake service, in the map with the HUD shown.
+    void enterMap() {
         makeGame(service.baseUrl());
         game->handleEvent({"qz:entered", json{{"characterId", 101}, {"state", {{"posX", 500}, {"posY", 400}}}}});
         ASSERT_EQ(game->screenState, kScreenMap);
@@ -53,7 +59,6 @@ protected:
         // The map's loading screen stands over the HUD until it has faded out.
         for (int i = 0; i < 20; ++i) frame(1.0);
         ASSERT_EQ(renderer.windowWidth, GetParam().x);
-        sentBefore = sentMethods();
     }
 
     float dp() const { return std::max(ui.dpRatio(), 0.5f); }
@@ -200,7 +205,7 @@ TEST_P(HudShellDragTest, TheEditorMovesTheBlockThePlayerDrags) {
         {6, "#hs-3", "b-hotbar", {-100.0f, 20.0f}},
         {7, "[data-act=\"Bolsa\"]", "b-nav", {-100.0f, -20.0f}},
     };
-    std::vector<ScreenBox> starts;
+    std::vector<ScreenBox> starts, ends;
     for (const BlockCase& c : cases) {
         SCOPED_TRACE(c.key);
         Rml::Element* part = game->hudDoc->QuerySelector(c.grip);
@@ -223,12 +228,25 @@ TEST_P(HudShellDragTest, TheEditorMovesTheBlockThePlayerDrags) {
         EXPECT_EQ(hud().toastText, "");
         EXPECT_TRUE(hud().hudEditorOpen);
 
+        // At 4 pixels it follows, by just as much.
+        const SDL_FPoint nudged{grip.x - 4.0f, grip.y};
+        mouse.move(grip);
+        mouse.press(grip);
+        mouse.move(nudged, SDL_BUTTON_LMASK);
+        mouse.release(nudged);
+        const ScreenBox after4 = screenBox(part);
+        EXPECT_NEAR(after4.left - start.left, -4.0f, 0.6f);
+        // The navigation bar stands a little past the bottom edge at first:
+        // the editor's first move brings it inside its 2-pixel margin.
+        EXPECT_LE(std::fabs(after4.top - start.top), 2.0f * dp() + 0.5f);
+
         // The drag: the block follows the pointer from where it stood.
         const SDL_FPoint by{std::round(c.byDp.x * dp()), std::round(c.byDp.y * dp())};
-        mouse.drag(grip, {grip.x + by.x, grip.y + by.y}, 4);
-        expectBoxMoved(start, screenBox(part), by);
+        mouse.drag(nudged, {grip.x + by.x, grip.y + by.y}, 4);
+        expectBoxMoved(after4, screenBox(part), {by.x + 4.0f, by.y});
         EXPECT_FALSE(game->world->layout.hudDragging);
         EXPECT_EQ(hud().toastText, "");
+        ends.push_back(screenBox(part));
     }
 
     // "Salvar layout" keeps them: the blocks stay, the settings file has them.
@@ -243,16 +261,29 @@ TEST_P(HudShellDragTest, TheEditorMovesTheBlockThePlayerDrags) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const BlockCase& c = cases[i];
         SCOPED_TRACE(c.key);
-        const SDL_FPoint by{std::round(c.byDp.x * dp()), std::round(c.byDp.y * dp())};
-        expectBoxMoved(starts[i], screenBox(game->hudDoc->QuerySelector(c.grip)), by);
+        const ScreenBox now = screenBox(game->hudDoc->QuerySelector(c.grip));
+        EXPECT_NEAR(now.left, ends[i].left, 0.5f);
+        EXPECT_NEAR(now.top, ends[i].top, 0.5f);
+        // The file keeps the offset the player sees (dp).
         const json offset = savedOffset(c.key);
         ASSERT_TRUE(offset.is_array()) << savedSettings().dump();
-        EXPECT_NEAR(offset[0].get<double>(), by.x / dp(), 1.0);
-        EXPECT_NEAR(offset[1].get<double>(), by.y / dp(), 1.0);
+        EXPECT_NEAR(offset[0].get<double>(), (now.left - starts[i].left) / dp(), 0.5);
+        EXPECT_NEAR(offset[1].get<double>(), (now.top - starts[i].top) / dp(), 0.5);
+        EXPECT_GT(std::fabs(offset[0].get<double>()), 50.0);
     }
     // No slot was used, nothing walked, no window opened.
     EXPECT_EQ(sentSinceStart(), std::vector<std::string>{});
     EXPECT_FALSE(game->inventoryState->bagOpen);
+
+    // The next start of the client shows the blocks where they were left.
+    game.reset();
+    enterMap();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].key);
+        const ScreenBox now = screenBox(game->hudDoc->QuerySelector(cases[i].grip));
+        EXPECT_NEAR(now.left, ends[i].left, 0.5f);
+        EXPECT_NEAR(now.top, ends[i].top, 0.5f);
+    }
 }
 
 TEST_P(HudShellDragTest, AnEditorDragLetGoOverTheEditorsPanelEnds) {
