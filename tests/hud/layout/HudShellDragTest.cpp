@@ -1,15 +1,18 @@
 // The HUD's own drags as the player's mouse makes them, at the client's
 // window sizes: queued mouse events through the shell's routing move the
 // quest guide by its title, and, in the layout editor the player opens from
-// the settings window, take a block to another place of the window. The
-// player sees the block where the drag left it, the settings file keeps the
-// place, a press that does not move far enough moves nothing, and nothing
-// of it reaches the service (no walk, no use of a hotbar slot).
+// the settings window, take a block of the map or of the battle to another
+// place of the window. The player sees the block where the drag left it
+// (the battle's in the next fight too), the settings file keeps the place, a
+// press that does not move far enough moves nothing, a button pressed to
+// take its block does not act, and nothing of it reaches the service (no
+// walk, no use of a hotbar slot).
 #include <gtest/gtest.h>
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -19,6 +22,7 @@
 
 #include "hud/HudGeometry.h"
 #include "hud/HudLayout.h"
+#include "battle/BattleState.h"
 #include "hud/HudState.h"
 #include "inventory/InventoryState.h"
 #include "rml/Rml.h"
@@ -87,14 +91,14 @@ protected:
     }
     json savedSettings() { return json::parse(readFile(cache / "hud.json"), nullptr, false); }
     // The saved place of a block in the active saved layout: {dx, dy}, or null.
-    json savedOffset(const char* block) {
+    json savedOffset(const char* block, const char* group = "blocks") {
         const json s = savedSettings();
         if (!s.is_object() || !s.contains("hudLayouts") || !s["hudLayouts"].is_array()) return nullptr;
         const int active = s.value("hudActive", -1);
         if (active < 0 || active >= static_cast<int>(s["hudLayouts"].size())) return nullptr;
         const json& layout = s["hudLayouts"][static_cast<std::size_t>(active)];
-        if (!layout.contains("blocks") || !layout["blocks"].contains(block)) return json::array({0.0, 0.0});
-        const json& b = layout["blocks"][block];
+        if (!layout.contains(group) || !layout[group].contains(block)) return json::array({0.0, 0.0});
+        const json& b = layout[group][block];
         return json::array({b.value("dx", 0.0), b.value("dy", 0.0)});
     }
     // The methods the service received so far, but the marker and the
@@ -117,6 +121,17 @@ protected:
         // Events carry whole pixels.
         EXPECT_NEAR(after.left - before.left, by.x, 2.0f);
         EXPECT_NEAR(after.top - before.top, by.y, 2.0f);
+    }
+
+    // A fight with one opponent, the player's turn to command; frames until
+    // the element shows.
+    void startFight(Rml::Element* until) {
+        const json fighters = {{"0", {{"type", 1}, {"name", "Lobo"}, {"hp", 60}, {"hpMax", 60}}},
+                               {"10", {{"type", 2}, {"id", 101}, {"cid", 101}, {"name", "Heroi"}, {"hp", 500}, {"hpMax", 500}}}};
+        game->handleEvent({"onBattleStart", json::array({{{"battleFieldId", "b-1"}, {"cList", fighters}}})});
+        game->handleEvent({"onCmdReady", json::array({1, -1, json::array()})});
+        for (int i = 0; i < 60 && !until->IsVisible(true); ++i) frame(0.1);
+        ASSERT_TRUE(game->battle->battleOpen);
     }
 
     FakeService service;
@@ -317,6 +332,63 @@ TEST_P(HudShellDragTest, AnEditorDragLetGoOverTheEditorsPanelEnds) {
     EXPECT_FLOAT_EQ(after.x, left.x);
     EXPECT_FLOAT_EQ(after.y, left.y);
     EXPECT_TRUE(hud().hudEditorOpen);
+}
+
+TEST_P(HudShellDragTest, TheEditorsBattleTabMovesTheBattleCommands) {
+    QueuedMouse mouse(ui, *game, [&] { frame(); });
+    openEditorAsAPlayer(mouse);
+    Rml::Element* tab = game->configDoc->GetElementById("tab-b");
+    ASSERT_NE(tab, nullptr);
+    mouse.click(centre(screenBox(tab)));
+    ASSERT_TRUE(hud().hudEditBattleSet);
+    Rml::ElementDocument* battle = game->battle->battleDoc;
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(ui.isDocumentVisible(battle)) << "the battle blocks are shown to be placed";
+    // The commands block, gripped by its "Atacar" button.
+    Rml::Element* attack = battle->QuerySelector("[data-act=\"b-attack\"]");
+    ASSERT_NE(attack, nullptr);
+    const ScreenBox start = screenBox(attack);
+    const SDL_FPoint grip = centre(start);
+    mouse.click(grip);
+    EXPECT_EQ(hud().hudEditSelected, 100);
+    EXPECT_EQ(hud().toastText, "") << "the button acted in the editor";
+    const SDL_FPoint by{std::round(-120.0f * dp()), std::round(-60.0f * dp())};
+    mouse.drag(grip, {grip.x + by.x, grip.y + by.y}, 4);
+    expectBoxMoved(start, screenBox(attack), by);
+    EXPECT_FALSE(game->world->layout.hudDragging);
+
+    mouse.click(centre(screenBox(game->configDoc->GetElementById("e-save"))));
+    EXPECT_FALSE(hud().hudEditorOpen);
+    const json offset = savedOffset("bt-cmd", "battle");
+    ASSERT_TRUE(offset.is_array()) << savedSettings().dump();
+    EXPECT_NEAR(offset[0].get<double>(), by.x / dp(), 1.0);
+    EXPECT_NEAR(offset[1].get<double>(), by.y / dp(), 1.0);
+    EXPECT_EQ(sentSinceStart(), std::vector<std::string>{});
+
+    // In the next fight the commands stand where the player put them.
+    startFight(attack);
+    ASSERT_TRUE(attack->IsVisible(true));
+    expectBoxMoved(start, screenBox(attack), by);
+}
+
+TEST_P(HudShellDragTest, ASavedBattleLayoutHoldsInAFight) {
+    // The settings file of an earlier session: the commands block moved.
+    game.reset();
+    std::ofstream(cache / "hud.json") << json{{"hudActive", 0},
+                                              {"hudLayouts", json::array({{{"name", "Luta"},
+                                                                           {"battle", {{"bt-cmd", {{"dx", -120}, {"dy", -60}}}}}}})}}
+                                             .dump();
+    enterMap();
+    ASSERT_EQ(hud().hudLayouts.size(), 1u);
+    ASSERT_NE(game->battle->battleDoc, nullptr);
+    Rml::Element* menu = game->battle->battleDoc->GetElementById("menu");
+    ASSERT_NE(menu, nullptr);
+    startFight(menu);
+    ASSERT_TRUE(menu->IsVisible(true));
+    // Its default place, in the window's dp, moved by the layout.
+    const HudBox home = hudItemRect(*game, 0, false);
+    EXPECT_NEAR(screenBox(menu).left, (home.x - 120.0f) * dp(), 1.5f);
+    EXPECT_NEAR(screenBox(menu).top, (home.y - 60.0f) * dp(), 1.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
