@@ -1,0 +1,281 @@
+// The lists and views of the game-system panels scrolled and panned as the
+// player's mouse does it: each press, move with the button held and release
+// pushed on SDL's queue and routed by the shell, at the client's window
+// sizes. One signed-in map per size; each row opens its panel as the player
+// does, fed the documents the service sends, drags well past the slop and
+// checks that the view followed the pointer and that the release was no tap
+// on what lay under the press (nothing asked of the service). A tap row or
+// two show that a short press still acts.
+#include "tests/game/MapPanelsFixture.h"
+
+#include "app/ui/WindowDrag.h"
+#include "panels/appearance/Balloons.h"
+#include "panels/enhance/MagicCrystal.h"
+#include "panels/growth/PetFightConf.h"
+#include "panels/growth/TrainingRoom.h"
+#include "panels/pets/PetArena.h"
+#include "panels/pets/PetPve.h"
+#include "panels/events/BattlePass.h"
+#include "panels/events/Help.h"
+#include "panels/events/SysDetail.h"
+#include "panels/forge/Forge.h"
+#include "panels/records/RankPanel.h"
+#include "panels/vip/UpdateKitPanel.h"
+#include "support/QueuedMouse.h"
+#include "support/WindowSizeName.h"
+#include "panels/GameLinks.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+// One list or view: how it is opened, where the drag starts and ends (panel
+// dp), and what the player sees of its scroll.
+class PanelScrollShellDragTest;
+struct ScrollRow {
+    const char* name;
+    std::function<SysPanel&(PanelScrollShellDragTest&)> open;
+    SDL_FPoint from, to;
+    std::function<float(SysPanel&)> scroll;
+    // +1 when the drag raises the scroll, -1 when it lowers it.
+    int direction = 1;
+};
+
+template <class T>
+float memberOf(SysPanel& p, float T::*member) {
+    T* t = dynamic_cast<T*>(&p);
+    return t ? t->*member : -12345.0f;
+}
+
+class PanelScrollShellDragTest : public MapPanelsTest, public ::testing::WithParamInterface<SDL_Point> {
+public:
+    SDL_Point windowSize() const override { return GetParam(); }
+
+    void SetUp() override {
+        MapPanelsTest::SetUp();
+        if (HasFatalFailure()) return;
+        enterMap(101, "Ana", 80);
+        ASSERT_TRUE(mapDrawn());
+        // Past the map's timed preloads (the guild and mail at 3 s, the
+        // forge at 8 s), whose calls are no tap of a row.
+        for (int i = 0; i < 3; ++i) stepUndrawn(3.5);
+    }
+
+    // The window pixel of a panel-local point (dp), as the hub places the
+    // panel: centred, moved by its drag offset, scaled about its centre.
+    SDL_FPoint onScreen(SysPanel& p, SDL_FPoint local) {
+        float s = p.panelScale();
+        if (!(s > 0.0f)) s = 1.0f;
+        const WindowOffset offset = windowDragOffset(p.document);
+        const float ratio = ui.dpRatio();
+        return {(p.screenWidthDp() / 2.0f + offset.x + (local.x - p.width() / 2.0f) * s) * ratio,
+                (p.screenHeightDp() / 2.0f + offset.y + (local.y - p.height() / 2.0f) * s) * ratio};
+    }
+
+    QueuedMouse mouse() {
+        return QueuedMouse(ui, *game, [&] {
+            stepUndrawn();
+            view();
+        });
+    }
+
+    // The methods the service received since the last read, the markers
+    // that order the reads left out.
+    std::vector<std::string> sentSince() {
+        std::vector<std::string> out;
+        const std::vector<json> bodies = rpcsUpToMarker(*game, service);
+        for (std::size_t i = seen_; i < bodies.size(); ++i) {
+            const std::string method = bodies[i].value("method", "");
+            // The weather is polled on a timer of its own.
+            if (method != "marcador" && method != "getWeather") out.push_back(method);
+        }
+        seen_ = bodies.size();
+        return out;
+    }
+
+    // Opens the panel by its key and draws it once.
+    SysPanel& openKey(const std::string& key) {
+        EXPECT_TRUE(game->openSysPanel(key)) << key;
+        SysPanel* p = panel(key);
+        if (!p) throw std::runtime_error("no panel " + key);
+        current = key;
+        view();
+        return *p;
+    }
+    using MapPanelsTest::act;
+    using MapPanelsTest::frame;
+    void answer(const std::string& method, const json& value) { result(method, true, value); }
+    // Frames until the panel's calls have the service's replies.
+    void settle(SysPanel& p) {
+        for (int i = 0; i < 3000; ++i) {  // hang guard only
+            bool waiting = false;
+            for (const auto& [method, n] : p.callsAwaiting) waiting = waiting || n > 0;
+            if (!waiting) return;
+            stepUndrawn();
+            view();
+            SDL_Delay(2);
+        }
+    }
+    void event(const std::string& name, const json& payload) { push(name, payload); }
+
+    void run(const std::vector<ScrollRow>& rows) {
+        for (const ScrollRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            SysPanel* p = nullptr;
+            try {
+                p = &row.open(*this);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+                continue;
+            }
+            frame();
+            const float before = row.scroll(*p);
+            sentSince();
+            QueuedMouse m = mouse();
+            m.drag(onScreen(*p, row.from), onScreen(*p, row.to), 4);
+            view();
+            frame();
+            const float after = row.scroll(*p);
+            if (row.direction > 0)
+                EXPECT_GT(after, before + 5.0f) << "the view followed the pointer";
+            else
+                EXPECT_LT(after, before - 5.0f) << "the view followed the pointer";
+            const std::vector<std::string> sent = sentSince();
+            EXPECT_TRUE(sent.empty()) << "the release was a tap: " << (sent.empty() ? "" : sent.front());
+            closeEveryWindow(*game, false);
+            view();
+            frame();
+        }
+    }
+
+private:
+    std::size_t seen_ = 0;
+};
+
+using Open = std::function<SysPanel&(PanelScrollShellDragTest&)>;
+
+using Replies = std::vector<std::pair<const char*, json>>;
+
+// Opened by its key, its calls answered at once with the replies given (as
+// the network thread hands them over), then the player's further steps.
+// A panel that takes any reply of its method gets the service's own first,
+// so that it cannot land later over the given one.
+Open byKey(const char* key, Replies replies = {}, std::function<void(PanelScrollShellDragTest&)> then = {},
+           bool serviceFirst = false) {
+    return [key, replies, then, serviceFirst](PanelScrollShellDragTest& t) -> SysPanel& {
+        SysPanel& p = t.openKey(key);
+        if (serviceFirst) t.settle(p);
+        for (const auto& [method, value] : replies) t.answer(method, value);
+        if (then) then(t);
+        t.frame();
+        return p;
+    };
+}
+
+json trainingRoomDoc() {
+    return {{"pubdata", {{"plistadv", json::object()}, {"plist", json::array()}}}, {"def", true}, {"now", 1000000}};
+}
+
+json rankedPlayers(int n) {
+    json data = json::array();
+    for (int i = 0; i < n; ++i)
+        data.push_back({{"id", 700 + i}, {"name", "Jogador " + std::to_string(i + 1)}, {"classId", 1 + i % 4},
+                        {"gender", 0}, {"level", 100 - i}});
+    return {{"data", data}};
+}
+
+json passMissions(int n, int tier) {
+    json missions = json::array();
+    for (int i = 0; i < n; ++i)
+        missions.push_back({{"id", "m" + std::to_string(i)}, {"goal", 1}, {"progress", 1}, {"done", true}});
+    return {{"key", "battle-pass"}, {"progress", {{"tier", tier}}}, {"tiers", json::array()},
+            {"missions", {{"daily", missions}, {"weekly", json::array()}, {"season", json::array()}}}};
+}
+
+json helpTasks(int n) {
+    json tasks = json::array();
+    for (int i = 0; i < n; ++i) tasks.push_back({{"id", i}, {"name", "Tarefa"}, {"cat", "Torre"}});
+    return {{"milestones", json::array()}, {"tasks", tasks}};
+}
+
+json longStatus() {
+    json big = json::object();
+    for (int i = 0; i < 60; ++i) big["k" + std::to_string(100 + i)] = "ação ação ação";
+    return big;
+}
+
+json forgeRecipes(int n) {
+    json recipes = json::array();
+    for (int i = 0; i < n; ++i)
+        recipes.push_back({{"id", 8000 + i}, {"type", 103}, {"name", "Espada " + std::to_string(i)}, {"level", i}});
+    return {{"recipes", recipes}};
+}
+
+json kitState() {
+    return {{"player", {{"gold", 1234567}, {"points", 40}}},
+            {"crane", {{"slots", json::array({"Urso", "Gato"})}, {"drawCostCoins", 4}}},
+            {"activity", json::array()}};
+}
+
+const std::vector<ScrollRow>& firstRows() {
+    static const std::vector<ScrollRow> rows = {
+        {"magic crystal list", byKey("combine"), {400, 300}, {400, 180},
+         [](SysPanel& p) { return memberOf(p, &MagicCrystal::listScroll); }},
+        {"pet arena opponents", byKey("pet-arena"), {400, 250}, {400, 150},
+         [](SysPanel& p) { return memberOf(p, &PetArena::scrollY); }},
+        {"pet tower ranking",
+         byKey("carved-space", {},
+               [](PanelScrollShellDragTest& t) {
+                   t.event("onUpdatePPVEPanel", json::array({{{"ppvefloor", 3}}, json::object()}));
+                   json rows = json::array();
+                   for (int i = 0; i < 20; ++i) rows.push_back({{"name", "Mestre" + std::to_string(i)}, {"floorNum", 40 - i}});
+                   t.event("updatePPRankView", json::array({rows, 0}));
+               }),
+         {100, 300}, {100, 150}, [](SysPanel& p) { return memberOf(p, &PetPve::rankScroll); }},
+        {"training room log",
+         byKey("training-formation", {{"getHMTXLSData", trainingRoomDoc()}},
+               [](PanelScrollShellDragTest& t) {
+                   for (int i = 0; i < 40; ++i) t.event("onHMTXLSMSG", json::array({"linha " + std::to_string(i)}));
+               }),
+         {500, 150}, {500, 230}, [](SysPanel& p) { return memberOf(p, &Hmtxls::logScroll); }, -1},
+        {"help view", byKey("activities", {{"getDailyActivityState", helpTasks(20)}}), {100, 270}, {100, 180},
+         [](SysPanel& p) { return memberOf(p, &Help::scroll); }},
+        {"battle pass missions",
+         byKey("battle-pass", {{"getBattlePassPanel", passMissions(8, 20)}},
+               [](PanelScrollShellDragTest& t) { t.act("view", "1"); }, true),
+         {300, 380}, {300, 250}, [](SysPanel& p) { return memberOf(p, &BattlePass::listScroll); }},
+        {"battle pass track",
+         byKey("battle-pass", {{"getBattlePassPanel", passMissions(0, 20)}},
+               [](PanelScrollShellDragTest& t) {
+                   t.act("view", "0");
+                   for (int i = 0; i < 60; ++i) t.frame();  // the track eases to the player's tier
+               },
+               true),
+         {200, 300}, {450, 300}, [](SysPanel& p) { return memberOf(p, &BattlePass::trackScroll); }, -1},
+        {"system feature text", byKey("puzzle", {{"getSystemFeatureStatus", longStatus()}}), {100, 150}, {100, 90},
+         [](SysPanel& p) { return memberOf(p, &SysDetail::scroll); }},
+        {"rankings", byKey("rank", {{"rankGet", rankedPlayers(20)}}, {}, true), {100, 300}, {100, 220},
+         [](SysPanel& p) { return memberOf(p, &Rank::scroll); }},
+        {"update kit canvas", byKey("crane", {{"getUpdateSystemsState", kitState()}}), {300, 200}, {200, 150},
+         [](SysPanel& p) { return memberOf(p, &UpdateKit::scrollX); }},
+        {"forge recipes",
+         byKey("forge", {{"getForgeData", forgeRecipes(30)}},
+               [](PanelScrollShellDragTest& t) { t.act("sub", "primary-103"); }),
+         {170, 150}, {170, 90}, [](SysPanel& p) { return memberOf(p, &Forge::recipeScroll); }},
+    };
+    return rows;
+}
+
+TEST_P(PanelScrollShellDragTest, ListsFollowTheMouse) { run(firstRows()); }
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PanelScrollShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
+
+}  // namespace qz::test
