@@ -21,6 +21,8 @@
 #include "panels/forge/Forge.h"
 #include "panels/records/RankPanel.h"
 #include "panels/vip/UpdateKitPanel.h"
+#include "inventory/TempBag.h"
+#include "social/mail/MailPanel.h"
 #include "support/QueuedMouse.h"
 #include "support/WindowSizeName.h"
 #include "panels/GameLinks.h"
@@ -110,6 +112,16 @@ public:
     using MapPanelsTest::act;
     using MapPanelsTest::frame;
     void answer(const std::string& method, const json& value) { result(method, true, value); }
+    // The bag the panel asked the service for has come, so that it cannot
+    // land later over the one the row gives.
+    int bagRequests() { return requestsLogged(service, "/api/bootstrap/inventory"); }
+    void awaitBagRequest(int n) {
+        EXPECT_GE(requestsLoggedOnceAtLeast(service, "/api/bootstrap/inventory", n), n) << "the panel asks for the bag";
+        for (int i = 0; i < 30; ++i) {
+            stepUndrawn();
+            SDL_Delay(2);
+        }
+    }
     // Frames until the panel's calls have the service's replies.
     void settle(SysPanel& p) {
         for (int i = 0; i < 3000; ++i) {  // hang guard only
@@ -222,6 +234,50 @@ json kitState() {
             {"activity", json::array()}};
 }
 
+// How far up the player sees the element move (dp): minus its top on the screen.
+std::function<float(SysPanel&)> liftOf(std::string selector) {
+    return [selector](SysPanel& p) {
+        Rml::Element* e = p.document ? p.document->QuerySelector(selector) : nullptr;
+        return e ? -e->GetAbsoluteTop() : -12345.0f;
+    };
+}
+
+json mailBox(int n) {
+    json out = json::object();
+    for (int i = 0; i < n; ++i)
+        out["m" + std::to_string(1000 + i)] = {{"id", 500 + i}, {"title", "Carta " + std::to_string(i)},
+                                               {"senderName", "Lia"}, {"readDate", 1}, {"date", 0}};
+    return out;
+}
+
+json friends(int n) {
+    json list = json::array();
+    for (int i = 1; i <= n; ++i) list.push_back({{"id", i}, {"name", "F" + std::to_string(i)}});
+    return {{"friendList", list}};
+}
+
+const std::vector<ScrollRow>& socialRows() {
+    static const std::vector<ScrollRow> rows = {
+        {"mail list",
+         byKey("mail", {}, [](PanelScrollShellDragTest& t) { t.event("onShowMailP", json::array({mailBox(20)})); }, true),
+         {100, 300}, {100, 220}, [](SysPanel& p) { return memberOf(p, &MailPanel::scroll); }},
+        {"social list", byKey("social", {{"initViewImC", friends(12)}}, {}, true), {50, 200}, {50, 150},
+         liftOf("[data-act=sel][data-id=\"5\"]")},
+        {"temporary bag grid",
+         [](PanelScrollShellDragTest& t) -> SysPanel& {
+             const int asked = t.bagRequests();
+             SysPanel& p = t.openKey("tempbag");
+             t.awaitBagRequest(asked + 1);
+             json many = json::array();
+             for (int i = 0; i < 40; ++i) many.push_back({{"name", "I" + std::to_string(i)}});
+             t.event("qz:inventory", {{"inventory", {{"tempBag", many}}}});
+             return p;
+         },
+         {100, 250}, {100, 170}, [](SysPanel& p) { return memberOf(p, &TempBag::scroll); }},
+    };
+    return rows;
+}
+
 const std::vector<ScrollRow>& firstRows() {
     static const std::vector<ScrollRow> rows = {
         {"magic crystal list", byKey("combine"), {400, 300}, {400, 180},
@@ -272,6 +328,7 @@ const std::vector<ScrollRow>& firstRows() {
 }
 
 TEST_P(PanelScrollShellDragTest, ListsFollowTheMouse) { run(firstRows()); }
+TEST_P(PanelScrollShellDragTest, SocialListsAndTheBagFollowTheMouse) { run(socialRows()); }
 
 }  // namespace
 
