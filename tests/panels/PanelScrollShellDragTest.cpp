@@ -24,10 +24,13 @@
 #include "inventory/TempBag.h"
 #include "social/mail/MailPanel.h"
 #include "support/QueuedMouse.h"
+#include "support/ScreenText.h"
 #include "support/WindowSizeName.h"
 #include "panels/GameLinks.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +168,15 @@ public:
         }
     }
 
+    // The centre of the element on the screen (window pixels), null when the
+    // panel shows none.
+    std::optional<SDL_FPoint> centreOf(SysPanel& p, const std::string& selector) {
+        Rml::Element* e = p.document ? p.document->QuerySelector(selector) : nullptr;
+        if (!e) return std::nullopt;
+        const ScreenBox box = screenBox(e);
+        return SDL_FPoint{(box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f};
+    }
+
 private:
     std::size_t seen_ = 0;
 };
@@ -238,15 +250,18 @@ json kitState() {
 std::function<float(SysPanel&)> liftOf(std::string selector) {
     return [selector](SysPanel& p) {
         Rml::Element* e = p.document ? p.document->QuerySelector(selector) : nullptr;
-        return e ? -e->GetAbsoluteTop() : -12345.0f;
+        return e ? -screenBox(e).top : -12345.0f;
     };
 }
 
-json mailBox(int n) {
+// n mails, read but for the unread ones.
+json mailBox(int n, std::vector<int> unread = {}) {
     json out = json::object();
-    for (int i = 0; i < n; ++i)
-        out["m" + std::to_string(1000 + i)] = {{"id", 500 + i}, {"title", "Carta " + std::to_string(i)},
-                                               {"senderName", "Lia"}, {"readDate", 1}, {"date", 0}};
+    for (int i = 0; i < n; ++i) {
+        json m = {{"id", 500 + i}, {"title", "Carta " + std::to_string(i)}, {"senderName", "Lia"}, {"date", 0}};
+        if (std::find(unread.begin(), unread.end(), i) == unread.end()) m["readDate"] = 1;
+        out["m" + std::to_string(1000 + i)] = m;
+    }
     return out;
 }
 
@@ -325,6 +340,61 @@ const std::vector<ScrollRow>& firstRows() {
          {170, 150}, {170, 90}, [](SysPanel& p) { return memberOf(p, &Forge::recipeScroll); }},
     };
     return rows;
+}
+
+// A button on a row: a drag that starts on it scrolls and asks nothing; a
+// tap on it afterwards still sends its call.
+struct TapRow {
+    const char* name;
+    Open open;
+    const char* button;
+    const char* method;
+};
+
+const std::vector<TapRow>& tapRows() {
+    static const std::vector<TapRow> rows = {
+        {"battle pass claim",
+         byKey("battle-pass", {{"getBattlePassPanel", passMissions(8, 20)}},
+               [](PanelScrollShellDragTest& t) { t.act("view", "1"); }, true),
+         "[data-act=claim][data-id=\"m1\"]", "claimBattlePassMission"},
+        {"unread mail",
+         byKey("mail", {},
+               [](PanelScrollShellDragTest& t) { t.event("onShowMailP", json::array({mailBox(20, {17})})); }, true),
+         "[data-act=open][data-id=\"517\"]", "readMail"},
+    };
+    return rows;
+}
+
+TEST_P(PanelScrollShellDragTest, ADragFromARowButtonIsNoTapAndATapStillActs) {
+    for (const TapRow& row : tapRows()) {
+        SCOPED_TRACE(row.name);
+        SysPanel& p = row.open(*this);
+        frame();
+        const std::optional<SDL_FPoint> at = centreOf(p, row.button);
+        ASSERT_TRUE(at) << "the row's button is shown";
+        const float before = centreOf(p, row.button)->y;
+        sentSince();
+        QueuedMouse m = mouse();
+        m.drag(*at, {at->x, at->y - 60.0f * ui.dpRatio()}, 4);
+        view();
+        frame();
+        const std::optional<SDL_FPoint> moved = centreOf(p, row.button);
+        ASSERT_TRUE(moved) << "the button is still shown";
+        EXPECT_LT(moved->y, before - 10.0f) << "the rows moved up under the pointer";
+        const std::vector<std::string> dragged = sentSince();
+        EXPECT_TRUE(dragged.empty()) << "the drag's release tapped: " << (dragged.empty() ? "" : dragged.front());
+        m.click(*moved);
+        view();
+        frame();
+        const std::vector<std::string> tapped = sentSince();
+        if (row.method)
+            EXPECT_NE(std::find(tapped.begin(), tapped.end(), row.method), tapped.end()) << "the tap sent its call";
+        else
+            EXPECT_FALSE(tapped.empty()) << "the tap sent its call";
+        closeEveryWindow(*game, false);
+        view();
+        frame();
+    }
 }
 
 TEST_P(PanelScrollShellDragTest, ListsFollowTheMouse) { run(firstRows()); }
