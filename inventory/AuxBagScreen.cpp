@@ -25,6 +25,7 @@
 #include "inventory/InventoryState.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
+#include "rml/paint/HitTest.h"
 #include "util/Escape.h"
 #include "util/Format.h"
 #include "util/Json.h"
@@ -241,8 +242,9 @@ void Game::syncAuxBag() {
     // in a narrow window), the storage would be cut by the left edge: the
     // bag moves right as far as the storage needs and the window allows, as
     // if the player had dragged it there.
+    const float panel = kAuxBagWidth * kAuxBagScale;  // the storage's width in bag dp
     if (inventoryState->auxOpen) {
-        const float storage = (kAuxBagWidth + 1.0f) * s, right = width - (kBagWindowWidth * s + ox);
+        const float storage = (panel + 1.0f) * s, right = width - (kBagWindowWidth * s + ox);
         if (right < storage && ox < storage) {
             const float shift = std::min(storage - ox, std::max(right, 0.0f));
             if (shift > 0.05f) {
@@ -253,12 +255,12 @@ void Game::syncAuxBag() {
             }
         }
     }
-    const bool flipped = inventoryState->auxOpen && width - (kBagWindowWidth * s + ox) < kAuxBagWidth * s;
-    if (flipped != aux.auxFlipped || aux.auxScale != 1.0f) {
+    const bool flipped = inventoryState->auxOpen && width - (kBagWindowWidth * s + ox) < panel * s;
+    if (flipped != aux.auxFlipped || aux.auxScale != kAuxBagScale) {
         aux.auxFlipped = flipped;
-        aux.auxScale = 1.0f;
+        aux.auxScale = kAuxBagScale;
         setPropertyById(doc, "mb", "left", dp1(flipped ? -1 : kBagWindowWidth - 1.0f));
-        setPropertyById(doc, "mb", "transform", "scale(1.000)");
+        setPropertyById(doc, "mb", "transform", "scale(" + formatFixed(kAuxBagScale, 3) + ")");
         setPropertyById(doc, "mb-h", "left", dp1(flipped ? 400.0f : 0.0f));
         setPropertyById(doc, "mb-p", "left", dp1(flipped ? 0 : 18));
         setClassById(doc, "mb", "flip", flipped);
@@ -448,11 +450,12 @@ void Game::auxBagTestTick() {
     if (command == "hover") {
         Rml::Element* grid = inventoryState->bagDocument ? inventoryState->bagDocument->GetElementById("mb-in") : nullptr;
         if (!grid) return;
+        // The screen drawn through the bag's scale and its own.
+        Rml::Rectanglef box;
+        if (!Rml::Paint::elementScreenBox(grid, box)) return;
         const long long cell = std::max(std::atoll(argument.c_str()), 1LL) - 1;
-        const float s = bagScale(), ratio = std::max(ui ? ui->dpRatio() : 1.0f, 0.5f);
-        const Rml::Vector2f at = grid->GetAbsoluteOffset();
-        const float x = at.x + (19.0f + 52.0f * static_cast<float>(cell % kColumns) + 25.0f) * s * ratio;
-        const float y = at.y + (112.0f + 52.0f * static_cast<float>(cell / kColumns % 7) + 25.0f) * s * ratio;
+        const float x = box.x + (19.0f + 52.0f * static_cast<float>(cell % kColumns) + 25.0f) / 400.0f * box.width;
+        const float y = box.y + (112.0f + 52.0f * static_cast<float>(cell / kColumns % 7) + 25.0f) / kAuxBagHeight * box.height;
         bagPointer(1, x, y);
     } else if (command == "bag-ok") {
         bagItemAction("m-ok", "");

@@ -8,8 +8,15 @@ namespace qz {
 // the whole width, so that every label reads at the bag's scale.
 inline constexpr float kBagWindowWidth = 528.0f;
 inline constexpr float kBagWindowHeight = 752.0f;
-// The storage panel that opens beside the bag (its handle and its page).
+// The storage panel that opens beside the bag (its handle and its page), in
+// its own dp. It is drawn at kAuxBagScale of the bag's dp: its grids of 49
+// and 21 cells leave its labels little room, and only so large do they read
+// at the floor once the bag's own scale shrinks them (12 dp texts, 0.766 of
+// the bag at 720 px high, 0.638 at 600), while the panel, 840 bag dp high,
+// still stands centred beside the bag within the screen.
 inline constexpr float kAuxBagWidth = 418.0f;
+inline constexpr float kAuxBagHeight = 700.0f;
+inline constexpr float kAuxBagScale = 1.2f;
 inline constexpr int kBagColumns = 7;           // 7 by 7 cells a tab
 inline constexpr int kBagTabs = 8;
 inline constexpr int kBagCellsPerTab = 49;

@@ -386,6 +386,17 @@ void holdBagPointer(Game& game) {
     BagState& bag = *game.inventoryState;
     Rml::ElementDocument* doc = bag.bagDocument;
     Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    if (bag.bagPressFromWindow && pressHeld(bag) && context) {
+        // Over a window above the bag the interface hands the moves to that
+        // window: the held press follows the pointer here instead, so that the
+        // drag starts and its picture stays under the pointer there, up to
+        // the point where a release that window kept lets go.
+        const Rml::Element* hover = context->GetHoverElement();
+        if (hover && hover->GetOwnerDocument() != doc) {
+            const Rml::Vector2i at = context->GetMousePosition();
+            game.bagPointer(1, static_cast<float>(at.x), static_cast<float>(at.y));
+        }
+    }
     if (bag.bagPressFromWindow && pressHeld(bag) && context && !context->GetActiveElement()) {
         // The interface saw the press end on a window above the bag, which
         // kept the release: it ends here, where the pointer was let go.

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "rml/Rml.h"
+#include "rml/paint/HitTest.h"
 #include "util/Format.h"
 
 namespace qz {
@@ -20,6 +23,7 @@ struct WindowDrag {
     float pressX = 0, pressY = 0;
     WindowOffset start;
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    float unit = 1;  // window pixels the pointer travels per dp of the new offset
 };
 
 std::unordered_map<Rml::ElementDocument*, WindowOffset>& offsets() {
@@ -34,6 +38,19 @@ std::unordered_map<Rml::ElementDocument*, bool>& wasVisible() {
 
 WindowDrag gDrag;
 Rml::Context* gContext = nullptr;
+
+// The element's "left" or "top" as it stands, in dp (0 for "auto" and
+// other values that place nothing).
+float positionDp(Rml::Element* e, const char* name, float ratio) {
+    const std::string text = e->GetProperty(name);
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (end == text.c_str()) return 0.0f;
+    const std::string unit(end);
+    if (unit == "dp") return v;
+    if (unit == "px") return v / ratio;
+    return 0.0f;
+}
 
 bool isDocumentNamed(Rml::ElementDocument* doc, const char* a, const char* b = nullptr) {
     if (!doc) return false;
@@ -170,10 +187,16 @@ bool dragWindowPointer(Rml::Context* context, float dpRatio, float windowWidth, 
         top += (1 - zoom) * h * 0.5f;
         const float scale = std::max(handle->GetAttribute("data-scale", 1.0f), 0.1f) * zoom;
 
+        const bool team = isTeamHandle(handle);
+        // The team's box may stand in a column that places and scales it
+        // (the HUD's side column): it is measured as drawn.
+        Rml::Rectanglef drawn{left, top, w, h};
+        if (team && !Rml::Paint::elementScreenBox(handle, drawn)) drawn = {left, top, w, h};
+        if (team) top = drawn.y;
+
         const bool inner = movesInnerPanel(doc);
         const float offsetY = inner ? windowDragOffset(doc).y : 0.0f;
         const float depth = (*y - top) / ratio - offsetY;
-        const bool team = isTeamHandle(handle);
         if (depth < 0) return false;
         if (!team && depth > windowTitleBarHeight(doc) * scale) return false;
         if (hitsControl(hit, handle)) return false;
@@ -183,13 +206,23 @@ bool dragWindowPointer(Rml::Context* context, float dpRatio, float windowWidth, 
         gDrag.pressY = *y;
         const float W = windowWidth / ratio, H = windowHeight / ratio;
         if (team) {
+            // In such a column its "left" and "top" shift it from its place
+            // there, in the column's dp. The bounds hold the box as drawn:
+            // 40 dp of it stay on the screen, its top between the window's
+            // top and 40 dp above the bottom.
+            const float k = w > 0 && drawn.width > 0 ? drawn.width / w : 1.0f;
             gDrag.moved = handle;
-            gDrag.start = {left / ratio, top / ratio};
-            gDrag.minX = 40 - w / ratio;
-            gDrag.maxX = std::max(W - 40, gDrag.minX);
-            gDrag.minY = 0;
-            gDrag.maxY = std::max(H - 40, 0.0f);
+            gDrag.unit = ratio * k;
+            gDrag.start = {positionDp(handle, "left", ratio), positionDp(handle, "top", ratio)};
+            const float minLeft = 40 * ratio - drawn.width;
+            const float maxLeft = std::max(windowWidth - 40 * ratio, minLeft);
+            const float maxTop = std::max(windowHeight - 40 * ratio, 0.0f);
+            gDrag.minX = gDrag.start.x + (minLeft - drawn.x) / gDrag.unit;
+            gDrag.maxX = gDrag.start.x + (maxLeft - drawn.x) / gDrag.unit;
+            gDrag.minY = gDrag.start.y - drawn.y / gDrag.unit;
+            gDrag.maxY = gDrag.start.y + (maxTop - drawn.y) / gDrag.unit;
         } else {
+            gDrag.unit = ratio;
             gDrag.start = windowDragOffset(doc);
             float baseX = left / ratio, baseY = top / ratio;
             if (!inner) {
@@ -215,8 +248,8 @@ bool dragWindowPointer(Rml::Context* context, float dpRatio, float windowWidth, 
             resetWindowDrag();
             return true;
         }
-        float nx = (*x - gDrag.pressX) / ratio + gDrag.start.x;
-        float ny = (*y - gDrag.pressY) / ratio + gDrag.start.y;
+        float nx = (*x - gDrag.pressX) / gDrag.unit + gDrag.start.x;
+        float ny = (*y - gDrag.pressY) / gDrag.unit + gDrag.start.y;
         nx = std::clamp(nx, std::min(gDrag.minX, gDrag.maxX), std::max(gDrag.minX, gDrag.maxX));
         ny = std::clamp(ny, std::min(gDrag.minY, gDrag.maxY), std::max(gDrag.minY, gDrag.maxY));
         if (gDrag.moved)

@@ -14,6 +14,9 @@
 #include "hud/HudState.h"
 #include "hud/settings/Settings.h"
 #include "rml/Rml.h"
+#include "support/QueuedMouse.h"
+#include "support/ScreenText.h"
+#include "support/WindowSizeName.h"
 #include "tests/game/GameFixture.h"
 #include "world/WorldState.h"
 
@@ -266,6 +269,53 @@ TEST_F(SettingsPanelTest, AnimationSpeedFollowsTheSpeedSetting) {
         EXPECT_FLOAT_EQ(battleSpeedFactor(*game), 1.0f);
     }
 }
+
+// The sliders as the player's mouse moves them at the client's window
+// sizes: queued events through the shell's routing take the thumb along
+// the track; the setting, the number beside it and the settings file follow.
+class SettingsSliderShellTest : public SettingsPanelTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(SettingsSliderShellTest, TheThumbDraggedAlongTheTrackSetsTheValue) {
+    openOn();
+    ASSERT_TRUE(passLoadingScreen()) << "the map never finished loading";
+    for (int i = 0; i < 3; ++i) frame();
+    QueuedMouse mouse(ui, *game, [&] { frame(); });
+    struct Case {
+        const char* input;
+        float from, to;  // where along the track, 0 its left end, 1 its right end
+        int Game::*setting;
+        const char* key;
+        int stored;
+        const char* shown;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"r-fps", 0.4f, 1.1f, &Game::fpsCap, "fps", 120, "120", "v-fps"},
+        {"r-fps", 1.0f, -0.2f, &Game::fpsCap, "fps", 20, "20", "v-fps"},
+        {"r-bzoom", 0.0f, 1.2f, &Game::battleZoom, "battleZoom", 130, "130%", "v-bzoom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " " + std::to_string(c.from) + " -> " + std::to_string(c.to));
+        Rml::Element* range = game->configDoc->GetElementById(c.input);
+        ASSERT_NE(range, nullptr);
+        const ScreenBox track = screenBox(range);
+        ASSERT_GT(track.width(), 20.0f) << "the slider is not drawn";
+        const float y = (track.top + track.bottom) / 2.0f;
+        const auto along = [&](float t) { return track.left + 4.0f + (track.width() - 8.0f) * t; };
+        // The thumb first, where the value stands now.
+        mouse.click({along(c.from), y});
+        mouse.drag({along(c.from), y}, {along(c.to), y}, 4);
+        EXPECT_EQ((*game).*c.setting, c.stored);
+        EXPECT_EQ(text(c.label), c.shown);
+        EXPECT_EQ(savedFile()[c.key], c.stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SettingsSliderShellTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

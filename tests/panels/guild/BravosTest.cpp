@@ -20,6 +20,9 @@
 #include "panels/guild/Bravos.h"
 #include "rml/Rml.h"
 #include "support/LogCapture.h"
+#include "support/QueuedMouse.h"
+#include "support/ScreenText.h"
+#include "support/WindowSizeName.h"
 #include "support/ModalClicks.h"
 #include "net/NetThread.h"
 #include "tests/game/PanelFixture.h"
@@ -328,6 +331,46 @@ TEST_F(BravosTest, TheLobbyOpensCentredAndIsDraggedByItsTitleStrip) {
     EXPECT_EQ(b.lobbyX, 266.0f);
     EXPECT_TRUE(has(dyn(), "<div class=\"bvwinl\" style=\"left:266.00dp; top:170.00dp;")) << dyn();
 }
+
+// The lobby window taken by its title strip as the player's mouse takes it
+// at the client's window sizes: queued events through the shell's routing.
+class BravosLobbyShellDragTest : public BravosTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+    ScreenBox lobbyBox() {
+        Rml::Element* w = panel()->document ? panel()->document->QuerySelector(".bvwinl") : nullptr;
+        return w ? screenBox(w) : ScreenBox{};
+    }
+};
+
+TEST_P(BravosLobbyShellDragTest, TheLobbyFollowsItsTitleStripAndNotItsCloseCorner) {
+    ASSERT_TRUE(passLoadingScreen()) << "the map never finished loading";
+    Bravos& b = openLobby();
+    for (int i = 0; i < 3; ++i) frame();
+    QueuedMouse mouse(ui, *game, [&] { frame(); });
+    const ScreenBox before = lobbyBox();
+    ASSERT_GT(before.width(), 100.0f) << "no lobby window drawn";
+    // Drawn pixels per lobby dp.
+    const float k = before.width() / 668.0f;
+
+    // Near the strip's right end, over the close button's corner: no drag.
+    const SDL_FPoint corner{before.left + 650.0f * k, before.top + 10.0f * k};
+    mouse.drag(corner, {corner.x + 50.0f * k, corner.y + 20.0f * k});
+    EXPECT_NEAR(lobbyBox().left, before.left, 0.5f);
+    EXPECT_NEAR(lobbyBox().top, before.top, 0.5f);
+
+    // On the strip: the window goes where the drag leaves it.
+    const SDL_FPoint strip{before.left + 40.0f * k, before.top + 12.0f * k};
+    mouse.drag(strip, {strip.x + 60.0f * k, strip.y + 30.0f * k});
+    EXPECT_FALSE(b.dragging);
+    const ScreenBox after = lobbyBox();
+    EXPECT_NEAR(after.left - before.left, 60.0f * k, 2.0f);
+    EXPECT_NEAR(after.top - before.top, 30.0f * k, 2.0f);
+    EXPECT_TRUE(b.open) << "the drag closed the lobby";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BravosLobbyShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 TEST_F(BravosTest, JoiningChecksTheLevelRangeAndThePasswordBeforeSending) {
     Bravos& b = openLobby();

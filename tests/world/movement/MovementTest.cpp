@@ -13,6 +13,8 @@
 
 #include "battle/BattleState.h"
 #include "support/FakeService.h"
+#include "support/QueuedMouse.h"
+#include "support/WindowSizeName.h"
 #include "game/Game.h"
 #include "hud/HudState.h"
 #include "net/NetThread.h"
@@ -372,6 +374,57 @@ TEST_F(MovementRulesTest, GroundPressWalksAtOnceAndHoldingWalksOnInStepsOf220) {
     EXPECT_FALSE(m().pointerHeld);
     EXPECT_EQ(m().movesSent, 2u);
 }
+
+// The same hold as the player's mouse makes it at the client's window
+// sizes: queued events through the shell's routing, the button held while
+// the pointer moves away from where the hero stopped.
+class HoldToWalkShellTest : public MovementRulesTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(HoldToWalkShellTest, HoldingTheButtonWalksTowardThePointerAsItMoves) {
+    enter(60.0f, 1400.0f);
+    frames(60);
+    QueuedMouse mouse(ui, *game, [&] { stepUndrawn(); });
+    const float W = static_cast<float>(GetParam().x), H = static_cast<float>(GetParam().y);
+    // Clear of the HUD's blocks and of the hero, who stands low at the left.
+    const SDL_FPoint press{W * 0.45f, H * 0.45f}, later{W * 0.75f, H * 0.28f};
+    const auto [wx, wy] = screenToWorld(*game, press.x, press.y);
+    mouse.move(press);
+    mouse.press(press);
+    ASSERT_EQ(m().movesSent, 1u) << "the press walked nowhere";
+    EXPECT_EQ(lastMoveObject()["x"], static_cast<int>(wx));
+    EXPECT_EQ(lastMoveObject()["y"], static_cast<int>(wy));
+    EXPECT_TRUE(m().pointerHeld);
+    answer(true);
+    for (int i = 0; i < 600 && game->player.moving; ++i) stepUndrawn();
+    ASSERT_FALSE(game->player.moving);
+    EXPECT_EQ(m().movesSent, 1u);
+
+    // Still held, the pointer goes on: the hero walks toward it, 220 units
+    // at most.
+    const float px = game->player.x, py = game->player.y;
+    mouse.move(later, SDL_BUTTON_LMASK);
+    for (int i = 0; i < 10 && m().movesSent < 2; ++i) stepUndrawn();
+    const auto [tx, ty] = screenToWorld(*game, later.x, later.y);
+    const float len = std::hypot(tx - px, ty - py);
+    ASSERT_GT(len, 220.0f);
+    ASSERT_EQ(m().movesSent, 2u);
+    EXPECT_NEAR(lastMoveObject()["x"].get<int>(), std::round(px + 220.0f * (tx - px) / len), 1.0f);
+    EXPECT_NEAR(lastMoveObject()["y"].get<int>(), std::round(py + 220.0f * (ty - py) / len), 1.0f);
+
+    // Let go: the hold ends and nothing more is walked.
+    answer(true);
+    mouse.release(later);
+    EXPECT_FALSE(m().pointerHeld);
+    for (int i = 0; i < 600 && game->player.moving; ++i) stepUndrawn();
+    frames(10);
+    EXPECT_EQ(m().movesSent, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HoldToWalkShellTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 TEST_F(MovementRulesTest, JoystickDeadZoneKnobReachAndBattleCancel) {
     struct Case {
