@@ -314,6 +314,8 @@ const std::vector<ScrollRow>& firstRows() {
                    for (int i = 0; i < 40; ++i) t.event("onHMTXLSMSG", json::array({"linha " + std::to_string(i)}));
                }),
          {500, 150}, {500, 230}, [](SysPanel& p) { return memberOf(p, &Hmtxls::logScroll); }, -1},
+        {"training room rules", byKey("training-formation", {{"getHMTXLSData", trainingRoomDoc()}}), {500, 400},
+         {500, 340}, [](SysPanel& p) { return memberOf(p, &Hmtxls::rulesScroll); }},
         {"help view", byKey("activities", {{"getDailyActivityState", helpTasks(20)}}), {100, 270}, {100, 180},
          [](SysPanel& p) { return memberOf(p, &Help::scroll); }},
         {"battle pass missions",
