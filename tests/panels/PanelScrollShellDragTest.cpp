@@ -22,6 +22,13 @@
 #include "panels/records/RankPanel.h"
 #include "panels/vip/UpdateKitPanel.h"
 #include "inventory/TempBag.h"
+#include "panels/enhance/MonsterHeart.h"
+#include "panels/enhance/QiLing.h"
+#include "panels/minigames/Wawa.h"
+#include "panels/petgrowth/PetGuard.h"
+#include "panels/petgrowth/PetgrowthState.h"
+#include "panels/records/AchievePanel.h"
+#include "panels/records/ArquivoPanel.h"
 #include "social/mail/MailPanel.h"
 #include "support/QueuedMouse.h"
 #include "support/ScreenText.h"
@@ -113,6 +120,8 @@ public:
         return *p;
     }
     using MapPanelsTest::act;
+    using MapPanelsTest::current;
+    using InMapTest::panelAs;
     using MapPanelsTest::frame;
     void answer(const std::string& method, const json& value) { result(method, true, value); }
     // The bag the panel asked the service for has come, so that it cannot
@@ -175,6 +184,14 @@ public:
         if (!e) return std::nullopt;
         const ScreenBox box = screenBox(e);
         return SDL_FPoint{(box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f};
+    }
+
+    // A tap on the element as the player's mouse makes it.
+    void tap(SysPanel& p, const std::string& selector) {
+        const std::optional<SDL_FPoint> at = centreOf(p, selector);
+        ASSERT_TRUE(at) << selector;
+        mouse().click(*at);
+        view();
     }
 
 private:
@@ -398,6 +415,132 @@ TEST_P(PanelScrollShellDragTest, ADragFromARowButtonIsNoTapAndATapStillActs) {
         frame();
     }
 }
+
+json achievements() {
+    json list = json::array();
+    for (int i = 1; i <= 11; ++i)
+        list.push_back({{"id", i}, {"kind", 1}, {"type", i % 2 ? 101 : 102}, {"award", 12 - i}, {"color", 1},
+                        {"name", "Conquista " + std::to_string(i)}, {"desc", "Descrição " + std::to_string(i)}});
+    for (int i = 0; i < 20; ++i) list[2]["reqs"].push_back({{"id", 600 + i}, {"name", "Passo"}, {"num", 1}});
+    list[2]["show"] = 1;
+    constexpr double kWhen = 1766000000000.0;  // a completion time in ms
+    return {{"ok", true}, {"list", list}, {"version", "v7"}, {"points", 30}, {"done", {{"3", kWhen}, {"5", kWhen}}}};
+}
+
+json archiveOf(int n) {
+    json entries = json::array();
+    for (int i = 0; i < n; ++i)
+        entries.push_back({{"id", 1 + i}, {"s", i % 3}, {"q", 1 + i % 5}, {"n", "Item " + std::to_string(i)},
+                           {"i", "4030200180051"}, {"h", "Obter"}});
+    json moda = {{"key", "moda"}, {"name", "Modas"}, {"count", 2}, {"total", n}, {"points", 4}, {"ready", 2},
+                 {"entries", entries}, {"milestones", json::array()}};
+    return {{"cats", {moda}}, {"level", 2}, {"points", 4}, {"registered", 2}, {"catalog", n}};
+}
+
+json balloonCatalogue(int n) {
+    json items = json::array();
+    for (int i = 0; i < n; ++i)
+        items.push_back({{"theme", i == 0 ? "wood" : "t" + std::to_string(i)}, {"name", "Balão " + std::to_string(i)},
+                         {"price", 100 * i}, {"owned", i == 0}, {"equipped", i == 0}, {"description", "Um balão."}});
+    return {{"activeTheme", "wood"}, {"items", items}};
+}
+
+// A container whose side list holds n combinations.
+json heartBag(int n) {
+    json ren = json::object(), hearts = json::object(), groups = json::object();
+    for (int i = 0; i < n; ++i) groups["c" + std::to_string(i)] = {{"prop", 1}, {"value", 12}};
+    for (int i = 0; i < n; ++i) {
+        ren[std::to_string(10 + i)] = {{"itemId", 7001 + i}, {"n", 1}};
+        hearts[std::to_string(7001 + i)] = {{"name", "Goblin " + std::to_string(i)}, {"icon", 101}, {"color", 1}};
+    }
+    return {{"data", {{"hadActHole", {{"1", {{"1", -1}, {"2", -1}, {"3", -1}}}}}}},
+            {"bag", {{"ren", ren}}},
+            {"hearts", hearts},
+            {"boxInfo", {{"1", {{"level", 0}, {"needExp", 500}}}}},
+            {"energy", 10},
+            {"combos", {{"1", groups}}}};
+}
+
+json prayPiece(std::int64_t iid, int kind) {
+    return {{"instanceId", iid}, {"kind", kind}, {"templateType", "18"}, {"iconCode", "40300001"},
+            {"name", "Peça " + std::to_string(iid)}, {"templateId", 30000 + iid}};
+}
+
+json petConfTeam() {
+    json pets = json::array();
+    for (long long id : {11, 12, 13}) pets.push_back({{"id", id}, {"tid", 1}, {"level", 7}, {"name", "Pet"}});
+    return {{"conf1", json::object()}, {"pets", pets}};
+}
+
+const std::vector<ScrollRow>& moreRows() {
+    static const std::vector<ScrollRow> rows = {
+        {"achievements",
+         byKey("achievements", {{"getAchievements", achievements()}},
+               [](PanelScrollShellDragTest& t) {
+                   t.act("kind", "1");
+                   t.act("card", "3");
+               }),
+         {200, 300}, {200, 150}, [](SysPanel& p) { return memberOf(p, &AchievePanel::scroll); }},
+        {"archive", byKey("arquivo", {}, [](PanelScrollShellDragTest& t) { t.event("onArquivoData", json::array({archiveOf(40)})); }),
+         {300, 400}, {300, 300}, [](SysPanel& p) { return memberOf(p, &Arquivo::scroll); }},
+        {"fortune soul exchange",
+         byKey("guess", {},
+               [](PanelScrollShellDragTest& t) {
+                   t.act("mode", "1");
+                   t.act("exchange", "");
+                   json offers = json::array();
+                   for (int i = 0; i < 12; ++i) offers.push_back({{"id", i + 1}, {"name", "Alma " + std::to_string(i)}});
+                   t.answer("extractCardActivityGetData", {{"soulExchange", offers}});
+               }),
+         {100, 300}, {100, 220}, [](SysPanel& p) { return memberOf(p, &Wawa::exchangeScroll); }},
+        {"dialog balloons", byKey("dialog-balloons", {{"getDialogBalloons", balloonCatalogue(7)}}), {300, 300},
+         {300, 240}, [](SysPanel& p) { return memberOf(p, &Balloons::scroll); }},
+        {"pet guard list",
+         byKey("pet-guard", {},
+               [](PanelScrollShellDragTest& t) {
+                   t.event("onInitViewPetMngP", json::array({{{"list", {{{"id", 7}}, {{"petId", 8}}}}}}));
+               }),
+         {46.23f + 500 * 0.48913589f, 20.72f + 300 * 0.48913589f},
+         {46.23f + 500 * 0.48913589f, 20.72f + 300 * 0.48913589f - 40},
+         [](SysPanel& p) { return p.game ? p.game->petgrowthState->guard->listScroll : -12345.0f; }},
+        {"monster heart bag",
+         byKey("monster-heart", {{"initMonsterHeartData", heartBag(12)}}), {490, 380}, {490, 270},
+         [](SysPanel& p) { return memberOf(p, &MonsterHeart::scroll); }},
+        {"prayer equipment list",
+         [](PanelScrollShellDragTest& t) -> SysPanel& {
+             SysPanel& p = t.openKey("pray");
+             json slots = json::array();
+             for (int i = 0; i < 7; ++i) slots.push_back(prayPiece(100 + i, 1 + i % 4));
+             t.event("qz:equipment", json{{"equipment", {{"slots", slots}}}});
+             json many = json::array();
+             for (int i = 0; i < 40; ++i) many.push_back(prayPiece(300 + i, 2));
+             t.event("qz:inventory", json{{"inventory", {{"items", many}}}});
+             t.frame();
+             t.tap(p, "[data-act=slot]");  // an empty slot opens the list
+             t.frame();
+             return p;
+         },
+         {700, 200}, {700, 100}, [](SysPanel& p) { return memberOf(p, &QiLing::bagScroll); }},
+        {"pet fight configuration rules",
+         [](PanelScrollShellDragTest& t) -> SysPanel& {
+             t.event("onInitViewPetMngP", json::array({json{{"list", json::array({json{{"id", 1}, {"tid", 1}}})}}}));
+             SysPanel& room = t.openKey("training-formation");
+             t.answer("getHMTXLSData", trainingRoomDoc());
+             t.frame();
+             t.tap(room, "[data-act=cfg]");
+             SysPanel* conf = t.panelAs<HmtConf>("hmt-conf");
+             if (!conf || !conf->open) throw std::runtime_error("the configuration did not open");
+             t.current = "hmt-conf";
+             t.answer("getPetConf", petConfTeam());
+             t.frame();
+             return *conf;
+         },
+         {300, 100}, {300, 50}, [](SysPanel& p) { return memberOf(p, &HmtConf::rulesScroll); }},
+    };
+    return rows;
+}
+
+TEST_P(PanelScrollShellDragTest, MoreListsFollowTheMouse) { run(moreRows()); }
 
 TEST_P(PanelScrollShellDragTest, ListsFollowTheMouse) { run(firstRows()); }
 TEST_P(PanelScrollShellDragTest, SocialListsAndTheBagFollowTheMouse) { run(socialRows()); }
