@@ -22,6 +22,7 @@
 #include "panels/records/RankPanel.h"
 #include "panels/vip/UpdateKitPanel.h"
 #include "inventory/TempBag.h"
+#include "quests/QuestsState.h"
 #include "panels/enhance/MonsterHeart.h"
 #include "panels/enhance/QiLing.h"
 #include "panels/minigames/Wawa.h"
@@ -180,7 +181,10 @@ public:
     // The centre of the element on the screen (window pixels), null when the
     // panel shows none.
     std::optional<SDL_FPoint> centreOf(SysPanel& p, const std::string& selector) {
-        Rml::Element* e = p.document ? p.document->QuerySelector(selector) : nullptr;
+        return centreOf(p.document, selector);
+    }
+    std::optional<SDL_FPoint> centreOf(Rml::ElementDocument* document, const std::string& selector) {
+        Rml::Element* e = document ? document->QuerySelector(selector) : nullptr;
         if (!e) return std::nullopt;
         const ScreenBox box = screenBox(e);
         return SDL_FPoint{(box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f};
@@ -538,6 +542,45 @@ const std::vector<ScrollRow>& moreRows() {
          {300, 100}, {300, 50}, [](SysPanel& p) { return memberOf(p, &HmtConf::rulesScroll); }},
     };
     return rows;
+}
+
+// A transport NPC's destinations, reached by its teleport button: a drag
+// that starts on a destination scrolls the list and travels nowhere; a tap
+// on one still travels.
+TEST_P(PanelScrollShellDragTest, TheNpcDestinationListFollowsTheMouseAndATapTravels) {
+    std::string destinations;
+    for (int i = 0; i < 8; ++i)
+        destinations += (i ? "|" : "") + std::to_string(12 + i) + ",Destino " + std::to_string(i) + ",250";
+    game->handleEvent({"npcFuncInit", json::array({{{"npcName", "Mestre Arvel"},
+                                                     {"npcQuest", {{"list", json::object()}}},
+                                                     {"funcInfo", destinations},
+                                                     {"shopId", 9}}})});
+    frame();
+    NpcDialogState& q = *game->questsState;
+    ASSERT_NE(q.npcDoc, nullptr);
+    QueuedMouse m = mouse();
+    const std::optional<SDL_FPoint> teleport = centreOf(q.npcDoc, "[data-act=func][data-id=transport]");
+    ASSERT_TRUE(teleport) << "the teleport button is shown";
+    m.click(*teleport);
+    frame();
+    ASSERT_EQ(q.npcMode, 1) << "the teleport button leads to the list";
+    const std::string row = "[data-act=go][data-id=\"2\"]";
+    const std::optional<SDL_FPoint> at = centreOf(q.npcDoc, row);
+    ASSERT_TRUE(at) << "the destination is shown";
+    const float scroll = q.npcScroll;
+    sentSince();
+    m.drag(*at, {at->x, at->y - 80.0f * ui.dpRatio()}, 4);
+    frame();
+    EXPECT_GT(q.npcScroll, scroll + 5.0f) << "the list followed the pointer";
+    const std::optional<SDL_FPoint> moved = centreOf(q.npcDoc, row);
+    ASSERT_TRUE(moved) << "the destination is still shown";
+    EXPECT_LT(moved->y, at->y - 10.0f) << "the rows moved up under the pointer";
+    EXPECT_TRUE(q.npcOpen) << "the drag's release travelled";
+    EXPECT_TRUE(sentSince().empty()) << "the drag's release asked the service";
+    m.click(*moved);
+    frame();
+    const std::vector<std::string> tapped = sentSince();
+    EXPECT_NE(std::find(tapped.begin(), tapped.end(), "npcFuncOther"), tapped.end()) << "a tap travels";
 }
 
 TEST_P(PanelScrollShellDragTest, MoreListsFollowTheMouse) { run(moreRows()); }
