@@ -22,6 +22,11 @@
 #include "panels/records/RankPanel.h"
 #include "panels/vip/UpdateKitPanel.h"
 #include "inventory/TempBag.h"
+#include "panels/appearance/Modas.h"
+#include "panels/decorations/Horcrux.h"
+#include "panels/decorations/Nucleus.h"
+#include "panels/fairies/ElfPanel.h"
+#include "panels/guild/CastleViews.h"
 #include "quests/QuestsState.h"
 #include "panels/enhance/MonsterHeart.h"
 #include "panels/enhance/QiLing.h"
@@ -57,6 +62,9 @@ struct ScrollRow {
     std::function<float(SysPanel&)> scroll;
     // +1 when the drag raises the scroll, -1 when it lowers it.
     int direction = 1;
+    // Where the drag starts when the panel lays the list out itself (panel
+    // dp); the drag then travels from there as from `from` to `to`.
+    std::function<SDL_FPoint(SysPanel&)> where = {};
 };
 
 template <class T>
@@ -160,9 +168,14 @@ public:
             }
             frame();
             const float before = row.scroll(*p);
+            SDL_FPoint from = row.from, to = row.to;
+            if (row.where) {
+                from = row.where(*p);
+                to = {from.x + row.to.x - row.from.x, from.y + row.to.y - row.from.y};
+            }
             sentSince();
             QueuedMouse m = mouse();
-            m.drag(onScreen(*p, row.from), onScreen(*p, row.to), 4);
+            m.drag(onScreen(*p, from), onScreen(*p, to), 4);
             view();
             frame();
             const float after = row.scroll(*p);
@@ -584,6 +597,109 @@ TEST_P(PanelScrollShellDragTest, TheNpcDestinationListFollowsTheMouseAndATapTrav
 }
 
 TEST_P(PanelScrollShellDragTest, MoreListsFollowTheMouse) { run(moreRows()); }
+
+json decorations(int n) {
+    json items = json::array();
+    for (int i = 1; i <= n; ++i)
+        items.push_back({{"id", i}, {"position", 1}, {"name", "Deco " + std::to_string(i)}, {"owned", false},
+                         {"equipped", false}, {"showLvl", 1}});
+    return {{"items", items}};
+}
+
+json nucleusCores() {
+    json cores = json::array();
+    auto core = [](int id, const char* category) {
+        return json{{"id", id},         {"name", "Nucleo " + std::to_string(id)}, {"categoryKey", category},
+                    {"owned", false},   {"equipped", false},                        {"price", 300},
+                    {"attributeKey", "vitality"}};
+    };
+    for (int i = 1; i <= 10; ++i) cores.push_back(core(i, "solar"));
+    for (int i = 1; i <= 3; ++i) cores.push_back(core(100 + i, "music"));
+    return {{"items", cores}};
+}
+
+json wardrobe(int normal, int flying) {
+    auto dress = [](long long id, const char* name, bool owned) {
+        return json{{"id", id}, {"name", name}, {"owned", owned}, {"iconCode", "4130220000601"}, {"resCode", "1200"}};
+    };
+    json doc = {{"normal", json::array()}, {"fly", json::array()}};
+    for (int i = 1; i <= normal; ++i) doc["normal"].push_back(dress(i, "Traje", i % 2 == 1));
+    for (int i = 1; i <= flying; ++i) {
+        json wing = dress(100 + i, "Asa", true);
+        wing["type"] = 2;
+        doc["fly"].push_back(wing);
+    }
+    return doc;
+}
+
+json castleArea() {
+    json castles = json::array();
+    for (int i = 0; i < 5; ++i) castles.push_back(json::array({100.0 * (i + 1), 50.0 * (i + 1), 1 + i}));
+    return {{"castles", castles}, {"mid", 5}, {"name", "Planície"}, {"open", 1}, {"canAttack", 1}, {"myGuild", 1}};
+}
+
+const std::vector<ScrollRow>& lastRows() {
+    static const std::vector<ScrollRow> rows = {
+        {"decoration image list", byKey("horcrux", {{"initDecoratePanel", decorations(12)}}), {400, 250}, {400, 150},
+         [](SysPanel& p) { return memberOf(p, &Horcrux::listScroll); }},
+        {"nucleus core list",
+         byKey("nucleus", {{"initNucleusPanel", nucleusCores()}}, [](PanelScrollShellDragTest& t) {
+                   for (int i = 0; i < 10; ++i) t.frame();  // past the moment a reopened panel ignores clicks
+                   t.act("menu", "loja");
+               }),
+         {500, 0}, {500, -80},
+         [](SysPanel& p) {
+             auto* n = dynamic_cast<Nucleus*>(&p);
+             return n ? n->listScroll["solar"] : -12345.0f;
+         },
+         1,
+         [](SysPanel& p) {
+             auto* n = dynamic_cast<Nucleus*>(&p);
+             return SDL_FPoint{500, n ? n->listRegions["solar"].top + 100 : 0};
+         }},
+        {"nucleus sections",
+         byKey("nucleus", {{"initNucleusPanel", nucleusCores()}}, [](PanelScrollShellDragTest& t) {
+                   for (int i = 0; i < 10; ++i) t.frame();  // past the moment a reopened panel ignores clicks
+                   t.act("menu", "loja");
+               }),
+         {636, 200}, {636, 150}, [](SysPanel& p) { return memberOf(p, &Nucleus::scroll); }},
+        {"fairy side page",
+         byKey("elfo",
+               {{"initCharFairy",
+                 {{"list", json::array({{{"id", 9}, {"tid", 4}, {"quality", 2}, {"name", "Lua"}, {"state", 1},
+                                         {"binded", 1}, {"exp", 100}, {"level", 4}, {"saturation", 80.6},
+                                         {"sta", 157}, {"expWithin", 35}, {"expSpan", 120}, {"satDisplay", 70}}})},
+                  {"activeId", 0}}}},
+               [](PanelScrollShellDragTest& t) {
+                   t.act("sub", "feed");
+                   std::string message;
+                   for (int i = 0; i < 60; ++i) message += "Mensagem longa do servidor. ";
+                   t.answer("addFairyExp", json{{"flag", false}, {"message", message}});
+               }),
+         {0, 0}, {0, -60}, [](SysPanel& p) { return memberOf(p, &ElfPanel::sideScroll); }, 1,
+         [](SysPanel& p) {
+             auto* e = dynamic_cast<ElfPanel*>(&p);
+             return e ? SDL_FPoint{e->sideClip[0] + 20, e->sideClip[1] + 100} : SDL_FPoint{0, 0};
+         }},
+        {"wardrobe activation list",
+         byKey("modas", {{"getModasWardrobe", wardrobe(12, 12)}}, [](PanelScrollShellDragTest& t) { t.act("tab", "1"); }),
+         {100, 300}, {100, 220}, [](SysPanel& p) { return memberOf(p, &Modas::listScroll); }},
+        {"wardrobe exchange list",
+         byKey("modas", {{"getModasWardrobe", wardrobe(12, 12)}},
+               [](PanelScrollShellDragTest& t) {
+                   t.act("tab", "1");
+                   t.act("exopen", "");
+               }),
+         {100, 300}, {100, 240}, [](SysPanel& p) { return memberOf(p, &Modas::exchangeScroll); }},
+        {"castle war map, across", byKey("castle-war", {{"getCrossContentionSingleState", castleArea()}}), {400, 300},
+         {300, 250}, [](SysPanel& p) { return memberOf(p, &CastleMap::scrollX); }},
+        {"castle war map, down", byKey("castle-war", {{"getCrossContentionSingleState", castleArea()}}), {400, 300},
+         {300, 250}, [](SysPanel& p) { return memberOf(p, &CastleMap::scrollY); }},
+    };
+    return rows;
+}
+
+TEST_P(PanelScrollShellDragTest, DecorationsWardrobeAndMapFollowTheMouse) { run(lastRows()); }
 
 TEST_P(PanelScrollShellDragTest, ListsFollowTheMouse) { run(firstRows()); }
 TEST_P(PanelScrollShellDragTest, SocialListsAndTheBagFollowTheMouse) { run(socialRows()); }
