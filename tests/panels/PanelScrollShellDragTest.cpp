@@ -638,8 +638,38 @@ json castleArea() {
     return {{"castles", castles}, {"mid", 5}, {"name", "Planície"}, {"open", 1}, {"canAttack", 1}, {"myGuild", 1}};
 }
 
+json arenaFights(int n) {
+    json fights = json::array();
+    for (int i = 1; i <= n; ++i)
+        fights.push_back({{"result", i % 2 ? "win" : "lose"}, {"guest", 0}, {"oppName", "Rival" + std::to_string(i)},
+                          {"pnt", i}, {"hasReplay", 0}, {"bid", 40 + i}});
+    return json::array({fights});
+}
+
+json arenaRanks(int n) {
+    json rows = json::array();
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({{"cid", 9000 + i}, {"rank", i}, {"tName", "Equipe" + std::to_string(i)},
+                        {"name", "Mestre" + std::to_string(i)}, {"total", 10}, {"win", 5}});
+    return {{"rid", 7}, {"r", rows}};
+}
+
 const std::vector<ScrollRow>& lastRows() {
     static const std::vector<ScrollRow> rows = {
+        {"pet arena history",
+         byKey("pet-arena", {},
+               [](PanelScrollShellDragTest& t) {
+                   t.act("history", "");
+                   t.answer("getPetArenaHistory", arenaFights(20));
+               }),
+         {300, 250}, {300, 150}, [](SysPanel& p) { return memberOf(p, &PetArena::scrollY); }},
+        {"pet arena ranking",
+         byKey("pet-arena", {},
+               [](PanelScrollShellDragTest& t) {
+                   t.act("rank", "");
+                   t.answer("getPetArenaRank", arenaRanks(30));
+               }),
+         {300, 250}, {300, 150}, [](SysPanel& p) { return memberOf(p, &PetArena::scrollY); }},
         {"decoration image list", byKey("horcrux", {{"initDecoratePanel", decorations(12)}}), {400, 250}, {400, 150},
          [](SysPanel& p) { return memberOf(p, &Horcrux::listScroll); }},
         {"nucleus core list",
@@ -699,7 +729,7 @@ const std::vector<ScrollRow>& lastRows() {
     return rows;
 }
 
-TEST_P(PanelScrollShellDragTest, DecorationsWardrobeAndMapFollowTheMouse) { run(lastRows()); }
+TEST_P(PanelScrollShellDragTest, ArenaDecorationsWardrobeAndMapFollowTheMouse) { run(lastRows()); }
 
 TEST_P(PanelScrollShellDragTest, ListsFollowTheMouse) { run(firstRows()); }
 TEST_P(PanelScrollShellDragTest, SocialListsAndTheBagFollowTheMouse) { run(socialRows()); }
