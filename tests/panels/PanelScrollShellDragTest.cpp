@@ -42,6 +42,7 @@
 #include "panels/GameLinks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,6 +67,21 @@ struct ScrollRow {
     // dp); the drag then travels from there as from `from` to `to`.
     std::function<SDL_FPoint(SysPanel&)> where = {};
 };
+
+// Where every shown element of the document lies on the screen: a list
+// moved by the drag moves its rows, whether the window rebuilds them or
+// scrolls their box.
+void collectLayout(Rml::Element* e, std::string& out) {
+    if (!e->IsVisible()) return;
+    const ScreenBox b = screenBox(e);
+    out += std::to_string(std::lround(b.left)) + "," + std::to_string(std::lround(b.top)) + ";";
+    for (int i = 0; i < e->GetNumChildren(); ++i) collectLayout(e->GetChild(i), out);
+}
+std::string layoutOf(Rml::ElementDocument* document) {
+    std::string out;
+    if (document) collectLayout(document, out);
+    return out;
+}
 
 template <class T>
 float memberOf(SysPanel& p, float T::*member) {
@@ -168,6 +184,7 @@ public:
             }
             frame();
             const float before = row.scroll(*p);
+            const std::string drawnBefore = layoutOf(p->document);
             SDL_FPoint from = row.from, to = row.to;
             if (row.where) {
                 from = row.where(*p);
@@ -179,6 +196,7 @@ public:
             view();
             frame();
             const float after = row.scroll(*p);
+            EXPECT_NE(layoutOf(p->document), drawnBefore) << "the window shows the list where the drag left it";
             if (row.direction > 0)
                 EXPECT_GT(after, before + 5.0f) << "the view followed the pointer";
             else
@@ -233,6 +251,14 @@ Open byKey(const char* key, Replies replies = {}, std::function<void(PanelScroll
         t.frame();
         return p;
     };
+}
+
+// The guard's document with n attribute lines in its scrolling area.
+json guardData(int n) {
+    json props = json::array();
+    for (int i = 0; i < n; ++i) props.push_back({{"prop", 1 + i % 6}, {"value", 10 + i}, {"max", 100}});
+    return {{"lvData", json::object()}, {"petData", {{"1", 7}}}, {"props", props}, {"petguardout", 10},
+            {"petguardin", 4}, {"eligiblePetIds", {7, 8}}};
 }
 
 json trainingRoomDoc() {
@@ -331,8 +357,6 @@ const std::vector<ScrollRow>& firstRows() {
     static const std::vector<ScrollRow> rows = {
         {"magic crystal list", byKey("combine"), {400, 300}, {400, 180},
          [](SysPanel& p) { return memberOf(p, &MagicCrystal::listScroll); }},
-        {"pet arena opponents", byKey("pet-arena"), {400, 250}, {400, 150},
-         [](SysPanel& p) { return memberOf(p, &PetArena::scrollY); }},
         {"pet tower ranking",
          byKey("carved-space", {},
                [](PanelScrollShellDragTest& t) {
@@ -513,10 +537,10 @@ const std::vector<ScrollRow>& moreRows() {
         {"dialog balloons", byKey("dialog-balloons", {{"getDialogBalloons", balloonCatalogue(7)}}), {300, 300},
          {300, 240}, [](SysPanel& p) { return memberOf(p, &Balloons::scroll); }},
         {"pet guard list",
-         byKey("pet-guard", {},
-               [](PanelScrollShellDragTest& t) {
-                   t.event("onInitViewPetMngP", json::array({{{"list", {{{"id", 7}}, {{"petId", 8}}}}}}));
-               }),
+         [](PanelScrollShellDragTest& t) -> SysPanel& {
+             t.event("onInitViewPetMngP", json::array({{{"list", {{{"id", 7}}, {{"petId", 8}}}}}}));
+             return byKey("pet-guard", {{"getPetGuardData", guardData(20)}})(t);
+         },
          {46.23f + 500 * 0.48913589f, 20.72f + 300 * 0.48913589f},
          {46.23f + 500 * 0.48913589f, 20.72f + 300 * 0.48913589f - 40},
          [](SysPanel& p) { return p.game ? p.game->petgrowthState->guard->listScroll : -12345.0f; }},
@@ -629,6 +653,16 @@ json wardrobe(int normal, int flying) {
         wing["type"] = 2;
         doc["fly"].push_back(wing);
     }
+    // Recipes for the extraction and conversion grids, offers for the exchange.
+    doc["recipes"] = json::array();
+    doc["exchange"] = json::array();
+    for (int i = 1; i <= 60; ++i)
+        doc["recipes"].push_back({{"recipeId", 700 + i}, {"type", 1}, {"count", 1 + i % 4}, {"color", 2 + i % 3},
+                                  {"name", "Receita " + std::to_string(i)}});
+    for (int i = 1; i <= 12; ++i)
+        doc["exchange"].push_back({{"recipeId", 800 + i}, {"kind", 1}, {"money", 50}, {"color", 2},
+                                   {"name", "Oferta " + std::to_string(i)}});
+    doc["score"] = 10;
     return doc;
 }
 
@@ -663,6 +697,16 @@ const std::vector<ScrollRow>& lastRows() {
                    t.answer("getPetArenaHistory", arenaFights(20));
                }),
          {300, 250}, {300, 150}, [](SysPanel& p) { return memberOf(p, &PetArena::scrollY); }},
+        {"pet arena shop",
+         byKey("pet-arena", {},
+               [](PanelScrollShellDragTest& t) {
+                   t.act("shop", "");
+                   json items = json::array();
+                   for (int i = 1; i <= 30; ++i)
+                       items.push_back({{"itemId", 5000 + i}, {"name", "Item " + std::to_string(i)}, {"price", 10 * i}});
+                   t.answer("getPetArenaShop", {{"items", items}, {"points", 100}});
+               }),
+         {300, 300}, {300, 150}, [](SysPanel& p) { return memberOf(p, &PetArena::scrollY); }},
         {"pet arena ranking",
          byKey("pet-arena", {},
                [](PanelScrollShellDragTest& t) {
@@ -714,13 +758,23 @@ const std::vector<ScrollRow>& lastRows() {
         {"wardrobe activation list",
          byKey("modas", {{"getModasWardrobe", wardrobe(12, 12)}}, [](PanelScrollShellDragTest& t) { t.act("tab", "1"); }),
          {100, 300}, {100, 220}, [](SysPanel& p) { return memberOf(p, &Modas::listScroll); }},
+        {"wardrobe extraction grid",
+         byKey("modas", {{"getModasWardrobe", wardrobe(12, 12)}},
+               [](PanelScrollShellDragTest& t) {
+                   t.act("tab", "2");
+                   t.act("bagtab", "recipe");
+               }),
+         {500, 300}, {500, 200}, [](SysPanel& p) { return memberOf(p, &Modas::listScroll); }},
+        {"wardrobe recipe grid",
+         byKey("modas", {{"getModasWardrobe", wardrobe(12, 12)}}, [](PanelScrollShellDragTest& t) { t.act("tab", "3"); }),
+         {500, 300}, {500, 200}, [](SysPanel& p) { return memberOf(p, &Modas::listScroll); }},
         {"wardrobe exchange list",
          byKey("modas", {{"getModasWardrobe", wardrobe(12, 12)}},
                [](PanelScrollShellDragTest& t) {
-                   t.act("tab", "1");
-                   t.act("exopen", "");
+                   t.act("tab", "2");
+                   t.tap(*t.panelAs<Modas>("modas"), "[data-act=exopen]");
                }),
-         {100, 300}, {100, 240}, [](SysPanel& p) { return memberOf(p, &Modas::exchangeScroll); }},
+         {300, 300}, {300, 240}, [](SysPanel& p) { return memberOf(p, &Modas::exchangeScroll); }},
         {"castle war map, across", byKey("castle-war", {{"getCrossContentionSingleState", castleArea()}}), {400, 300},
          {300, 250}, [](SysPanel& p) { return memberOf(p, &CastleMap::scrollX); }},
         {"castle war map, down", byKey("castle-war", {{"getCrossContentionSingleState", castleArea()}}), {400, 300},
