@@ -121,6 +121,14 @@ public:
         });
     }
 
+    // The keys of the panels open now.
+    std::vector<std::string> openKeys() {
+        std::vector<std::string> out;
+        for (const auto& [key, p] : game->sysPanels)
+            if (p && p->open) out.push_back(key);
+        return out;
+    }
+
     // The methods the service received since the last read, the markers
     // that order the reads left out.
     std::vector<std::string> sentSince() {
@@ -191,6 +199,7 @@ public:
                 to = {from.x + row.to.x - row.from.x, from.y + row.to.y - row.from.y};
             }
             sentSince();
+            const std::vector<std::string> shownBefore = openKeys();
             QueuedMouse m = mouse();
             m.drag(onScreen(*p, from), onScreen(*p, to), 4);
             view();
@@ -203,6 +212,8 @@ public:
                 EXPECT_LT(after, before - 5.0f) << "the view followed the pointer";
             const std::vector<std::string> sent = sentSince();
             EXPECT_TRUE(sent.empty()) << "the release was a tap: " << (sent.empty() ? "" : sent.front());
+            EXPECT_EQ(openKeys(), shownBefore) << "the release opened or closed a window";
+            EXPECT_FALSE(game->isModalOpen()) << "the release asked a question";
             closeEveryWindow(*game, false);
             view();
             frame();
