@@ -6,6 +6,8 @@
 #include "hud/QuestGuide.h"
 #include "hud/chat/Chat.h"
 #include "hud/HudRefresh.h"
+#include "world/WorldState.h"
+#include "world/scene/Movement.h"
 
 namespace qz {
 
@@ -17,7 +19,15 @@ bool Game::handlePointer(int phase, float x, float y) {
         return true;
     }
     if (worldBuffClick(phase)) return true;
-    if (handleChatPointer(*this, phase, x, y)) return true;
+    if (handleChatPointer(*this, phase, x, y)) {
+        // A drag of the log's lines began as the world's press too: its
+        // release is the chat's, and the world's hold ends with it.
+        if (phase == 2) {
+            endWorldPress(*this);
+            world->movement.pressPending = false;
+        }
+        return true;
+    }
     // The quest guide, then the temporary bag's button, just before the mail button.
     if (dragGuidePanel(*this, phase, x, y)) return true;
     if (dragTempBagButton(*this, phase, x, y)) return true;

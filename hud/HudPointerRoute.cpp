@@ -1,9 +1,10 @@
-// The HUD's movable pieces take their presses on the HUD document, which
-// the interface keeps from the game's pointer chain: the document hands each
-// press, move and release on to the quest guide's drag, the temporary bag
-// button's and the mail button's, in that order, and holds the pointer while
-// one of them is pressed, so that the moves and the release over the map
-// come back to the piece being moved.
+// The HUD's movable pieces and the chat's links take their presses on the
+// HUD document, which the interface keeps from the game's pointer chain: the
+// document hands each press, move and release on to the chat's taps and
+// drags, the quest guide's drag, the temporary bag button's and the mail
+// button's, in that order, and holds the pointer while one of them is
+// pressed, so that the moves and the release over the map come back to the
+// piece being moved.
 #include "hud/HudRefresh.h"
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "game/Game.h"
 #include "hud/HudState.h"
 #include "hud/QuestGuide.h"
+#include "hud/chat/Chat.h"
 
 namespace qz {
 
@@ -20,7 +22,7 @@ namespace {
 
 bool pieceHeld(const Game& game) {
     const HudState& h = *game.hud;
-    return h.edit.guideDragging || h.tempBagDragArmed || h.mailDragArmed;
+    return h.edit.guideDragging || h.tempBagDragArmed || h.mailDragArmed || chatPressHeld(game);
 }
 
 }  // namespace
@@ -30,6 +32,7 @@ void routeHudPointer(Game& game) {
     if (!h.pointerRoute) {
         h.pointerRoute = std::make_shared<HeldPointer>();
         h.pointerRoute->handle = [&game](int phase, float x, float y) {
+            if (chatPointerFromHud(game, phase, x, y)) return;
             if (dragGuidePanel(game, phase, x, y)) return;
             if (dragTempBagButton(game, phase, x, y)) return;
             game.mailButtonPointer(phase, x, y);
@@ -42,6 +45,7 @@ void routeHudPointer(Game& game) {
 void holdHudPointer(Game& game) {
     HudState& h = *game.hud;
     if (h.pointerRoute) keepHeldPointer(game.ui ? game.ui->context() : nullptr, game.hudDoc, *h.pointerRoute);
+    endLostChatPress(game);
 }
 
 }  // namespace qz

@@ -29,6 +29,7 @@ public:
             holdDocument(document_, false);
             document_->UpdateDocument();
         }
+        route_->seenX = x, route_->seenY = y;
         if (route_->handle) route_->handle(phase_, x, y);
         if (phase_ != 1) route_->pressFromWindow = phase_ == 0 && isHeld(*route_);
         holdDocument(document_, isHeld(*route_));
@@ -52,14 +53,23 @@ void routeHeldPointer(Rml::ElementDocument* document, std::shared_ptr<HeldPointe
 }
 
 void keepHeldPointer(Rml::Context* context, Rml::ElementDocument* document, HeldPointer& route) {
-    if (route.pressFromWindow && isHeld(route) && context && !context->LeftButtonHeld()) {
-        // The interface saw the press end on a window above this one, which
-        // kept the release: it ends here, where the pointer was let go.
-        route.pressFromWindow = false;
-        holdDocument(document, false);
-        if (document) document->UpdateDocument();
+    if (route.pressFromWindow && isHeld(route) && context) {
+        // A window above this one took the pointer's moves (an item dragged
+        // onto it): the handler follows the pointer to where it is now.
         const Rml::Vector2i at = context->GetMousePosition();
-        if (route.handle) route.handle(2, static_cast<float>(at.x), static_cast<float>(at.y));
+        const float x = static_cast<float>(at.x), y = static_cast<float>(at.y);
+        if ((x != route.seenX || y != route.seenY) && route.handle) {
+            route.seenX = x, route.seenY = y;
+            route.handle(1, x, y);
+        }
+        if (isHeld(route) && !context->LeftButtonHeld()) {
+            // The interface saw the press end on a window above this one,
+            // which kept the release: it ends here, where it was let go.
+            route.pressFromWindow = false;
+            holdDocument(document, false);
+            if (document) document->UpdateDocument();
+            if (route.handle) route.handle(2, x, y);
+        }
     }
     if (!isHeld(route)) route.pressFromWindow = false;
     holdDocument(document, isHeld(route));

@@ -24,14 +24,19 @@ struct HeldPointer {
     // Whether a press of the window is in progress after the handler ran.
     std::function<bool()> held;
     bool pressFromWindow = false;  // the press held now came from the document
+    // Where the handler last saw the pointer (window pixels): a move over a
+    // window above goes to that window, and reaches the handler a frame later.
+    float seenX = 0.0f, seenY = 0.0f;
 };
 
 // Hands the document's presses, moves and releases to the route, once per
 // document (a later call for the same document does nothing).
 void routeHeldPointer(Rml::ElementDocument* document, std::shared_ptr<HeldPointer> route);
-// Once per frame while the window is up (and when it goes): the held press a
-// window above kept ends where the pointer was let go, and the document
-// takes the whole pointer exactly while a press is held.
+// Once per frame while the window is up (and when it goes): while a press of
+// the window is held, a move that a window above kept reaches the handler
+// where the pointer is now, and the held press a window above kept ends where
+// the pointer was let go (after a move there); the document takes the whole
+// pointer exactly while a press is held.
 void keepHeldPointer(Rml::Context* context, Rml::ElementDocument* document, HeldPointer& route);
 
 }  // namespace qz

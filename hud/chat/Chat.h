@@ -43,10 +43,20 @@ void refreshChatPanel(Game& game);
 // Binds what the HUD document's chat needs beyond its "data-act" clicks
 // (Enter in the input sends).
 void bindChatPanel(Game& game);
-// Presses, moves and releases that the HUD document takes on the chat log or
-// the pinned box (and so never reach the game's pointer chain) are handed to
-// handleChatPointer all the same.
+// A wheel turn over the log scrolls it where the document would not.
 void bindChatLogPointer(Game& game);
+// The HUD document's share of the chat's pointer: the presses it takes on
+// the log or the pinned box (a link, the box itself), which never reach the
+// game's pointer chain, and the moves and the release of a press the chat
+// keeps; true when the event is used up.
+bool chatPointerFromHud(Game& game, int phase, float x, float y);
+// Whether a press the HUD document took for the chat still lasts: the
+// document then takes the whole pointer, so that the moves and the release
+// past the chat's elements come back to it.
+bool chatPressHeld(const Game& game);
+// Once a frame: a press of the log that came through the game's pointer
+// chain, whose release a window above kept, ends where the pointer was let go.
+void endLostChatPress(Game& game);
 // Taps on chat links and drags that scroll the log; phase 0 press, 1 move,
 // 2 release, window pixels; true when the event is used up.
 bool handleChatPointer(Game& game, int phase, float x, float y);

@@ -332,6 +332,7 @@ bool handleChatPointer(Game& game, int phase, float x, float y) {
     ChatState& chat = game.hud->chat;
     ChatPress& press = chat.chatPress;
     const float scale = uiScale(game);
+    if (phase == 0) press.fromHud = false;
 
     // Taps on links: the link under the release must be the one pressed.
     if (game.hudDoc && game.screenState == kScreenMap && !game.hud->hudEditorOpen) {
@@ -397,27 +398,7 @@ bool inChatBox(Rml::Element* e) {
     return false;
 }
 
-// Owned by the document it listens on: deleted when the document lets it go.
-class ChatLogPointerListener final : public Rml::EventListener {
-public:
-    explicit ChatLogPointerListener(Game& game) : game_(game) {}
-    void ProcessEvent(Rml::Event& event) override {
-        const std::string& type = event.GetType();
-        const int phase = type == "mousedown" ? 0 : type == "mousemove" ? 1 : type == "mouseup" ? 2 : -1;
-        if (phase < 0 || event.GetParameter("button", 0) != 0) return;
-        const ChatPress& press = game_.hud->chat.chatPress;
-        // A press counts inside the boxes; moves and releases while one of
-        // them is pending, wherever in the document they land.
-        if (phase == 0 ? !inChatBox(event.GetTargetElement()) : press.action.empty() && !press.armed) return;
-        const float x = static_cast<float>(event.GetParameter("mouse_x", 0));
-        const float y = static_cast<float>(event.GetParameter("mouse_y", 0));
-        handleChatPointer(game_, phase, x, y);
-    }
-    void OnDetach(Rml::Element*) override { delete this; }
-
-private:
-    Game& game_;
-};
+bool pressPending(const ChatPress& press) { return !press.action.empty() || press.armed; }
 
 }  // namespace
 
@@ -465,10 +446,35 @@ void ChatWheelWatch::watch(Game& game) {
 }
 
 void bindChatLogPointer(Game& game) {
-    if (!game.hudDoc) return;
-    for (const char* type : {"mousedown", "mousemove", "mouseup"})
-        game.hudDoc->AddEventListener(type, new ChatLogPointerListener(game));
-    game.hud->chat.wheelWatch.watch(game);
+    if (game.hudDoc) game.hud->chat.wheelWatch.watch(game);
+}
+
+bool chatPointerFromHud(Game& game, int phase, float x, float y) {
+    ChatPress& press = game.hud->chat.chatPress;
+    if (phase == 0) {
+        // A press counts on the boxes (the element it landed on).
+        if (!game.ui || !inChatBox(game.ui->hoverElement())) return false;
+        const bool used = handleChatPointer(game, 0, x, y);
+        press.fromHud = pressPending(press);
+        return used;
+    }
+    // Moves and releases while a press lasts, wherever in the document they land.
+    return pressPending(press) && handleChatPointer(game, phase, x, y);
+}
+
+bool chatPressHeld(const Game& game) {
+    const ChatPress& press = game.hud->chat.chatPress;
+    return press.fromHud && pressPending(press);
+}
+
+void endLostChatPress(Game& game) {
+    const ChatPress& press = game.hud->chat.chatPress;
+    // The document's held pointer ends the presses it took itself.
+    if (press.fromHud || !pressPending(press) || !game.ui) return;
+    Rml::Context* context = game.ui->context();
+    if (!context || context->LeftButtonHeld()) return;
+    const Rml::Vector2i at = context->GetMousePosition();
+    handleChatPointer(game, 2, static_cast<float>(at.x), static_cast<float>(at.y));
 }
 
 bool chatAction(Game& game, const std::string& act, const std::string& id) {

@@ -67,6 +67,9 @@ struct ChatPress {
     bool active = false;
     float pressY = 0.0f;
     float scrollTopAtPress = 0.0f;
+    // The press came on an element of the HUD document (a link, the pinned
+    // box), which then holds the pointer until the press ends.
+    bool fromHud = false;
 };
 
 struct ChatState {

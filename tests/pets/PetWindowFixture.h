@@ -39,15 +39,19 @@ protected:
     }
 
     // A new game in the map; `settings` (client settings as the settings
-    // file holds them) replaces the file first when given.
-    void start(const std::string& settings = "") {
+    // file holds them) replaces the file first when given, and `interfaceData`
+    // (the character's stored interface, hotbar and auto-combat settings) is
+    // what the entry reply carries, when given.
+    void start(const std::string& settings = "", const json& interfaceData = nullptr) {
         if (!settings.empty()) std::ofstream(cache / "hud.json") << settings;
         game.reset();
         makeGame(service.baseUrl());
-        game->handleEvent({"qz:entered", json{{"characterId", 101},
-                                              {"character", {{"name", "Ana"}, {"level", 30}}},
-                                              {"state", {{"posX", 500}, {"posY", 400}}},
-                                              {"scene", {{"mapId", 1001}, {"name", "Teste"}}}}});
+        json entered{{"characterId", 101},
+                     {"character", {{"name", "Ana"}, {"level", 30}}},
+                     {"state", {{"posX", 500}, {"posY", 400}}},
+                     {"scene", {{"mapId", 1001}, {"name", "Teste"}}}};
+        if (!interfaceData.is_null()) entered["chosen"] = {{"interfaceData", interfaceData}};
+        game->handleEvent({"qz:entered", entered});
         game->setScreenState(kScreenMap);
     }
 

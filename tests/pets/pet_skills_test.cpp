@@ -7,7 +7,9 @@
 #include "panels/pets/PetViews.h"
 #include "rml/Rml.h"
 #include "support/QueuedMouse.h"
+#include "support/ScreenText.h"
 #include "support/WindowSizeName.h"
+#include "util/Json.h"
 
 namespace qz::test {
 namespace {
@@ -258,6 +260,116 @@ TEST_P(PetSkillsShellDragTest, TheSkillReachesTheHotbarAndTheAttributesSwipe) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PetSkillsShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
                          windowSizeName);
+
+// A pet skill dragged from the pet window onto the auto-combat window as the
+// player's mouse drags it, queued and routed by the shell, at the client's
+// window sizes. The combat window, opened over the pet window, is first
+// moved down by its title band so the skill rows show above it; the skill
+// dropped on the character's attack slot is refused, on the pet's attack
+// slot it is taken, shown there and sent.
+class PetSkillToCombatShellDragTest : public PetSkillsShellDragTest {
+protected:
+    void SetUp() override {
+        PetSkillsShellDragTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Entered with the stored interface: the combat window's changes go to the service.
+        start("", json::object());
+    }
+    void step() {
+        stepUndrawn();
+        game->drawFrame();
+    }
+    Rml::ElementDocument* combatDoc() { return game->battle->combatWindows.combatDoc; }
+    // The combat window's slots as drawn: the character's five, then the pet's.
+    std::vector<Rml::Element*> combatSlots() {
+        std::vector<Rml::Element*> out;
+        if (combatDoc()) combatDoc()->QuerySelectorAll(out, ".slot");
+        return out;
+    }
+    static SDL_FPoint middle(Rml::Element* e) {
+        const ScreenBox box = screenBox(e);
+        return {(box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f};
+    }
+    // Whether an icon of that picture is drawn inside the element's box.
+    bool showsIcon(Rml::Element* slot, const std::string& path) {
+        std::vector<Rml::Element*> icons;
+        combatDoc()->QuerySelectorAll(icons, "img");
+        const ScreenBox box = screenBox(slot);
+        for (Rml::Element* icon : icons) {
+            if (icon->GetAttribute("src", std::string()) != path || !icon->IsVisible(true)) continue;
+            const SDL_FPoint at = middle(icon);
+            if (at.x > box.left && at.x < box.right && at.y > box.top && at.y < box.bottom) return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(PetSkillToCombatShellDragTest, ThePetSkillFillsOnlyThePetColumn) {
+    ASSERT_TRUE(passLoadingScreen());
+    // The skill's definition as the service sends it: the slots draw its icon.
+    game->handleEvent({"onNewDataPackage", json::array({{{"type", 52}, {"index", "4102"},
+                                                          {"inst", {{"iconCode", "4140200171401"}, {"name", "Mordida"}}}}})});
+    openWith(json::parse(R"([{"id": 81, "name": "Rex", "skills": [4101, 4102], "state": 1}])"));
+    game->openCombat();
+    for (int i = 0; i < 3; ++i) step();
+    ASSERT_NE(combatDoc(), nullptr);
+    Rml::Element* frame = combatDoc()->GetElementById("cb");
+    ASSERT_NE(frame, nullptr);
+    QueuedMouse mouse(ui, *game, [&] { step(); });
+
+    // The combat window down by its title band, until the second skill row shows above it.
+    const SDL_FPoint row = at(400.0f, 92.8f + 35.13f + 17.0f);
+    ScreenBox box = screenBox(frame);
+    const float band = box.height() * 15.0f / 438.0f;
+    const SDL_FPoint title{box.left + box.width() * 0.3f, box.top + band};
+    mouse.drag(title, {title.x, title.y + (row.y - box.top) + 2.0f * band});
+    box = screenBox(frame);
+    ASSERT_GT(box.top, row.y + 10.0f) << "the combat window was not moved off the skill row";
+    std::vector<Rml::Element*> slots = combatSlots();
+    ASSERT_EQ(slots.size(), 10u);
+    const SDL_Point size = GetParam();
+    ASSERT_LT(middle(slots[5]).y, static_cast<float>(size.y)) << "the pet's attack slot is on screen";
+    const std::size_t savedBefore = sent("saveAutoBattleConfig").size();
+    game->hud->toastText.clear();
+
+    // Onto the character's attack slot: refused, nothing saved.
+    mouse.drag(row, middle(slots[0]));
+    EXPECT_EQ(toast(), "Magia do mascote vai na coluna Mascote.");
+    EXPECT_EQ(jsonInt64(game->battle->autoBattle.autoBattleSettings, "playerSkillId", 0), 0);
+    EXPECT_EQ(sent("saveAutoBattleConfig").size(), savedBefore);
+    EXPECT_EQ(pets().dragSkillId, 0);
+    Rml::Element* ghost = pets().petDoc->GetElementById("pk-ghost");
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_FALSE(ghost->IsVisible(true)) << "the dragged picture went with the refusal";
+
+    // Onto the pet's attack slot: the dragged picture follows the pointer
+    // over the combat window; let go, the skill is taken, drawn there and sent.
+    const SDL_FPoint petSlot = middle(combatSlots()[5]);
+    mouse.move(row);
+    mouse.press(row);
+    mouse.move({(row.x + petSlot.x) / 2.0f, (row.y + petSlot.y) / 2.0f}, SDL_BUTTON_LMASK);
+    mouse.move(petSlot, SDL_BUTTON_LMASK);
+    ASSERT_TRUE(ghost->IsVisible(true)) << "the dragged picture shows";
+    const SDL_FPoint ghostAt = middle(ghost);
+    EXPECT_NEAR(ghostAt.x, petSlot.x, 2.0f) << "the picture is under the pointer";
+    EXPECT_NEAR(ghostAt.y, petSlot.y, 2.0f) << "the picture is under the pointer";
+    mouse.release(petSlot);
+    EXPECT_EQ(jsonInt64(game->battle->autoBattle.autoBattleSettings, "petSkillId", 0), 4102);
+    const std::vector<json> saved = sent("saveAutoBattleConfig");
+    ASSERT_EQ(saved.size(), savedBefore + 1);
+    EXPECT_EQ(jsonInt64(saved.back()[1], "petSkillId", 0), 4102) << saved.back().dump();
+    EXPECT_EQ(jsonInt64(saved.back()[1], "playerSkillId", 0), 0) << saved.back().dump();
+    step();
+    slots = combatSlots();
+    ASSERT_EQ(slots.size(), 10u);
+    EXPECT_TRUE(showsIcon(slots[5], game->shortcutIconPath("skill", 4102))) << "the pet's slot shows the skill";
+    EXPECT_FALSE(showsIcon(slots[0], game->shortcutIconPath("skill", 4102)));
+    EXPECT_FALSE(ghost->IsVisible(true));
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(game->battle->hotbar[static_cast<std::size_t>(i)].id, 0) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PetSkillToCombatShellDragTest,
+                         ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}), windowSizeName);
 
 }  // namespace
 }  // namespace qz::test

@@ -16,6 +16,9 @@
 #include "panels/PanelText.h"
 #include "panels/events/NaturePower.h"
 #include "rml/Rml.h"
+#include "support/QueuedMouse.h"
+#include "support/ScreenText.h"
+#include "support/WindowSizeName.h"
 #include "tests/game/PanelFixture.h"
 
 namespace qz::test::naturepower {
@@ -563,6 +566,59 @@ TEST_F(NaturePowerTest, HostileNumbersLeaveTheViewReadable) {
             EXPECT_EQ(text.find("inf"), std::string::npos) << text;
         }
 }
+
+// The star game under the player's mouse, queued and routed by the shell at
+// the client's window sizes: a drag up the records list scrolls it and its
+// lines move up with it; a tap on a star then still selects it, and a tap on
+// the pick button sends the pick.
+class NaturePowerShellDragTest : public NaturePowerTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+    static SDL_FPoint middle(Rml::Element* e) {
+        const ScreenBox box = screenBox(e);
+        return {(box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f};
+    }
+};
+
+TEST_P(NaturePowerShellDragTest, DraggingPansTheRecordsAndATapStillActs) {
+    ASSERT_TRUE(mapDrawn());
+    NaturePower& p = open();
+    json records = json::array();
+    for (int i = 0; i < 12; ++i) records.push_back({{"name", "Bo"}, {"layer", 3}});
+    give(starGame({{"award_record", records}}));
+    frame();
+    Rml::Element* list = document()->GetElementById("rec");
+    ASSERT_NE(list, nullptr);
+    Rml::Element* line = list->QuerySelector("div");
+    ASSERT_NE(line, nullptr);
+    const ScreenBox box = screenBox(list);
+    const float lineTop = screenBox(line).top;
+    QueuedMouse mouse(ui, *game, [&] {
+        stepUndrawn();
+        view();
+    });
+    const float x = (box.left + box.right) / 2.0f;
+    mouse.drag({x, box.bottom - 4.0f}, {x, box.top + 4.0f});
+    view();
+    ui.update();
+    EXPECT_GT(p.recordScroll, 0.0f) << "the list scrolled";
+    line = document()->GetElementById("rec")->QuerySelector("div");
+    ASSERT_NE(line, nullptr);
+    EXPECT_LT(screenBox(line).top, lineTop - 5.0f) << "the lines moved up";
+    EXPECT_EQ(p.selectedStar, 0) << "a drag is no tap";
+
+    Rml::Element* star = document()->QuerySelector("#dyn [data-act=\"node\"][data-id=\"4\"]");
+    ASSERT_NE(star, nullptr) << dyn();
+    mouse.click(middle(star));
+    EXPECT_EQ(p.selectedStar, 4);
+    Rml::Element* pick = document()->QuerySelector("#dyn [data-act=\"collect\"]");
+    ASSERT_NE(pick, nullptr) << dyn();
+    mouse.click(middle(pick));
+    EXPECT_EQ(calls("pickStar"), std::vector<json>{json::array({nullptr, 4})});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NaturePowerShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 }  // namespace
 }  // namespace qz::test::naturepower
