@@ -1,11 +1,12 @@
 // The lists and views of the game-system panels scrolled and panned as the
 // player's mouse does it: each press, move with the button held and release
 // pushed on SDL's queue and routed by the shell, at the client's window
-// sizes. One signed-in map per size; each row opens its panel as the player
-// does, fed the documents the service sends, drags well past the slop and
-// checks that the view followed the pointer and that the release was no tap
-// on what lay under the press (nothing asked of the service). A tap row or
-// two show that a short press still acts.
+// sizes. One map entered per test and size, its rows in turn; each row opens
+// its panel as the player does, fed the documents the service sends, drags
+// well past the slop and checks that the list followed the pointer (its
+// scroll and where its rows lie on the screen) and that the release was no
+// tap on what lay under the press: nothing asked of the service, no window
+// opened or closed, no question. Tap rows show that a short press still acts.
 #include "tests/game/MapPanelsFixture.h"
 
 #include "app/ui/WindowDrag.h"
@@ -513,7 +514,7 @@ json heartBag(int n) {
             {"combos", {{"1", groups}}}};
 }
 
-json prayPiece(std::int64_t iid, int kind) {
+json prayerItem(std::int64_t iid, int kind) {
     return {{"instanceId", iid}, {"kind", kind}, {"templateType", "18"}, {"iconCode", "40300001"},
             {"name", "Peça " + std::to_string(iid)}, {"templateId", 30000 + iid}};
 }
@@ -562,10 +563,10 @@ const std::vector<ScrollRow>& moreRows() {
          [](PanelScrollShellDragTest& t) -> SysPanel& {
              SysPanel& p = t.openKey("pray");
              json slots = json::array();
-             for (int i = 0; i < 7; ++i) slots.push_back(prayPiece(100 + i, 1 + i % 4));
+             for (int i = 0; i < 7; ++i) slots.push_back(prayerItem(100 + i, 1 + i % 4));
              t.event("qz:equipment", json{{"equipment", {{"slots", slots}}}});
              json many = json::array();
-             for (int i = 0; i < 40; ++i) many.push_back(prayPiece(300 + i, 2));
+             for (int i = 0; i < 40; ++i) many.push_back(prayerItem(300 + i, 2));
              t.event("qz:inventory", json{{"inventory", {{"items", many}}}});
              t.frame();
              t.tap(p, "[data-act=slot]");  // an empty slot opens the list
