@@ -103,11 +103,30 @@ TEST_P(WindowsWalkTypes, EveryControlPressedUnderOtherTypesThrowsNothing) {
     ASSERT_TRUE(errors.is_object() && errors.contains("errors"));
     for (const json& e : errors["errors"]) ADD_FAILURE() << "the service met: " << e.dump();
 
-    std::map<std::string, std::string> rows, closed, unpressed;
+    std::map<std::string, std::string> rows, rowLines, closed, unpressed;
     for (const std::string& line : walkLines(text, "WALK\t")) {
         const std::vector<std::string> c = splitTabs(line);
-        if (c.size() > 2) rows.emplace(c[0], c[2]);
+        if (c.size() > 2) rows.emplace(c[0], c[2]), rowLines.emplace(c[0], line);
     }
+    // What the client logged from the window's opening to its closing, the
+    // frame-time lines left out: a window that did not open or stayed open
+    // shows what came meanwhile (a push for another window, a fight, a dialog).
+    const auto stretch = [&](const std::string& key) {
+        const std::string opening = "OPEN tour:" + key;
+        std::size_t from = text.find(opening);
+        // A routed window's step names its route after a tilde.
+        while (from != std::string::npos && from + opening.size() < text.size() &&
+               text[from + opening.size()] != '\n' && text[from + opening.size()] != '~')
+            from = text.find(opening, from + 1);
+        if (from == std::string::npos) return std::string("(never asked for)");
+        std::size_t to = text.find("WALK-CLOSED " + key + " ", from);
+        if (to != std::string::npos) to = text.rfind('\n', to);
+        std::istringstream part(text.substr(from, to == std::string::npos || to < from ? std::string::npos : to - from));
+        std::string out;
+        for (std::string line; std::getline(part, line) && out.size() < 6000;)
+            if (line.find("TRAVADA ") == std::string::npos) out += line + "\n";
+        return out;
+    };
     for (const std::string& line : walkLines(text, "WALK-CLOSED ")) {
         const std::size_t space = line.find(' ');
         closed.emplace(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
@@ -125,10 +144,12 @@ TEST_P(WindowsWalkTypes, EveryControlPressedUnderOtherTypesThrowsNothing) {
             continue;
         }
         if (testOnly) continue;
-        EXPECT_EQ(row->second, "1") << w.key << " does not open under " << share.kind;
+        EXPECT_EQ(row->second, "1") << w.key << " does not open under " << share.kind << ": " << rowLines[w.key]
+                                    << "\n" << (row->second == "1" ? "" : stretch(w.key));
         const auto shut = closed.find(w.key);
-        EXPECT_TRUE(shut != closed.end() && shut->second == "ok")
-            << w.key << " stays open after the others closed: " << (shut == closed.end() ? "-" : shut->second);
+        const bool shutOk = shut != closed.end() && shut->second == "ok";
+        EXPECT_TRUE(shutOk) << w.key << " stays open after the others closed: "
+                            << (shut == closed.end() ? "-" : shut->second) << "\n" << (shutOk ? "" : stretch(w.key));
     }
 
     // The controls each tour saw and could not press, by window.
