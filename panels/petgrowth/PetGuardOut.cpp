@@ -1,11 +1,10 @@
 // The outer guard panel's clicks, opening and pointer: picking a pet card,
-// dragging it onto an empty outer position, scrolling the bonus list, and
-// the dragged pet's icon under the pointer.
+// dragging it (its icon in the interface's drag picture) onto an empty outer
+// position, and scrolling the bonus list.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "app/render/Sprite.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "panels/GameLinks.h"
@@ -147,9 +146,14 @@ void PetGuardOut::pointer(int phase, float x, float y) {
         if (c.dragging) {
             c.dragX = x;
             c.dragY = y;
+            // The pet's icon, a little see-through, centred on the pointer.
+            showPanelDragPicture(*this, c.dragIcon, x - kDragIconSide / 2, y - kDragIconSide / 2, kDragIconSide,
+                                 kDragIconSide, 0.85f);
         }
     } else if (phase == 2) {
         scrollingList = false;
+        // The release ends what the player sees of the drag, on either panel.
+        hidePanelDragPicture(*this);
         if (!c.dragging) return;
         for (int i = 0; i < 5; ++i) {
             const GuardPoint at = outerSlotPos(i);
@@ -167,13 +171,5 @@ void PetGuardOut::pointer(int phase, float x, float y) {
     }
 }
 
-void PetGuardOut::drawOver(float x, float y, float scale) {
-    GuardCache& c = cache();
-    if (!c.dragging || c.dragIcon.empty() || !game) return;
-    const Sprite* sprite = game->fetchImage(c.dragIcon, false);
-    if (!sprite) return;
-    const float side = kDragIconSide * scale;
-    drawSprite(*sprite, x + scale * c.dragX - side / 2, y + scale * c.dragY - side / 2, side, side, 0xD9D9D9D9u, 0);
-}
 
 }  // namespace qz
