@@ -5,6 +5,13 @@
 // button's, in that order, and holds the pointer while one of them is
 // pressed, so that the moves and the release over the map come back to the
 // piece being moved.
+//
+// While the layout editor is open the HUD is the editor's canvas: its pieces
+// take no pointer of their own (the document's style), the document takes
+// the whole pointer and hands every event on to the game's pointer path as
+// the shell would have, where the editor selects and drags the blocks. A
+// drag released over the editor's own panel, which keeps the release, still
+// ends where the pointer was let go.
 #include "hud/HudRefresh.h"
 
 #include <memory>
@@ -20,9 +27,20 @@ namespace qz {
 
 namespace {
 
+bool editorCanvas(const Game& game) { return game.screenState == kScreenMap && game.hud->hudEditorOpen; }
+
 bool pieceHeld(const Game& game) {
     const HudState& h = *game.hud;
-    return h.edit.guideDragging || h.tempBagDragArmed || h.mailDragArmed || chatPressHeld(game);
+    return h.edit.guideDragging || h.tempBagDragArmed || h.mailDragArmed || chatPressHeld(game) || editorCanvas(game);
+}
+
+// The event as the shell hands on one the interface left: the windows'
+// pointer chain first, the world (and with it the editor) what it leaves.
+void toGamePointer(Game& game, int phase, float x, float y) {
+    if (game.handlePointer(phase, x, y)) return;
+    if (phase == 0) game.onMouseDown(x, y);
+    else if (phase == 1) game.onMouseMove(x, y);
+    else game.onMouseUp(x, y);
 }
 
 }  // namespace
@@ -32,6 +50,10 @@ void routeHudPointer(Game& game) {
     if (!h.pointerRoute) {
         h.pointerRoute = std::make_shared<HeldPointer>();
         h.pointerRoute->handle = [&game](int phase, float x, float y) {
+            if (editorCanvas(game)) {
+                toGamePointer(game, phase, x, y);
+                return;
+            }
             if (chatPointerFromHud(game, phase, x, y)) return;
             if (dragGuidePanel(game, phase, x, y)) return;
             if (dragTempBagButton(game, phase, x, y)) return;

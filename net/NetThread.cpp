@@ -534,6 +534,14 @@ void NetThread::doDocument(GameClient& client, const NetRequest& request) {
     }
     if (!reply.ok()) {
         SDL_Log("[net] pedido %s falhou (HTTP %d)", request.method.c_str(), reply.status);
+        // The caller's event never comes: a window waiting on it hears of the
+        // failure instead, and tells the player rather than waiting on.
+        if (!request.tag.empty())
+            pushEvent("qz:docFailed", {{"tag", request.tag},
+                                       {"path", request.method},
+                                       {"status", reply.status},
+                                       {"answered", reply.answered()},
+                                       {"args", request.args}});
         return;
     }
     if (request.tag.empty()) return;  // fire-and-forget document request

@@ -2,6 +2,7 @@
 // What the panel framework keeps between frames for the systems window (a
 // game-owned document listing the game systems as tiles) and the favourites
 // bar on the HUD.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ class ElementDocument;
 }
 
 namespace qz {
+
+struct HeldPointer;
 
 struct SystemsState {
     Rml::ElementDocument* systemsDoc = nullptr;
@@ -30,6 +33,10 @@ struct SystemsState {
     // The panel whose document took a press that has not been let go over
     // it yet; empty otherwise.
     std::string pointerHeldPanel;
+    // The window's presses, moves and releases on their way to the grid's
+    // drag; while a press of the grid is held the window takes the whole
+    // pointer, so a drag that crosses the HUD or ends over it comes back.
+    std::shared_ptr<HeldPointer> gridPointerRoute;
 };
 
 }  // namespace qz

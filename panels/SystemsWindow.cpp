@@ -15,6 +15,7 @@
 
 #include "panels/SystemsWindow.h"
 #include "app/render/Renderer.h"
+#include "app/ui/HeldPointer.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
@@ -68,24 +69,6 @@ struct CategoryRow {
     std::size_t count;
 };
 
-// The window takes the pointer (the map beneath must not walk), which keeps
-// its presses, moves and releases from the game's pointer chain: the window
-// hands them to the grid's drag itself. Its press is what ends the last drag
-// (the wheel's among them), so that the next tile click opens its system.
-class HubGridPointerListener final : public Rml::EventListener {
-public:
-    HubGridPointerListener(Game& game, int phase) : game_(game), phase_(phase) {}
-    void ProcessEvent(Rml::Event& event) override {
-        if (phase_ != 1 && event.GetParameter("button", 0) != 0) return;
-        systemsListDrag(game_, phase_, event.GetParameter("mouse_x", 0.0f), event.GetParameter("mouse_y", 0.0f));
-    }
-    void OnDetach(Rml::Element*) override { delete this; }
-
-private:
-    Game& game_;
-    int phase_;
-};
-
 }  // namespace
 
 bool systemsFetchPending() { return currentFetch != nullptr; }
@@ -102,10 +85,18 @@ void Game::openSystems() {
                 systemsState->systemsScroll = 0.0f;
                 systemsState->systemsDirty = true;
             });
-            Rml::ElementDocument* doc = systemsState->systemsDoc;
-            doc->AddEventListener("mousedown", new HubGridPointerListener(*this, 0));
-            doc->AddEventListener("mousemove", new HubGridPointerListener(*this, 1));
-            doc->AddEventListener("mouseup", new HubGridPointerListener(*this, 2));
+            // The window takes the pointer (the map beneath must not walk),
+            // which keeps its presses, moves and releases from the game's
+            // pointer chain: the window hands them to the grid's drag
+            // itself. Its press is what ends the last drag (the wheel's
+            // among them), so that the next tile click opens its system.
+            if (!systemsState->gridPointerRoute) {
+                auto route = std::make_shared<HeldPointer>();
+                route->handle = [this](int phase, float x, float y) { systemsListDrag(*this, phase, x, y); };
+                route->held = [this] { return systemsState->systemsDragArmed; };
+                systemsState->gridPointerRoute = std::move(route);
+            }
+            routeHeldPointer(systemsState->systemsDoc, systemsState->gridPointerRoute);
         }
     }
     if (!systemsState->systemsDoc) return;
@@ -163,6 +154,8 @@ void syncSystemsMenu(Game& game) {
 
 void renderSystemsWindow(Game& game) {
     if (!game.systemsState->systemsDoc || !game.ui) return;
+    if (game.systemsState->gridPointerRoute)
+        keepHeldPointer(game.ui->context(), game.systemsState->systemsDoc, *game.systemsState->gridPointerRoute);
     const bool shown = game.screenState == kScreenMap && game.systemsState->systemsOpen;
     if (shown != game.ui->isDocumentVisible(game.systemsState->systemsDoc)) {
         if (shown)

@@ -65,7 +65,7 @@ constexpr int kWatchLayouts = 6;
 constexpr Uint64 kWatchMs = 400;
 
 enum class Phase { Idle, Close, Open, AwaitVia, AwaitOpen, Watch, Pick, Hover, AwaitPress, Restore, AwaitMap, SessionLeave,
-                   SessionBack, AwaitClosed };
+                   SessionBack, AwaitPushes, AwaitClosed };
 
 // What the window's documents hold, an entry an element (keyed by its place
 // in the tree), and which documents are shown.
@@ -153,6 +153,7 @@ struct Walk {
     HeldThroughLayout heldRefused;  // a window that did not open, nothing it asked for still out
     std::uint64_t layoutsAt = 0;  // the layouts made when the phase began
     bool leftBattle = false;      // a fight that did not end was left with the world
+    bool pushesAwaited = false;   // the window's announced pushes were waited for before it closed
     bool signedIn = false;        // the bot's sign-in sent while the login screen shows
     // A session step ("lobby", "world:N").
     std::string session;
@@ -268,6 +269,17 @@ bool clientSettled(const Game& game) {
 
 bool onMapNow(const Game& game) {
     return mapShownWithoutLoadingScreen(game) && !(game.battle && game.battle->battleOpen);
+}
+
+// The pushes that the replies to the panels' own calls announced are in: the
+// service queues them as it answers, and they come with the poll after the
+// reply (SysPanel::pollReportsAwaited). What they ask for in turn (a fight's
+// result asks for its replay) is a call out, which clientSettled waits on.
+bool announcedPushesIn(const Game& game) {
+    if (!game.start) return true;
+    for (const auto& [key, panel] : game.sysPanels)
+        if (panel && game.start->pollReports < panel->pollReportsAwaited) return false;
+    return true;
 }
 
 // ---- what a document holds and draws ----------------------------------------
@@ -705,6 +717,15 @@ const char* pressAnswer(Game& game) {
 }
 
 void finishWindow(Game& game) {
+    // A window is closed once what its presses asked for has come, pushes
+    // too, as a player waits for a fight's result before leaving the arena:
+    // one that came after the window closed would act on the next window (a
+    // replay asked for reopens the arena over it).
+    if (walk.opened && !walk.pushesAwaited && onMapNow(game) && !announcedPushesIn(game)) {
+        walk.pushesAwaited = true;
+        setPhase(Phase::AwaitPushes);
+        return;
+    }
     std::string dead;
     for (const std::string& d : walk.dead) dead += (dead.empty() ? "" : " ") + d;
     const int w = game.renderer ? game.renderer->pixelWidth() : 0, h = game.renderer ? game.renderer->pixelHeight() : 0;
@@ -994,6 +1015,11 @@ bool windowWalkFrame(Game& game) {
         case Phase::Pick:
             if (walk.tour && !heldThroughLayout(clientSettled(game)) && inPhaseMs() <= kSettleWallMs) break;
             pickNext(game);
+            break;
+        case Phase::AwaitPushes:
+            if (heldThroughLayout(clientSettled(game) && announcedPushesIn(game)) || inPhaseMs() > kSettleWallMs ||
+                (phaseFrameDrawn() && !onMapNow(game)))
+                finishWindow(game);
             break;
         case Phase::AwaitClosed: {
             // A tour's window closed: no panel open, no document of it shown.

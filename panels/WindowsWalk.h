@@ -17,7 +17,8 @@
 // again when a press closed it or left the map, or when controls it showed
 // are still unpressed; it logs the controls seen and never pressed
 // ("WALK-TOUR\t...") and whether the window closed with the others
-// ("WALK-CLOSED ..."). Main thread only.
+// ("WALK-CLOSED ..."). A window is closed once the pushes its replies
+// announced are in, as a player waits for a fight's result. Main thread only.
 #include <string>
 
 namespace qz {

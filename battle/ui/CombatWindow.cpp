@@ -272,11 +272,13 @@ private:
 
 // A press that began on the window (or on the hotbar) and whose release the
 // interface handed to nobody (let go past the screen's edge) ends where the
-// pointer was let go.
+// pointer was let go. The button tells, not the element pressed: a bar's drag
+// rebuilds the window under the held press, and the pressed element goes
+// with the rebuild while the button is still down.
 void endKeptCombatPress(Game& game) {
     CombatWindowsState& w = game.battle->combatWindows;
     Rml::Context* context = game.ui ? game.ui->context() : nullptr;
-    if (!w.combatPressFromWindow || !context || context->GetActiveElement()) return;
+    if (!w.combatPressFromWindow || !context || context->LeftButtonHeld()) return;
     w.combatPressFromWindow = false;
     if (w.combatPressed) {
         const Rml::Vector2i at = context->GetMousePosition();

@@ -154,6 +154,9 @@ void PetGuardOut::pointer(int phase, float x, float y) {
         scrollingList = false;
         // The release ends what the player sees of the drag, on either panel.
         hidePanelDragPicture(*this);
+        // The press ends here: the moves of a pointer whose button is up
+        // (the document hands them on as well) never pick the card again.
+        pressedPetId = 0;
         if (!c.dragging) return;
         for (int i = 0; i < 5; ++i) {
             const GuardPoint at = outerSlotPos(i);

@@ -179,6 +179,7 @@ void PetArena::event(const std::string& name, const json& data) {
                 SDL_Log("arena: a arena não abriu para o replay");
                 return;
             }
+            SDL_Log("arena: reaberta para o replay pedido");
         }
         loadFight(p);
     } else if (name == "onSavePetArenaTeam") {

@@ -131,6 +131,16 @@ void PInfo::opened() {
 }
 
 void PInfo::event(const std::string& name, const json& payload) {
+    // The service refused the request (or never answered it): no profile
+    // will come, so the window says so rather than staying empty.
+    // A failure of the request for the player inspected before is not this one's.
+    if (name == "qz:docFailed" && open && jsonStr(payload, "tag") == "qz:pinfo" &&
+        jsonId(objectAt(payload, "args"), "targetId") == pinfoTargetId) {
+        SDL_Log("INFO DO JOGADOR: pedido recusado (HTTP %d)", jsonInt(payload, "status", 0));
+        say("Jogador não encontrado.");
+        open = false;
+        return;
+    }
     if (name != "qz:pinfo" || !open || !payload.is_object()) return;
     // A reply for the player inspected before (the window was opened on
     // someone else while it was under way) would show the wrong profile.

@@ -5,6 +5,7 @@
 // dialog's acts and its view all share it.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@ class ElementDocument;
 }
 
 namespace qz {
+
+struct HeldPointer;
 
 // One teleport destination of a transport NPC.
 struct NpcTeleport {
@@ -59,6 +62,10 @@ struct NpcDialogState {
     float npcScrollStart = 0.0f;
     bool npcPressed = false;
     bool npcDragging = false;
+    // The dialog's presses, moves and releases on their way to its drag;
+    // while a press of a scrolling part is held the dialog takes the whole
+    // pointer, so the drag follows it past the window's edge.
+    std::shared_ptr<HeldPointer> pointerRoute;
 };
 
 }  // namespace qz

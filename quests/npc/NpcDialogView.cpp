@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/render/Renderer.h"
+#include "app/ui/HeldPointer.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
@@ -245,10 +246,20 @@ void Game::syncNpc() {
         q.npcDoc = ui->loadDocument("npc.rml");
         if (q.npcDoc) {
             bindActions(q.npcDoc, "", [this](const std::string& act, const std::string& id) { npcAction(act, id); });
+            // The dialog takes the pointer (the map beneath must not walk),
+            // which keeps its presses from the game's pointer chain: it
+            // hands them to its own drag.
+            if (!q.pointerRoute) {
+                q.pointerRoute = std::make_shared<HeldPointer>();
+                q.pointerRoute->handle = [this](int phase, float x, float y) { npcDialogPointer(phase, x, y); };
+                q.pointerRoute->held = [this] { return questsState->npcPressed; };
+            }
+            routeHeldPointer(q.npcDoc, q.pointerRoute);
         }
     }
     Rml::ElementDocument* doc = q.npcDoc;
     if (!doc) return;
+    if (q.pointerRoute) keepHeldPointer(ui->context(), doc, *q.pointerRoute);
 
     const bool show = (screenState == kScreenMap || q.npcTeleTestActive) && q.npcOpen && npcViewHasContent(q);
     if (show != ui->isDocumentVisible(doc)) {

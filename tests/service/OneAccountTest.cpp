@@ -103,5 +103,30 @@ TEST_F(OneAccountTest, TheRankingsTheCardAndTheQuestsAgreeWithTheCharactersLevel
     EXPECT_GT(quest["minLevel"].get<int>(), charLevel) << quest.dump();
 }
 
+// Every player the battlefield's room list seats, as another player
+// inspects him from his seat ("Ver info"): his card names him at the level
+// his seat shows. A card the service does not know leaves the player's
+// window empty, the request refused as a failure.
+TEST_F(OneAccountTest, EveryPlayerARoomSeatsCanBeInspectedAtHisSeatsLevel) {
+    const json rooms = rpc("initPVPRoom", json::array({nullptr}));
+    ASSERT_TRUE(rooms.is_object() && !rooms.empty()) << rooms.dump();
+    int seated = 0;
+    for (const auto& [number, room] : rooms.items()) {
+        if (!room.is_object()) continue;  // the unwrapping helper's own "_result"
+        ASSERT_TRUE(room["memberList"].is_object()) << room.dump();
+        for (const auto& [place, seat] : room["memberList"].items()) {
+            ++seated;
+            const json card = post("/api/bootstrap/inspect-equipment", {{"targetId", seat["cid"]}});
+            ASSERT_TRUE(card.is_object()) << "room " << number << ", seat " << place << ": " << card.dump();
+            EXPECT_EQ(card["ok"], true) << "room " << number << ", seat " << place << ": " << card.dump();
+            EXPECT_EQ(card["targetId"], seat["cid"]) << card.dump();
+            EXPECT_EQ(card["identity"]["name"], seat["name"]) << card.dump();
+            EXPECT_EQ(card["identity"]["level"], seat["level"]) << card.dump();
+            EXPECT_TRUE(card["equipment"].is_object()) << card.dump();
+        }
+    }
+    EXPECT_GE(seated, 3) << rooms.dump();
+}
+
 }  // namespace
 }  // namespace qz::test

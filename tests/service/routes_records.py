@@ -44,8 +44,9 @@ Remote calls (POST /api/rpc; each is recorded, see "records-log"):
 Document requests (POST):
     /api/bootstrap/inspect-equipment {"targetId": id}
                               -> {"ok": true, "targetId", "identity", "info", "equipment"
-                                  {"slots": [...]}} of a known player (101, 555 and every
-                                 id of the ranking), with
+                                  {"slots": [...]}} of a known player (101, 555, every
+                                 id of the ranking and every player a battlefield
+                                 room seats, as his seat shows him), with
                                  icon paths under /icon/ (routes_icon.py draws them when
                                  "iconArt" is on); an unknown id: {"ok": false}
 
@@ -322,6 +323,20 @@ def register(router, state):
                 profile = {"identity": {"name": ranked["name"], "classId": ranked["classId"],
                                         "gender": ranked["gender"], "level": ranked["level"], "title": ""},
                            "info": {"pop": 1, "honor": 5, "guild": "Andarilhos"}}
+            # A player the battlefield's rooms seat (routes_guild.py), as his
+            # seat shows him: a player the service names is one it knows.
+            seated = None
+            if profile is None:
+                with state.lock:
+                    rooms = getattr(state, "pvp", {}).get("rooms", {})
+                    seated = next((datacopy.deepcopy(m) for room in rooms.values()
+                                   for m in room.get("memberList", {}).values()
+                                   if isinstance(m, dict) and m.get("cid") == target), None)
+            if seated is not None:
+                profile = {"identity": {"name": seated.get("name", ""), "classId": seated.get("job", 1),
+                                        "gender": seated.get("gender", 0), "level": seated.get("level", 1),
+                                        "title": ""},
+                           "info": {"pop": 1, "honor": 5, "guild": ""}}
         if profile is None:
             return json_response({"ok": False, "targetId": target})
         out = datacopy.deepcopy(profile)

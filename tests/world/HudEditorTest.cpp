@@ -1,6 +1,8 @@
 // The HUD layout on the document and its editor: named layouts applied as
-// transforms, hidden blocks, the battle set, layout names, and the pointer
-// in the editor (selection, drag threshold, overlap refusal, pinch).
+// transforms, hidden blocks, the battle set, layout names, and the editor's
+// own pointer functions, called directly (selection, drag threshold,
+// overlap refusal, pinch). The player's mouse through the shell's routing
+// is tests/hud/layout/HudShellDragTest.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -108,7 +108,7 @@ void applyHudLayout(Game& game) {
 }
 
 void applyBattleHudLayout(Game& game) {
-    Rml::ElementDocument* doc = game.world->layout.battleHudDoc;
+    Rml::ElementDocument* doc = game.battle->battleDoc;
     if (!doc || !game.renderer) return;
     const float s = uiScale(game);
     const float W = static_cast<float>(game.renderer->windowWidth) / s;

@@ -5,10 +5,6 @@
 #include <utility>
 #include <vector>
 
-namespace Rml {
-class ElementDocument;
-}
-
 namespace qz {
 
 // A rectangle of the fallback screens, in screen pixels.
@@ -47,10 +43,6 @@ struct HudLayoutState {
     bool clientPrefsSynced = false;
     bool clientPrefsPending = false;
     double clientPrefsDueAt = 0.0;
-
-    // The battle interface document whose blocks "bl-0".."bl-6" the battle
-    // layout places; set by the battle interface while it is loaded.
-    Rml::ElementDocument* battleHudDoc = nullptr;
 
     // Layout editor.
     int hudEditorDock = 0;  // where the toolbar sits, 0..2

@@ -10,7 +10,9 @@
 
 #include "battle/ui/CombatSlots.h"
 #include "tests/battle/combatui/CombatuiFixture.h"
+#include "tests/support/QueuedMouse.h"
 #include "tests/support/ShellMouse.h"
+#include "tests/support/WindowSizeName.h"
 #include "util/Json.h"
 
 namespace qz::test {
@@ -304,6 +306,98 @@ TEST_F(CombatWindow, HotbarShortcutsDropIntoTheWindow) {
     EXPECT_EQ(slot(0).id, 33);
     EXPECT_TRUE(callsOf("setShortcut").empty());
 }
+
+// The window's own drags as the player's mouse makes them, queued and
+// routed by the shell at the client's window sizes: a pet-column slot moved
+// to another row, a character skill refused by the pet column, a slot
+// dragged out of the window, hotbar shortcuts dropped into both columns and
+// a threshold bar dragged; each change saved and sent, each refusal told.
+class CombatWindowShellDragTest : public CombatWindow, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+    // Window pixels of a point the placement gives in dp.
+    SDL_FPoint pixels(float x, float y) { return {x * ui.dpRatio(), y * ui.dpRatio()}; }
+    SDL_FPoint slotPixels(int code) {
+        float x = 0, y = 0;
+        slotPoint(code, x, y);
+        return pixels(x, y);
+    }
+    SDL_FPoint hotbarPixels(int slot) {
+        float x = 0, y = 0;
+        game->hotbarSlotCentre(slot, x, y);
+        return {x, y};
+    }
+    SDL_FPoint barPixels(int column, int row, float percent) {
+        float x = 0, y = 0;
+        barPoint(column, row, percent, x, y);
+        return pixels(x, y);
+    }
+};
+
+TEST_P(CombatWindowShellDragTest, SlotsMoveEmptyAndTakeShortcutsAndBarsFollowThePointer) {
+    openWith(json{{"petSkillId", 33}, {"playerHealId", 125}, {"playerHealKind", "item"}, {"allyHealId", 31},
+                  {"allyHealKind", "skill"}},
+             json::array({json{{"i", 1}, {"t", "petskill"}, {"id", 33}}, json{{"i", 2}, {"t", "skill"}, {"id", 31}}}));
+    petInUse();
+    frames(1);
+    callsOf("saveAutoBattleConfig");  // the pet in use is saved with the settings
+    QueuedMouse mouse(ui, *game, [&] { frames(1); });
+    struct Row {
+        const char* what;
+        SDL_FPoint from, to;
+        const char* toast;                            // "" none
+        std::vector<std::pair<const char*, json>> is;  // settings after the drop
+        bool saved;                                    // a save sent to the service
+        const char* shows;                             // in the window after the drop; "" nothing asked
+    };
+    const Row rows[] = {
+        {"a pet slot to another pet row", slotPixels(10), slotPixels(11), "",
+         {{"petSelfHealId", 33}, {"petSelfHealKind", "skill"}, {"petSkillId", 0}}, true, ""},
+        {"a character skill onto the pet column", slotPixels(3), slotPixels(13), "O mascote só usa as magias dele.",
+         {{"allyHealId", 31}, {"petAllyHealId", 0}}, false, ""},
+        {"a slot out of the window", slotPixels(1), pixels(left - 20.0f, top + 200.0f), "",
+         {{"playerHealId", 0}, {"playerHealKind", "item"}}, true, ""},
+        {"a hotbar pet skill onto the character", hotbarPixels(0), slotPixels(0),
+         "Magia do mascote vai na coluna Mascote.", {{"playerSkillId", 0}}, false, ""},
+        {"a hotbar pet skill onto the pet", hotbarPixels(0), slotPixels(10), "", {{"petSkillId", 33}}, true, ""},
+        {"a hotbar skill onto the pet", hotbarPixels(1), slotPixels(10), "O mascote só usa as magias dele.",
+         {{"petSkillId", 33}}, false, ""},
+        {"a threshold bar", barPixels(0, 1, 30.0f), barPixels(0, 1, 80.0f), "", {{"playerHpThreshold", 80}}, true,
+         "80%"},
+    };
+    std::size_t sent = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        game->hud->toastText.clear();
+        mouse.drag(r.from, r.to);
+        frames(1);
+        EXPECT_FALSE(windows().combatPressed);
+        EXPECT_EQ(toast(), r.toast);
+        for (const auto& [key, value] : r.is) {
+            EXPECT_EQ(settings().value(key, json()), value) << key;
+            EXPECT_EQ(savedFile().value(key, json()), value) << key;
+        }
+        const std::vector<json> saves = callsOf("saveAutoBattleConfig");
+        sent += saves.size();
+        EXPECT_EQ(saves.size(), r.saved ? 1u : 0u);
+        if (r.saved && !saves.empty())
+            for (const auto& [key, value] : r.is) EXPECT_EQ(saves.back()[1].value(key, json()), value) << key;
+        if (*r.shows) EXPECT_NE(grid().find(std::string(">") + r.shows + "<"), std::string::npos) << grid();
+        // The dragged icon goes with the release.
+        Rml::Element* ghost = windows().combatDoc ? windows().combatDoc->GetElementById("cb-ghost") : nullptr;
+        ASSERT_NE(ghost, nullptr);
+        EXPECT_EQ(ghost->GetLocalProperty("display"), "none");
+    }
+    EXPECT_EQ(sent, 4u);
+    // The hotbar itself is left as it was.
+    EXPECT_EQ(slot(0).id, 33);
+    EXPECT_EQ(slot(1).id, 31);
+    EXPECT_TRUE(callsOf("setShortcut").empty());
+}
+
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CombatWindowShellDragTest,
+                         ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}), windowSizeName);
 
 TEST_F(CombatWindow, BagCountsFollowInstanceAndTemplate) {
     enterWith(json::array());

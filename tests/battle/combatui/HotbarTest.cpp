@@ -8,6 +8,7 @@
 #include "app/ui/DragPicture.h"
 #include "battle/ui/Skills.h"
 #include "tests/battle/combatui/CombatuiFixture.h"
+#include "tests/support/QueuedMouse.h"
 
 namespace qz::test {
 namespace {
@@ -146,6 +147,33 @@ TEST_F(HotbarShortcuts, DraggingOntoAnEmptySlotMovesTheShortcut) {
     // The release that ended the drag is not a click on the slot.
     act("slot", "6");
     EXPECT_EQ(toast(), "");
+}
+
+// The bar is built again while a shortcut is dragged (the bag's contents
+// arrive, the slots' icons and counts are written anew): the drag the
+// player's mouse holds, queued and routed by the shell, still ends where
+// the button is let go.
+TEST_F(HotbarShortcuts, ADragSurvivesTheBarBuiltAgainUnderIt) {
+    enterWith(filled);
+    ASSERT_TRUE(passLoadingScreen()) << "the map never finished loading";
+    QueuedMouse mouse(ui, *game, [&] { stepUndrawn(); });
+    float sx = 0, sy = 0, tx = 0, ty = 0;
+    game->hotbarSlotCentre(1, sx, sy);
+    game->hotbarSlotCentre(6, tx, ty);
+    mouse.move({sx, sy});
+    mouse.press({sx, sy});
+    mouse.move({(sx + tx) / 2.0f, sy - 30.0f}, SDL_BUTTON_LMASK);
+    // Every shortcut's picture is written anew.
+    skillIcon7();
+    const json potion = {{"instanceId", 900}, {"templateId", 55}, {"slotId", 2101}, {"stackNum", 3},
+                         {"iconPath", "img/potion.png"}};
+    game->handleEvent({"qz:inventory", json{{"inventory", json{{"items", json::array({potion})}}}}});
+    for (int i = 0; i < 3; ++i) stepUndrawn();
+    mouse.move({tx, ty}, SDL_BUTTON_LMASK);
+    mouse.release({tx, ty});
+    EXPECT_EQ(slot(6).kind, "item");
+    EXPECT_EQ(slot(6).id, 55);
+    EXPECT_EQ(slot(1).id, 0);
 }
 
 TEST_F(HotbarShortcuts, DraggingOntoAFilledSlotSwapsTargetFirst) {

@@ -1,6 +1,8 @@
 #pragma once
 // A game in the map screen with the HUD document, at a chosen window size,
-// and the pointer and acts of the HUD layout editor as the player uses them.
+// the HUD layout editor's acts, and its own pointer functions called
+// directly to select and move blocks (the player's mouse through the
+// shell's routing is tests/hud/layout/HudShellDragTest.cpp).
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -83,13 +85,15 @@ protected:
             }
         return {bestX * dp(), bestY * dp()};
     }
+    // Through the editor's pointer functions: a press and a release on the block.
     void select(int id) {
         const auto [x, y] = centreOf(id);
         hudEditorMouseDown(*game, x, y);
         hudEditorMouseUp(*game, x, y);
         ASSERT_EQ(game->hud->hudEditSelected, id);
     }
-    // Presses the block and moves the pointer by (dx, dy) pixels in steps.
+    // Through the editor's pointer functions: presses the block and moves
+    // the pointer by (dx, dy) pixels in steps.
     void drag(int id, float dx, float dy, int steps = 20) {
         const auto [x, y] = centreOf(id);
         hudEditorMouseDown(*game, x, y);

@@ -1,6 +1,8 @@
 // The quest guide: its markup from the accepted quests the service pushes,
 // the links in it and what a click on each does, the view in the HUD drawn
-// through the real renderer, and the drag by its title.
+// through the real renderer, and the drag by its title given straight to the
+// game's pointer chain (the player's mouse through the shell's routing is
+// tests/hud/layout/HudShellDragTest.cpp).
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -13,6 +13,7 @@
 
 #include "battle/BattleState.h"
 #include "hud/HudState.h"
+#include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
 #include "inventory/BagGeometry.h"
 #include "support/QueuedMouse.h"
@@ -105,6 +106,64 @@ TEST_P(BagShellDragTest, TheWindowMovesByItsTitleStrip) {
     // The potion's cell moved with the window and still takes a drag.
     mouse.drag(cellCentre(0), cellCentre(23));
     EXPECT_EQ(calls("moveItem"), (std::vector<json>{json::array({nullptr, 2101, 2124})}));
+}
+
+// A stack split by the mouse: dragged onto an empty cell and let go with
+// Shift held (Shift at the press asks for the item's chat link instead), or
+// dragged with the split tool chosen, it asks how many to move there; the
+// answer goes to the service as one move of that many.
+TEST_P(BagShellDragTest, AStackDraggedOntoAnEmptyCellIsSplit) {
+    openBag();
+    frame();
+    QueuedMouse mouse(ui, *game, [&] { frame(); });
+    auto centreOf = [&](const char* selector) -> SDL_FPoint {
+        Rml::Element* e = bag().bagDocument->QuerySelector(selector);
+        if (!e) {
+            ADD_FAILURE() << "nothing drawn for " << selector;
+            return {-1.0f, -1.0f};
+        }
+        const ScreenBox box = screenBox(e);
+        return {(box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f};
+    };
+    struct Row {
+        const char* how;
+        bool shift;    // Shift held once the drag is under way, down to the release
+        bool tool;     // the split tool chosen first
+        int to;        // the empty cell dropped on
+        int slot;      // its slot
+        const char* qty;
+    };
+    const Row rows[] = {
+        {"Shift held", true, false, 23, 2124, "5"},
+        {"the split tool", false, true, 20, 2121, "3"},
+    };
+    std::vector<json> sent;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.how);
+        if (r.tool) mouse.click(centreOf("[data-act=\"split\"]"));
+        const SDL_FPoint from = cellCentre(0), to = cellCentre(r.to);
+        mouse.move(from);
+        mouse.press(from);
+        mouse.move({(from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f}, SDL_BUTTON_LMASK);
+        if (r.shift) SDL_SetModState(KMOD_LSHIFT);
+        mouse.move(to, SDL_BUTTON_LMASK);
+        mouse.release(to);
+        SDL_SetModState(KMOD_NONE);
+        frame();
+        EXPECT_FALSE(bag().bagPressed);
+        ASSERT_EQ(bag().bagDialog, kBagDialogSplit) << "the split asks how many";
+        EXPECT_EQ(bag().bagDialogItem, 5001);
+        Rml::Element* qty = bag().bagDocument->GetElementById("m-qin");
+        ASSERT_NE(qty, nullptr);
+        EXPECT_TRUE(qty->IsVisible(true));
+        setValueById(bag().bagDocument, "m-qin", r.qty);  // typed by the player
+        mouse.click(centreOf("#m-ok"));
+        frame();
+        EXPECT_EQ(bag().bagDialog, kBagDialogNone);
+        sent.push_back(json::array({nullptr, 2101, r.slot, std::stoi(r.qty)}));
+        EXPECT_EQ(calls("moveItemNum"), sent);
+    }
+    EXPECT_TRUE(calls("moveItem").empty()) << "a split is no plain move";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BagShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),

@@ -4,6 +4,11 @@
 // click areas and drop targets.
 #include "ForgeFixture.h"
 
+#include "app/ui/WindowDrag.h"
+#include "support/QueuedMouse.h"
+#include "support/ScreenText.h"
+#include "support/WindowSizeName.h"
+
 #include <string>
 #include <vector>
 
@@ -58,6 +63,70 @@ protected:
         return out;
     }
 };
+
+// The page's slots dropped on with the player's mouse, queued and routed
+// by the shell at the client's window sizes: a worn item dragged onto the
+// equipment slot shows its holes, a gem dragged onto a hole is picked for
+// it, and the set button sends that gem into that hole of that item.
+class ForgeGemShellDragTest : public ForgeGemPageTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+    // Window pixels of a point of the panel (its own dp), as the hub places it.
+    SDL_FPoint onScreen(Forge& p, float lx, float ly) {
+        float s = p.panelScale();
+        if (!(s > 0.0f)) s = 1.0f;
+        const WindowOffset offset = windowDragOffset(p.document);
+        const float ratio = ui.dpRatio();
+        return {(p.screenWidthDp() / 2.0f + offset.x + (lx - p.width() / 2.0f) * s) * ratio,
+                (p.screenHeightDp() / 2.0f + offset.y + (ly - p.height() / 2.0f) * s) * ratio};
+    }
+    SDL_FPoint cellAt(Forge& p, const std::string& act, const std::string& id) {
+        for (const Forge::DragItem& d : p.dragItems)
+            if (d.act == act && d.id == id) return onScreen(p, d.x + d.w / 2, d.y + d.h / 2);
+        ADD_FAILURE() << "no side-list cell " << act << " " << id;
+        return {-1, -1};
+    }
+    SDL_FPoint slotAt(Forge& p, const std::string& act, const std::string& id) {
+        for (const Forge::DropTarget& t : p.dropTargets)
+            if (t.act == act && t.id == id) return onScreen(p, t.x + t.w / 2, t.y + t.h / 2);
+        ADD_FAILURE() << "no drop target " << act << " " << id;
+        return {-1, -1};
+    }
+};
+
+TEST_P(ForgeGemShellDragTest, AWornItemAndAGemDraggedOntoTheirSlotsAreSetTogether) {
+    ASSERT_TRUE(mapDrawn());
+    const json gems = json::array({{{"instanceId", 700}, {"templateId", 4021}, {"itemType", 503}, {"stackNum", 2},
+                                    {"iconCode", "4030010000150"}, {"name", "Rubi"}, {"color", 3}}});
+    Forge& p = gemPage(gems, wornThreeAndOne(),
+                       {{"1", {{"equip", {{"holeNum", 2}}}}}, {"3", {{"equip", {{"holeNum", 4}}}}}});
+    ASSERT_EQ(p.auxSlotId, 1) << "the lowest worn slot first";
+    QueuedMouse mouse(ui, *game, [&] {
+        stepUndrawn(0.05);
+        view();
+    });
+    mouse.drag(cellAt(p, "auxeq", "3"), slotAt(p, "eq", ""));
+    EXPECT_FALSE(p.dragging);
+    EXPECT_EQ(p.auxSlotId, 3);
+    EXPECT_EQ(holeTargets(p), holeIds(4)) << "the dropped item's holes are shown";
+    stepUndrawn(0.3);  // past the click guard of the drop
+    mouse.drag(cellAt(p, "aux", "700"), slotAt(p, "mat", "hole:3"));
+    EXPECT_FALSE(p.dragging);
+    EXPECT_EQ(p.sealHole, 3);
+    EXPECT_EQ(p.sealStone, 700);
+    EXPECT_EQ(markup(p).find("dragghost"), std::string::npos) << "the ghost goes with the drag";
+    stepUndrawn(0.3);
+    Rml::Element* set = p.document->QuerySelector("[data-act=\"sealset\"]");
+    ASSERT_NE(set, nullptr);
+    const ScreenBox box = screenBox(set);
+    mouse.click({(box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f});
+    // The worn slot dropped, the hole dropped on, the gem dropped (a worn
+    // item has no bag instance).
+    EXPECT_EQ(calls("equipJewelSet"), (std::vector<json>{json::array({nullptr, 3, 3, 700, 0})}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ForgeGemShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 TEST_F(ForgeGemPageTest, WithNothingPickedTheLowestWornSlotIsShownAndPicked) {
     Forge& p = gemPage(json::array(), wornThreeAndOne(),

@@ -13,6 +13,7 @@
 #include "support/WindowSizeName.h"
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -163,6 +164,61 @@ TEST_P(ForgeShellDragTest, ACellDraggedOntoTheRecipesSlotChoosesItsColour) {
     EXPECT_FALSE(p.dragging);
     EXPECT_EQ(p.matColor[101], 2);
     EXPECT_FALSE(dragPictureElement(&ui)->IsVisible(true)) << "the ghost goes with the drag";
+}
+
+// The other pages' slots, each dropped on with the mouse: the star page's
+// equipment slot, the synthesis page's material slot and both slots of the
+// celestial transfer take the dragged cell as its pick.
+TEST_P(ForgeShellDragTest, CellsDraggedOntoThePagesOtherSlotsBecomeTheirPicks) {
+    ASSERT_TRUE(mapDrawn());
+    Forge& p = loaded();
+    result("getForgeData", true, {{"recipes", json::array()}});
+    const json sword = {{"instanceId", 41}, {"templateType", "18"}, {"kind", 1}, {"name", "Espada"}, {"starLevel", 2}};
+    const json starStones = {{"instanceId", 500}, {"templateId", 5}, {"itemType", 508}, {"stackNum", 4},
+                             {"iconCode", "4030010000005"}, {"name", "Pedra de Estrela"}};
+    inventory({{"items", json::array({sword, starStones, stack(7, 101, 2, 6),
+                                      {{"instanceId", 61}, {"templateId", 1348}}, {{"instanceId", 62}, {"templateId", 1348}}})}});
+    game->handleEvent({"qz:equipment", json{{"equipment", {{"slots", json::array()}}}}});
+    view();
+    QueuedMouse mouse(ui, *game, [&] {
+        stepUndrawn(0.05);
+        view();
+    });
+    auto slotOf = [&](const char* act, const char* id) {
+        for (const Forge::DropTarget& t : p.dropTargets)
+            if (t.act == act && t.id == id) return t;
+        ADD_FAILURE() << "no drop target " << act << " " << id;
+        return Forge::DropTarget{};
+    };
+    struct Row {
+        const char* page;
+        const char* tab;
+        const char* side;       // "" the tab's own
+        const char* cell;       // the side-list cell dragged
+        const char* slotAct;
+        const char* slotId;
+        std::function<std::int64_t()> pick;
+        std::int64_t want;
+    };
+    const Row rows[] = {
+        {"the star page's equipment slot", "1", "star", "41", "eq", "", [&] { return p.auxStarItem; }, 41},
+        {"the synthesis material slot", "2", "", "7", "mat", "", [&] { return p.pickedItem; }, 7},
+        {"the transfer's source", "4", "transfer", "61", "mat", "mwfrom", [&] { return p.mwFrom; }, 61},
+        {"the transfer's target", "4", "transfer", "62", "mat", "mwto", [&] { return p.mwTo; }, 62},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.page);
+        stepUndrawn(0.3);  // past the click guard of the last drop
+        act(p, "tab", r.tab);
+        if (*r.side) act(p, "side", r.side);
+        const Forge::DropTarget slot = slotOf(r.slotAct, r.slotId);
+        const Forge::DragItem c = cell(p, r.cell);
+        mouse.drag(onScreen(p, midX(c), midY(c)), onScreen(p, slot.x + slot.w / 2, slot.y + slot.h / 2));
+        EXPECT_FALSE(p.dragging);
+        EXPECT_EQ(r.pick(), r.want);
+        EXPECT_EQ(markup(p).find("dragghost"), std::string::npos) << "the ghost goes with the drag";
+    }
+    EXPECT_EQ(p.mwFrom, 61) << "the target's drop keeps the source";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ForgeShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),

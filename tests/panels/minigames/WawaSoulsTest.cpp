@@ -599,8 +599,10 @@ protected:
     SDL_FPoint placeCentre(Wawa& p, int place) {
         float x = 0, y = 0;
         EXPECT_TRUE(p.slotPos(place, x, y)) << place;
-        x += 31;
-        y += 29;
+        return onScreen(p, x + 31, y + 29);
+    }
+    // Window pixels of a point of the panel (its own dp).
+    SDL_FPoint onScreen(Wawa& p, float x, float y) {
         float s = p.panelScale();
         if (!(s > 0.0f)) s = 1.0f;
         const WindowOffset offset = windowDragOffset(p.document);
@@ -630,6 +632,57 @@ TEST_P(WawaSoulsShellDragTest, SoulsMoveInTheBagAndOntoThePet) {
     settle("moveSoul");
     EXPECT_EQ(calls("moveSoul"),
               (std::vector<json>{json::array({nullptr, 1, 5, -1}), json::array({nullptr, 3, 103, 7003})}));
+}
+
+// A soul of the pet dragged back into the bag, and the injection slider
+// dragged by the mouse: the share it shows is the one the service is sent.
+TEST_P(WawaSoulsShellDragTest, APetSoulGoesBackToTheBagAndTheSliderSetsTheShare) {
+    ASSERT_TRUE(passLoadingScreen());
+    Wawa& p = page({{"soulExp", 1000},
+                    {"soulBagData", {{"data", {{"1", soul(11, "Alma do Lobo", 1, 2, 100, false, 3, 300)}}}}},
+                    {"petSouls",
+                     {{"7003", {{"openNum", 5}, {"openNum2", 4},
+                                {"data", {{"2", soul(21, "Alma do Tigre", 1, 1, 0, false, 4)}}}}}}}});
+    QueuedMouse mouse(ui, *game, [&] {
+        frame(0);
+        ui.update();
+    });
+    mouse.drag(placeCentre(p, 102), placeCentre(p, 6));
+    settle("moveSoul");
+    EXPECT_FALSE(p.dragging);
+    EXPECT_FALSE(shows("opacity: 0.85;")) << "the dragged soul goes with the drop";
+    EXPECT_EQ(calls("moveSoul"), (std::vector<json>{json::array({nullptr, 102, 6, 7003})}));
+    settle("extractCardActivityGetData");
+    frame(0);
+
+    click("menu", "1");
+    click("inject", "1");
+    ASSERT_EQ(p.injectSlot, 1);
+    ASSERT_DOUBLE_EQ(p.injectMax, 200);
+    struct Drag {
+        float pressX, toX;  // panel dp, on the slider's band
+        double amount;      // of the 200 there is room for
+    };
+    // The mouse lands on whole pixels: at 800 x 600 a pixel is about two units.
+    const Drag drags[] = {
+        {225, 302.5f, 100},  // from the left end to the middle
+        {302.5f, 500, 200},  // past the right end
+        {380, 263.75f, 50},  // back to a quarter
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.amount);
+        mouse.drag(onScreen(p, d.pressX, 200), onScreen(p, d.toX, 200));
+        frame(0);
+        ui.update();
+        EXPECT_NEAR(p.injectAmount, d.amount, 2.0);
+        EXPECT_TRUE(shows("Injetar: " + std::to_string(static_cast<int>(p.injectAmount)) + "<")) << dyn();
+        EXPECT_EQ(p.dragFrom, 0) << "the dialog never starts a soul drag";
+    }
+    const double share = p.injectAmount / 200;
+    click("expok");
+    EXPECT_EQ(p.injectSlot, 0);
+    settle("putInToExp");
+    EXPECT_EQ(calls("putInToExp"), (std::vector<json>{json::array({nullptr, 1, share})}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WawaSoulsShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),

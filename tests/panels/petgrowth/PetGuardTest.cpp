@@ -17,7 +17,9 @@
 #include "panels/petgrowth/PetgrowthState.h"
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
+#include "support/QueuedMouse.h"
 #include "support/ShellMouse.h"
+#include "support/WindowSizeName.h"
 #include "tests/game/PanelFixture.h"
 
 namespace qz::test {
@@ -330,6 +332,86 @@ TEST_F(PetGuardTest, ADragReleasedOverTheInnerPanelLandsOnItsEmptySlot) {
     p.pointer(2, -500, -500);
     EXPECT_FALSE(shared().dragging);
 }
+
+// A pet card dragged as the player's mouse drags it, queued and routed by
+// the shell at the client's window sizes, onto the slots of both panels: an
+// empty slot takes the pet and the service is asked to place it, an
+// occupied one takes nothing, and the dragged icon goes with the release.
+class PetGuardShellDragTest : public PetGuardTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+    // Window pixels of a point of a panel (its own dp), as the hub places it.
+    SDL_FPoint onScreen(SysPanel& p, float lx, float ly) {
+        float s = p.panelScale();
+        if (!(s > 0.0f)) s = 1.0f;
+        const WindowOffset offset = windowDragOffset(p.document);
+        const float ratio = ui.dpRatio();
+        return {(p.screenWidthDp() / 2.0f + offset.x + (lx - p.width() / 2.0f) * s) * ratio,
+                (p.screenHeightDp() / 2.0f + offset.y + (ly - p.height() / 2.0f) * s) * ratio};
+    }
+};
+
+TEST_P(PetGuardShellDragTest, ACardLandsOnAnEmptySlotOfEitherPanel) {
+    ASSERT_TRUE(mapDrawn());
+    json pets = json::array();
+    for (int id = 7; id <= 11; ++id) pets.push_back({{"id", id}, {"iconCode", "4130220000301"}});
+    push("onInitViewPetMngP", json::array({{{"list", pets}}}));
+    const json doc = guardDoc({{"eligiblePetIds", {7, 8, 9, 10, 11}}});
+    PetGuardOut& p = openOuter();
+    result("getPetGuardData", true, doc);
+    ASSERT_EQ(p.cardPetIds.size(), 5u);
+    QueuedMouse mouse(ui, *game, [&] {
+        stepUndrawn(0.05);
+        view();
+    });
+    // The middle of the grid's card i.
+    auto card = [&](int i) { return onScreen(p, 250.93f + i * 20.05f + 8.8f, 41.5f + 8.8f); };
+    struct Row {
+        const char* name;
+        bool inner;      // dropped on the inner panel, opened beside the outer one: over its slots and
+                         // the grid's first cards, which only the last cards stand clear of
+        int card;
+        float toX, toY;  // in the dp of the panel dropped on
+        int slot;        // the slot asked for; -1 nothing asked
+    };
+    const Row rows[] = {
+        {"onto the outer panel's empty slot", false, 1, outerX(200), outerY(210), 0},
+        {"onto the outer panel's occupied slot", false, 0, outerX(200), outerY(55), -1},
+        {"outside every slot", false, 2, outerX(500), outerY(20), -1},
+        {"onto the inner panel's empty slot", true, 4, innerX(200), innerY(innerSlotTop(1) + 10), 12},
+        {"onto the inner panel's occupied slot", true, 3, innerX(200), innerY(innerSlotTop(0) + 10), -1},
+    };
+    std::vector<json> expected;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.inner && !inner()) {
+            act("open", "1");
+            ASSERT_NE(inner(), nullptr);
+            result("getPetGuardData", true, doc);
+            for (int i = 0; i < 20; ++i) mouse.move({1, 1});  // frames: the inner panel fades in
+        }
+        const std::int64_t pet = p.cardPetIds.at(static_cast<std::size_t>(row.card));
+        const SDL_FPoint from = card(row.card);
+        const SDL_FPoint to = row.inner ? onScreen(*inner(), row.toX, row.toY) : onScreen(p, row.toX, row.toY);
+        mouse.move(from);
+        EXPECT_FALSE(shared().dragging) << "no card follows a pointer whose button is up";
+        mouse.press(from);
+        mouse.move({from.x + 20, from.y + 20}, SDL_BUTTON_LMASK);
+        EXPECT_TRUE(shared().dragging) << "the card follows the pointer";
+        EXPECT_EQ(shared().dragPetId, pet);
+        EXPECT_FALSE(shared().dragIcon.empty());
+        mouse.move(to, SDL_BUTTON_LMASK);
+        mouse.release(to);
+        EXPECT_FALSE(shared().dragging) << "the dragged icon goes with the release";
+        mouse.move({to.x + 30, to.y + 30});
+        EXPECT_FALSE(shared().dragging) << "and stays gone while the pointer moves on";
+        if (row.slot >= 0) expected.push_back(json::array({nullptr, row.slot, pet}));
+        EXPECT_EQ(calls("putUpPet"), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PetGuardShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 TEST_F(PetGuardTest, TheScrollAreaScrollsAndNeverGoesBelowZero) {
     PetGuardOut& p = openOuter();

@@ -12,7 +12,9 @@
 
 #include "app/ui/DragPicture.h"
 #include "game/GameHelpers.h"
+#include "support/QueuedMouse.h"
 #include "support/ScrollBarPixels.h"
+#include "support/WindowSizeName.h"
 #include "tests/panels/petgrowth/TalentFixture.h"
 
 namespace qz::test {
@@ -310,6 +312,63 @@ TEST_F(PetTalentStonesTest, APlayersMouseCarriesStonesBetweenTheTwoWindows) {
     EXPECT_EQ(dragPictureElement(&ui)->GetLocalProperty("display"), "none");
     EXPECT_EQ(b.drag().source, 0);
 }
+
+// Stones carried as the player's mouse carries them, queued and routed by
+// the shell at the client's window sizes: from the bag onto a talent slot,
+// from a slot back into the bag, from one bag cell to another and into a
+// work cell; each drop asks the service for its move, the ghost goes with it.
+class PetTalentShellDragTest : public PetTalentStonesTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(PetTalentShellDragTest, StonesGoBetweenTheBagTheSlotsAndTheWorkCells) {
+    ASSERT_TRUE(mapDrawn());
+    PetTalentStones& b = openPair();
+    PetTalent& p = *panel();
+    QueuedMouse mouse(ui, *game, [&] {
+        stepUndrawn(0.05);
+        view();
+    });
+    float workX = 0, workY = 0;
+    ASSERT_TRUE(talentWorkCell(b.tab, 0, workX, workY));
+    struct Row {
+        const char* name;
+        SDL_FPoint from, to;
+        const char* method;  // the call a drop asks for; "" none
+        json sent;
+        int synthPick;       // the stone position work cell 0 then holds
+    };
+    const Row rows[] = {
+        {"a bag stone onto talent slot 11", windowPixel(b, bagCellX(6), bagCellY(6)), windowPixel(p, 505, 321),
+         "fillTalentStone", json::array({nullptr, 7, 10011, 502}), 0},
+        {"the stone of slot 10 onto a bag cell", windowPixel(p, 247, 182), windowPixel(b, bagCellX(4), bagCellY(4)),
+         "takeOffTalentStone", json::array({nullptr, 10010, 5, 501}), 0},
+        {"a bag stone onto another bag cell", windowPixel(b, bagCellX(2), bagCellY(2)),
+         windowPixel(b, bagCellX(27), bagCellY(27)), "moveStoneBagToBag", json::array({nullptr, 3, 28}), 0},
+        {"a bag stone into a work cell", windowPixel(b, bagCellX(2), bagCellY(2)),
+         windowPixel(b, workX + 17, workY + 17), "", nullptr, 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        mouse.drag(r.from, r.to, 4);
+        if (*r.method) {
+            EXPECT_EQ(calls(r.method), (std::vector<json>{r.sent}));
+            result(r.method, true, true);
+            result("initTalentPanelData", true, bagDoc());  // the reload the result asks for
+        }
+        EXPECT_EQ(b.synthPicks[0], r.synthPick);
+        EXPECT_EQ(b.document->GetElementById("ghost")->GetLocalProperty("display"), "none");
+        EXPECT_EQ(p.document->GetElementById("ghost")->GetLocalProperty("display"), "none");
+        EXPECT_EQ(b.drag().source, 0);
+        EXPECT_EQ(p.drag().source, 0);
+    }
+    for (const char* method : {"fillTalentStone", "takeOffTalentStone", "moveStoneBagToBag"})
+        EXPECT_EQ(calls(method).size(), 1u) << method << ": each drop asks once, the work cell not at all";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PetTalentShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
+                         windowSizeName);
 
 TEST_F(PetTalentStonesTest, TheBagShowsWhatIsLeftOfEachStackAndItsCosts) {
     PetTalentStones& b = openPair();

@@ -3,6 +3,7 @@
 // after flowers and eggs, and the lines, cards and set bonuses of the view.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "panels/records/AchievePanel.h"
 #include "panels/records/PlayerInfo.h"
 #include "panels/records/PlayerInfoPanel.h"
+#include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "tests/game/PanelFixture.h"
 
@@ -105,6 +107,45 @@ TEST_F(PlayerInfoPanelTest, AReplyWithoutAPlayerClosesTheWindow) {
         EXPECT_FALSE(p.open);
         EXPECT_EQ(toast(), "Jogador não encontrado.");
     }
+}
+
+// The service refuses a player it does not know ({"ok": false}): the
+// window does not stay open and empty, it says so and closes; a refusal of
+// the player inspected before leaves the window on the next one open.
+class PlayerInfoSignedInTest : public PlayerInfoPanelTest {
+protected:
+    void SetUp() override {
+        PlayerInfoPanelTest::SetUp();
+        if (HasFatalFailure()) return;
+        game->net->login("ana", "segredo1", false);
+        ASSERT_TRUE(settle([&] { return game->screenState == kScreenWorlds; }));
+        game->net->chooseWorld(1);
+        ASSERT_TRUE(settle([&] { return game->screenState == kScreenCharacters; }));
+        game->net->playCharacter(101);
+        ASSERT_TRUE(settle([&] { return game->screenState == kScreenMap; }));
+    }
+    // Undrawn steps until the condition holds; false when it never does.
+    bool settle(const std::function<bool()>& done) {
+        for (int i = 0; i < 900; ++i) {
+            stepUndrawn();
+            if (done()) return true;
+            SDL_Delay(2);
+        }
+        return false;
+    }
+};
+
+TEST_F(PlayerInfoSignedInTest, AServiceThatRefusesThePlayerClosesTheWindow) {
+    PInfo& p = openOn(424242);
+    settle([&] { return !p.open; });
+    EXPECT_FALSE(p.open) << "the window waits for a profile that never comes";
+    EXPECT_EQ(toast(), "Jogador não encontrado.");
+
+    openOn(424243);
+    PInfo& q = openOn(555);
+    settle([&] { return q.hasLook; });
+    EXPECT_TRUE(q.open);
+    EXPECT_TRUE(q.hasLook) << "the known player's profile never came";
 }
 
 // Another service writes the flag as 1 and the numbers as their decimal text:
