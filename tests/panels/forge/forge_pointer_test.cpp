@@ -216,7 +216,7 @@ TEST_P(ForgeShellDragTest, CellsDraggedOntoThePagesOtherSlotsBecomeTheirPicks) {
         mouse.drag(onScreen(p, midX(c), midY(c)), onScreen(p, slot.x + slot.w / 2, slot.y + slot.h / 2));
         EXPECT_FALSE(p.dragging);
         EXPECT_EQ(r.pick(), r.want);
-        EXPECT_EQ(markup(p).find("dragghost"), std::string::npos) << "the ghost goes with the drag";
+        EXPECT_FALSE(dragPictureElement(&ui)->IsVisible(true)) << "the ghost goes with the drag";
     }
     EXPECT_EQ(p.mwFrom, 61) << "the target's drop keeps the source";
 }

@@ -358,8 +358,7 @@ TEST_P(PetTalentShellDragTest, StonesGoBetweenTheBagTheSlotsAndTheWorkCells) {
             result("initTalentPanelData", true, bagDoc());  // the reload the result asks for
         }
         EXPECT_EQ(b.synthPicks[0], r.synthPick);
-        EXPECT_EQ(b.document->GetElementById("ghost")->GetLocalProperty("display"), "none");
-        EXPECT_EQ(p.document->GetElementById("ghost")->GetLocalProperty("display"), "none");
+        EXPECT_FALSE(dragPictureElement(&ui)->IsVisible(true)) << "the dragged stone went with the release";
         EXPECT_EQ(b.drag().source, 0);
         EXPECT_EQ(p.drag().source, 0);
     }
