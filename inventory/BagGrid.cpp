@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/ui/DragPicture.h"
 #include "app/ui/UiHelpers.h"
 #include "game/GameHelpers.h"
 #include "inventory/BagGeometry.h"
@@ -281,7 +282,7 @@ void Game::renderBagGrid() {
     setRmlById(doc, "tabs", bagTabsRml(bag.bagTab, bagOpenSlotCount()));
     if (bag.splitItem != 0 && bag.bagToolMode != kBagToolSplit) {
         bag.splitItem = 0;
-        setPropertyById(doc, "ghost", "display", "none");
+        hideDragPicture(ui, doc);
     }
     Rml::Element* grid = doc->GetElementById("grid");
     if (grid != bag.gridElement) {

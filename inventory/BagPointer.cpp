@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/render/Renderer.h"
+#include "app/ui/DragPicture.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
@@ -61,22 +62,26 @@ std::string ghostSource(const json& item) {
     return path.empty() ? std::string() : path + itemIconHueSuffix(item);
 }
 
-void setGhostSource(Game& game, const std::string& src) {
-    Rml::ElementDocument* doc = game.inventoryState->bagDocument;
-    if (Rml::Element* ghost = doc ? doc->GetElementById("ghost") : nullptr) ghost->SetAttribute("src", src);
+// 50 dp at the bag's scale, a little see-through; its top-left corner
+// 14.5 dp up and left of the pointer.
+DragPictureLook ghostLook(Game& game) {
+    const float s = game.bagScale();
+    const float side = 50.0f * (s > 0.0f ? s : 1.0f);
+    return {side, side, 0.85f};
 }
 
-void showGhost(Game& game, bool shown) {
-    setPropertyById(game.inventoryState->bagDocument, "ghost", "display", shown ? "block" : "none");
+// Shows the drag image under the pointer (pixels).
+void showGhost(Game& game, const std::string& src, float x, float y) {
+    const float d = bagDpRatio(game);
+    showDragPicture(game.ui, game.inventoryState->bagDocument, src, x / d - kGhostHalf, y / d - kGhostHalf, ghostLook(game));
 }
 
-// Puts the ghost's centre under the pointer (pixels).
+void hideGhost(Game& game) { hideDragPicture(game.ui, game.inventoryState->bagDocument); }
+
+// Puts the ghost under the pointer (pixels).
 void placeGhost(Game& game, float x, float y) {
     const float d = bagDpRatio(game);
-    const WindowOffset drag = windowDragOffset(game.inventoryState->bagDocument);
-    Rml::ElementDocument* doc = game.inventoryState->bagDocument;
-    setPropertyById(doc, "ghost", "left", formatDp(x / d - kGhostHalf - drag.x, 1));
-    setPropertyById(doc, "ghost", "top", formatDp(y / d - kGhostHalf - drag.y, 1));
+    moveDragPicture(game.ui, game.inventoryState->bagDocument, x / d - kGhostHalf, y / d - kGhostHalf);
 }
 
 bool movedPastSlop(const Game& game, float x, float y) {
@@ -264,7 +269,7 @@ void dropOutside(Game& game, float x, float y) {
 void drop(Game& game, float x, float y) {
     BagState& bag = *game.inventoryState;
     bag.bagDragging = false;
-    showGhost(game, false);
+    hideGhost(game);
     const int c = game.bagCellAt(x, y);
     int g = 0;
     const json* h = c >= 0 ? game.bagCellItem(c, &g) : nullptr;
@@ -325,8 +330,7 @@ void petDrag(Game& game, int phase, float x, float y) {
             std::string src = jsonFieldText(pet, "iconUrl");
             if (src.empty()) src = iconPath(jsonFieldText(pet, "iconCode"));
             bag.bagDragging = true;
-            setGhostSource(game, src);
-            showGhost(game, true);
+            showGhost(game, src, x, y);
             bag.bagDirty = true;
         }
         if (bag.bagDragging) placeGhost(game, x, y);
@@ -337,7 +341,7 @@ void petDrag(Game& game, int phase, float x, float y) {
     if (!bag.bagDragging) return;
     bag.bagDragging = false;
     bag.bagLastRelease = game.gameTime;
-    showGhost(game, false);
+    hideGhost(game);
     bag.bagDirty = true;
     if (game.isOverTradeWindow(x, y)) game.tradeAddPet(place);
 }
@@ -460,8 +464,7 @@ void Game::bagPointer(int phase, float x, float y) {
             const json* item = findBagItem(bag.bagPressItem);
             bag.bagDragging = true;
             bag.bagTipItem = 0;
-            setGhostSource(*this, item ? ghostSource(*item) : std::string());
-            showGhost(*this, true);
+            showGhost(*this, item ? ghostSource(*item) : std::string(), x, y);
             bag.bagDirty = true;
         }
         if (bag.bagDragging) placeGhost(*this, x, y);
@@ -570,15 +573,14 @@ bool Game::beginSplitPick(std::int64_t instanceId) {
     BagState& bag = *inventoryState;
     bag.splitItem = instanceId;
     bag.splitTab = bag.bagTab;
-    setGhostSource(*this, ghostSource(*item));
     bag.bagDirty = true;
     return true;
 }
 
 void Game::moveSplitGhost(float x, float y) {
     if (inventoryState->splitItem == 0) return;
-    placeGhost(*this, x, y);
-    showGhost(*this, true);
+    const json* item = findBagItem(inventoryState->splitItem);
+    showGhost(*this, item ? ghostSource(*item) : std::string(), x, y);
 }
 
 void Game::splitDrop(int slotId, std::int64_t targetId) {
@@ -594,7 +596,7 @@ void Game::splitDrop(int slotId, std::int64_t targetId) {
     bag.splitItem = 0;
     bag.bagToolMode = kBagToolNone;
     bag.bagDirty = true;
-    showGhost(*this, false);
+    hideGhost(*this);
     if (!source || targetId == sourceId) return;
     if (targetId != 0) {
         if (net) net->rpc("moveItem", json::array({nullptr, itemSlotId(*source), slotId}));

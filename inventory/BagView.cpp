@@ -232,8 +232,6 @@ void applyScale(Game& game) {
     setPropertyById(doc, "win", "margin-left", formatDp(-kBagWindowWidth / 2.0 * s, 2));
     setPropertyById(doc, "win", "margin-top", formatDp(-376.0 * s, 2));
     if (Rml::Element* win = doc->GetElementById("win")) win->SetAttribute("data-scale", fixed("%.3f", s));
-    setPropertyById(doc, "ghost", "width", formatDp(50.0 * s, 1));
-    setPropertyById(doc, "ghost", "height", formatDp(50.0 * s, 1));
 }
 
 // Beside the hovered cell, or beside the pointer over an auxiliary-bag item.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "app/render/Renderer.h"
+#include "app/ui/DragPicture.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
@@ -82,8 +83,6 @@ std::int32_t freeSlot(const json& array, std::int32_t first, std::int32_t count,
         if (!used.count(static_cast<std::int32_t>(s))) return static_cast<std::int32_t>(s);
     return 0;
 }
-
-std::string dp2(float v) { return fmtFloat2(v) + "dp"; }
 
 }  // namespace
 
@@ -377,14 +376,12 @@ void Bank::pointer(int phase, float x, float y) {
                 return;
             }
             dragging = true;
-            const std::string icon = bankItemIconPath(*item);
-            setRmlById(document, "ghost", icon.empty() ? std::string() : "<img src=\"" + escapeRml(icon) + "\"/>");
-            setPropertyById(document, "ghost", "display", "block");
         }
-        if (dragging) {
-            setPropertyById(document, "ghost", "left", dp2(x - 25.0f));
-            setPropertyById(document, "ghost", "top", dp2(y - 25.0f));
-        }
+        // 50 dp, a little see-through, centred on the pointer.
+        const json* item = dragging && document ? itemInSlot(dragSlot) : nullptr;
+        if (item)
+            showDragPictureIn(game ? game->ui : nullptr, document->GetElementById("win"), bankItemIconPath(*item),
+                              x - 25.0f, y - 25.0f, {50.0f, 50.0f, 0.8f});
         return;
     }
     if (phase != 2) return;
@@ -392,7 +389,7 @@ void Bank::pointer(int phase, float x, float y) {
     dragSlot = 0;
     if (!dragging) return;
     dragging = false;
-    setPropertyById(document, "ghost", "display", "none");
+    hideDragPicture(game ? game->ui : nullptr, document);
     lastCellSlot = 0;
     const std::int32_t t = slotAt(x, y);
     if (t != 0 && t != s)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/DragPicture.h"
 #include "app/ui/PointerEvents.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
@@ -69,19 +70,14 @@ bool pointOf(Game& game, const std::string& where, float& x, float& y) {
     return true;
 }
 
-// The drag ghosts shown now, by id, or "nenhum".
+// The window whose drag picture is shown now, by the name the steps give
+// it ("hud", "skills", "combat", or "janela" for another), or "nenhum".
 std::string shownGhosts(Game& game) {
-    std::string out;
-    const struct {
-        const char* document;
-        const char* id;
-    } ghosts[] = {{"skills", "sk-ghost"}, {"hud", "hb-ghost"}, {"combat", "cb-ghost"}};
-    for (const auto& g : ghosts) {
-        Rml::ElementDocument* document = scriptDocument(game, g.document);
-        Rml::Element* e = document && document->IsVisible(true) ? document->GetElementById(g.id) : nullptr;
-        if (e && e->IsVisible(true)) out += std::string(out.empty() ? "" : " ") + g.id;
-    }
-    return out.empty() ? std::string("nenhum") : out;
+    Rml::ElementDocument* owner = dragPictureShownFor(game.ui);
+    if (!owner) return "nenhum";
+    for (const char* name : {"skills", "hud", "combat"})
+        if (scriptDocument(game, name) == owner) return name;
+    return "janela";
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 // The drag begins once both points are found (a window still filling in
 // holds it, some seconds at most). A frame after the release it logs
 // "OPEN mdrag solto X,Y -> X,Y fantasmas: ..." with the points in pixels and
-// the drag ghosts still shown ("nenhum" when none is), read by the
+// the window whose drag picture is still shown ("nenhum" when none is), read by the
 // end-to-end tests. "mclick:WHERE" is the drag "WHERE|WHERE": a click at a
 // hand's pace. Main thread only.
 #include <string>

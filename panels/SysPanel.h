@@ -249,6 +249,13 @@ float basePanelScale(float width, float height, float screenWidthDp, float scree
 // of a screen point (dp) for a panel centred in the window, moved by its
 // drag offset (dx, dy in dp) and scaled about its centre by panelScale().
 void panelLocalPoint(SysPanel& panel, float x, float y, float dx, float dy, float& localX, float& localY);
+// The drag picture of a drag in the panel (app/ui/DragPicture.h): `source`
+// with its top-left corner at the panel-local point (left, top), `width` x
+// `height` panel dp, drawn above every window where the panel draws that
+// point. An empty source hides it while the drag goes on.
+void showPanelDragPicture(SysPanel& panel, const std::string& source, float left, float top, float width,
+                          float height, float opacity);
+void hidePanelDragPicture(SysPanel& panel);
 // Hands the presses, moves and releases over a panel's document to the
 // pointer of the panel of that key, once per document.
 void routePanelPointer(Game& game, const std::string& key, Rml::ElementDocument* document);

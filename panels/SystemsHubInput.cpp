@@ -7,6 +7,7 @@
 #include "panels/WindowGuard.h"
 
 #include "app/render/Renderer.h"
+#include "app/ui/DragPicture.h"
 #include "app/ui/Ui.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
@@ -29,6 +30,22 @@ void panelLocalPoint(SysPanel& panel, float x, float y, float dx, float dy, floa
     const float screenH = panel.screenHeightDp();
     localX = panel.width() / 2.0f + (x - (screenW / 2.0f + dx)) / s;
     localY = panel.height() / 2.0f + (y - (screenH / 2.0f + dy)) / s;
+}
+
+void showPanelDragPicture(SysPanel& panel, const std::string& source, float left, float top, float width,
+                          float height, float opacity) {
+    if (!panel.game || !panel.document) return;
+    float s = panel.panelScale();
+    if (!(s > 0.0f) || !std::isfinite(s)) s = 1.0f;
+    const WindowOffset offset = windowDragOffset(panel.document);
+    // The inverse of panelLocalPoint.
+    const float x = panel.screenWidthDp() / 2.0f + offset.x + (left - panel.width() / 2.0f) * s;
+    const float y = panel.screenHeightDp() / 2.0f + offset.y + (top - panel.height() / 2.0f) * s;
+    showDragPicture(panel.game->ui, panel.document, source, x, y, {width * s, height * s, opacity});
+}
+
+void hidePanelDragPicture(SysPanel& panel) {
+    if (panel.game) hideDragPicture(panel.game->ui, panel.document);
 }
 
 namespace {

@@ -104,6 +104,8 @@ void Ui::shutdown() {
     if (context_) setWindowDragContext(nullptr);
     if (context_) context_->UnloadAllDocuments();
     context_.reset();
+    dragPicture_ = nullptr;
+    dragPictureOwner_ = nullptr;
     clearInnerRmlCache();  // its keys were elements of those documents
     bridge_.reset();  // releases glyph, gradient and image textures
     if (images_ && activeUiImageStore() == images_.get()) setActiveUiImageStore(nullptr);
@@ -137,6 +139,13 @@ void Ui::update() {
     updateScale();
     context_->SetDimensions({windowPixelWidth(), windowPixelHeight()});
     context_->SetDensityIndependentPixelRatio(ratio_);
+    if (dragPictureOwner_) {
+        // A drag's picture goes with the window it began in.
+        bool shown = false;
+        for (int i = 0; i < context_->GetNumDocuments() && !shown; ++i)
+            shown = context_->GetDocument(i) == dragPictureOwner_ && dragPictureOwner_->IsVisible();
+        if (!shown) setDragPictureOwner(nullptr);
+    }
     context_->Update();
     updateCursor();
 }
@@ -155,6 +164,20 @@ Rml::ElementDocument* Ui::loadDocument(const std::string& fileName) {
     Rml::ElementDocument* doc = context_ ? context_->LoadDocument(uiDir + fileName) : nullptr;
     if (!doc) SDL_Log("UI: falha ao carregar %s%s", uiDir.c_str(), fileName.c_str());
     return doc;
+}
+
+Rml::ElementDocument* Ui::dragPictureDocument() {
+    if (!dragPicture_ && context_) {
+        dragPicture_ = loadDocument("dragpicture.rml");
+        if (dragPicture_) dragPicture_->Show();
+    }
+    return dragPicture_;
+}
+
+void Ui::setDragPictureOwner(Rml::ElementDocument* owner) {
+    dragPictureOwner_ = owner;
+    if (!owner && dragPicture_)
+        if (Rml::Element* picture = dragPicture_->GetElementById("drag-picture")) picture->SetProperty("display", "none");
 }
 
 void Ui::showDocument(Rml::ElementDocument* document) {
@@ -179,7 +202,7 @@ void Ui::raiseDocument(Rml::ElementDocument* document) {
     if (!context_ || !document || !document->IsVisible()) return;
     Rml::ElementDocument* top = nullptr;
     for (Rml::ElementDocument* d : context_->documentsInStackingOrder())
-        if (d->IsVisible()) top = d;
+        if (d->IsVisible() && d != dragPicture_) top = d;
     if (top == document && zIndexOf(document) == 30) return;
     document->SetProperty("z-index", "30");
     document->PullToFront();
@@ -194,7 +217,7 @@ bool Ui::isCovered(Rml::ElementDocument* document) {
             above = true;
             continue;
         }
-        if (!above || !d->IsVisible()) continue;
+        if (!above || !d->IsVisible() || d == dragPicture_) continue;
         if (overlaps(boxOf(d), mine) && (d->computed().backgroundColor.alpha > 0 || showsOver(d, mine))) return true;
     }
     return false;
@@ -231,7 +254,7 @@ bool Ui::coveredRows(Rml::ElementDocument* document, float left, float top, floa
             above = true;
             continue;
         }
-        if (!above || !d->IsVisible()) continue;
+        if (!above || !d->IsVisible() || d == dragPicture_) continue;
         const Box box = boxOf(d);
         if (!overlaps(box, area)) continue;
         if (d->computed().backgroundColor.alpha > 0) {
@@ -253,7 +276,7 @@ bool Ui::isCoveredAt(Rml::ElementDocument* document, float x, float y) {
             above = true;
             continue;
         }
-        if (!above || !d->IsVisible()) continue;
+        if (!above || !d->IsVisible() || d == dragPicture_) continue;
         Box o = boxOf(d);
         if (!(x >= o.x0 && x < o.x1 && y >= o.y0 && y < o.y1)) continue;
         // Full-window overlays (toasts, announcements) take no pointer where

@@ -83,6 +83,16 @@ public:
                      float& coverBottom);
 
     Rml::Context* context() const { return context_.get(); }
+    // The document above every other that draws a drag's picture
+    // (app/ui/DragPicture.h), loaded and shown on first use; null without a
+    // context. It never covers another document nor takes the pointer.
+    Rml::ElementDocument* dragPictureDocument();
+    bool hasDragPictureDocument() const { return dragPicture_ != nullptr; }
+    // The document whose drag the picture belongs to; null hides the
+    // picture. The picture also goes, at update(), once that document is
+    // hidden or unloaded.
+    void setDragPictureOwner(Rml::ElementDocument* owner);
+    Rml::ElementDocument* dragPictureOwner() const { return dragPictureOwner_; }
     Rml::Element* hoverElement() const;
     Rml::Element* focusElement() const;
     // The "cursor" property of the hovered element ("" when none).
@@ -131,6 +141,8 @@ private:
     std::unique_ptr<Rml::Context> context_;
     std::unique_ptr<UiImageStore> images_;
     std::unique_ptr<UiRenderBridge> bridge_;
+    Rml::ElementDocument* dragPicture_ = nullptr;
+    Rml::ElementDocument* dragPictureOwner_ = nullptr;
     std::vector<Rml::DocumentPaint> frameDocuments_;  // reused every frame
     float uiScale_ = 1.0f;
     float stageFit_ = 1.0f;

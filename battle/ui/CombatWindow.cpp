@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/render/Renderer.h"
+#include "app/ui/DragPicture.h"
 #include "app/ui/TextFloor.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
@@ -223,7 +224,7 @@ void saveAndRedraw(Game& game) {
 }
 
 void hideCombatGhost(Game& game) {
-    setPropertyById(game.battle->combatWindows.combatDoc, "cb-ghost", "display", "none");
+    hideDragPicture(game.ui, game.battle->combatWindows.combatDoc);
 }
 
 // The hotbar slot under a press while the window is open.
@@ -493,14 +494,8 @@ void Game::combatPointer(int phase, float x, float y) {
         if (w.combatDragState == 2 && w.combatDoc) {
             const std::string path =
                 shortcutIconPath(jsonString(w.combatDragPayload, "t"), jsonInt64(w.combatDragPayload, "id", 0));
-            if (Rml::Element* ghost = w.combatDoc->GetElementById("cb-ghost")) ghost->SetAttribute("src", path);
-            setPropertyById(w.combatDoc, "cb-ghost", "display", path.empty() ? "none" : "block");
-            const WindowOffset offset = windowDragOffset(w.combatDoc);
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.1fdp", static_cast<double>(px - 14.0f - offset.x));
-            setPropertyById(w.combatDoc, "cb-ghost", "left", buf);
-            std::snprintf(buf, sizeof buf, "%.1fdp", static_cast<double>(py - 14.0f - offset.y));
-            setPropertyById(w.combatDoc, "cb-ghost", "top", buf);
+            // 28 dp, a little see-through, centred on the pointer.
+            showDragPicture(ui, w.combatDoc, path, px - 14.0f, py - 14.0f, {28.0f, 28.0f, 0.85f});
         }
         return;
     }

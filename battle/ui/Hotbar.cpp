@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/DragPicture.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "battle/BattleState.h"
@@ -44,7 +45,7 @@ void sendShortcut(Game& game, const json& entry) {
     if (game.net) game.net->rpc("setShortcut", json::array({nullptr, entry}));
 }
 
-void hideGhost(Game& game) { setPropertyById(game.hudDoc, "hb-ghost", "display", "none"); }
+void hideGhost(Game& game) { hideDragPicture(game.ui, game.hudDoc); }
 
 // The bar's slots take the pointer (a click uses them), which keeps those
 // events from the game's pointer chain: the bar hands them to the hotbar's
@@ -185,10 +186,8 @@ void Game::hotbarPointer(int phase, float x, float y) {
         }
         if (!hudDoc) return;
         const std::string icon = shortcutIconPath(dragged.kind == "item" ? "item" : "skill", dragged.id);
-        if (Rml::Element* ghost = hudDoc->GetElementById("hb-ghost")) ghost->SetAttribute("src", icon);
-        setPropertyById(hudDoc, "hb-ghost", "display", icon.empty() ? "none" : "block");
-        setPropertyById(hudDoc, "hb-ghost", "left", formatFixed2(x / d - 14.0f) + "dp");
-        setPropertyById(hudDoc, "hb-ghost", "top", formatFixed2(y / d - 14.0f) + "dp");
+        // 24 dp, its top-left corner 14 dp up and left of the pointer.
+        showDragPicture(ui, hudDoc, icon, x / d - 14.0f, y / d - 14.0f, {24.0f, 24.0f, 1.0f});
         return;
     }
     if (phase != 2) return;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/render/Renderer.h"
+#include "app/ui/DragPicture.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
@@ -458,16 +459,14 @@ void Game::skillsPointer(int phase, float x, float y) {
         }
         const auto it = battle->skillTable.find(s.skillsDragId);
         const std::string icon = it == battle->skillTable.end() ? std::string() : iconPath(it->second.iconCode);
-        if (Rml::Element* ghost = s.skillsDocument->GetElementById("sk-ghost")) ghost->SetAttribute("src", icon);
-        setPropertyById(s.skillsDocument, "sk-ghost", "display", icon.empty() ? "none" : "block");
-        setPropertyById(s.skillsDocument, "sk-ghost", "left", formatDp(x / d - 17.0f - drag.x));
-        setPropertyById(s.skillsDocument, "sk-ghost", "top", formatDp(y / d - 17.0f - drag.y));
+        // 34 dp, a little see-through, centred on the pointer.
+        showDragPicture(ui, s.skillsDocument, icon, x / d - 17.0f, y / d - 17.0f, {34.0f, 34.0f, 0.85f});
         return;
     }
 
     // Release.
     s.skillsPressInside = false;
-    setPropertyById(s.skillsDocument, "sk-ghost", "display", "none");
+    hideDragPicture(ui, s.skillsDocument);
     if (s.skillsDragState == 2) {
         const json payload = {{"t", "skill"}, {"id", s.skillsDragId}};
         if (combatWindowOpen()) {

@@ -20,6 +20,7 @@ void Forge::opened() {
     craftStart = -1;  // a craft whose reply never came is forgotten
     dragging = false;
     dragIndex = -1;
+    hidePanelDragPicture(*this);
     reloadAll(true);
     askSealData();
     dirty = true;

@@ -94,8 +94,8 @@ public:
     // A released cell on a slot: the kind check, then what a click on the
     // cell does for that slot.
     void dropItem(const DropTarget& target, DragItem item);
-    // The cell under the pointer while it is dragged; empty otherwise.
-    std::string dragGhostMarkup() const;
+    // The dragged cell's icon under the pointer (panel dp), above every window.
+    void showDragGhost(float x, float y);
 
     // ---- text measure (em widths times the font size in dp) ----
     static float glyphWidth(std::uint32_t codePoint);

@@ -49,12 +49,6 @@ bool isEquipmentAct(const std::string& act) {
     return act == "auxeq" || act == "auxbag" || act == "auxstar" || act == "auxpet";
 }
 
-std::string dp(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2fdp", static_cast<double>(v));
-    return text;
-}
-
 }  // namespace
 
 void Forge::pointer(int phase, float x, float y) {
@@ -62,6 +56,7 @@ void Forge::pointer(int phase, float x, float y) {
         pressKind = 0;
         dragIndex = -1;
         dragging = false;
+        hidePanelDragPicture(*this);
         if (tab == 0 && inside(x, y, kRecipeLeft, kRecipeTop, kRecipeRight, kRecipeBottom)) {
             pressKind = 1;
             pressScroll = recipeScroll;
@@ -97,14 +92,10 @@ void Forge::pointer(int phase, float x, float y) {
         dragX = x;
         dragY = y;
         if (phase == 1) {
-            if (dirty) return;  // the pending rebuild draws the ghost where it is now
-            Rml::Element* ghost = document ? document->GetElementById("dragghost") : nullptr;
-            if (ghost) {
-                ghost->SetProperty("left", dp(x - kGhostSize / 2));
-                ghost->SetProperty("top", dp(y - kGhostSize / 2));
-            }
+            showDragGhost(x, y);
             return;
         }
+        hidePanelDragPicture(*this);
         DragItem item;
         if (dragIndex >= 0 && static_cast<std::size_t>(dragIndex) < dragItems.size())
             item = dragItems[static_cast<std::size_t>(dragIndex)];
@@ -183,15 +174,11 @@ void Forge::dropItem(const DropTarget& target, DragItem item) {
     dirty = true;
 }
 
-std::string Forge::dragGhostMarkup() const {
-    if (!dragging || dragIndex < 0 || static_cast<std::size_t>(dragIndex) >= dragItems.size()) return {};
-    const DragItem& d = dragItems[static_cast<std::size_t>(dragIndex)];
-    std::string m = "<div id=\"dragghost\" style=\"" +
-                    boxStyle(dragX - kGhostSize / 2, dragY - kGhostSize / 2, kGhostSize, kGhostSize, 1) +
-                    " opacity:0.85;\">";
-    if (!d.iconPath.empty())
-        m += "<img src=\"" + escRml(d.iconPath) + "\" style=\"" + boxStyle(0, 0, kGhostSize, kGhostSize, 1) + "\"/>";
-    return m + "</div>";
+void Forge::showDragGhost(float x, float y) {
+    if (dragIndex < 0 || static_cast<std::size_t>(dragIndex) >= dragItems.size()) return;
+    // 32 dp, a little see-through, centred on the pointer.
+    showPanelDragPicture(*this, dragItems[static_cast<std::size_t>(dragIndex)].iconPath, x - kGhostSize / 2,
+                         y - kGhostSize / 2, kGhostSize, kGhostSize, 0.85f);
 }
 
 }  // namespace qz

@@ -147,7 +147,7 @@ std::string Forge::buildView() {
     }
     m += fgImgBox("close", 721, 5, 22, 22, "");
     m += hitButton(721, 5, 22, 22, "close", "", 1);
-    return m + dragGhostMarkup();  // last, above everything
+    return m;
 }
 
 void Forge::render() {

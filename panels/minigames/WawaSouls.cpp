@@ -363,12 +363,15 @@ void Wawa::soulPointer(int phase, float x, float y) {
         dragX = x;
         dragY = y;
         dirty = true;
+        // The soul's 50 dp picture, a little see-through, centred on the pointer.
+        if (phase == 1) showPanelDragPicture(*this, soulIcon(templateOf(soulAt(dragFrom))), x - 25, y - 25, 50, 50, 0.85f);
     }
     if (phase != 2) return;
     const bool wasDrag = dragging;
     const int from = dragFrom;
     dragFrom = 0;
     dragging = false;
+    hidePanelDragPicture(*this);
     dirty = true;
     if (!wasDrag) return;
     const int to = slotAt(x, y);
@@ -687,8 +690,6 @@ std::string Wawa::soulPage() {
 
     if (injectSlot != 0) out += injectDialog();
     out += tipOverlay();
-    if (dragging && dragFrom != 0)
-        out += styledImgBox(soulIcon(templateOf(soulAt(dragFrom))), dragX - 25, dragY - 25, 50, 50, " opacity: 0.85;");
     out += hitButton(666, 1, 30, 30, "close", "", 1.0f);
     return out;
 }

@@ -119,7 +119,7 @@ public:
     void opened() override;
     void action(const std::string& act, const std::string& id) override;
     void pointer(int phase, float x, float y) override;
-    void drawOver(float x, float y, float scale) override;
+    bool hasDrawOver() override { return false; }
 
     void raiseInside();
     void render() override;

@@ -1,11 +1,10 @@
 // The outer guard panel's clicks, opening and pointer: picking a pet card,
-// dragging it onto an empty outer position, scrolling the bonus list, and
-// the dragged pet's icon under the pointer.
+// dragging it (its icon in the interface's drag picture) onto an empty outer
+// position, and scrolling the bonus list.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "app/render/Sprite.h"
 #include "app/ui/Ui.h"
 #include "game/Game.h"
 #include "panels/GameLinks.h"
@@ -147,9 +146,14 @@ void PetGuardOut::pointer(int phase, float x, float y) {
         if (c.dragging) {
             c.dragX = x;
             c.dragY = y;
+            // The pet's icon, a little see-through, centred on the pointer.
+            showPanelDragPicture(*this, c.dragIcon, x - kDragIconSide / 2, y - kDragIconSide / 2, kDragIconSide,
+                                 kDragIconSide, 0.85f);
         }
     } else if (phase == 2) {
         scrollingList = false;
+        // The release ends what the player sees of the drag, on either panel.
+        hidePanelDragPicture(*this);
         // The press ends here: the moves of a pointer whose button is up
         // (the document hands them on as well) never pick the card again.
         pressedPetId = 0;
@@ -170,13 +174,5 @@ void PetGuardOut::pointer(int phase, float x, float y) {
     }
 }
 
-void PetGuardOut::drawOver(float x, float y, float scale) {
-    GuardCache& c = cache();
-    if (!c.dragging || c.dragIcon.empty() || !game) return;
-    const Sprite* sprite = game->fetchImage(c.dragIcon, false);
-    if (!sprite) return;
-    const float side = kDragIconSide * scale;
-    drawSprite(*sprite, x + scale * c.dragX - side / 2, y + scale * c.dragY - side / 2, side, side, 0xD9D9D9D9u, 0);
-}
 
 }  // namespace qz

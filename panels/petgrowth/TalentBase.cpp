@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "app/ui/DragPicture.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
@@ -31,12 +32,6 @@ constexpr float kDragThreshold = 6.0f;
 constexpr float kGhostHalf = 17.0f;  // half of the 34 dp stone image
 constexpr float kMinScale = 0.5f;
 constexpr float kMaxScale = 1.2666667f;
-
-std::string dpText(float value) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.2fdp", static_cast<double>(value));
-    return buf;
-}
 
 }  // namespace
 
@@ -190,16 +185,15 @@ void TalentBase::dragMove(int source, float x, float y) {
         if (std::hypot(x - d.startX, y - d.startY) <= kDragThreshold) return;
         d.moving = true;
         if (game && game->ui) game->ui->raiseDocument(document);
-        const std::string icon = jsonString(infoOf(d.stone), "icon");
-        setRmlById(document, "ghost", "<img src=\"" + escRml(iconPath(icon)) + "\"/>");
-        setPropertyById(document, "ghost", "display", "block");
     }
-    setPropertyById(document, "ghost", "left", dpText(x - kGhostHalf));
-    setPropertyById(document, "ghost", "top", dpText(y - kGhostHalf));
+    // The 34 dp stone centred on the pointer.
+    showDragPictureIn(game ? game->ui : nullptr, document->GetElementById("win"),
+                      iconPath(jsonString(infoOf(d.stone), "icon")), x - kGhostHalf, y - kGhostHalf,
+                      {2.0f * kGhostHalf, 2.0f * kGhostHalf, 1.0f});
 }
 
 void TalentBase::hideGhost() {
-    if (document) setPropertyById(document, "ghost", "display", "none");
+    if (document) hideDragPicture(game ? game->ui : nullptr, document);
 }
 
 }  // namespace qz

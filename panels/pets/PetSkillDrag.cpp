@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/render/Renderer.h"
+#include "app/ui/DragPicture.h"
 #include "app/ui/Ui.h"
 #include "app/ui/HeldPointer.h"
 #include "app/ui/UiHelpers.h"
@@ -22,9 +23,7 @@ namespace qz {
 
 namespace {
 
-void hideSkillGhost(PetsState& s) {
-    if (s.petDoc) setPropertyById(s.petDoc, "pk-ghost", "display", "none");
-}
+void hideSkillGhost(Game& game) { hideDragPicture(game.ui, game.petsState->petDoc); }
 
 bool pressHeld(const PetsState& s) { return s.petShown && (s.dragSkillId > 0 || s.attrSwipeActive); }
 
@@ -51,7 +50,7 @@ void Game::petSkillDrag(int phase, float x, float y) {
         s.attrSwipeActive = false;
         s.dragSkillId = 0;
         s.dragStarted = false;
-        hideSkillGhost(s);
+        hideSkillGhost(*this);
         return;
     }
     const float d = std::max(ui ? ui->dpRatio() : 1.0f, 0.5f);
@@ -106,11 +105,9 @@ void Game::petSkillDrag(int phase, float x, float y) {
             if (!(std::hypot(wx - s.dragPressX, wy - s.dragPressY) > 6.0f)) return;
             s.dragStarted = true;
         }
-        const std::string path = shortcutIconPath("skill", s.dragSkillId);
-        if (Rml::Element* ghost = s.petDoc->GetElementById("pk-ghost")) ghost->SetAttribute("src", path);
-        setPropertyById(s.petDoc, "pk-ghost", "display", path.empty() ? "none" : "block");
-        setPropertyById(s.petDoc, "pk-ghost", "left", numText(x / d - 15.0f - offset.x, 1) + "dp");
-        setPropertyById(s.petDoc, "pk-ghost", "top", numText(y / d - 15.0f - offset.y, 1) + "dp");
+        // 30 dp, its top-left corner 15 dp up and left of the pointer.
+        showDragPicture(ui, s.petDoc, shortcutIconPath("skill", s.dragSkillId), x / d - 15.0f, y / d - 15.0f,
+                        {30.0f, 30.0f, 1.0f});
         return;
     }
 
@@ -118,7 +115,7 @@ void Game::petSkillDrag(int phase, float x, float y) {
     const bool started = s.dragStarted;
     s.dragSkillId = 0;
     s.dragStarted = false;
-    hideSkillGhost(s);
+    hideSkillGhost(*this);
     if (!started) return;
     if (combatWindowOpen()) {
         const std::string before = combatSettingsText(*this);

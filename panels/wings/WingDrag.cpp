@@ -1,6 +1,7 @@
 // Dragging an item from the side view onto a work slot of the wing
-// workshop, and the sprites drawn over the document: the dragged icon and,
-// on the wing order tab, the character preview and two sample icons.
+// workshop (its icon follows the pointer in the interface's drag picture),
+// and the sprites drawn over the document on the wing order tab: the
+// character preview and two sample icons.
 #include <algorithm>
 #include <cmath>
 
@@ -38,8 +39,13 @@ void WingFunc::pointer(int phase, float x, float y) {
     if (dragging) {
         dragX = x, dragY = y;
         dirty = true;
+        // The item's 32 dp icon, a little see-through, centred on the pointer.
+        const std::string code = jsonStr(findItem(dragItemId), "iconCode");
+        if (phase == 1) showPanelDragPicture(*this, code.empty() ? std::string() : iconPath(code), x - 16.0f, y - 16.0f,
+                                             32.0f, 32.0f, 0.85f);
     }
     if (phase != 2) return;
+    hidePanelDragPicture(*this);
     if (dragging) {
         // The slot list is the one of the markup on screen; copy the key,
         // as placing redraws nothing yet but may in time.
@@ -53,17 +59,10 @@ void WingFunc::pointer(int phase, float x, float y) {
     dirty = true;
 }
 
-bool WingFunc::hasDrawOver() { return tab == 8 || (dragItemId != 0 && dragging); }
+bool WingFunc::hasDrawOver() { return tab == 8; }
 
 void WingFunc::drawOver(float x, float y, float scale) {
     if (!game) return;
-    if (dragItemId != 0 && dragging) {
-        const std::string code = jsonStr(findItem(dragItemId), "iconCode");
-        if (!code.empty())
-            if (const Sprite* sprite = game->fetchImage(iconPath(code), false))
-                drawSprite(*sprite, (dragX - 16.0f) * scale + x, (dragY - 16.0f) * scale + y, 32.0f * scale,
-                           32.0f * scale, 0xD9FFFFFFu, 0);
-    }
     if (tab != 8) return;
     if (jsonFlagOr(data, "hasWing", false))
         drawSelfPreview((previewX - 75.0f) * scale + x, (previewY - 145.5f) * scale + y,

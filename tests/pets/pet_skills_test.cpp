@@ -3,6 +3,7 @@
 // list's swipe.
 #include "tests/pets/PetWindowFixture.h"
 
+#include "app/ui/DragPicture.h"
 #include "battle/BattleState.h"
 #include "panels/pets/PetViews.h"
 #include "rml/Rml.h"
@@ -244,7 +245,7 @@ TEST_P(PetSkillsShellDragTest, TheSkillReachesTheHotbarAndTheAttributesSwipe) {
     EXPECT_EQ(game->battle->hotbar[2].kind, "petskill");
     EXPECT_EQ(game->battle->hotbar[2].id, 4102);
     EXPECT_EQ(toast(), "Magia do mascote posta no espaço 3 da barra (use na vez do mascote).");
-    Rml::Element* ghost = pets().petDoc->GetElementById("pk-ghost");
+    Rml::Element* ghost = dragPictureElement(&ui);
     ASSERT_NE(ghost, nullptr);
     EXPECT_FALSE(ghost->IsVisible(true)) << "the dragged picture went with the drop";
     EXPECT_EQ(pets().dragSkillId, 0);
@@ -338,7 +339,7 @@ TEST_P(PetSkillToCombatShellDragTest, ThePetSkillFillsOnlyThePetColumn) {
     EXPECT_EQ(jsonInt64(game->battle->autoBattle.autoBattleSettings, "playerSkillId", 0), 0);
     EXPECT_EQ(sent("saveAutoBattleConfig").size(), savedBefore);
     EXPECT_EQ(pets().dragSkillId, 0);
-    Rml::Element* ghost = pets().petDoc->GetElementById("pk-ghost");
+    Rml::Element* ghost = dragPictureElement(&ui);
     ASSERT_NE(ghost, nullptr);
     EXPECT_FALSE(ghost->IsVisible(true)) << "the dragged picture went with the refusal";
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/DragPicture.h"
 #include "battle/ui/CombatSlots.h"
 #include "tests/battle/combatui/CombatuiFixture.h"
 #include "tests/support/QueuedMouse.h"
@@ -384,9 +385,9 @@ TEST_P(CombatWindowShellDragTest, SlotsMoveEmptyAndTakeShortcutsAndBarsFollowThe
             for (const auto& [key, value] : r.is) EXPECT_EQ(saves.back()[1].value(key, json()), value) << key;
         if (*r.shows) EXPECT_NE(grid().find(std::string(">") + r.shows + "<"), std::string::npos) << grid();
         // The dragged icon goes with the release.
-        Rml::Element* ghost = windows().combatDoc ? windows().combatDoc->GetElementById("cb-ghost") : nullptr;
+        Rml::Element* ghost = dragPictureElement(&ui);
         ASSERT_NE(ghost, nullptr);
-        EXPECT_EQ(ghost->GetLocalProperty("display"), "none");
+        EXPECT_FALSE(ghost->IsVisible(true));
     }
     EXPECT_EQ(sent, 4u);
     // The hotbar itself is left as it was.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/DragPicture.h"
 #include "battle/ui/Skills.h"
 #include "tests/battle/combatui/CombatuiFixture.h"
 #include "tests/support/QueuedMouse.h"
@@ -245,7 +246,7 @@ TEST_F(HotbarShortcuts, TheGhostFollowsTheDragAndHidesOnRelease) {
     game->hotbarSlotCentre(0, x, y);
     press(x, y);
     move(x, y - 100.0f);
-    Rml::Element* ghost = game->hudDoc->GetElementById("hb-ghost");
+    Rml::Element* ghost = dragPictureElement(&ui);
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->GetAttribute("src", std::string()), "img/skill7.png");
     EXPECT_EQ(ghost->GetLocalProperty("display"), "block");

@@ -25,7 +25,7 @@ TEST_F(HudDocumentTest, CarriesEveryIdTheHudWrites) {
         "ping",   "fps",    "chatpanel", "chat",    "cchan",     "cpin",      "ctabs",       "cemopick",
         "pname",  "lvl",    "portrait",  "f-hp",    "f-mp",      "f-sp",      "f-exp",       "petportrait",
         "petname", "petlvl", "f-php",    "f-pmp",   "gtip",      "gtip-pet",  "wbuffs",      "wbtip",
-        "auto",   "lvup",   "hb-ghost"};
+        "auto",   "lvup"};
     for (const char* block : {"b-player", "b-pet", "b-loc", "b-guide", "b-quick", "b-side", "b-hotbar", "b-nav",
                               "b-chaticon", "b-chat", "b-buffs", "b-favs"})
         ids.emplace_back(block);

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/DragPicture.h"
 #include "app/ui/WindowDrag.h"
 #include "battle/BattleState.h"
 #include "character/CharacterState.h"
@@ -158,7 +159,7 @@ protected:
         mouse.move(from);
         mouse.press(from);
         mouse.move(to, SDL_BUTTON_LMASK);
-        Rml::Element* ghost = bag().bagDocument->GetElementById("ghost");
+        Rml::Element* ghost = dragPictureElement(&ui);
         ASSERT_NE(ghost, nullptr);
         EXPECT_TRUE(bag().bagDragging);
         EXPECT_TRUE(ghost->IsVisible(true)) << "the dragged picture is shown";

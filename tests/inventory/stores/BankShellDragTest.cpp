@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/DragPicture.h"
 #include "inventory/Bank.h"
 #include "inventory/BagGeometry.h"
 #include "inventory/InventoryState.h"
@@ -91,7 +92,7 @@ TEST_P(BankShellDragTest, ItemsMoveInsideTheStorageAndToAndFromTheBag) {
     ASSERT_NE(moved, nullptr);
     EXPECT_NE(moved->GetInnerRML().find(">P<"), std::string::npos) << moved->GetInnerRML();
     EXPECT_EQ(rpcArgsOf(*game, service, "bankMove"), (std::vector<json>{json::array({nullptr, 300, 308})}));
-    Rml::Element* ghost = bank->document->GetElementById("ghost");
+    Rml::Element* ghost = dragPictureElement(&ui);
     ASSERT_NE(ghost, nullptr);
     EXPECT_FALSE(ghost->IsVisible(true)) << "the dragged picture went with the drop";
 

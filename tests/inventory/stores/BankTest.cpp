@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/DragPicture.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
 #include "app/ui/Ui.h"
@@ -259,15 +260,18 @@ TEST_F(BankPanelTest, DraggingMovesSwapsOrTakesOut) {
 }
 
 TEST_F(BankPanelTest, TheGhostWaitsForSixDpAndGapsStartNothing) {
-    Bank* bank = openBank({{"items", json::array()}, {"bankItems", {item(300)}}});
+    json stone = item(300);
+    stone["iconPath"] = "img/bag-gold.png";
+    Bank* bank = openBank({{"items", json::array()}, {"bankItems", {stone}}});
     bank->pointer(0, 44, 87);
     bank->pointer(1, 49, 87);
     EXPECT_FALSE(bank->dragging);
     bank->pointer(1, 51, 87);
     EXPECT_TRUE(bank->dragging);
-    Rml::Element* ghost = bank->document->GetElementById("ghost");
+    Rml::Element* ghost = dragPictureElement(&ui);
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->GetProperty("display"), "block");
+    EXPECT_EQ(ghost->GetAttribute("src", std::string()), "img/bag-gold.png");
     bank->pointer(2, 51, 87);
     EXPECT_EQ(ghost->GetProperty("display"), "none");
 

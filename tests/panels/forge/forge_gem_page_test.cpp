@@ -4,6 +4,7 @@
 // click areas and drop targets.
 #include "ForgeFixture.h"
 
+#include "app/ui/DragPicture.h"
 #include "app/ui/WindowDrag.h"
 #include "support/QueuedMouse.h"
 #include "support/ScreenText.h"
@@ -114,7 +115,7 @@ TEST_P(ForgeGemShellDragTest, AWornItemAndAGemDraggedOntoTheirSlotsAreSetTogethe
     EXPECT_FALSE(p.dragging);
     EXPECT_EQ(p.sealHole, 3);
     EXPECT_EQ(p.sealStone, 700);
-    EXPECT_EQ(markup(p).find("dragghost"), std::string::npos) << "the ghost goes with the drag";
+    EXPECT_FALSE(dragPictureElement(&ui)->IsVisible(true)) << "the ghost goes with the drag";
     stepUndrawn(0.3);
     Rml::Element* set = p.document->QuerySelector("[data-act=\"sealset\"]");
     ASSERT_NE(set, nullptr);

@@ -5,9 +5,11 @@
 // of every operation.
 #include "ForgeFixture.h"
 
+#include "app/ui/DragPicture.h"
 #include "app/ui/WindowDrag.h"
 #include "rml/Rml.h"
 #include "support/QueuedMouse.h"
+#include "support/ScreenText.h"
 #include "support/WindowSizeName.h"
 
 #include <cmath>
@@ -77,27 +79,39 @@ TEST_F(ForgePointerTest, ACellDraggedOntoARecipeSlotChoosesItsColourUnderAGhost)
     EXPECT_TRUE(p.dragging) << "a cell moved 20 dp with a slot to take it is dragged";
     EXPECT_EQ(p.listScroll, 0.0f) << "and the list does not scroll";
     view();
-    const std::size_t ghostAt = markup(p).rfind("<div id=\"dragghost\" style=\"left:");
-    ASSERT_NE(ghostAt, std::string::npos);
-    const std::string ghost = markup(p).substr(ghostAt);
-    EXPECT_NE(ghost.find("width:32.00dp; height:32.00dp; opacity:0.85;\"><img src=\"" + one.iconPath + "\""), std::string::npos)
-        << ghost;
-    EXPECT_EQ(ghost.substr(ghost.size() - 9), "\"/></div>") << "the ghost is the last thing drawn";
+    // The cell's 32 dp icon, a little see-through, drawn above every window
+    // with its centre where the panel draws the pointer's point.
+    Rml::Element* ghost = dragPictureElement(&ui);
+    ASSERT_NE(ghost, nullptr);
+    const auto expectUnder = [&](float lx, float ly) {
+        ui.update();
+        float s = p.panelScale();
+        if (!(s > 0.0f)) s = 1.0f;
+        const WindowOffset offset = windowDragOffset(p.document);
+        const float d = ui.dpRatio();
+        const ScreenBox box = screenBox(ghost);
+        EXPECT_TRUE(ghost->IsVisible(true));
+        EXPECT_NEAR((box.left + box.right) / 2.0f, (p.screenWidthDp() / 2.0f + offset.x + (lx - p.width() / 2.0f) * s) * d,
+                    0.5f);
+        EXPECT_NEAR((box.top + box.bottom) / 2.0f, (p.screenHeightDp() / 2.0f + offset.y + (ly - p.height() / 2.0f) * s) * d,
+                    0.5f);
+        EXPECT_NEAR(box.width(), 32.0f * s * d, 0.5f);
+    };
+    EXPECT_EQ(ghost->GetAttribute("src", std::string()), one.iconPath);
+    EXPECT_EQ(ghost->GetLocalProperty("opacity"), "0.85");
+    expectUnder(midX(one), midY(one) + 20);
 
     const std::string built = markup(p);
     p.pointer(1, 300, 200);
     view();
     EXPECT_TRUE(markup(p) == built) << "a move only moves the ghost";
-    Rml::Element* el = p.document->GetElementById("dragghost");
-    ASSERT_NE(el, nullptr);
-    EXPECT_EQ(el->GetLocalProperty("left"), "284dp");
-    EXPECT_EQ(el->GetLocalProperty("top"), "184dp");
+    expectUnder(300, 200);
 
     p.pointer(2, slot.x + slot.w / 2, slot.y + slot.h / 2);
     view();
     EXPECT_FALSE(p.dragging);
     EXPECT_EQ(p.matColor[101], 2);
-    EXPECT_EQ(markup(p).find("dragghost"), std::string::npos) << "the ghost goes with the drag";
+    EXPECT_FALSE(ghost->IsVisible(true)) << "the ghost goes with the drag";
 
     struct Case {
         const char* id;
@@ -149,7 +163,7 @@ TEST_P(ForgeShellDragTest, ACellDraggedOntoTheRecipesSlotChoosesItsColour) {
     mouse.drag(onScreen(p, midX(one), midY(one)), onScreen(p, slot.x + slot.w / 2, slot.y + slot.h / 2));
     EXPECT_FALSE(p.dragging);
     EXPECT_EQ(p.matColor[101], 2);
-    EXPECT_EQ(markup(p).find("dragghost"), std::string::npos) << "the ghost goes with the drag";
+    EXPECT_FALSE(dragPictureElement(&ui)->IsVisible(true)) << "the ghost goes with the drag";
 }
 
 // The other pages' slots, each dropped on with the mouse: the star page's
@@ -202,7 +216,7 @@ TEST_P(ForgeShellDragTest, CellsDraggedOntoThePagesOtherSlotsBecomeTheirPicks) {
         mouse.drag(onScreen(p, midX(c), midY(c)), onScreen(p, slot.x + slot.w / 2, slot.y + slot.h / 2));
         EXPECT_FALSE(p.dragging);
         EXPECT_EQ(r.pick(), r.want);
-        EXPECT_EQ(markup(p).find("dragghost"), std::string::npos) << "the ghost goes with the drag";
+        EXPECT_FALSE(dragPictureElement(&ui)->IsVisible(true)) << "the ghost goes with the drag";
     }
     EXPECT_EQ(p.mwFrom, 61) << "the target's drop keeps the source";
 }

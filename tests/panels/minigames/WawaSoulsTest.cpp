@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/DragPicture.h"
 #include "app/ui/WindowDrag.h"
 #include "panels/minigames/Wawa.h"
 #include "rml/core/Element.h"
@@ -570,10 +571,14 @@ TEST_F(WawaSoulsTest, SoulsAreDraggedBetweenTheBagAndThePet) {
     p.pointer(1, x + 8.1f, y);
     frame(0);
     EXPECT_TRUE(p.dragging);
-    EXPECT_TRUE(shows("opacity: 0.85;"));
+    Rml::Element* picture = dragPictureElement(&ui);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->IsVisible(true));
+    EXPECT_EQ(picture->GetLocalProperty("opacity"), "0.85");
+    EXPECT_FALSE(picture->GetAttribute("src", std::string()).empty());
     p.pointer(2, 10, 10);  // dropped outside every place
     frame(0);
-    EXPECT_FALSE(shows("opacity: 0.85;"));
+    EXPECT_FALSE(picture->IsVisible(true));
     EXPECT_EQ(calls("moveSoul").size(), sent);
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/DragPicture.h"
 #include "game/GameHelpers.h"
 #include "support/QueuedMouse.h"
 #include "support/ScrollBarPixels.h"
@@ -289,26 +290,26 @@ TEST_F(PetTalentStonesTest, APlayersMouseCarriesStonesBetweenTheTwoWindows) {
     mouseTo(b, bagCellX(6) + 10, bagCellY(6));
     mouseTo(b, bagCellX(6) + 20, bagCellY(6));
     EXPECT_TRUE(b.drag().moving);
-    EXPECT_EQ(b.document->GetElementById("ghost")->GetLocalProperty("display"), "block");
+    EXPECT_EQ(dragPictureElement(&ui)->GetLocalProperty("display"), "block");
     mouseTo(p, 505, 321);
     context->ProcessMouseButtonUp(0, 0);
     releaseHeldPanelPointer(*game);  // the bag's own press ends where it was let go
     view();
     EXPECT_EQ(calls("fillTalentStone"), (std::vector<json>{json::array({nullptr, 7, 10011, 502})}));
-    EXPECT_EQ(b.document->GetElementById("ghost")->GetLocalProperty("display"), "none");
+    EXPECT_EQ(dragPictureElement(&ui)->GetLocalProperty("display"), "none");
     EXPECT_EQ(b.drag().source, 0);
     // Slot 10's stone onto bag cell 5: the bag under the pointer takes it off.
     mouseTo(p, 247, 182);
     context->ProcessMouseButtonDown(0, 0);
     mouseTo(p, 257, 182);
     mouseTo(p, 267, 182);
-    EXPECT_EQ(p.document->GetElementById("ghost")->GetLocalProperty("display"), "block");
+    EXPECT_EQ(dragPictureElement(&ui)->GetLocalProperty("display"), "block");
     mouseTo(b, bagCellX(4), bagCellY(4));
     context->ProcessMouseButtonUp(0, 0);
     releaseHeldPanelPointer(*game);
     view();
     EXPECT_EQ(calls("takeOffTalentStone"), (std::vector<json>{json::array({nullptr, 10010, 5, 501})}));
-    EXPECT_EQ(p.document->GetElementById("ghost")->GetLocalProperty("display"), "none");
+    EXPECT_EQ(dragPictureElement(&ui)->GetLocalProperty("display"), "none");
     EXPECT_EQ(b.drag().source, 0);
 }
 
@@ -357,8 +358,7 @@ TEST_P(PetTalentShellDragTest, StonesGoBetweenTheBagTheSlotsAndTheWorkCells) {
             result("initTalentPanelData", true, bagDoc());  // the reload the result asks for
         }
         EXPECT_EQ(b.synthPicks[0], r.synthPick);
-        EXPECT_EQ(b.document->GetElementById("ghost")->GetLocalProperty("display"), "none");
-        EXPECT_EQ(p.document->GetElementById("ghost")->GetLocalProperty("display"), "none");
+        EXPECT_FALSE(dragPictureElement(&ui)->IsVisible(true)) << "the dragged stone went with the release";
         EXPECT_EQ(b.drag().source, 0);
         EXPECT_EQ(p.drag().source, 0);
     }

@@ -9,10 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/DragPicture.h"
 #include "game/GameHelpers.h"
 #include "panels/petgrowth/PetTalent.h"
 #include "rml/Rml.h"
 #include "support/ModalClicks.h"
+#include "support/ScreenText.h"
 #include "tests/panels/petgrowth/TalentFixture.h"
 
 namespace qz::test {
@@ -22,7 +24,7 @@ using json = nlohmann::json;
 
 class PetTalentTest : public TalentFixture {
 protected:
-    Rml::Element* ghost() { return panel()->document->GetElementById("ghost"); }
+    Rml::Element* ghost() { return dragPictureElement(&ui); }
     std::string ghostProperty(const char* name) { return ghost()->GetLocalProperty(name); }
     std::string modalText() { return modalMessage(*game); }
 };
@@ -296,7 +298,7 @@ TEST_F(PetTalentTest, BagStoneDroppedOnAStoneSlotIsFilled) {
             result("fillTalentStone", true, true);  // the service's answer; the next fill may go out
         }
         EXPECT_EQ(ghostProperty("display"), "none") << d.name;
-        EXPECT_EQ(b.document->GetElementById("ghost")->GetLocalProperty("display"), "none") << d.name;
+        EXPECT_EQ(dragPictureElement(&ui)->GetLocalProperty("display"), "none") << d.name;
         pointerAt(0, p, 10, 10);  // the next press ends a drag left over
     }
     EXPECT_EQ(calls("fillTalentStone").size(), expected);
@@ -330,12 +332,22 @@ TEST_F(PetTalentTest, AStoneSlotStartsADragWhoseGhostFollowsThePointer) {
     p.pointer(1, 250, 170);  // past 6 dp: the ghost shows at once, centred on the pointer
     EXPECT_TRUE(p.drag().moving);
     EXPECT_EQ(ghostProperty("display"), "block");
-    EXPECT_EQ(ghostProperty("left"), "233dp");
-    EXPECT_EQ(ghostProperty("top"), "153dp");
-    EXPECT_NE(ghost()->GetInnerRML().find("src=\"" + iconPath("4130330000001") + "\""), std::string::npos)
-        << ghost()->GetInnerRML();
+    // Where the panel draws its point, through the panel's scale: the 34 dp
+    // picture's centre.
+    const auto expectCentredOn = [&](float px, float py) {
+        ui.update();
+        const ScreenBox win = screenBox(p.document->GetElementById("win"));
+        const float scale = win.width() / p.document->GetElementById("win")->GetOffsetWidth();
+        const float d = ui.dpRatio();
+        const ScreenBox picture = screenBox(ghost());
+        EXPECT_NEAR((picture.left + picture.right) / 2.0f, win.left + px * d * scale, 0.5f) << px;
+        EXPECT_NEAR((picture.top + picture.bottom) / 2.0f, win.top + py * d * scale, 0.5f) << py;
+        EXPECT_NEAR(picture.width(), 34.0f * d * scale, 0.5f);
+    };
+    expectCentredOn(250.0f, 170.0f);
+    EXPECT_EQ(ghost()->GetAttribute("src", std::string()), iconPath("4130330000001"));
     p.pointer(1, 300.5f, 200.25f);
-    EXPECT_EQ(ghostProperty("left"), "283.5dp");
+    expectCentredOn(300.5f, 200.25f);
     p.pointer(2, 300, 200);  // released off every drop area: hidden, the next press resets
     EXPECT_EQ(ghostProperty("display"), "none");
     EXPECT_TRUE(p.drag().moving);

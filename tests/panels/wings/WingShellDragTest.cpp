@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include "app/ui/DragPicture.h"
 #include "game/GameHelpers.h"
 #include "panels/wings/WingFunc.h"
 #include "rml/Rml.h"
@@ -108,10 +109,10 @@ TEST_P(WingShellDragTest, FeatherAndBlessingDraggedOntoTheirSlotsThenUpgraded) {
     EXPECT_GE(distance(pixel(halfway), undragged), 40) << "no dragged icon was drawn under the pointer";
     mouse.move(fm, SDL_BUTTON_LMASK);
     EXPECT_NE(slotMarkup("fm").find("drop"), std::string::npos) << "the slot under the item lights up: " << slotMarkup("fm");
-    EXPECT_TRUE(p.hasDrawOver()) << "the dragged icon is drawn over the window";
+    EXPECT_TRUE((dragPictureShownFor(&ui) == p.document)) << "the dragged icon is drawn over the window";
     mouse.release(fm);
     EXPECT_EQ(p.slotId("fm"), 21);
-    EXPECT_FALSE(p.hasDrawOver()) << "the dragged icon went with the drop";
+    EXPECT_FALSE((dragPictureShownFor(&ui) == p.document)) << "the dragged icon went with the drop";
     EXPECT_NE(slotMarkup("fm").find(featherIcon), std::string::npos) << slotMarkup("fm");
     EXPECT_EQ(slotMarkup("fm").find("drop"), std::string::npos) << slotMarkup("fm");
     EXPECT_EQ(chance(), "80%") << "the feather's own rate";
@@ -122,7 +123,7 @@ TEST_P(WingShellDragTest, FeatherAndBlessingDraggedOntoTheirSlotsThenUpgraded) {
     ASSERT_GE(fl.x, 0.0f) << dyn();
     mouse.drag(blessing, {fl.x, fl.y + 60.0f});
     EXPECT_EQ(p.slotId("fl"), 0);
-    EXPECT_FALSE(p.hasDrawOver());
+    EXPECT_FALSE((dragPictureShownFor(&ui) == p.document));
     // Then onto its slot.
     mouse.drag(blessing, fl);
     EXPECT_EQ(p.slotId("fl"), 31);

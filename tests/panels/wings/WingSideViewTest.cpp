@@ -148,7 +148,7 @@ TEST_F(WingFuncTest, DragFromACellOntoASlot) {
     EXPECT_EQ(p.dragItemId, 22);
     p.pointer(1, cx + 6, cy + 6);
     EXPECT_FALSE(p.dragging);
-    EXPECT_FALSE(p.hasDrawOver());
+    EXPECT_FALSE((ui.dragPictureOwner() == p.document));
     p.pointer(2, cx + 6, cy + 6);
     EXPECT_EQ(p.dragItemId, 0);
     view();
@@ -160,12 +160,12 @@ TEST_F(WingFuncTest, DragFromACellOntoASlot) {
     p.pointer(0, second.x + 2, second.y + 2);
     p.pointer(1, 180, 220);
     EXPECT_TRUE(p.dragging);
-    EXPECT_TRUE(p.hasDrawOver());
+    EXPECT_TRUE((ui.dragPictureOwner() == p.document));
     view();  // the slot under the pointer lights up
     EXPECT_NE(dyn().find("class=\"slot drop hit\" data-act=\"slot\" data-id=\"fm\""), std::string::npos) << dyn();
     p.pointer(2, 180, 220);
     EXPECT_EQ(p.slotId("fm"), 21);
-    EXPECT_FALSE(p.hasDrawOver());
+    EXPECT_FALSE((ui.dragPictureOwner() == p.document));
     // A click right after the drop is not a click.
     act("bi", "22");
     act("bi", "22");
