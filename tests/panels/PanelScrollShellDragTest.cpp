@@ -41,6 +41,7 @@
 #include "support/ScreenText.h"
 #include "support/WindowSizeName.h"
 #include "panels/GameLinks.h"
+#include "support/PanelOnScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,12 +108,7 @@ public:
     // The window pixel of a panel-local point (dp), as the hub places the
     // panel: centred, moved by its drag offset, scaled about its centre.
     SDL_FPoint onScreen(SysPanel& p, SDL_FPoint local) {
-        float s = p.panelScale();
-        if (!(s > 0.0f)) s = 1.0f;
-        const WindowOffset offset = windowDragOffset(p.document);
-        const float ratio = ui.dpRatio();
-        return {(p.screenWidthDp() / 2.0f + offset.x + (local.x - p.width() / 2.0f) * s) * ratio,
-                (p.screenHeightDp() / 2.0f + offset.y + (local.y - p.height() / 2.0f) * s) * ratio};
+        return panelPointOnScreen(ui, p, local.x, local.y);
     }
 
     QueuedMouse mouse() {

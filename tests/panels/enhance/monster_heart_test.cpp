@@ -14,6 +14,7 @@
 #include "support/WindowSizeName.h"
 #include "support/ScrollBarPixels.h"
 #include "support/TextFit.h"
+#include "support/PanelOnScreen.h"
 
 #include <cmath>
 #include <limits>
@@ -426,12 +427,7 @@ class MonsterHeartShellDragTest : public MonsterHeartTest, public ::testing::Wit
 protected:
     SDL_Point windowSize() const override { return GetParam(); }
     SDL_FPoint onScreen(MonsterHeart& p, float lx, float ly) {
-        float s = p.panelScale();
-        if (!(s > 0.0f)) s = 1.0f;
-        const WindowOffset offset = windowDragOffset(p.document);
-        const float ratio = ui.dpRatio();
-        return {(p.screenWidthDp() / 2.0f + offset.x + (lx - p.width() / 2.0f) * s) * ratio,
-                (p.screenHeightDp() / 2.0f + offset.y + (ly - p.height() / 2.0f) * s) * ratio};
+        return panelPointOnScreen(ui, p, lx, ly);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "support/QueuedMouse.h"
 #include "support/ScreenText.h"
 #include "support/WindowSizeName.h"
+#include "support/PanelOnScreen.h"
 
 #include <cmath>
 #include <functional>
@@ -140,12 +141,7 @@ protected:
     SDL_Point windowSize() const override { return GetParam(); }
     // Window pixels of a point of the panel (its own dp), as the hub places it.
     SDL_FPoint onScreen(Forge& p, float lx, float ly) {
-        float s = p.panelScale();
-        if (!(s > 0.0f)) s = 1.0f;
-        const WindowOffset offset = windowDragOffset(p.document);
-        const float ratio = ui.dpRatio();
-        return {(p.screenWidthDp() / 2.0f + offset.x + (lx - p.width() / 2.0f) * s) * ratio,
-                (p.screenHeightDp() / 2.0f + offset.y + (ly - p.height() / 2.0f) * s) * ratio};
+        return panelPointOnScreen(ui, p, lx, ly);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "tests/support/ModalClicks.h"
 #include "tests/support/QueuedMouse.h"
 #include "tests/support/WindowSizeName.h"
+#include "support/PanelOnScreen.h"
 
 namespace qz::test {
 namespace {
@@ -603,12 +604,7 @@ protected:
     }
     // Window pixels of a point of the panel (its own dp).
     SDL_FPoint onScreen(Wawa& p, float x, float y) {
-        float s = p.panelScale();
-        if (!(s > 0.0f)) s = 1.0f;
-        const WindowOffset offset = windowDragOffset(p.document);
-        const float ratio = ui.dpRatio();
-        return {(p.screenWidthDp() / 2.0f + offset.x + (x - p.width() / 2.0f) * s) * ratio,
-                (p.screenHeightDp() / 2.0f + offset.y + (y - p.height() / 2.0f) * s) * ratio};
+        return panelPointOnScreen(ui, p, x, y);
     }
 };
 

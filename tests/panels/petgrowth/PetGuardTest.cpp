@@ -21,6 +21,7 @@
 #include "support/ShellMouse.h"
 #include "support/WindowSizeName.h"
 #include "tests/game/PanelFixture.h"
+#include "support/PanelOnScreen.h"
 
 namespace qz::test {
 namespace {
@@ -342,12 +343,7 @@ protected:
     SDL_Point windowSize() const override { return GetParam(); }
     // Window pixels of a point of a panel (its own dp), as the hub places it.
     SDL_FPoint onScreen(SysPanel& p, float lx, float ly) {
-        float s = p.panelScale();
-        if (!(s > 0.0f)) s = 1.0f;
-        const WindowOffset offset = windowDragOffset(p.document);
-        const float ratio = ui.dpRatio();
-        return {(p.screenWidthDp() / 2.0f + offset.x + (lx - p.width() / 2.0f) * s) * ratio,
-                (p.screenHeightDp() / 2.0f + offset.y + (ly - p.height() / 2.0f) * s) * ratio};
+        return panelPointOnScreen(ui, p, lx, ly);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "panels/petgrowth/PetTalentStones.h"
 #include "rml/Rml.h"
 #include "tests/game/PanelFixture.h"
+#include "support/PanelOnScreen.h"
 
 namespace qz::test {
 
@@ -83,12 +84,7 @@ protected:
 
     // The window pixel of a point of `p` (panel dp).
     SDL_FPoint windowPixel(SysPanel& p, float x, float y) {
-        float s = p.panelScale();
-        if (!(s > 0.0f)) s = 1.0f;
-        const WindowOffset offset = windowDragOffset(p.document);
-        const float ratio = ui.dpRatio();
-        return {(p.screenWidthDp() / 2.0f + offset.x + (x - p.width() / 2.0f) * s) * ratio,
-                (p.screenHeightDp() / 2.0f + offset.y + (y - p.height() / 2.0f) * s) * ratio};
+        return panelPointOnScreen(ui, p, x, y);
     }
     // One pointer event at a point of `p` (panel dp), through the game's
     // pointer chain in window pixels.
