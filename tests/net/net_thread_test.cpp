@@ -541,6 +541,43 @@ TEST(NetThreadPolling, IntervalByFlagsAndBackOff) {
             << c.battle << c.walking << c.failures;
 }
 
+// The poll give-up window of the tests below, in seconds, for one test's life.
+struct PollGiveUpWindow {
+    explicit PollGiveUpWindow(const char* seconds) { setenv("QZ_POLL_GIVEUP_S", seconds, 1), qz::reloadTestHooksForTest(); }
+    ~PollGiveUpWindow() { unsetenv("QZ_POLL_GIVEUP_S"), qz::reloadTestHooksForTest(); }
+};
+
+// The service's process stopped for the object's life, as a frozen host is.
+struct FrozenService {
+    pid_t pid;
+    explicit FrozenService(pid_t p) : pid(p) { ::kill(pid, SIGSTOP); }
+    ~FrozenService() { ::kill(pid, SIGCONT); }
+};
+
+// Signed in as ana in character 101, past a poll that went through.
+void enterTheWorld(NetThread& net, EventCollector& events) {
+    net.login("ana", "segredo1", false);
+    events.until("qz:worlds");
+    net.chooseWorld(1);
+    events.until("qz:characters");
+    net.playCharacter(101);
+    events.until("qz:entered");
+    events.until("qz:state");
+}
+
+// The "qz:disconnected" events the thread emits until one comes or the time is up.
+int disconnectsWithin(NetThread& net, std::chrono::seconds limit) {
+    int disconnects = 0;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (disconnects == 0 && std::chrono::steady_clock::now() < until) {
+        std::vector<NetEvent> batch;
+        net.drainEvents(batch);
+        for (const NetEvent& e : batch) disconnects += e.name == "qz:disconnected";
+        if (batch.empty()) SDL_Delay(20);
+    }
+    return disconnects;
+}
+
 // A service that stops answering without closing anything (its process
 // frozen, as a stalled host leaves it): each call hangs until its timeout.
 // The window of failing polls that ends the session counts from the start of
@@ -553,41 +590,21 @@ TEST(NetThreadPolling, IntervalByFlagsAndBackOff) {
 TEST(NetThreadOutage, AFrozenServiceEndsTheSessionWhenTheWindowFromTheFirstFailedPollEnds) {
     qz::test::FakeService service;  // its own: the shared one stays up for the other tests
     ASSERT_TRUE(service.running()) << service.error();
-    struct GiveUpWindow {
-        GiveUpWindow() { setenv("QZ_POLL_GIVEUP_S", "20", 1), qz::reloadTestHooksForTest(); }
-        ~GiveUpWindow() { unsetenv("QZ_POLL_GIVEUP_S"), qz::reloadTestHooksForTest(); }
-    } window;
+    const PollGiveUpWindow window("20");
     qz::NetConfig config = qz::test::testConfig();
     config.serverUrl = service.baseUrl();
     auto net = std::make_unique<NetThread>(config);
     EventCollector events(*net);
-    net->login("ana", "segredo1", false);
-    events.until("qz:worlds");
-    net->chooseWorld(1);
-    events.until("qz:characters");
-    net->playCharacter(101);
-    events.until("qz:entered");
-    events.until("qz:state");  // a poll went through
+    enterTheWorld(*net, events);
 
     qz::test::LogCapture log;
-    struct Frozen {
-        pid_t pid;
-        explicit Frozen(pid_t p) : pid(p) { ::kill(pid, SIGSTOP); }
-        ~Frozen() { ::kill(pid, SIGCONT); }
-    };
     int disconnects = 0;
     {
-        const Frozen frozen(service.pid());
+        const FrozenService frozen(service.pid());
         ASSERT_TRUE(log.waitFor("[net] /api/poll falhou (", std::chrono::seconds(30))) << log.all();
         // Past the window's end with time to spare, short of the earliest
         // end that a check only at later failures allows.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(23);
-        while (disconnects == 0 && std::chrono::steady_clock::now() < until) {
-            std::vector<NetEvent> batch;
-            net->drainEvents(batch);
-            for (const NetEvent& e : batch) disconnects += e.name == "qz:disconnected";
-            if (batch.empty()) SDL_Delay(20);
-        }
+        disconnects = disconnectsWithin(*net, std::chrono::seconds(23));
     }
     EXPECT_EQ(disconnects, 1) << "the session outlived its window of failing polls\n" << log.all();
     EXPECT_TRUE(log.contains("[net] servidor sem resposta ha 20 s; sessao encerrada")) << log.all();
@@ -601,42 +618,22 @@ TEST(NetThreadOutage, AFrozenServiceEndsTheSessionWhenTheWindowFromTheFirstFaile
 TEST(NetThreadOutage, ARemoteCallInFlightDoesNotDelayTheEndOfTheSession) {
     qz::test::FakeService service;
     ASSERT_TRUE(service.running()) << service.error();
-    struct GiveUpWindow {
-        GiveUpWindow() { setenv("QZ_POLL_GIVEUP_S", "12", 1), qz::reloadTestHooksForTest(); }
-        ~GiveUpWindow() { unsetenv("QZ_POLL_GIVEUP_S"), qz::reloadTestHooksForTest(); }
-    } window;
+    const PollGiveUpWindow window("12");
     qz::NetConfig config = qz::test::testConfig();
     config.serverUrl = service.baseUrl();
     auto net = std::make_unique<NetThread>(config);
     EventCollector events(*net);
-    net->login("ana", "segredo1", false);
-    events.until("qz:worlds");
-    net->chooseWorld(1);
-    events.until("qz:characters");
-    net->playCharacter(101);
-    events.until("qz:entered");
-    events.until("qz:state");
+    enterTheWorld(*net, events);
 
     qz::test::LogCapture log;
-    struct Frozen {
-        pid_t pid;
-        explicit Frozen(pid_t p) : pid(p) { ::kill(pid, SIGSTOP); }
-        ~Frozen() { ::kill(pid, SIGCONT); }
-    };
     int disconnects = 0;
     {
-        const Frozen frozen(service.pid());
+        const FrozenService frozen(service.pid());
         ASSERT_TRUE(log.waitFor("[net] /api/poll falhou (", std::chrono::seconds(30))) << log.all();
         net->rpc("useItem", json::array({1}));
         // The window ends at most 2 s after that line; the call's own
         // timeout, 15 s.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-        while (disconnects == 0 && std::chrono::steady_clock::now() < until) {
-            std::vector<NetEvent> batch;
-            net->drainEvents(batch);
-            for (const NetEvent& e : batch) disconnects += e.name == "qz:disconnected";
-            if (batch.empty()) SDL_Delay(20);
-        }
+        disconnects = disconnectsWithin(*net, std::chrono::seconds(8));
     }
     EXPECT_EQ(disconnects, 1) << "the call in flight kept the session past its window\n" << log.all();
     EXPECT_TRUE(log.contains("[net] servidor sem resposta ha 12 s; sessao encerrada")) << log.all();
