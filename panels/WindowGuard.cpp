@@ -29,8 +29,16 @@ std::string windowKeyOf(Game& game, Rml::ElementDocument* document) {
     return ownWindowKeyOf(game, document);
 }
 
-// Closes the window under the key; false when the key names none.
-bool closeWindow(Game& game, const std::string& key) {
+// Whether a close table names the key: a created panel or one of the game's
+// own windows, each of which the player can open again.
+bool closable(const Game& game, const std::string& key) {
+    auto it = game.sysPanels.find(key);
+    if (it != game.sysPanels.end()) return it->second != nullptr;
+    return isOwnWindowKey(key);
+}
+
+// Closes the window under the key as its close does.
+void closeWindow(Game& game, const std::string& key) {
     auto it = game.sysPanels.find(key);
     if (it != game.sysPanels.end() && it->second) {
         SysPanel& panel = *it->second;
@@ -39,9 +47,9 @@ bool closeWindow(Game& game, const std::string& key) {
             panel.closed();
         }
         panel.dirty = true;
-        return true;
+        return;
     }
-    return closeOwnWindow(game, key);
+    closeOwnWindow(game, key);
 }
 
 }  // namespace
@@ -52,9 +60,10 @@ std::string panelKey(const Game& game, const SysPanel* panel) {
     return {};
 }
 
-void Game::windowFailed(const std::string& key, const std::exception& failure, Rml::ElementDocument* document) {
-    const bool stays = key == kHudKey || key == kBattleScreenKey;
-    if (stays) {
+void Game::windowFailed(const std::string& key, const std::exception& failure) {
+    // Closing a window nothing opens again (a start screen's form) would
+    // leave the player with no way on: it stays, without what failed.
+    if (!closable(*this, key)) {
         const std::string text = key + ": " + failure.what();
         if (text == lastStayingFailure) return;
         lastStayingFailure = text;
@@ -64,7 +73,7 @@ void Game::windowFailed(const std::string& key, const std::exception& failure, R
     }
     SDL_Log("JANELA %s falhou: %s; a janela foi fechada", key.c_str(), failure.what());
     try {
-        if (!closeWindow(*this, key) && document && ui) ui->hideDocument(document);
+        closeWindow(*this, key);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& again) {
@@ -75,14 +84,18 @@ void Game::windowFailed(const std::string& key, const std::exception& failure, R
 }
 
 void Game::installWindowGuard() {
-    Rml::setListenerFailureHandler([this](Rml::Element& at, const std::exception& failure) {
+    Rml::Context* context = ui ? ui->context() : nullptr;
+    if (!context) return;
+    context->SetListenerFailureHandler(this, [this](Rml::Element& at, const std::exception& failure) {
         Rml::ElementDocument* document = at.GetOwnerDocument();
         std::string key = windowKeyOf(*this, document);
         if (key.empty()) key = document ? docFileName(document) : std::string("?");
-        windowFailed(key, failure, document);
+        windowFailed(key, failure);
     });
 }
 
-void Game::removeWindowGuard() { Rml::setListenerFailureHandler({}); }
+void Game::removeWindowGuard() {
+    if (Rml::Context* context = ui ? ui->context() : nullptr) context->SetListenerFailureHandler(this, {});
+}
 
 }  // namespace qz

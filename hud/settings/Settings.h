@@ -47,6 +47,8 @@ void closeAllWindows(Game& game, bool soft);
 // The key of the game's own window that shows the document ("bag",
 // "character", ...); empty for any other document.
 std::string ownWindowKeyOf(Game& game, const Rml::ElementDocument* document);
+// Whether the key names one of the game's own windows.
+bool isOwnWindowKey(const std::string& key);
 // Closes the game's own window under the key as the close-all closes it;
 // false for a key that names none of them.
 bool closeOwnWindow(Game& game, const std::string& key);

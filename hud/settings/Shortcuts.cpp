@@ -336,6 +336,12 @@ std::string ownWindowKeyOf(Game& game, const Rml::ElementDocument* document) {
     return {};
 }
 
+bool isOwnWindowKey(const std::string& key) {
+    for (const OwnWindow& window : kOwnWindows)
+        if (key == window.key) return true;
+    return key == "messenger" || key == "modal";
+}
+
 bool closeOwnWindow(Game& game, const std::string& key) {
     for (const OwnWindow& window : kOwnWindows)
         if (key == window.key) {

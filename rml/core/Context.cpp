@@ -41,6 +41,17 @@ Context::~Context() {
     documents_.clear();
 }
 
+void Context::SetListenerFailureHandler(const void* owner, ListenerFailureHandler handler) {
+    failureHandlers_.erase(std::remove_if(failureHandlers_.begin(), failureHandlers_.end(),
+                                          [owner](const auto& held) { return held.first == owner; }),
+                           failureHandlers_.end());
+    if (handler) failureHandlers_.emplace_back(owner, std::move(handler));
+}
+
+const ListenerFailureHandler* Context::GetListenerFailureHandler() const {
+    return failureHandlers_.empty() ? nullptr : &failureHandlers_.back().second;
+}
+
 void Context::discard(ElementPtr element) {
     if (element) graveyard_.push_back(std::move(element));
 }

@@ -81,6 +81,14 @@ public:
     bool ProcessKeyUp(Input::KeyIdentifier key, int modifiers = 0);
     bool ProcessTextInput(const std::string& utf8);
 
+    // What a listener of this context's documents throws goes to the
+    // handler of the owner that set one last and has not taken it back; an
+    // empty handler takes the owner's back. Owners come and go in any order
+    // (a program's next game is made before the last one ends).
+    void SetListenerFailureHandler(const void* owner, ListenerFailureHandler handler);
+    // The handler that answers now; empty when no owner holds one.
+    const ListenerFailureHandler* GetListenerFailureHandler() const;
+
     Element* GetHoverElement() const { return hover_; }
     Element* GetFocusElement() const { return focus_; }
     Element* GetActiveElement() const { return active_; }
@@ -137,6 +145,7 @@ private:
     std::unordered_map<const Element*, size_t> pendingImageIndex_;  // into pendingImages_
     std::unordered_map<std::string_view, bool> pendingSources_;      // Update's answers by source, kept for its storage
     std::vector<ElementPtr> graveyard_;
+    std::vector<std::pair<const void*, ListenerFailureHandler>> failureHandlers_;  // the last one answers
     // Documents added, removed or reordered: hover is looked up again.
     bool hitOrderChanged_ = true;
     // Where the pointer was when hover was last looked up.

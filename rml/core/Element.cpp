@@ -869,30 +869,22 @@ struct DispatchScope {
 
 bool Element::dispatchInProgress() { return dispatchDepth > 0; }
 
-namespace {
-ListenerFailureHandler& failureHandler() {
-    static ListenerFailureHandler handler;
-    return handler;
-}
-} // namespace
-
-ListenerFailureHandler setListenerFailureHandler(ListenerFailureHandler handler) {
-    return std::exchange(failureHandler(), std::move(handler));
-}
-
 bool Element::processGuarded(EventListener& listener, Event& event) {
+    // Looked up first: the listener may take its element out of the document.
+    Context* context = GetContext();
     try {
         listener.ProcessEvent(event);
         return true;
     } catch (const std::bad_alloc&) {
         throw;  // out of memory is no window's fault: the program ends
     } catch (const std::exception& failure) {
-        if (!failureHandler()) {
+        const ListenerFailureHandler* held = context ? context->GetListenerFailureHandler() : nullptr;
+        if (!held) {
             --dispatching_;
             throw;
         }
         // A copy: the handler may replace itself.
-        ListenerFailureHandler handler = failureHandler();
+        ListenerFailureHandler handler = *held;
         handler(*this, failure);
         return false;
     }

@@ -26,10 +26,9 @@ namespace Rml {
 
 // Told about an exception (allocation failure aside) that escaped a
 // listener: the element whose listener ran and the exception. The dispatch
-// of that event then stops and the program goes on. With no handler set the
-// exception goes on up to the caller of the dispatch.
+// of that event then stops and the program goes on. A context keeps the
+// handlers (Context::SetListenerFailureHandler); with none set in the
+// element's context the exception goes on up to the caller of the dispatch.
 using ListenerFailureHandler = std::function<void(Element& current, const std::exception& failure)>;
-// Replaces the handler (an empty one removes it); returns the one before.
-ListenerFailureHandler setListenerFailureHandler(ListenerFailureHandler handler);
 
 } // namespace Rml

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "RmlTestSupport.h"
 
@@ -66,6 +67,53 @@ TEST(RmlEvents, ClickBubblesToTheRootAndWalksToDataAct) {
         ClickFixture f;
         f.clickAt(c.x, c.y, c.rx, c.ry);
         EXPECT_EQ(f.walker.calls, c.calls) << c.name;
+    }
+}
+
+class ThrowingListener : public Rml::EventListener {
+public:
+    void ProcessEvent(Rml::Event&) override { throw std::runtime_error("quebrou"); }
+};
+
+// What a listener throws goes to the handler its own context holds: of the
+// owners that set one, the last that has not taken it back, whatever order
+// they go in; with none held it goes on to the caller.
+TEST(RmlEvents, AListenersFailureGoesToTheLastHandlerItsContextHolds) {
+    const struct {
+        const char* name;
+        std::vector<int> takenBack;  // owners, in the order they take theirs back
+        bool inOtherContext;         // the handlers are set in another context
+        int answers;                 // the owner told; 0: the click throws
+    } cases[] = {
+        {"both held", {}, false, 2},
+        {"the first taken back", {1}, false, 2},
+        {"the last taken back", {2}, false, 1},
+        {"both taken back", {2, 1}, false, 0},
+        {"another context's", {}, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThrowingListener thrower;  // outlives the fixture's documents
+        ClickFixture f;
+        ClickFixture other;
+        f.doc->GetElementById("bare")->AddEventListener("click", &thrower);
+        Rml::Context& held = c.inOtherContext ? *other.context : *f.context;
+        std::vector<int> told;
+        const int owners[] = {1, 2};
+        for (const int& owner : owners)
+            held.SetListenerFailureHandler(&owner, [&told, &owner](Rml::Element& at, const std::exception& failure) {
+                EXPECT_EQ(at.GetId(), "bare");
+                EXPECT_STREQ(failure.what(), "quebrou");
+                told.push_back(owner);
+            });
+        for (int owner : c.takenBack) held.SetListenerFailureHandler(&owners[owner - 1], {});
+        if (c.answers == 0) {
+            EXPECT_THROW(f.clickAt(10, 60), std::runtime_error);
+            EXPECT_TRUE(told.empty());
+        } else {
+            EXPECT_NO_THROW(f.clickAt(10, 60));
+            EXPECT_EQ(told, std::vector<int>{c.answers});
+        }
     }
 }
 
