@@ -86,7 +86,7 @@ public:
     // empty handler takes the owner's back. Owners come and go in any order
     // (a program's next game is made before the last one ends).
     void SetListenerFailureHandler(const void* owner, ListenerFailureHandler handler);
-    // The handler that answers now; empty when no owner holds one.
+    // The handler that answers now; null when no owner holds one.
     const ListenerFailureHandler* GetListenerFailureHandler() const;
 
     Element* GetHoverElement() const { return hover_; }

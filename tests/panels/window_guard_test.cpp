@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -165,6 +166,8 @@ struct ListenerCase {
     // Whether the window counts as open (for a start screen: is the screen).
     bool (*open)(Game&);
 };
+
+void PrintTo(const ListenerCase& c, std::ostream* os) { *os << c.name; }
 
 const ListenerCase kListenerCases[] = {
     {"Login", false, "login.rml", true, "#enter", [](Game& g) { return g.loginDoc; },
