@@ -88,7 +88,7 @@ protected:
     // The share of the picture at `path` drawn opaque in `colour`, from 0 to
     // 1, and the picture's size; -1 when the service gives no picture there.
     double shareOf(const std::string& path, const std::uint8_t (&colour)[3], int& w, int& h) {
-        const HttpResponse r = http->get(path, 10000);
+        const HttpResponse r = http->get(path, kPaintedReplyMs);
         if (r.status != 200) return -1;
         int n = 0;
         unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
@@ -268,7 +268,7 @@ TEST_F(DemoFightTest, APetStandsAsItsCreatureInTheMiddleOfItsFrames) {
     ASSERT_FALSE(code.empty()) << first.dump();
     for (const char* motion : {"idle/0/0", "idle/3/5"}) {
         const std::string path = "/npc-motions/" + code + "/" + motion + ".png?v=npc-hd-v42";
-        const HttpResponse r = http->get(path, 10000);
+        const HttpResponse r = http->get(path, kPaintedReplyMs);
         ASSERT_EQ(r.status, 200) << path;
         int w = 0, h = 0, n = 0;
         unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
@@ -358,7 +358,7 @@ TEST_F(DemoFightTest, AnOutfitIsACharacterOfTheDemo) {
 TEST_F(DemoFightTest, AWeaponOverADemoBodyIsClear) {
     const HttpResponse r = http->get(
         "/weapon-bundles/2070470/idle/2/3.png?weaponRenderer=4&weaponFrame=3&frameWidth=200&frameHeight=200&midX=100",
-        10000);
+        kPaintedReplyMs);
     ASSERT_EQ(r.status, 200);
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
@@ -371,7 +371,7 @@ TEST_F(DemoFightTest, AWeaponOverADemoBodyIsClear) {
     EXPECT_EQ(shown, 0);
     stbi_image_free(px);
     const HttpResponse mount = http->get(
-        "/weapon-bundles/2070470/idle/2/3.png?flyer=1&av=1&frameWidth=200&frameHeight=200&midX=100", 10000);
+        "/weapon-bundles/2070470/idle/2/3.png?flyer=1&av=1&frameWidth=200&frameHeight=200&midX=100", kPaintedReplyMs);
     EXPECT_EQ(mount.status, 200);
     EXPECT_NE(mount.body, r.body);
 }

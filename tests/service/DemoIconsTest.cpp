@@ -72,7 +72,7 @@ protected:
         std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
     };
     ServedPicture served(const std::string& path) {
-        const HttpResponse r = http->get(path, 10000);
+        const HttpResponse r = http->get(path, kPaintedReplyMs);
         ServedPicture out;
         out.status = r.status;
         int n = 0;

@@ -140,7 +140,7 @@ protected:
     std::string iconShows(const json& holder) {
         const std::string path = iconPath(holder.value("iconCode", ""));
         if (path.empty()) return "no icon";
-        const HttpResponse r = http->get(path, 10000);
+        const HttpResponse r = http->get(path, kPaintedReplyMs);
         return whatItShows(decode(r.status, r.body)) + " at " + path;
     }
 
@@ -233,7 +233,7 @@ TEST_F(DemoPortraitsTest, EachClassSplashIsTheFaceOfItsCards) {
         double cardShare = 0;
         const std::string face = portraitIn(card, 0, 0, card.w, card.h, cardShare);
         ASSERT_GT(cardShare, 0.9) << classPortraitPath(classId, gender);
-        const HttpResponse r = http->get("/" + splashPath, 10000);
+        const HttpResponse r = http->get("/" + splashPath, kPaintedReplyMs);
         const Picture splash = decode(r.status, r.body);
         ASSERT_NE(splash.px, nullptr) << r.status;
         // Its middle, as high as the picture: a square portrait.

@@ -246,7 +246,7 @@ protected:
     // The share of the ground picture of the map the player is on, as the
     // service serves it, in the stand-in's grass colour (or another).
     double grass(const std::uint8_t (&colour)[3] = kGrass) {
-        const HttpResponse r = HttpClient(service.baseUrl()).get(game->world->backgroundPath, 10000);
+        const HttpResponse r = HttpClient(service.baseUrl()).get(game->world->backgroundPath, kPaintedReplyMs);
         int w = 0, h = 0, n = 0;
         unsigned char* px = r.status == 200 ? stbi_load_from_memory(reinterpret_cast<const unsigned char*>(r.body.data()),
                                                                     static_cast<int>(r.body.size()), &w, &h, &n, 4)

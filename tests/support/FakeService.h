@@ -63,6 +63,12 @@ extern char** environ;
 
 namespace qz::test {
 
+// How long a test waits for a picture the service paints on request (the
+// demo's art, a map's ground): painting is pure Python, and on a machine
+// whose few cores other tests keep busy one picture took over ten seconds.
+// A test waits for the reply rather than reading a slow one as a fault.
+inline constexpr int kPaintedReplyMs = 120000;
+
 class FakeService {
 public:
     struct Options {
