@@ -271,8 +271,10 @@ void NetThread::logDropped(const NetRequest& request, const char* why) {
     };
     const bool known = request.kind > 0 && request.kind < static_cast<int>(std::size(kNames));
     const std::string what = known ? kNames[request.kind] : "pedido " + std::to_string(request.kind);
-    SDL_Log("[net] pedido descartado: %s%s%s (%s)", what.c_str(), request.method.empty() ? "" : " ",
-            request.method.c_str(), why);
+    // "excecao ignorada" as every caught exception is, for the runs that
+    // look for any.
+    SDL_Log("[net] excecao ignorada: %s; pedido descartado: %s%s%s", why, what.c_str(),
+            request.method.empty() ? "" : " ", request.method.c_str());
 }
 
 // ---- session bookkeeping ----

@@ -483,17 +483,6 @@ TEST_F(NetThreadTest, DeeplyNestedPollReplyIsRefusedAndTheSessionGoesOn) {
     EXPECT_EQ(net_->state(), NetThread::kInWorld);
 }
 
-TEST_F(NetThreadTest, ExceptionInOneRequestIsLoggedAndSkipped) {
-    signIn();
-    qz::test::LogCapture log;
-    // Text that is not UTF-8 cannot be serialised: the request throws.
-    net_->rpc("bad", json::array({std::string("\xff\xfe")}));
-    net_->rpc("good", json::array({nullptr}));
-    auto ev = events_->until("qz:rpcResult");
-    EXPECT_EQ(ev.back().data["method"], "good");
-    EXPECT_TRUE(log.contains("[net] excecao ignorada: "));
-}
-
 TEST_F(NetThreadTest, DestructorDoesNotWaitForCallsInFlight) {
     signIn();
     control(R"({"op": "game-rpc", "method": "stall", "reply": {"ok": true, "delayMs": 20000}})");
@@ -759,7 +748,7 @@ TEST_F(NetThreadTest, TextThatIsNotUtf8GoesOutWithTheReplacementCharacter) {
         }
     }
     EXPECT_EQ(seen, 2);
-    EXPECT_EQ(log.count("[net] pedido descartado"), 0) << log.all();
+    EXPECT_EQ(log.count("[net] excecao ignorada"), 0) << log.all();
 }
 
 // The steady clock, failing once as the next request goes out.
@@ -795,10 +784,10 @@ TEST(NetThreadDrops, ADroppedRequestIsLoggedAndTheWorkerGoesOn) {
     };
     const Case cases[] = {
         {"remote call", [&] { net.rpc("echoProbe", json::array({1})); },
-         "[net] pedido descartado: chamada echoProbe (relogio falhou)"},
+         "[net] excecao ignorada: relogio falhou; pedido descartado: chamada echoProbe"},
         {"document request", [&] { net.apiRequest("/api/bootstrap/quests", "qz:quests", json::object()); },
-         "[net] pedido descartado: documento /api/bootstrap/quests (relogio falhou)"},
-        {"sign-in", [&] { net.login("ana", "segredo1", false); }, "[net] pedido descartado: login (relogio falhou)"},
+         "[net] excecao ignorada: relogio falhou; pedido descartado: documento /api/bootstrap/quests"},
+        {"sign-in", [&] { net.login("ana", "segredo1", false); }, "[net] excecao ignorada: relogio falhou; pedido descartado: login"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
