@@ -123,7 +123,7 @@ GameClient::HttpOutcome GameClient::send(const std::string& path, const std::str
                                          const std::vector<std::pair<std::string, std::string>>& headers) {
     HttpOutcome out;
     if (deadline_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - clock_->now());
         timeoutMs = static_cast<int>(std::clamp<long long>(left.count(), 1, timeoutMs));
     }
     out.response = http_->post(path, body, "application/json", timeoutMs, headers);
@@ -146,14 +146,22 @@ GameReply GameClient::post(const std::string& path, const nlohmann::json& body, 
     HttpHeaders headers;
     if (!token_.empty()) headers.emplace_back("Authorization", "Bearer " + token_);
     headers.emplace_back("Accept", "application/json");
+    const auto sentAt = clock_->now();
     auto t0 = std::chrono::steady_clock::now();
-    HttpResponse resp = send(path, body.dump(), timeoutMs, headers).response;
+    // Text that is not UTF-8 (a name typed or pasted, a value relayed from
+    // elsewhere) goes out with U+FFFD in its place: a strict dump throws, and
+    // the request would never leave.
+    HttpResponse resp =
+        send(path, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), timeoutMs, headers).response;
     GameReply reply;
     reply.elapsedMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     reply.status = resp.status;
     reply.transportError = resp.error;
-    if (resp.status == 0) return reply;
+    if (resp.status == 0) {
+        if (!firstUnanswered_) firstUnanswered_ = sentAt;
+        return reply;
+    }
     // A refused body reads as an unreadable reply: the callers already treat
     // a reply without an object as a failed call.
     std::string why;

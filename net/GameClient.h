@@ -8,6 +8,7 @@
 // the call returns, so the caller's own event for the reply always follows
 // them.
 
+#include "net/NetClock.h"
 #include "net/NetConfig.h"
 
 #include <nlohmann/json.hpp>
@@ -87,6 +88,14 @@ public:
     // before `at` (at least 1 ms); none: each call's own timeout.
     using Deadline = std::optional<std::chrono::steady_clock::time_point>;
     void setDeadline(Deadline at) { deadline_ = at; }
+    // The clock the deadline and firstUnanswered() are read on; the steady
+    // one unless set. It must outlive the client.
+    void setClock(const NetClock& clock) { clock_ = &clock; }
+    // When (on that clock) the first call since clearUnanswered() that got
+    // no answer at all (refused, dropped, timed out) was sent; none while
+    // every call was answered.
+    const Deadline& firstUnanswered() const { return firstUnanswered_; }
+    void clearUnanswered() { firstUnanswered_.reset(); }
 
     const std::string& sessionToken() const { return token_; }
     void setSessionToken(std::string token) { token_ = std::move(token); }
@@ -141,7 +150,9 @@ private:
                      const std::vector<std::pair<std::string, std::string>>& headers);
 
     std::unique_ptr<HttpClient> http_;
+    const NetClock* clock_ = &NetClock::steady();
     Deadline deadline_;
+    Deadline firstUnanswered_;
     EventSink sink_;
     std::string token_;
     std::string deviceId_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 namespace qz {
@@ -38,7 +39,7 @@ int NetThread::pollInterval(bool battle, bool walking, int failures) {
     return std::min(ms, kPollMaxMs);
 }
 
-NetThread::NetThread(NetConfig config) : config_(std::move(config)) {
+NetThread::NetThread(NetConfig config, const NetClock& clock) : config_(std::move(config)), clock_(clock) {
     if (const EnvHook& giveUp = testHooks().pollGiveUp) {
         const int seconds = std::atoi(giveUp.value.c_str());
         if (seconds >= 1 && seconds <= kPollGiveUpMs / 1000)
@@ -49,6 +50,7 @@ NetThread::NetThread(NetConfig config) : config_(std::move(config)) {
     auto sink = [this](const std::string& name, nlohmann::json args) { pushEvent(name, std::move(args)); };
     client_ = std::make_unique<GameClient>(config_.serverUrl);
     client_->setDeviceId(config_.deviceInstallId);
+    client_->setClock(clock_);
     client_->setEventSink(sink);
     client_->setAbortFlag(&stop_);
     jobClient_ = std::make_unique<GameClient>(config_.serverUrl);
@@ -180,10 +182,10 @@ void NetThread::requestLoop() {
             std::unique_lock<std::mutex> lock(mutex_);
             auto ready = [this] { return stop_.load() || !requests_.empty(); };
             if (inWorld_)
-                requestCv_.wait_until(lock,
-                                      pollFailures_ > 0 ? std::min({nextPoll_, nextPresence_, pollGiveUpAt_})
-                                                        : std::min(nextPoll_, nextPresence_),
-                                      ready);
+                clock_.waitUntil(requestCv_, lock,
+                                 giveUpAt_ ? std::min({nextPoll_, nextPresence_, *giveUpAt_})
+                                           : std::min(nextPoll_, nextPresence_),
+                                 ready);
             else
                 requestCv_.wait(lock, ready);
             if (stop_) break;
@@ -204,11 +206,15 @@ void NetThread::requestLoop() {
             // The window is read on this thread's clock whatever it was
             // busy with (a remote call waits longer than a poll), not only
             // when a later poll fails.
-            if (inWorld_ && !stop_ && pollWindowOver()) giveUpPolling();
-            if (inWorld_ && !stop_ && Clock::now() >= nextPoll_) pollNow();
-            if (inWorld_ && !stop_ && Clock::now() >= nextPresence_) presenceNow();
+            if (inWorld_ && !stop_) watchUnanswered();
+            if (inWorld_ && !stop_ && giveUpWindowOver()) giveUpPolling();
+            if (inWorld_ && !stop_ && clock_.now() >= nextPoll_) pollNow();
+            if (inWorld_ && !stop_ && clock_.now() >= nextPresence_) presenceNow();
         } catch (const std::exception& e) {
-            SDL_Log("[net] excecao ignorada: %s", e.what());
+            if (have)
+                logDropped(request, e.what());
+            else
+                SDL_Log("[net] excecao ignorada: %s", e.what());
         }
         if (have) ++finished_;  // a request whose handling threw, or that was dropped with it
     }
@@ -230,7 +236,7 @@ void NetThread::jobLoop() {
             jobClient_->setSessionToken(token);
             doDocument(*jobClient_, request);
         } catch (const std::exception& e) {
-            SDL_Log("[net] excecao ignorada: %s", e.what());
+            logDropped(request, e.what());
         }
         ++finished_;
     }
@@ -254,6 +260,21 @@ void NetThread::handle(NetRequest& request) {
         case kNetForgetDeviceToken: client_->forgetDeviceToken(jsonString(request.args, "deviceToken")); break;
         default: SDL_Log("[net] pedido desconhecido %d ignorado", request.kind); break;
     }
+}
+
+void NetThread::logDropped(const NetRequest& request, const char* why) {
+    // Named by kind and method or path only: a sign-in's arguments hold the password.
+    static const char* const kNames[] = {
+        "",          "chamada",      "login",          "escolha de mundo", "lista de mundos",
+        "linhas",    "troca de linha", "criacao de personagem", "entrada no mapa", "documento",
+        "volta aos personagens", "volta aos mundos", "logout", "esquecer aparelho", "catalogo",
+    };
+    const bool known = request.kind > 0 && request.kind < static_cast<int>(std::size(kNames));
+    const std::string what = known ? kNames[request.kind] : "pedido " + std::to_string(request.kind);
+    // "excecao ignorada" as every caught exception is, for the runs that
+    // look for any.
+    SDL_Log("[net] excecao ignorada: %s; pedido descartado: %s%s%s", why, what.c_str(),
+            request.method.empty() ? "" : " ", request.method.c_str());
 }
 
 // ---- session bookkeeping ----
@@ -287,7 +308,7 @@ void NetThread::leaveWorld() {
     inWorld_ = false;
     currentMapId_ = -1;
     pollFailures_ = 0;
-    client_->setDeadline({});
+    closeGiveUpWindow();
     if (state_ == kInWorld) state_ = kLobby;
 }
 
@@ -452,7 +473,8 @@ void NetThread::doPlayCharacter(std::int64_t characterId) {
     inWorld_ = true;
     state_ = kInWorld;
     pollFailures_ = 0;
-    nextPoll_ = nextPresence_ = Clock::now();
+    closeGiveUpWindow();  // what the lobby's calls met is no part of it
+    nextPoll_ = nextPresence_ = clock_.now();
 }
 
 bool NetThread::doLoadCatalog() {
@@ -558,25 +580,44 @@ void NetThread::giveUpPolling() {
     state_ = kIdle;
 }
 
+void NetThread::openGiveUpWindow(Clock::time_point from) {
+    if (giveUpAt_) return;
+    giveUpAt_ = from + std::chrono::milliseconds(pollGiveUpMs_);
+    // No call on this client runs on past the window's end, a poll, a
+    // presence or a remote call the player made meanwhile.
+    client_->setDeadline(giveUpAt_);
+}
+
+void NetThread::watchUnanswered() {
+    // A call the service left unanswered (a presence, a remote call, a
+    // document) may go out well before the next poll, behind one or two
+    // others that hang as long: the service has been silent since then.
+    if (const auto& since = client_->firstUnanswered()) openGiveUpWindow(*since);
+}
+
+void NetThread::closeGiveUpWindow() {
+    giveUpAt_.reset();
+    client_->setDeadline({});
+    client_->clearUnanswered();
+}
+
 void NetThread::pollNow() {
-    // The window counts from the start of the first failed poll: a poll
-    // that hangs until its timeout has been failing all that while.
-    const auto started = Clock::now();
+    // A poll that hangs until its timeout has been failing all that while.
+    const auto started = clock_.now();
     GameReply reply = client_->poll(revision());
     if (stop_ || checkExpired(reply)) return;
-    const auto now = Clock::now();
+    const auto now = clock_.now();
     if (!reply.ok()) {
+        // From the first request left unanswered, this poll or an earlier
+        // call; else (the service answered, refusing) from this poll.
+        watchUnanswered();
+        openGiveUpWindow(started);
         // One line when a run of failures starts and one when it ends: the
         // backoff keeps polling through an outage without filling the log.
-        if (pollFailures_ == 0) {
-            pollGiveUpAt_ = started + std::chrono::milliseconds(pollGiveUpMs_);
-            // No call on this client runs on past the window's end, a poll,
-            // a presence or a remote call the player made meanwhile.
-            client_->setDeadline(pollGiveUpAt_);
+        if (pollFailures_ == 0)
             SDL_Log("[net] %s falhou (%s); tentando de novo", api::kPoll, reply.failureText().c_str());
-        }
         ++pollFailures_;
-        if (pollWindowOver()) {
+        if (giveUpWindowOver()) {
             giveUpPolling();
             return;
         }
@@ -586,7 +627,7 @@ void NetThread::pollNow() {
     }
     if (pollFailures_ > 0) SDL_Log("[net] %s respondeu de novo apos %d falhas", api::kPoll, pollFailures_);
     pollFailures_ = 0;
-    client_->setDeadline({});
+    closeGiveUpWindow();
     nextPoll_ = now + std::chrono::milliseconds(pollInterval(inBattle.load() != 0, walking.load() != 0, 0));
 
     const nlohmann::json st = jsonMemberOr(reply.body, "state", nlohmann::json());
@@ -630,10 +671,13 @@ void NetThread::pollNow() {
 }
 
 void NetThread::presenceNow() {
-    nextPresence_ = Clock::now() + std::chrono::milliseconds(kPresenceMs);
+    nextPresence_ = clock_.now() + std::chrono::milliseconds(kPresenceMs);
     GameReply reply = client_->presence();
     if (stop_ || checkExpired(reply)) return;
-    if (!reply.ok()) return;
+    if (!reply.ok()) {
+        watchUnanswered();
+        return;
+    }
     nlohmann::json players = jsonMemberOr(reply.body, "players", nlohmann::json());
     if (players.is_array())
         pushEvent("qz:presence", std::move(players));

@@ -5,6 +5,7 @@
 // once; every outcome comes back as a NetEvent that the main thread drains
 // once per frame. One mutex guards both queues and the event queue.
 
+#include "net/NetClock.h"
 #include "net/NetConfig.h"
 #include "net/NetEvent.h"
 #include "net/NetRequest.h"
@@ -18,6 +19,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,10 +41,14 @@ public:
     static constexpr int kPollMaxMs = 8000;
     static constexpr int kPresenceMs = 1000;
     static constexpr long long kSlowCallMs = 300;
-    // Polls failing without a break for this long end the session.
+    // The service failing without a break for this long ends the session:
+    // counted from the first request it left unanswered, or the first poll
+    // that failed, until a poll goes through (docs/protocol.md 2.6).
     static constexpr int kPollGiveUpMs = 60000;
 
-    explicit NetThread(NetConfig config);
+    // `clock` (which must outlive the thread) is the one the request worker
+    // keeps its schedule and give-up window by.
+    explicit NetThread(NetConfig config, const NetClock& clock = NetClock::steady());
     ~NetThread();
     NetThread(const NetThread&) = delete;
     NetThread& operator=(const NetThread&) = delete;
@@ -96,10 +102,18 @@ private:
     void handle(NetRequest& request);
     void pollNow();
     void presenceNow();
-    // Polls have failed without a break for the whole window (pollGiveUpAt_).
-    bool pollWindowOver() const { return pollFailures_ > 0 && Clock::now() >= pollGiveUpAt_; }
-    // Ends the session after the window of failing polls.
+    // The give-up window, open from `from` unless open already; no call of
+    // the request worker runs on past its end.
+    void openGiveUpWindow(Clock::time_point from);
+    // Opens it at the first call the service left unanswered, if any.
+    void watchUnanswered();
+    // Closes it: a poll went through, or the world was left.
+    void closeGiveUpWindow();
+    bool giveUpWindowOver() const { return giveUpAt_ && clock_.now() >= *giveUpAt_; }
+    // Ends the session at the end of the window.
     void giveUpPolling();
+    // One line naming a request the worker could not carry out.
+    static void logDropped(const NetRequest& request, const char* why);
     std::string revision();
     void expireSession(const std::string& token);
     bool checkExpired(const GameReply& reply);
@@ -125,6 +139,7 @@ private:
     void statusError(const std::string& text);
 
     const NetConfig config_;
+    const NetClock& clock_;
 
     std::mutex mutex_;
     std::condition_variable requestCv_;
@@ -151,8 +166,9 @@ private:
     int pollFailures_ = 0;
     // kPollGiveUpMs, or the shorter window a test run asks for (QZ_POLL_GIVEUP_S).
     int pollGiveUpMs_ = kPollGiveUpMs;
-    // While polls fail: the start of the first failed one plus the window.
-    Clock::time_point pollGiveUpAt_{};
+    // While the service fails: the start of the first request it left
+    // unanswered, or of the first failed poll if earlier, plus the window.
+    std::optional<Clock::time_point> giveUpAt_;
     Clock::time_point nextPoll_{};
     Clock::time_point nextPresence_{};
 

@@ -286,30 +286,40 @@ private:
 
 }  // namespace
 
-void SavedAccounts::mergeSavedList(const std::string& listPath) {
-    std::vector<SavedAccount> onDisk;
-    std::string why;
-    const ListState state = readAccountList(listPath, onDisk, why);
-    if (state != ListState::Whole && state != ListState::Damaged) return;
-    for (SavedAccount& other : onDisk) {
-        const bool gone = std::any_of(removed_.begin(), removed_.end(),
-                                      [&](const std::string& user) { return sameUser(user, other.username); });
-        if (gone) continue;
-        SavedAccount* mine = find(other.username);
-        if (!mine)
-            accounts_.push_back(std::move(other));
-        else if (other.lastUsed > mine->lastUsed)  // used later by the other client
-            *mine = std::move(other);
-    }
+namespace {
+
+SavedAccount* findIn(std::vector<SavedAccount>& list, const std::string& user) {
+    for (auto& a : list)
+        if (sameUser(a.username, user)) return &a;
+    return nullptr;
 }
 
-bool SavedAccounts::save() {
-    if (dir_.empty()) return false;
+}  // namespace
+
+bool SavedAccounts::save(const ListChange& change) {
+    if (dir_.empty()) {
+        if (change) change(accounts_);
+        return false;
+    }
     const std::string listPath = joinPath(dir_, kListFile);
     const ListLock lock(listPath + ".lock");
-    // Another client on this folder may have saved since: its accounts are
-    // kept, and of an account both hold, the one used last.
-    mergeSavedList(listPath);
+    std::vector<SavedAccount> list;
+    std::string why;
+    const ListState state = readAccountList(listPath, list, why);
+    bool writable = true;
+    if (state == ListState::Unusable || state == ListState::Damaged) {
+        // Spoilt since this client read it: kept aside, as at the start,
+        // before a new list takes its place.
+        SDL_Log("Contas salvas: %s invalido (%s) ao gravar", kListFile, why.c_str());
+        writable = !setFileAside(listPath, why).empty();
+    }
+    // With no list on disk (none yet, or one set aside) this client's own is
+    // the one the change applies to.
+    if (state == ListState::Absent || state == ListState::Unusable) list = accounts_;
+    if (change) change(list);
+    // Held even when it could not be written: the player sees what was done,
+    // and the next save starts again from whatever the file then holds.
+    accounts_ = std::move(list);
     nlohmann::json doc = nlohmann::json::array();
     for (const auto& a : accounts_) {
         doc.push_back({{"username", a.username},
@@ -319,7 +329,7 @@ bool SavedAccounts::save() {
                        {"lastUsed", a.lastUsed},
                        {"hasToken", a.hasToken}});
     }
-    if (!writeFileAtomically(listPath, doc.dump(1))) {
+    if (!writable || !writeFileAtomically(listPath, doc.dump(1))) {
         SDL_Log("Contas salvas: nao foi possivel gravar %s", kListFile);
         return false;
     }
@@ -328,55 +338,58 @@ bool SavedAccounts::save() {
 
 void SavedAccounts::remember(const std::string& user, const std::string& token) {
     if (user.empty()) return;
-    forgetRemoval(user);
-    SavedAccount* a = find(user);
-    if (!a) {
-        accounts_.push_back(SavedAccount{});
-        a = &accounts_.back();
-        a->username = user;
-    }
-    bool stored = vault_ && !token.empty() && vault_->store(server_, user, token);
     // A new token replaces the old one; without one the old key stays valid.
-    if (stored) a->hasToken = true;
-    a->lastUsed = nowSeconds();
-    save();
+    const bool stored = vault_ && !token.empty() && vault_->store(server_, user, token);
+    const std::int64_t now = nowSeconds();
+    save([&](std::vector<SavedAccount>& list) {
+        SavedAccount* a = findIn(list, user);
+        if (!a) {
+            list.push_back(SavedAccount{});
+            a = &list.back();
+            a->username = user;
+        }
+        if (stored) a->hasToken = true;
+        a->lastUsed = now;
+    });
 }
 
 std::string SavedAccounts::token(const std::string& user) {
-    SavedAccount* a = find(user);
+    const SavedAccount* a = find(user);
     if (!a || !vault_) return {};
+    const std::string name = a->username;
     VaultAnswer answer = VaultAnswer::Failed;
-    std::string saved = vault_->lookup(server_, a->username, &answer);
+    std::string saved = vault_->lookup(server_, name, &answer);
     // Only the vault's own "none" means the key is gone; a vault that could
     // not be asked keeps the flag for when it is back.
     if (answer == VaultAnswer::None && a->hasToken) {
-        a->hasToken = false;
-        save();
+        save([&](std::vector<SavedAccount>& list) {
+            if (SavedAccount* b = findIn(list, name)) b->hasToken = false;
+        });
     }
     return saved;
 }
 
 void SavedAccounts::dropToken(const std::string& user) {
     if (vault_) vault_->remove(server_, user);
-    if (SavedAccount* a = find(user)) a->hasToken = false;
-    save();
+    save([&](std::vector<SavedAccount>& list) {
+        if (SavedAccount* a = findIn(list, user)) a->hasToken = false;
+    });
 }
 
 void SavedAccounts::updateCharacter(const std::string& user, const std::string& charName,
                                     const std::string& className, int level) {
-    SavedAccount* a = find(user);
-    if (!a) return;
-    // A value the caller does not know (a reply without it) keeps the saved one.
-    if (!charName.empty()) a->charName = charName;
-    if (!className.empty()) a->charClass = className;
-    if (level > 0) a->level = level;
-    a->lastUsed = nowSeconds();
-    save();
-}
-
-void SavedAccounts::forgetRemoval(const std::string& user) {
-    removed_.erase(std::remove_if(removed_.begin(), removed_.end(), [&](const std::string& u) { return sameUser(u, user); }),
-                   removed_.end());
+    if (!find(user)) return;
+    const std::int64_t now = nowSeconds();
+    // An account another client removed meanwhile stays removed.
+    save([&](std::vector<SavedAccount>& list) {
+        SavedAccount* a = findIn(list, user);
+        if (!a) return;
+        // A value the caller does not know (a reply without it) keeps the saved one.
+        if (!charName.empty()) a->charName = charName;
+        if (!className.empty()) a->charClass = className;
+        if (level > 0) a->level = level;
+        a->lastUsed = now;
+    });
 }
 
 std::string SavedAccounts::take(const std::string& user) {
@@ -385,12 +398,11 @@ std::string SavedAccounts::take(const std::string& user) {
         saved = vault_->lookup(server_, user);
         vault_->remove(server_, user);
     }
-    auto it = std::remove_if(accounts_.begin(), accounts_.end(),
-                             [&](const SavedAccount& a) { return sameUser(a.username, user); });
-    accounts_.erase(it, accounts_.end());
-    forgetRemoval(user);
-    removed_.push_back(user);
-    save();
+    save([&](std::vector<SavedAccount>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const SavedAccount& a) { return sameUser(a.username, user); }),
+                   list.end());
+    });
     return saved;
 }
 

@@ -4,6 +4,7 @@
 // the credential vault only (never in a file).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,16 +66,17 @@ public:
 private:
     SavedAccount* find(const std::string& user);
     const SavedAccount* find(const std::string& user) const;
-    // Writes the list, merged first with the one on disk under a lock.
-    bool save();
-    void mergeSavedList(const std::string& listPath);
-    void forgetRemoval(const std::string& user);
+    // Under a lock on the list file: reads the list as it stands now (other
+    // clients on this folder may have saved since), applies `change` (this
+    // client's own addition, update or removal) to it, writes the result and
+    // keeps it as accounts(). No change writes back what is held here.
+    using ListChange = std::function<void(std::vector<SavedAccount>&)>;
+    bool save(const ListChange& change = {});
 
     std::string dir_;
     std::string server_;
     std::string deviceId_;
-    std::vector<SavedAccount> accounts_;
-    std::vector<std::string> removed_;  // taken away here: not brought back from another client's list
+    std::vector<SavedAccount> accounts_;  // the list as this client last read or wrote it
     std::unique_ptr<CredentialVault> vault_;
 };
 

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <stdexcept>
 
 #include <signal.h>
 
@@ -480,17 +483,6 @@ TEST_F(NetThreadTest, DeeplyNestedPollReplyIsRefusedAndTheSessionGoesOn) {
     EXPECT_EQ(net_->state(), NetThread::kInWorld);
 }
 
-TEST_F(NetThreadTest, ExceptionInOneRequestIsLoggedAndSkipped) {
-    signIn();
-    qz::test::LogCapture log;
-    // Text that is not UTF-8 cannot be serialised: the request throws.
-    net_->rpc("bad", json::array({std::string("\xff\xfe")}));
-    net_->rpc("good", json::array({nullptr}));
-    auto ev = events_->until("qz:rpcResult");
-    EXPECT_EQ(ev.back().data["method"], "good");
-    EXPECT_TRUE(log.contains("[net] excecao ignorada: "));
-}
-
 TEST_F(NetThreadTest, DestructorDoesNotWaitForCallsInFlight) {
     signIn();
     control(R"({"op": "game-rpc", "method": "stall", "reply": {"ok": true, "delayMs": 20000}})");
@@ -580,8 +572,9 @@ int disconnectsWithin(NetThread& net, std::chrono::seconds limit) {
 
 // A service that stops answering without closing anything (its process
 // frozen, as a stalled host leaves it): each call hangs until its timeout.
-// The window of failing polls that ends the session counts from the start of
-// the first failed poll, and no poll or presence call runs on past its end:
+// The window that ends the session counts from the start of the first
+// request left unanswered (here a poll, or a presence call before it), and
+// no poll or presence call runs on past its end:
 // with a 20 s window the session ends at the latest 20 s after that first
 // poll failed (sooner by the 10 s it hung, when it hung). Counted from when
 // that poll gave up and checked only when a later one fails, it would end at
@@ -638,6 +631,178 @@ TEST(NetThreadOutage, ARemoteCallInFlightDoesNotDelayTheEndOfTheSession) {
     EXPECT_EQ(disconnects, 1) << "the call in flight kept the session past its window\n" << log.all();
     EXPECT_TRUE(log.contains("[net] servidor sem resposta ha 12 s; sessao encerrada")) << log.all();
     EXPECT_EQ(net->state(), NetThread::kIdle);
+}
+
+// A clock the test holds still and moves by hand: the request worker's
+// schedule and give-up window go by it, so the test decides when each time
+// comes, however long the calls take.
+class HeldClock : public qz::NetClock {
+public:
+    time_point now() const override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return at_;
+    }
+    void advance(std::chrono::milliseconds by) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        at_ += by;
+    }
+    void waitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, time_point at,
+                   const std::function<bool()>& ready) const override {
+        // Nothing tells the worker when the test moves the clock: it looks
+        // again every few milliseconds.
+        while (!ready() && now() < at) cv.wait_for(lock, std::chrono::milliseconds(5));
+    }
+
+private:
+    mutable std::mutex mutex_;
+    time_point at_{std::chrono::hours(1000)};
+};
+
+// Until the request worker has handled every request posted so far. The
+// guard only stops a broken run from hanging.
+void untilWorkerIdle(NetThread& net) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (net.requestsFinished() != net.requestsPosted()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), guard) << "the request worker never got through its queue";
+        SDL_Delay(5);
+    }
+}
+
+// The service hangs while the player is in the world, and the first request
+// it leaves unanswered is not a poll but `send`'s request (its failure
+// logged as `failed`), which went out first and hung its 15 s. The session
+// ends 60 s (the whole window) after that request went out, by the request
+// worker's clock, held here: the poll that fails 59 s on does not start the
+// count again. Each case in a test of its own, so that each freezes the one
+// service its test program started.
+void expectTheGiveUpToCountFrom(const std::function<void(NetThread&)>& send, const char* failed) {
+    qz::test::FakeService service;
+    ASSERT_TRUE(service.running()) << service.error();
+    qz::NetConfig config = qz::test::testConfig();
+    config.serverUrl = service.baseUrl();
+    HeldClock clock;
+    auto net = std::make_unique<NetThread>(config, clock);
+    EventCollector events(*net);
+    enterTheWorld(*net, events);  // the next poll is due 550 ms on, which the clock never reaches by itself
+
+    qz::test::LogCapture log;
+    {
+        const FrozenService frozen(service.pid());
+        send(*net);
+        ASSERT_TRUE(log.waitFor(failed, std::chrono::seconds(60))) << log.all();
+        clock.advance(std::chrono::seconds(59));
+        ASSERT_TRUE(log.waitFor("[net] /api/poll falhou (", std::chrono::seconds(60))) << log.all();
+        clock.advance(std::chrono::seconds(1));
+        // Two requests that need no answer (the line is already the current
+        // one): once the second is done, the worker has read the window on
+        // the moved clock after the first.
+        for (int i = 0; i < 2; ++i) {
+            net->changeLine(1);
+            untilWorkerIdle(*net);
+        }
+    }
+    std::vector<NetEvent> batch;
+    net->drainEvents(batch);
+    const auto disconnects =
+        std::count_if(batch.begin(), batch.end(), [](const NetEvent& e) { return e.name == "qz:disconnected"; });
+    EXPECT_EQ(disconnects, 1) << "60 s after the first request left unanswered the session went on\n" << log.all();
+    EXPECT_TRUE(log.contains("[net] servidor sem resposta ha 60 s; sessao encerrada")) << log.all();
+    EXPECT_EQ(net->state(), NetThread::kIdle);
+}
+
+TEST(NetThreadOutage, TheGiveUpCountsFromARemoteCallLeftUnanswered) {
+    expectTheGiveUpToCountFrom([](NetThread& net) { net.rpc("useItem", json::array({1})); },
+                               "[net] chamada useItem sem resposta (");
+}
+
+TEST(NetThreadOutage, TheGiveUpCountsFromADocumentRequestLeftUnanswered) {
+    expectTheGiveUpToCountFrom([](NetThread& net) { net.apiRequest("/api/bootstrap/quests", "", json::object()); },
+                               "[net] pedido /api/bootstrap/quests falhou (HTTP 0)");
+}
+
+// Text that is not UTF-8 (here Latin-1, in a value and in a key) goes out
+// with U+FFFD in its place, on either worker, and the call is answered as
+// any other.
+TEST_F(NetThreadTest, TextThatIsNotUtf8GoesOutWithTheReplacementCharacter) {
+    enterWorld();
+    qz::test::LogCapture log;
+    const std::string latin1 = "Jo\xe3o";
+    const std::string replaced = "Jo\xef\xbf\xbdo";
+    net_->rpc("echoProbe", json::array({latin1, json{{latin1, true}}}));
+    auto ev = events_->until("qz:rpcResult");
+    const json& r = ev.back().data;
+    const json sent = json::array({replaced, json{{replaced, true}}});
+    EXPECT_TRUE(r["ok"].get<bool>()) << r;
+    EXPECT_EQ(r["result"]["_result"][0]["args"], sent) << r;
+    net_->apiRequest("/api/bootstrap/inventory", "qz:testInventory", json{{"filter", latin1}});
+    events_->until("qz:testInventory");
+
+    int seen = 0;
+    for (const json& entry : serverLog()) {
+        if (entry["path"] == "/api/rpc" && entry["body"]["method"] == "echoProbe") {
+            EXPECT_EQ(entry["body"]["args"], sent);
+            ++seen;
+        } else if (entry["path"] == "/api/bootstrap/inventory" && entry["body"].contains("filter")) {
+            EXPECT_EQ(entry["body"]["filter"], replaced);
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(log.count("[net] excecao ignorada"), 0) << log.all();
+}
+
+// The steady clock, failing once as the next request goes out.
+class ClockThatFailsOnce : public qz::NetClock {
+public:
+    void failNext() { fail_ = true; }
+    time_point now() const override {
+        if (fail_.exchange(false)) throw std::runtime_error("relogio falhou");
+        return NetClock::now();
+    }
+
+private:
+    mutable std::atomic<bool> fail_{false};
+};
+
+// A request whose handling fails is dropped with a line naming its kind and
+// method or path (never its arguments: a sign-in's hold the password), and
+// the worker goes on with the next. Nothing a request carries makes its
+// handling fail any more; a clock that fails once, as the request goes out,
+// stands in for whatever might. In the lobby nothing else reads it.
+TEST(NetThreadDrops, ADroppedRequestIsLoggedAndTheWorkerGoesOn) {
+    ASSERT_TRUE(qz::test::sharedService().running()) << qz::test::sharedService().error();
+    control(R"([{"op": "reset"}, {"op": "game-reset"}])");
+    ClockThatFailsOnce clock;
+    NetThread net(qz::test::testConfig(), clock);
+    EventCollector events(net);
+    net.login("ana", "segredo1", false);
+    events.until("qz:worlds");
+    struct Case {
+        const char* name;
+        std::function<void()> post;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"remote call", [&] { net.rpc("echoProbe", json::array({1})); },
+         "[net] excecao ignorada: relogio falhou; pedido descartado: chamada echoProbe"},
+        {"document request", [&] { net.apiRequest("/api/bootstrap/quests", "qz:quests", json::object()); },
+         "[net] excecao ignorada: relogio falhou; pedido descartado: documento /api/bootstrap/quests"},
+        {"sign-in", [&] { net.login("ana", "segredo1", false); }, "[net] excecao ignorada: relogio falhou; pedido descartado: login"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qz::test::LogCapture log;
+        clock.failNext();
+        c.post();
+        net.rpc("echoProbe", json::array({2}));
+        const auto ev = events.until("qz:rpcResult");
+        EXPECT_EQ(ev.back().data["method"], "echoProbe");
+        if (ev.back().data["ok"] == true)  // after the dropped sign-in the session is gone
+            EXPECT_EQ(ev.back().data["result"]["_result"][0]["args"], json::array({2}));
+        EXPECT_EQ(std::count_if(ev.begin(), ev.end(), [](const NetEvent& e) { return e.name == "qz:rpcResult"; }), 1);
+        EXPECT_EQ(log.count(c.line), 1) << log.all();
+        EXPECT_EQ(log.all().find("segredo1"), std::string::npos);
+    }
 }
 
 TEST(GameClientEnvelopes, OnlyWellFormedPushesAreDelivered) {

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <latch>
+#include <set>
 
 #include <csignal>
 #include <cstdlib>
@@ -507,6 +513,141 @@ TEST_F(SavedAccountsTest, TwoClientsSavingAtOnceLoseNoAccount) {
     // No temporary file left behind.
     for (auto& e : fs::directory_iterator(dir_))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// Two clients on one data folder, each saving its own changes in turn. What
+// one removed stays removed when the other saves; what one removed and the
+// other signed in with again stays when the first saves; a token one dropped
+// is not marked again by the other; and after each save the client holds
+// what the list file holds.
+TEST_F(SavedAccountsTest, EachClientSavesOnlyItsOwnChangeOntoTheList) {
+    enum class Op { Remember, Take, DropToken, Update };
+    struct Step {
+        int client;
+        Op op;
+        const char* user;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::set<std::string> users;      // on the list at the end
+        std::set<std::string> withToken;  // of those, marked as having a token
+    };
+    const std::vector<Case> cases = {
+        {"removed on one, the other updates another", {{1, Op::Take, "ana"}, {0, Op::Update, "bia"}}, {"bia"}, {"bia"}},
+        {"removed on one, the other signs in anew", {{1, Op::Take, "ana"}, {0, Op::Remember, "cid"}},
+         {"bia", "cid"}, {"bia", "cid"}},
+        {"each removes one", {{1, Op::Take, "ana"}, {0, Op::Take, "bia"}}, {}, {}},
+        {"removed, signed in again on the other, the first saves",
+         {{0, Op::Take, "ana"}, {1, Op::Remember, "ana"}, {0, Op::Update, "bia"}}, {"ana", "bia"}, {"ana", "bia"}},
+        {"removed, signed in again on the other, the first signs in anew",
+         {{0, Op::Take, "ana"}, {1, Op::Remember, "ana"}, {0, Op::Remember, "cid"}},
+         {"ana", "bia", "cid"}, {"ana", "bia", "cid"}},
+        {"token dropped on one, the other updates its character", {{1, Op::DropToken, "ana"}, {0, Op::Update, "ana"}},
+         {"ana", "bia"}, {"bia"}},
+        {"each signs in anew", {{0, Op::Remember, "cid"}, {1, Op::Remember, "dia"}},
+         {"ana", "bia", "cid", "dia"}, {"ana", "bia", "cid", "dia"}},
+    };
+    const auto tokenOf = [&](const std::string& user) { return "dt-" + user + "-" + dir_.filename().string(); };
+    const auto fields = [](const std::vector<qz::SavedAccount>& list) {
+        std::vector<std::string> out;
+        for (const auto& a : list)
+            out.push_back(a.username + "|" + a.charName + "|" + a.charClass + "|" + std::to_string(a.level) + "|" +
+                          std::to_string(a.lastUsed) + "|" + (a.hasToken ? "token" : "-"));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            qz::SavedAccounts first;
+            first.open(dir_.string(), server_);
+            ASSERT_TRUE(first.vaultAvailable()) << "run inside tests/with-session.sh";
+            for (const char* user : {"ana", "bia"}) first.remember(user, tokenOf(user));
+        }
+        qz::SavedAccounts clients[2];
+        for (auto& client : clients) client.open(dir_.string(), server_);
+        for (const Step& step : c.steps) {
+            qz::SavedAccounts& client = clients[step.client];
+            switch (step.op) {
+                case Op::Remember: client.remember(step.user, tokenOf(step.user)); break;
+                case Op::Take: EXPECT_EQ(client.take(step.user), tokenOf(step.user)); break;
+                case Op::DropToken: client.dropToken(step.user); break;
+                case Op::Update: client.updateCharacter(step.user, "Heroi", "Mago", 20); break;
+            }
+            qz::SavedAccounts reader;
+            reader.open(dir_.string(), server_);
+            EXPECT_EQ(fields(client.accounts()), fields(reader.accounts()))
+                << "client " << step.client << " holds other than the file after its save";
+        }
+        qz::SavedAccounts after;
+        after.open(dir_.string(), server_);
+        std::set<std::string> users, withToken;
+        for (const auto& a : after.accounts()) {
+            users.insert(a.username);
+            if (a.hasToken) withToken.insert(a.username);
+        }
+        EXPECT_EQ(users, c.users);
+        EXPECT_EQ(withToken, c.withToken);
+        for (const std::string& user : withToken) EXPECT_EQ(after.token(user), tokenOf(user)) << user;
+        const std::string bytes = allFileBytes(dir_);
+        for (const char* user : {"ana", "bia", "cid", "dia"})
+            EXPECT_EQ(bytes.find(tokenOf(user)), std::string::npos) << user << "'s token in the clear";
+        for (const char* user : {"ana", "bia", "cid", "dia"}) after.take(user);  // out of the vault
+    }
+}
+
+// Writes of one file from several threads at once, with no lock between them
+// (two clients starting on one folder write the device file so): each goes
+// through a temporary name of its own, so every write succeeds, the file ends
+// as one of them wrote it, and nothing is left behind.
+TEST_F(SavedAccountsTest, WritesAtOnceEachGoThroughATemporaryNameOfTheirOwn) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir_.c_str(), IN_CREATE), 0);
+    constexpr int kWriters = 4;
+    constexpr int kEach = 30;
+    const fs::path target = dir_ / "aparelho.txt";
+    std::latch start(kWriters);
+    std::atomic<int> failed{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            start.arrive_and_wait();
+            for (int i = 0; i < kEach; ++i) {
+                // Large enough that the writes overlap.
+                const std::string text = std::string(256 * 1024, static_cast<char>('a' + w)) + std::to_string(i);
+                if (!qz::writeFileAtomically(target.string(), text)) ++failed;
+            }
+        });
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(failed.load(), 0);
+
+    const std::string text = readAll(target);
+    ASSERT_GT(text.size(), 256u * 1024u);
+    const std::string body = text.substr(0, 256 * 1024);
+    EXPECT_EQ(body, std::string(body.size(), body[0])) << "the file mixes two writes";
+    const std::string tail = text.substr(256 * 1024);
+    EXPECT_TRUE(!tail.empty() && tail.find_first_not_of("0123456789") == std::string::npos) << tail.substr(0, 40);
+
+    std::set<std::string> temporaries;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* ev = reinterpret_cast<const inotify_event*>(buffer + at);
+            EXPECT_FALSE(ev->mask & IN_Q_OVERFLOW);
+            if (ev->len > 0 && std::string(ev->name) != "aparelho.txt") temporaries.insert(ev->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(temporaries.size(), static_cast<std::size_t>(kWriters * kEach)) << "temporary names shared";
+    for (auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename(), "aparelho.txt") << e.path() << " left behind";
 }
 
 }  // namespace
