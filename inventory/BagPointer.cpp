@@ -401,9 +401,12 @@ void holdBagPointer(Game& game) {
             game.bagPointer(1, static_cast<float>(at.x), static_cast<float>(at.y));
         }
     }
-    if (bag.bagPressFromWindow && pressHeld(bag) && context && !context->GetActiveElement()) {
+    if (bag.bagPressFromWindow && pressHeld(bag) && context && !context->LeftButtonHeld()) {
         // The interface saw the press end on a window above the bag, which
-        // kept the release: it ends here, where the pointer was let go.
+        // kept the release: it ends here, where the pointer was let go. The
+        // button tells, not the element pressed: a cell written anew under
+        // the held press (the bag's contents arriving) takes the pressed
+        // icon while the button is still down.
         bag.bagPressFromWindow = false;
         setHold(doc, false);
         if (doc) doc->UpdateDocument();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -80,6 +81,21 @@ std::string shownGhosts(Game& game) {
     return "janela";
 }
 
+// The shown drag picture's window, as shownGhosts names it, and the middle
+// of the picture as drawn, in window pixels: "skills 640,690", or "nenhum".
+std::string ghostWhereDrawn(Game& game) {
+    const std::string owner = shownGhosts(game);
+    Rml::Element* ghost = dragPictureElement(game.ui);
+    if (owner == "nenhum" || !ghost) return "nenhum";
+    if (Rml::ElementDocument* document = ghost->GetOwnerDocument()) document->UpdateDocument();
+    Rml::Rectanglef box;
+    if (!Rml::Paint::elementScreenBox(ghost, box)) return owner;
+    char at[64];
+    std::snprintf(at, sizeof at, " %.0f,%.0f", static_cast<double>(box.x + box.width / 2.0f),
+                  static_cast<double>(box.y + box.height / 2.0f));
+    return owner + at;
+}
+
 }  // namespace
 
 void startScriptedDrag(Game& game, const std::string& route) {
@@ -122,6 +138,9 @@ bool scriptedDragFrame(Game& game) {
             pushPointerMove(window, x, y, SDL_BUTTON_LMASK);
             break;
         case 5:
+            // The moves are all taken in: where the dragged picture stands
+            // as the button is let go.
+            SDL_Log("OPEN mdrag fantasma no fim: %s", ghostWhereDrawn(game).c_str());
             pushPointerButton(window, false, drag.toX, drag.toY);
             break;
         default:

@@ -10,7 +10,10 @@
 // after it: of the N-th, counted from 0), DOC being a name the "press:DOC:"
 // steps take, "skills" or "combat"; "@X:Y" is the screen point (X, Y) in dp.
 // The drag begins once both points are found (a window still filling in
-// holds it, some seconds at most). A frame after the release it logs
+// holds it, some seconds at most). As it lets the button go it logs
+// "OPEN mdrag fantasma no fim: WINDOW X,Y", the window whose drag picture is
+// shown and the picture's middle as drawn, in pixels ("nenhum" when none
+// is). A frame after the release it logs
 // "OPEN mdrag solto X,Y -> X,Y fantasmas: ..." with the points in pixels and
 // the window whose drag picture is still shown ("nenhum" when none is), read by the
 // end-to-end tests. "mclick:WHERE" is the drag "WHERE|WHERE": a click at a

@@ -93,9 +93,11 @@ void routeHotbarPointer(Game& game) {
         }
     }
     // A press whose release a document above the bar kept ends where the
-    // pointer was let go; one the gate dropped lets the pointer go.
+    // pointer was let go; one the gate dropped lets the pointer go. The
+    // button tells, not the element pressed: the press lasts while the
+    // button is down, whatever becomes of the element it went down on.
     Rml::Context* context = game.ui ? game.ui->context() : nullptr;
-    if (!w.hotbarPressFromBar || !context || context->GetActiveElement()) return;
+    if (!w.hotbarPressFromBar || !context || context->LeftButtonHeld()) return;
     w.hotbarPressFromBar = false;
     holdHotbarPointer(game, false);
     if (game.hudDoc) game.hudDoc->UpdateDocument();

@@ -235,10 +235,13 @@ private:
 
 // A press that began on the window and whose release another document above
 // it kept (or that the window closed under) ends where the pointer was let go.
+// The button tells, not the element pressed: the list built again under a
+// held press (the service's skills arriving) takes the pressed icon while
+// the button is still down.
 void endKeptSkillsPress(Game& game) {
     SkillsState& s = game.battle->skills;
     Rml::Context* context = game.ui ? game.ui->context() : nullptr;
-    if (!s.skillsPressFromWindow || !context || context->GetActiveElement()) return;
+    if (!s.skillsPressFromWindow || !context || context->LeftButtonHeld()) return;
     s.skillsPressFromWindow = false;
     holdSkillsPointer(s.skillsDocument, false);
     if (s.skillsDocument) s.skillsDocument->UpdateDocument();

@@ -155,14 +155,16 @@ public:
     using MapPanelsTest::frame;
     void answer(const std::string& method, const json& value) { result(method, true, value); }
     // The bag the panel asked the service for has come, so that it cannot
-    // land later over the one the row gives.
+    // land later over the one the row gives: every request the game posted
+    // has its answer queued, and a frame takes the answers in.
     int bagRequests() { return requestsLogged(service, "/api/bootstrap/inventory"); }
-    void awaitBagRequest(int n) {
+    void awaitBagReply(int n) {
         EXPECT_GE(requestsLoggedOnceAtLeast(service, "/api/bootstrap/inventory", n), n) << "the panel asks for the bag";
-        for (int i = 0; i < 30; ++i) {
-            stepUndrawn();
-            SDL_Delay(2);
-        }
+        ASSERT_NE(game->net, nullptr);
+        const auto answered = [&] { return game->net->requestsFinished() >= game->net->requestsPosted(); };
+        for (int i = 0; i < 20000 && !answered(); ++i) SDL_Delay(2);  // hang guard only
+        EXPECT_TRUE(answered()) << "the bag's request was never answered";
+        stepUndrawn();
     }
     // Frames until the panel's calls have the service's replies.
     void settle(SysPanel& p) {
@@ -350,7 +352,7 @@ const std::vector<ScrollRow>& socialRows() {
          [](PanelScrollShellDragTest& t) -> SysPanel& {
              const int asked = t.bagRequests();
              SysPanel& p = t.openKey("tempbag");
-             t.awaitBagRequest(asked + 1);
+             t.awaitBagReply(asked + 1);
              json many = json::array();
              for (int i = 0; i < 40; ++i) many.push_back({{"name", "I" + std::to_string(i)}});
              t.event("qz:inventory", {{"inventory", {{"tempBag", many}}}});

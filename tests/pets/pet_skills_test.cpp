@@ -259,6 +259,36 @@ TEST_P(PetSkillsShellDragTest, TheSkillReachesTheHotbarAndTheAttributesSwipe) {
     EXPECT_FALSE(pets().attrScrolled);
 }
 
+// The pet list arrives again while a pet skill is dragged (the pet's level
+// went up), which builds the window again and takes the row the press went
+// down on: the drag the player's mouse holds goes on, however many frames
+// the pointer stays still, and ends where the button is let go.
+TEST_P(PetSkillsShellDragTest, ASkillDragOutlivesTheWindowBuiltAgainUnderIt) {
+    ASSERT_TRUE(passLoadingScreen());
+    openWith(json::parse(R"([{"id": 81, "name": "Rex", "lv": 3, "skills": [4101, 4102]}])"));
+    show();
+    QueuedMouse mouse(ui, *game, [&] { show(); });
+    const SDL_FPoint slot = slotPoint(2);
+    ASSERT_GE(slot.x, 0.0f);
+    const SDL_FPoint from = at(400.0f, 92.8f + 35.13f + 17.0f);
+    mouse.move(from);
+    mouse.press(from);
+    Rml::Element* pressedElement = ui.context()->GetActiveElement();
+    ASSERT_NE(pressedElement, nullptr);
+    const std::shared_ptr<bool> pressed = pressedElement->lifeToken();
+    mouse.move({(from.x + slot.x) / 2.0f, (from.y + slot.y) / 2.0f}, SDL_BUTTON_LMASK);
+    ASSERT_EQ(pets().dragSkillId, 4102) << "no drag started";
+    pushPets(json::parse(R"([{"id": 81, "name": "Rex", "lv": 4, "skills": [4101, 4102]}])"));
+    for (int i = 0; i < 3; ++i) show();
+    ASSERT_FALSE(*pressed) << "the pet list did not build the window again";
+    EXPECT_EQ(pets().dragSkillId, 4102) << "the drag ended while the button was held";
+    mouse.move(slot, SDL_BUTTON_LMASK);
+    mouse.release(slot);
+    EXPECT_EQ(game->battle->hotbar[2].kind, "petskill");
+    EXPECT_EQ(game->battle->hotbar[2].id, 4102);
+    EXPECT_EQ(pets().dragSkillId, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PetSkillsShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
                          windowSizeName);
 

@@ -176,6 +176,54 @@ TEST_F(HotbarShortcuts, ADragSurvivesTheBarBuiltAgainUnderIt) {
     EXPECT_EQ(slot(1).id, 0);
 }
 
+// The skills window's list is built again while one of its skills is
+// dragged (the skills document arrives once more, another family's level
+// learned, and the row the press went down on is written anew): the drag the
+// player's mouse holds goes on and ends where the button is let go.
+TEST_F(HotbarShortcuts, ASkillDragOutlivesTheSkillsListBuiltAgainUnderIt) {
+    enterWith(json::array());
+    ASSERT_TRUE(passLoadingScreen()) << "the map never finished loading";
+    const auto family = [](std::int64_t id, const char* name, bool learned) {
+        return json{{"useEnv", 0}, {"name", name}, {"maxLevel", 1}, {"kind", 1}, {"level", learned ? 1 : 0},
+                    {"levelTrack", json::array({json{{"skillId", id}, {"level", 1}, {"learned", learned}}})},
+                    {"skills", json::array({json{{"skillId", id}, {"name", name}, {"level", 1}, {"kind", 1},
+                                                 {"iconCode", "img/skill7.png"}}})}};
+    };
+    const auto skillsArrive = [&](bool secondLearned) {
+        game->handleEvent({"onShowSkill", json::array({json{{"level", 12},
+                                                            {"families", json::array({family(4101, "Golpe", true),
+                                                                                      family(4201, "Escudo", secondLearned)})}}})});
+    };
+    skillsArrive(false);
+    game->openSkills();
+    frames(2);
+    Rml::ElementDocument* skills = game->battle->skills.skillsDocument;
+    ASSERT_NE(skills, nullptr);
+    callsOf("setShortcut");
+    const float W = static_cast<float>(renderer.pixelWidth()), H = static_cast<float>(renderer.pixelHeight());
+    Rml::Element* icon = skills->QuerySelector(".row .ico");
+    ASSERT_NE(icon, nullptr);
+    float sx = 0, sy = 0, tx = 0, ty = 0;
+    ASSERT_TRUE(elementCentre(icon, W, H, sx, sy));
+    game->hotbarSlotCentre(6, tx, ty);
+    QueuedMouse mouse(ui, *game, [&] { stepUndrawn(); });
+    mouse.move({sx, sy});
+    mouse.press({sx, sy});
+    mouse.move({(sx + tx) / 2.0f, (sy + ty) / 2.0f}, SDL_BUTTON_LMASK);
+    ASSERT_EQ(game->battle->skills.skillsDragState, 2) << "no drag started";
+    const std::shared_ptr<bool> pressed = icon->lifeToken();
+    skillsArrive(true);
+    // The pointer held still a few frames, the button down.
+    frames(3);
+    ASSERT_FALSE(*pressed) << "the list was not built again";
+    EXPECT_EQ(game->battle->skills.skillsDragState, 2) << "the drag ended when the list was built again";
+    mouse.move({tx, ty}, SDL_BUTTON_LMASK);
+    mouse.release({tx, ty});
+    EXPECT_EQ(slot(6).kind, "skill");
+    EXPECT_EQ(slot(6).id, 4101);
+    EXPECT_EQ(callsOf("setShortcut"), (std::vector<json>{json{nullptr, {{"slot", 7}, {"type", "skill"}, {"id", 4101}}}}));
+}
+
 TEST_F(HotbarShortcuts, DraggingOntoAFilledSlotSwapsTargetFirst) {
     enterWith(filled);
     dragTo(1, 0);

@@ -7,6 +7,7 @@
 // what the screen shows: the slot's level mark, no drag ghost left behind.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ constexpr const char* kOverTheMap = "@100:300";
 struct Drop {
     float fromX = 0, fromY = 0, toX = 0, toY = 0;
     std::string ghosts;
+    // The window whose drag picture stood under the pointer as the button
+    // was let go ("nenhum" for none), and the picture's middle, in pixels.
+    std::string endOwner = "nenhum";
+    float endX = -1, endY = -1;
 };
 
 class SkillsDragEndToEndTest : public LeanEndToEndTest<::testing::TestWithParam<const char*>> {
@@ -47,17 +52,42 @@ protected:
     std::vector<Drop> drops() const {
         std::vector<Drop> out;
         const std::string text = log();
-        const std::string mark = "OPEN mdrag solto ";
+        const std::string mark = "OPEN mdrag solto ", end = "OPEN mdrag fantasma no fim: ";
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
             Drop d;
             char ghosts[64] = {};
             if (std::sscanf(text.c_str() + at + mark.size(), "%f,%f -> %f,%f fantasmas: %63[^\n]", &d.fromX, &d.fromY,
-                            &d.toX, &d.toY, ghosts) == 5) {
-                d.ghosts = ghosts;
-                out.push_back(d);
-            }
+                            &d.toX, &d.toY, ghosts) != 5)
+                continue;
+            d.ghosts = ghosts;
+            const std::size_t last = text.rfind(end, at);
+            char owner[32] = {};
+            if (last != std::string::npos &&
+                std::sscanf(text.c_str() + last + end.size(), "%31s %f,%f", owner, &d.endX, &d.endY) >= 1)
+                d.endOwner = owner;
+            out.push_back(d);
         }
         return out;
+    }
+    // A drag that went wrong, as the client's log shows it at once: one
+    // that found nothing to drag, one whose picture was not under the
+    // pointer as the button was let go (the window that holds the press
+    // lost its moves), or one whose picture stayed after the release.
+    std::string failedDrag() const {
+        if (log().find("nada para arrastar") != std::string::npos) return "a drag found nothing to drag";
+        const std::vector<Drop> all = drops();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Drop& d = all[i];
+            const std::string which = "drag " + std::to_string(i) + ": ";
+            if (d.ghosts != "nenhum") return which + "its picture stayed after the release (" + d.ghosts + ")";
+            if (d.endOwner == "nenhum") return which + "no picture under the pointer as the button was let go";
+            // The hotbar's picture stands 2 dp up and left of the pointer.
+            if (std::abs(d.endX - d.toX) > 4.0f || std::abs(d.endY - d.toY) > 4.0f)
+                return which + "the picture of " + d.endOwner + " stood at " + std::to_string(d.endX) + "," +
+                       std::to_string(d.endY) + ", not under the pointer let go at " + std::to_string(d.toX) + "," +
+                       std::to_string(d.toY);
+        }
+        return {};
     }
 };
 
@@ -90,8 +120,9 @@ TEST_P(SkillsDragEndToEndTest, TheSkillReachesEveryHotbarSlotAndMovesAlongTheBar
     expected.push_back(json{nullptr, {{"slot", 2}, {"type", "skill"}, {"id", 4101}}});
     expected.push_back(json{nullptr, {{"slot", 3}, {"clear", true}}});
     const auto shortcuts = [&] { return calls("combatui-log", "setShortcut"); };
-    ASSERT_TRUE(client.waitUntil([&] { return shortcuts().size() >= expected.size(); }, 120))
+    ASSERT_TRUE(client.waitUntil([&] { return shortcuts().size() >= expected.size() || !failedDrag().empty(); }, 120))
         << log() << json(shortcuts()).dump();
+    ASSERT_EQ(failedDrag(), "") << log();
     EXPECT_EQ(shortcuts(), expected) << json(shortcuts()).dump();
 
     std::vector<unsigned char> before, filled, after;
@@ -121,8 +152,9 @@ TEST_P(SkillsDragEndToEndTest, TheSkillFillsTheAttackAndRuleSlotsOfTheAutoCombat
                     "|combat:.slot^1,mdrag:" + kSkillIcon + "|combat:.slot^2,nop"))
         << client.error();
     const auto saved = [&] { return calls("bcmd-log", "saveAutoBattleConfig"); };
-    ASSERT_TRUE(client.waitUntil([&] { return saved().size() >= 2; }, 120)) << log();
-    ASSERT_TRUE(client.waitUntil([&] { return drops().size() >= 3; }, 60)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return saved().size() >= 2 || !failedDrag().empty(); }, 120)) << log();
+    ASSERT_TRUE(client.waitUntil([&] { return drops().size() >= 3 || !failedDrag().empty(); }, 60)) << log();
+    ASSERT_EQ(failedDrag(), "") << log();
     const json last = saved().back()[1];
     EXPECT_EQ(last.value("playerSkillId", 0), 4101) << last.dump();
     EXPECT_EQ(last.value("playerHealId", 0), 4101) << last.dump();

@@ -83,6 +83,36 @@ TEST_P(BagShellDragTest, ItemsGoToACellTheHotbarAndOutOfTheBag) {
 }
 
 
+// The bag's contents arrive while the player holds a press on an item (a
+// potion was used, its count is written anew, and with it the cell's icon
+// the press went down on): the press the player's mouse holds goes on, the
+// item is dragged and ends where the button is let go.
+TEST_P(BagShellDragTest, APressOutlivesItsCellWrittenAgainUnderIt) {
+    openBag();
+    frame();
+    QueuedMouse mouse(ui, *game, [&] { frame(); });
+    const std::string before = cellMarkupAt(cellCentre(0));
+    ASSERT_NE(before.find(">12<"), std::string::npos) << before;
+    mouse.move(cellCentre(0));
+    mouse.press(cellCentre(0));
+    ASSERT_TRUE(bag().bagPressed);
+    json inventory = bagTestInventory();
+    inventory["items"][0]["stackNum"] = 11;
+    loadInventory(inventory);
+    frame();
+    ASSERT_NE(cellMarkupAt(cellCentre(0)).find(">11<"), std::string::npos) << "the cell was not written again";
+    EXPECT_TRUE(bag().bagPressed) << "the press ended when its cell was written again";
+    for (int i = 1; i <= 3; ++i) {
+        const float t = static_cast<float>(i) / 3.0f;
+        const SDL_FPoint from = cellCentre(0), to = cellCentre(23);
+        mouse.move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, SDL_BUTTON_LMASK);
+    }
+    mouse.release(cellCentre(23));
+    EXPECT_FALSE(bag().bagPressed);
+    EXPECT_EQ(calls("moveItem"), (std::vector<json>{json::array({nullptr, 2101, 2124})}));
+    EXPECT_NE(cellMarkupAt(cellCentre(23)).find("potion.png"), std::string::npos) << cellMarkupAt(cellCentre(23));
+}
+
 // Taken by its title strip, the window follows the pointer: the player sees
 // it where the drag left it, and its cells answer there.
 TEST_P(BagShellDragTest, TheWindowMovesByItsTitleStrip) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,14 @@ class ElfStylesEndToEndTest : public PanelEndToEndTest<> {};
 TEST_F(ElfStylesEndToEndTest, StylesPageOpensOnFlagsSentAsNumbers) {
     ASSERT_TRUE(startPanel("1280x720", "elfo,wait:elfo:sub:skin,press:elfo:sub:skin,wait:elfo,nada,nada"))
         << client.error();
+    // The run's last picture, or the client's log telling that the list's
+    // flags could not be read: the page then never opens, and the wait ends
+    // there rather than at its bound.
+    const auto unreadable = [&] { return log().find("type_error") != std::string::npos; };
+    ASSERT_TRUE(client.waitUntil(
+        [&] { return unreadable() || std::filesystem::exists(cache / "shots" / "passo5.bmp"); }, 180))
+        << log();
+    ASSERT_FALSE(unreadable()) << log();
     std::vector<unsigned char> list, styles, later;
     int w = 0, h = 0;
     ASSERT_TRUE(shot(2, list, w, h)) << log();

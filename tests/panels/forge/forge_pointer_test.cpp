@@ -154,9 +154,28 @@ TEST_P(ForgeShellDragTest, ACellDraggedOntoTheRecipesSlotChoosesItsColour) {
     });
     const Forge::DropTarget slot = target(p, "tid:101");
     const Forge::DragItem one = cell(p, "1");
-    // The drag starts on the first move, which rebuilds the panel under the
-    // held button; the press lasts until the button is let go over the slot.
-    mouse.drag(onScreen(p, midX(one), midY(one)), onScreen(p, slot.x + slot.w / 2, slot.y + slot.h / 2));
+    // The drag starts on the first move; the bag's contents arrive while
+    // it is held (another stack of the material), which builds the panel
+    // again and takes the cell the press went down on. The press lasts until
+    // the button is let go over the slot, however many frames the pointer
+    // stays still with the button down meanwhile.
+    const SDL_FPoint from = onScreen(p, midX(one), midY(one)), to = onScreen(p, slot.x + slot.w / 2, slot.y + slot.h / 2);
+    mouse.move(from);
+    mouse.press(from);
+    Rml::Element* pressedElement = ui.context()->GetActiveElement();
+    ASSERT_NE(pressedElement, nullptr);
+    const std::shared_ptr<bool> pressed = pressedElement->lifeToken();
+    mouse.move({(from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f}, SDL_BUTTON_LMASK);
+    ASSERT_TRUE(p.dragging) << "no drag started";
+    inventory({{"items", json::array({stack(1, 101, 2, 3), stack(2, 202, 1, 1), stack(3, 101, 3, 6)})}});
+    for (int i = 0; i < 3; ++i) {
+        stepUndrawn(0.05);
+        view();
+    }
+    ASSERT_FALSE(*pressed) << "the bag's contents did not build the panel again";
+    EXPECT_TRUE(p.dragging) << "the drag ended while the button was held";
+    mouse.move(to, SDL_BUTTON_LMASK);
+    mouse.release(to);
     EXPECT_FALSE(p.dragging);
     EXPECT_EQ(p.matColor[101], 2);
     EXPECT_FALSE(dragPictureElement(&ui)->IsVisible(true)) << "the ghost goes with the drag";
