@@ -357,6 +357,7 @@ bool scriptedStepsMayBegin(const Game& game) {
 Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
     if (name == "char") return game.characterState->charDoc;
     if (name == "cfg") return game.configDoc;
+    if (name == "market") return game.marketState->marketDoc;
     if (name == "buy") return game.marketState->buyDoc;
     if (name == "npcshop") return game.marketState->npcShop.npcShopWindow;
     if (name == "modal") return game.characterState->modalDoc;
