@@ -399,6 +399,13 @@ bool opponentsAllDown(const BattleMembers& b) {
     return true;
 }
 
+// Whether the scripted hand of a "ui:" list has steps left or a click under
+// way.
+bool scriptedHandBusy() {
+    const DoHook& hook = doHook();
+    return !hook.uiSteps.empty() && (hook.uiNext < hook.uiSteps.size() || handClick().frames >= 0);
+}
+
 void turnWatchdog(Game& game) {
     BattleMembers& b = *game.battle;
     if (!b.cmdReady || b.battleEnded || b.spectating || b.playing || game.battleIntroPlaying()) return;
@@ -406,6 +413,15 @@ void turnWatchdog(Game& game) {
     if (key != b.turnKey) {
         b.turnKey = key;
         b.turnDeadline = game.gameTime + kTurnSeconds;
+    }
+    // The scripted hand paces its clicks by frames, as a hand waits to see
+    // the pointer over its target; on a loaded machine, or a fast test clock,
+    // a frame is a long stretch of game time and its clicks would outlast
+    // the turn. The turn's end stays a whole turn away while it has steps
+    // left, so that its own commands end the turn, not the automatic defence.
+    if (scriptedHandBusy()) {
+        b.turnDeadline = std::max(b.turnDeadline, game.gameTime + kTurnSeconds);
+        return;
     }
     if (game.gameTime < b.turnDeadline || key == b.autoDefendKey) return;
     b.autoDefendKey = key;

@@ -312,6 +312,7 @@ bool onFixFlyState(Game& game, const std::string&, const json& data) {
     if (const json* f = jsonFind(*rec, "flag"); f && f->is_string()) flag = jsonAsString(*f);
     else flag = jsonFlag(*rec, "flag") ? "true" : "false";
     game.player.isFlying = flag == "true";
+    ++game.hud->flightAnswers;
     const std::string reason = jsonString(*rec, "reason");
     if (!game.player.isFlying && !reason.empty()) {
         game.hud->toastText = flightRefusal(reason);

@@ -56,6 +56,9 @@ struct HudState {
     bool uiHidden = false;
     std::string toastText;
     double toastUntil = 0.0;
+    // Answers to the own character's take-off that the service sent; a
+    // refusal's toast goes after a while, the count stays.
+    int flightAnswers = 0;
 
     // HUD core: what the per-frame refresh last wrote, so that an unchanged
     // frame writes nothing. Caches start at values no real frame produces.

@@ -34,7 +34,8 @@
 // that shot shows the other image; "wait:battle"
 // until the battle screen is up and "wait:!battle" until it is closed; "wait:toast"
 // until a toast message shows and "wait:!toast" until none does; "wait:flight"
-// until a take-off is answered (the hero flies, or a toast tells why not);
+// until a take-off is answered after the step before it ran (the hero flies,
+// or the service said why not, whose toast may have gone by then);
 // "panels" stands for one step per
 // registered panel key and "mem" logs where the memory goes
 // (bench/memory_rounds.py reads it); QZ_SYS_OPEN
@@ -104,6 +105,7 @@ struct ScriptState {
     Uint64 waitDueTicks = 0;  // wall ticks when the due "wait:" step came due; 0 none
     HeldThroughLayout waitHeld;  // the due "wait:" step's condition, through a layout
     std::string imageBefore;  // a "wait:KEY:#ID" step's element's image when the step before it ran
+    int flightAnswersBefore = 0;  // the take-off answers when the step before ran ("wait:flight")
     double settledSince = -1.0;  // game time from which scriptedStepsMayBegin's state has held; -1 not now
     // The second click of a "dclick:" step: queued this many frames after
     // the first, as a hand's double click comes, with frames drawn between.
@@ -355,6 +357,7 @@ bool scriptedStepsMayBegin(const Game& game) {
 Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
     if (name == "char") return game.characterState->charDoc;
     if (name == "cfg") return game.configDoc;
+    if (name == "market") return game.marketState->marketDoc;
     if (name == "buy") return game.marketState->buyDoc;
     if (name == "npcshop") return game.marketState->npcShop.npcShopWindow;
     if (name == "modal") return game.characterState->modalDoc;
@@ -416,8 +419,11 @@ bool scriptTargetShown(Game& game, const std::string& what, bool inFlightHolds) 
     if (what == "!battle") return game.battle && !game.battle->battleOpen;
     if (what == "toast" || what == "!toast")
         return game.hud && (game.hud->toastUntil > game.gameTime) == (what == "toast");
-    // A take-off answered, either way: the hero flies, or a toast says why not.
-    if (what == "flight") return game.player.isFlying || (game.hud && game.hud->toastUntil > game.gameTime);
+    // A take-off answered, either way: the hero flies, or the service said
+    // why not. Its toast lasts a few game seconds, which a step's interval
+    // and a few long frames outlast: the answer counts, not the toast.
+    if (what == "flight")
+        return game.player.isFlying || (game.hud && game.hud->flightAnswers > script.flightAnswersBefore);
     const std::size_t colon = what.find(':');
     const std::string name = what.substr(0, colon);
     Rml::ElementDocument* document = scriptDocument(game, name);
@@ -563,6 +569,7 @@ void Game::runScriptedSequence() {
         script.waitDueTicks = 0;
         script.waitHeld.reset();
         script.shotTaken = false;
+        script.flightAnswersBefore = hud ? hud->flightAnswers : 0;
         ++script.next;
         script.pace.ran(gameTime, kScriptStepSeconds, waits);
         script.ranLastFrame = true;

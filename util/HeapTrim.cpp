@@ -3,6 +3,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <pthread.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -99,6 +102,11 @@ HeapKeeper::~HeapKeeper() {
 }
 
 void HeapKeeper::run() {
+#if defined(__linux__)
+    // Named, so that a look at the program's threads (top -H, a debugger)
+    // tells this one from the others.
+    pthread_setname_np(pthread_self(), "qz-heap");
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (wake_.wait_for(lock, std::chrono::milliseconds(pace_.lookMs), [this] { return stop_; })) return;

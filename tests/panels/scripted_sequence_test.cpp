@@ -3,6 +3,7 @@
 #include "panels/SystemsWindow.h"
 #include "HubFixture.h"
 #include "character/CharacterState.h"
+#include "hud/HudState.h"
 #include "inventory/InventoryState.h"
 #include "panels/SystemsState.h"
 
@@ -608,6 +609,43 @@ TEST_F(ScriptedSequenceTest, StepsKeepTheirIntervalWithAPictureBeforeEachAtFewFr
                 EXPECT_GE(line.ran[k] - line.ran[k - 1], qz::kScriptStepSeconds - 1e-6);
                 EXPECT_LT(line.ran[k] - line.ran[k - 1], qz::kScriptStepSeconds + frame - 1e-6);
             }
+        }
+    }
+}
+
+// "wait:flight" after the step that asked for the take-off: a refusal's
+// toast lasts three game seconds, which the step's interval and a frame or
+// two outlast, the longer the frames the sooner. The wait ends on the
+// answer all the same; an answer to an earlier take-off does not count, and
+// without an answer the wait holds.
+TEST_F(ScriptedSequenceTest, AFlightWaitEndsOnTheAnswerThoughTheRefusalsToastHasGone) {
+    registerPanel("mail");
+    const auto refusal = [&] {
+        game_->handleEvent({"onFixFlyState", nlohmann::json::array({{{"flag", "false"}, {"reason", "missingFlyDress"}}})});
+    };
+    double start = 0.0;
+    for (const double frame : {0.5, 1.0, 2.0}) {
+        for (const bool answered : {true, false}) {
+            SCOPED_TRACE("frames " + std::to_string(frame) + " game s apart" + (answered ? "" : ", no answer"));
+            qz::resetSystemsScriptState();
+            setenv("QZ_OPEN_SEQ", "nada,wait:flight,mail", 1);
+            qz::reloadTestHooksForTest();
+            start += 100.0;
+            game_->gameTime = start - 10.0;
+            refusal();  // an earlier take-off's answer
+            LogCapture log;
+            readyBefore(start);
+            bool sent = false;
+            for (double t = start; t < start + 20.0; t += frame) {
+                frameAt(t);
+                if (answered && !sent && log.hasLine("OPEN nada")) {
+                    refusal();
+                    sent = true;
+                }
+            }
+            EXPECT_LT(game_->hud->toastUntil, start + 20.0) << "the toast has long gone";
+            EXPECT_EQ(log.hasLine("OPEN wait:flight"), answered);
+            EXPECT_EQ(log.hasLine("OPEN mail"), answered);
         }
     }
 }

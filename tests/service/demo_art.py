@@ -140,6 +140,8 @@ ITEM_ICONS = {
     "Pena Leve": 217, "Pena Dourada": 217, "Asa Dourada": 217, "Oculto": 0,
     "Elmo de Ferro": 152, "Espada Longa": 98, "Peitoral de Couro": 145, "Colar Simples": 212,
 }
+# The icon sheet, which a partial install (or a test's stand-in) may lack.
+ICON_SHEET = "images/icons/icons.png"
 ICON_CELL, ICON_SCALE = 32, 2
 
 # The pictures of the demo's skills and buffs, by name, from the same sheet:
@@ -988,11 +990,14 @@ class FlareArt:
         return self.icon(cells[pick % len(cells)])
 
     def icon(self, index):
-        """The icon sheet's cell `index`, doubled, as PNG bytes; None past the sheet."""
+        """The icon sheet's cell `index`, doubled, as PNG bytes; None past the
+        sheet or when the art has none."""
+        if not self.has(ICON_SHEET):
+            return None
         key = ("icon", index)
 
         def paint():
-            sheet = self._picture("images/icons/icons.png")
+            sheet = self._picture(ICON_SHEET)
             per_row = sheet.width // ICON_CELL
             if index < 0 or index >= per_row * (sheet.height // ICON_CELL):
                 return None
@@ -1006,8 +1011,10 @@ class FlareArt:
     def shaped(self, path):
         """PNG bytes of a SHAPED_PICTURES picture for `path`: the square part
         of its cell stretched over the picture's size, lightened or darkened
-        by its factor, clear outside its shape; None for any other path or
-        past the sheet."""
+        by its factor, clear outside its shape; None for any other path, past
+        the sheet or when the art has none."""
+        if not self.has(ICON_SHEET):
+            return None
         for pattern, (index, light, (cx, cy, side), shape), (w, h) in self.shaped_patterns:
             if pattern.match(path):
                 break
@@ -1021,7 +1028,7 @@ class FlareArt:
         key = ("shaped", index, light, cx, cy, side, shape, w, h)
 
         def paint():
-            sheet = self._picture("images/icons/icons.png")
+            sheet = self._picture(ICON_SHEET)
             per_row = sheet.width // ICON_CELL
             if index >= per_row * (sheet.height // ICON_CELL):
                 return None
@@ -1116,11 +1123,13 @@ class FlareArt:
     def battle_logo(self):
         """The emblem on the fight's ground (BATTLE_LOGO_SIZE): the icon
         sheet's white crossed swords between two shields, on nothing, as PNG
-        bytes."""
+        bytes; None when the art has no icon sheet."""
+        if not self.has(ICON_SHEET):
+            return None
         key = ("battle-logo",)
 
         def paint():
-            sheet = self._picture("images/icons/icons.png")
+            sheet = self._picture(ICON_SHEET)
             per_row = sheet.width // ICON_CELL
             w, h = BATTLE_LOGO_SIZE
             logo = Picture(w, h)

@@ -257,6 +257,8 @@ public:
     }
 
     bool running() const { return pid_ > 0; }
+    // The program's process id while it runs; -1 otherwise.
+    pid_t pid() const { return pid_; }
     const std::string& error() const { return error_; }
 
 private:

@@ -2,7 +2,10 @@
 // driven through the event queue as a hand drives it: whenever the screen
 // asks for a target (after Atacar, after a skill chosen through Magia, at the
 // pet's own prompt) a click on an opponent's figure is taken, the next
-// scripted click coming 0.8 s of game time after the one before.
+// scripted click coming 0.8 s of game time after the one before. The clicks
+// are paced by frames, as a hand waits to see the pointer over its target:
+// a client that draws few frames a second, as a loaded machine's does, still
+// has its clicks taken before the turn's automatic defence.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,28 +28,47 @@ struct ClickRow {
 };
 
 class BattleClicksEndToEndTest
-    : public LeanEndToEndTest<::testing::TestWithParam<std::tuple<const char*, ClickRow>>> {};
+    : public LeanEndToEndTest<::testing::TestWithParam<std::tuple<const char*, ClickRow>>> {
+protected:
+    // Starts the fight with the row's clicks and checks the first round's
+    // commands the service received.
+    void clicksTaken(const char* size, const ClickRow& row, std::vector<std::string> extra = {}) {
+        extra.insert(extra.end(),
+                     {std::string("QZ_WINDOW=") + size, "QZ_BATTLE_LOG=1", std::string("QZ_BATTLE_DO=ui:") + row.clicks});
+        ASSERT_TRUE(start(extra)) << client.error();
+        ASSERT_TRUE(client.waitUntil(
+            [&] { return json::parse(service.control(R"({"op": "battle-start"})"))["started"] == 1; }, 120))
+            << log();
+        const auto commands = [&] { return json::parse(service.control(R"({"op": "battle-log"})"))["commands"]; };
+        ASSERT_TRUE(client.waitUntil([&] { return !commands().empty(); }, 120)) << log();
+        const json first = commands()[0];
+        EXPECT_EQ(first["accepted"], true) << first.dump();
+        ASSERT_EQ(first["list"].size(), 2u) << first.dump() << log();
+        // The player's command on the clicked opponent, then the pet's attack
+        // on it, picked at the pet's prompt by a click on the figure alone.
+        EXPECT_EQ(first["list"][0]["action"], row.playerAction) << first.dump();
+        EXPECT_EQ(first["list"][0]["id"], row.playerSkill) << first.dump();
+        EXPECT_EQ(first["list"][0]["tid"], 0) << first.dump();
+        EXPECT_EQ(first["list"][1]["action"], -10) << first.dump();
+        EXPECT_EQ(first["list"][1]["tid"], 0) << first.dump();
+        EXPECT_EQ(log().find(": nada para clicar"), std::string::npos) << log();
+    }
+};
 
 TEST_P(BattleClicksEndToEndTest, AClickOnAnOpponentsFigureIsTakenWheneverATargetIsAskedFor) {
     const auto& [size, row] = GetParam();
-    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + size, "QZ_BATTLE_LOG=1", std::string("QZ_BATTLE_DO=ui:") + row.clicks}))
-        << client.error();
-    ASSERT_TRUE(client.waitUntil(
-        [&] { return json::parse(service.control(R"({"op": "battle-start"})"))["started"] == 1; }, 120))
-        << log();
-    const auto commands = [&] { return json::parse(service.control(R"({"op": "battle-log"})"))["commands"]; };
-    ASSERT_TRUE(client.waitUntil([&] { return !commands().empty(); }, 120)) << log();
-    const json first = commands()[0];
-    EXPECT_EQ(first["accepted"], true) << first.dump();
-    ASSERT_EQ(first["list"].size(), 2u) << first.dump() << log();
-    // The player's command on the clicked opponent, then the pet's attack
-    // on it, picked at the pet's prompt by a click on the figure alone.
-    EXPECT_EQ(first["list"][0]["action"], row.playerAction) << first.dump();
-    EXPECT_EQ(first["list"][0]["id"], row.playerSkill) << first.dump();
-    EXPECT_EQ(first["list"][0]["tid"], 0) << first.dump();
-    EXPECT_EQ(first["list"][1]["action"], -10) << first.dump();
-    EXPECT_EQ(first["list"][1]["tid"], 0) << first.dump();
-    EXPECT_EQ(log().find(": nada para clicar"), std::string::npos) << log();
+    clicksTaken(size, row);
+}
+
+// Three frames a second: each frame a whole game second of the fourfold
+// clock (a frame's time is held to a quarter of a wall second), so that the
+// four clicks of Magia, six frames each, and the gaps between them take
+// longer than the turn's 25 game seconds.
+class BattleClicksOnFewFramesTest : public BattleClicksEndToEndTest {};
+
+TEST_P(BattleClicksOnFewFramesTest, TheClicksAreTakenBeforeTheTurnEnds) {
+    const auto& [size, row] = GetParam();
+    clicksTaken(size, row, {"QZ_FPS_CAP=3"});
 }
 
 const ClickRow kRows[] = {
@@ -63,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, BattleClicksEndToEndTest,
                                         ? std::string("w800_600_") + std::get<1>(info.param).name
                                         : std::string("w1280_720_") + std::get<1>(info.param).name;
                          });
+
+INSTANTIATE_TEST_SUITE_P(Slow, BattleClicksOnFewFramesTest,
+                         ::testing::Values(std::make_tuple("1280x720", kRows[1])),
+                         [](const auto&) { return std::string("w1280_720_Magia"); });
 
 }  // namespace
 }  // namespace qz::test

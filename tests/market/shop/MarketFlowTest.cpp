@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "market/MarketState.h"
 #include "rml/Rml.h"
 #include "support/LogCapture.h"
+#include "support/ModalClicks.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -210,14 +212,24 @@ TEST_F(MarketFlowTest, ConfirmingSendsThePurchaseAndItsResultIsHandledOnce) {
     EXPECT_FALSE(game->isModalOpen());
 }
 
+// The player reads the service's reason, or, when the service gave none,
+// that the balance does not cover the purchase.
 TEST_F(MarketFlowTest, ARefusalShowsTheServicesReason) {
-    LogCapture log;
-    confirmTonic(1000);
-    ASSERT_TRUE(market().buyPending);
-    say("Papel de Ouro insuficiente: faltam 5.");
-    rpcResult("buySystemItemClient", false);
-    EXPECT_TRUE(game->isModalOpen());
-    EXPECT_TRUE(log.contains("[loja] compra recusada: Papel de Ouro insuficiente: faltam 5.")) << log.all();
+    for (const auto& [reason, shown] :
+         {std::pair<std::string, std::string>{"Papel de Ouro insuficiente: faltam 5.", "Papel de Ouro insuficiente: faltam 5."},
+          std::pair<std::string, std::string>{"", "Saldo insuficiente para esta compra."}}) {
+        SCOPED_TRACE(shown);
+        LogCapture log;
+        confirmTonic(1000);
+        ASSERT_TRUE(market().buyPending);
+        if (!reason.empty()) say(reason);
+        rpcResult("buySystemItemClient", false);
+        EXPECT_FALSE(market().buyPending);
+        ASSERT_TRUE(game->isModalOpen());
+        EXPECT_EQ(modalMessage(*game), shown);
+        EXPECT_TRUE(log.contains("[loja] compra recusada: " + shown)) << log.all();
+        game->modalClose();
+    }
 }
 
 TEST_F(MarketFlowTest, TheServicesPasswordDemandAsksForIt) {

@@ -157,6 +157,24 @@ TEST_F(WingTabsTest, CountsThatAreNoNumberReadAsNone) {
     }
 }
 
+// A count beyond an int (a reset count, a hole limit, a material count of
+// 10^12) reads as the largest int rather than wrapping round to a negative
+// one or none; a text that is no number at all never gets so far (the
+// tolerant readers give the default for it).
+TEST_F(WingTabsTest, CountsBeyondAnIntReadAsTheLargest) {
+    json data = wingData();
+    data["prefixNum"] = {{"3", 1e12}};
+    data["holeMaxByColor"] = {{"3", "1e12"}};
+    data["holeNumByCount"] = {{"1", 1e12}};
+    WingFunc& p = openWith(data);
+    act("tab", "1");
+    put(p, "pm", 11);
+    EXPECT_EQ(p.slotId("pm"), 11) << toast();
+    EXPECT_TRUE(dynHas("precisa <span style=\"position:relative; color:#00FF00;\">2147483647</span> itens")) << dyn();
+    const HoleInfo info = p.holeInfo(json{{"holeNum", 21}, {"color", 3}});
+    EXPECT_EQ(info.materialsNeeded, 2147483647);
+}
+
 TEST_F(WingTabsTest, TheOrderTabFollowsTheOrderLooksAndPurchase) {
     json data = wingData();
     data["hasWing"] = true;

@@ -277,6 +277,38 @@ TEST(WalkMaskSearch, GivesUpAfterTheExpansionBudget) {
     EXPECT_LT(p[1].first, 3400.0f);
 }
 
+TEST(WalkMaskSearch, AGoalReachableOnlyBeyondTheBudgetGetsTheStraightApproach) {
+    // A wall across the map but for a gap at its foot: the way round exists
+    // on both maps. On the small one the search finds it within its 8000
+    // expansions; on the large one it would take more (the whole half of
+    // 15000 cells before the wall lies closer to the goal than the gap), so
+    // the search gives up and the straight approach stops at the wall.
+    struct Case {
+        const char* name;
+        int w, h;
+        Rect wall;
+        Point start, goal;
+        bool found;
+    };
+    for (const Case& c : {Case{"within the budget", 1000, 600, {490, 0, 510, 500}, {100, 300}, {900, 300}, true},
+                          Case{"beyond the budget", 4000, 3000, {1990, 0, 2010, 2900}, {100, 1500}, {3900, 1500}, false}}) {
+        SCOPED_TRACE(c.name);
+        const WalkMask m = makeMask(c.w, c.h, {c.wall});
+        const Path p = m.findPath(c.start, c.goal);
+        ASSERT_FALSE(p.empty());
+        EXPECT_EQ(p.front(), c.start);
+        if (c.found) {
+            EXPECT_EQ(p.back(), c.goal) << show(p);
+            EXPECT_GE(p.size(), 3u) << show(p);
+            EXPECT_TRUE(pathClear(m, p)) << show(p);
+        } else {
+            ASSERT_EQ(p.size(), 2u) << show(p);
+            EXPECT_LT(p[1].first, static_cast<float>(c.wall.x0)) << show(p);
+            EXPECT_EQ(p[1].second, c.start.second) << show(p);
+        }
+    }
+}
+
 TEST(WalkMaskSearch, RepeatedSearchesReuseTheirWorkArrays) {
     const WalkMask m = makeMask(4000, 3000, {{1990, 0, 2010, 2900}});
     m.findPath({100, 1500}, {3900, 1500});

@@ -1,0 +1,47 @@
+// The real program hands the allocator's free pages back from a thread of
+// its own, started with the program: once it runs, the client has that
+// thread ("qz-heap"), and it wakes again and again to look at the free
+// memory (its voluntary context switches keep growing: it sleeps a second
+// between looks).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/EndToEnd.h"
+
+namespace qz::test {
+namespace {
+
+// The voluntary context switches of the client's thread named `name`; -1
+// when it has none.
+long long wakesOfThread(pid_t pid, const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::string comm;
+        std::getline(std::ifstream(task.path() / "comm"), comm);
+        if (comm != name) continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stoll(line.substr(24));
+    }
+    return -1;
+}
+
+class HeapKeeperEndToEndTest : public LeanEndToEndTest<> {};
+
+TEST_F(HeapKeeperEndToEndTest, TheProgramKeepsTheHeapFromAThreadOfItsOwn) {
+    ASSERT_TRUE(start()) << client.error();
+    long long first = -1;
+    ASSERT_TRUE(client.waitUntil([&] { return (first = wakesOfThread(client.pid(), "qz-heap")) >= 0; }, 120))
+        << "no thread \"qz-heap\" in the client\n" << log();
+    // Three more looks at the heap.
+    EXPECT_TRUE(client.waitUntil([&] { return wakesOfThread(client.pid(), "qz-heap") >= first + 3; }, 120))
+        << "the thread stopped waking after " << first << " wakes";
+}
+
+}  // namespace
+}  // namespace qz::test
