@@ -14,6 +14,7 @@
 #include "panels/fairies/EWar.h"
 #include "rml/core/ElementDocument.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 
 namespace qz {
 namespace {
@@ -95,13 +96,13 @@ std::vector<BuffRow> buffRows(const json& entry, std::size_t most) {
     const json nextList = entry.is_object() && entry.contains("nextBuffList") ? entry["nextBuffList"] : json::array();
     if (nextList.is_array())
         for (const json& r : nextList)
-            next[static_cast<int>(firstNumber(r, {"propType", "type"}, 0))] = firstNumber(r, {"value", "num"}, 0);
+            next[clampToInt<int>(firstNumber(r, {"propType", "type"}, 0))] = firstNumber(r, {"value", "num"}, 0);
     std::vector<BuffRow> rows;
     const json list = entry.is_object() && entry.contains("buffList") ? entry["buffList"] : json::array();
     if (!list.is_array()) return rows;
     for (const json& r : list) {
         if (rows.size() >= most) break;
-        const int t = static_cast<int>(std::clamp(firstNumber(r, {"propType", "type"}, 0), -1e9, 1e9));
+        const int t = clampToInt<int>(firstNumber(r, {"propType", "type"}, 0));
         if (t <= 0 || t == 5 || t == 7) continue;
         const BuffType* b = buffType(t);
         BuffRow row;

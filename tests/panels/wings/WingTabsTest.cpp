@@ -218,6 +218,19 @@ TEST_F(WingTabsTest, TheOrderTabFollowsTheOrderLooksAndPurchase) {
     EXPECT_TRUE(dynHas("data-act=\"noop\"")) << "the wear box takes no click";
 }
 
+// An order at the edge of its type (1e308 read saturated) draws the tab:
+// the next order is counted in a wider type and is past the top one.
+TEST_F(WingTabsTest, AnOrderAtTheEdgeOfItsTypeDrawsTheTopOrder) {
+    json data = wingData();
+    data["hasWing"] = true;
+    data["level"] = 1e308;
+    openWith(data);
+    act("tab", "8");
+    EXPECT_TRUE(dynHas(">2147483647<")) << dyn();
+    EXPECT_TRUE(dynHas("É a ordem mais alta")) << dyn();
+    EXPECT_FALSE(live("grow", "1"));
+}
+
 TEST_F(WingTabsTest, TheStarsTabShowsTheChanceOfTheNextStarAndAsksBeforeBindingTheWing) {
     json data = wingData();
     data["starSuccess"] = json::array({100, 90, 80, 70, 60});
