@@ -1,8 +1,11 @@
 // Every window a player can open, every control of it pressed, while the
 // fake service writes its replies with other types than its own (one kind a
 // run: every boolean as 0 or 1, every integer as its decimal text, every
-// text that is a decimal integer as that number), as another service may
-// write the same data. The step script's tour (panels/WindowsWalk.h,
+// text that is a decimal integer as that number, every decimal number as its
+// text, every empty object as an empty list and the other way round), as
+// another service may write the same data; or with the windows' data
+// emptied or at the edge of its type (every member null, every number 1e308,
+// every number -1), as a broken one may. The step script's tour (panels/WindowsWalk.h,
 // "tour:") presses each control the window shows from where the press
 // before left it, so that a tab's page, a side page and a dialog a press
 // shows are pressed too. Bad data is bad data in one window: nothing throws
@@ -38,7 +41,7 @@ struct TypesShare {
     bool routed = false;
 };
 
-constexpr const char* kKinds[] = {"bool01", "int-text", "text-int"};
+constexpr const char* kKinds[] = {"bool01", "int-text", "text-int", "decimal-text", "swap-empty", "null", "huge", "minus-one"};
 constexpr int kParts = 10;
 
 std::vector<TypesShare> typesShares() {
