@@ -306,6 +306,9 @@ def retyped(value, kind, member=False):
 
 
 def _retyped_events(events, kind):
+    """A list of events, or an envelope {"events": [...]}, with every event's args changed."""
+    if isinstance(events, dict):
+        return dict(events, events=_retyped_events(events["events"], kind)) if "events" in events else events
     if not isinstance(events, list):
         return events
     return [dict(e, args=retyped(e["args"], kind)) if isinstance(e, dict) and "args" in e else e for e in events]
