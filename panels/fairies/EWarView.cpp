@@ -152,7 +152,7 @@ double buffSum(const json& buffs, const std::vector<int>& types) {
             // "propType" first: the buff lines read their type from it, so the
             // totals count the same records.
             const double t = firstNumber(r, {"propType", "propId", "propertyId", "pid", "id", "type", "key"}, 0);
-            if (std::find(types.begin(), types.end(), static_cast<int>(t)) != types.end() && t == std::trunc(t))
+            if (std::find(types.begin(), types.end(), clampToInt<int>(t)) != types.end() && t == std::trunc(t))
                 sum += firstNumber(r, {"value", "val", "num", "amount", "addValue", "attrValue", "v"}, 0);
         }
     }

@@ -80,7 +80,7 @@ TEST_F(OneAccountTest, TheRankingsTheCardAndTheQuestsAgreeWithTheCharactersLevel
     // The character the lobby lists.
     int charLevel = 0;
     for (const json& c : attached["characters"])
-        if (c.is_object() && c["cid"] == 101) charLevel = c["level"];
+        if (c.is_object() && c["cid"] == 101) charLevel = c["level"].get<int>();
     ASSERT_GT(charLevel, 0) << attached.dump();
 
     // No place of the ranking names him at another level.
