@@ -110,7 +110,9 @@ void Game::syncTargetPrompt() {
         const int count = static_cast<int>(row.size());
         for (int i = 0; i < count; ++i) {
             const int position = row[static_cast<std::size_t>(i)].position;
-            const Combatant& c = b.combatants.at(position);
+            const auto found = b.combatants.find(position);
+            if (found == b.combatants.end()) continue;
+            const Combatant& c = found->second;
             const std::string icon = iconPath(c.iconCode);
             rml += "<button class=\"ic hit";
             if (position == selected) rml += " sel";

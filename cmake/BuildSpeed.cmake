@@ -68,7 +68,10 @@ function(qz_pch_checksum pch headers)
   # Options that name the checkout (the test tree's file-name mapping) enter
   # the sum without its path, so every clone computes the same sum.
   string(REPLACE "${CMAKE_SOURCE_DIR}" "<checkout>" opts "${opts}")
-  string(SHA256 sum "${cc_version}|${CMAKE_CXX_FLAGS}|${CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}}|${CMAKE_BUILD_TYPE}|${opts}|${QZ_SANITIZE}|${QZ_FUZZ}|${headers}|${pkg_versions}")
+  # The header forced in front of every file (CMakeLists.txt, qz_deps) is
+  # part of the binary header too.
+  file(SHA256 "${CMAKE_SOURCE_DIR}/util/JsonConfig.h" json_config)
+  string(SHA256 sum "${json_config}|${cc_version}|${CMAKE_CXX_FLAGS}|${CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}}|${CMAKE_BUILD_TYPE}|${opts}|${QZ_SANITIZE}|${QZ_FUZZ}|${headers}|${pkg_versions}")
   file(WRITE "${pch}.sum" "${sum}\n")
 endfunction()
 

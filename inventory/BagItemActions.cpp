@@ -3,6 +3,7 @@
 // dialog, and what the results of the bag's remote calls change.
 #include "game/Game.h"
 #include "character/CharacterState.h"
+#include "game/BadData.h"
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
 #include "panels/SysPanel.h"
@@ -129,7 +130,10 @@ void petPlaceClick(Game& game, int n) {
     }
     std::string name = jsonFieldText(pet, "petName");
     if (name.empty()) name = jsonFieldText(pet, "name");
-    game.showToast(name + " (nível " + numberText(jsonNumberOr(pet, "level", 1.0)) + ")");
+    if (const auto level = shownCount(jsonNumberOr(pet, "level", 1.0)))
+        game.showToast(name + " (nível " + std::to_string(*level) + ")");
+    else
+        game.showToast(kBadDataText);
 }
 
 void sortBag(Game& game) {

@@ -211,7 +211,8 @@ std::int32_t Bank::slotAt(float x, float y) {
     if (u - kCellPitch * static_cast<float>(c) > kCellSide || v - kCellPitch * static_cast<float>(r) > kCellSide) return 0;
     const std::int32_t first =
         game ? clampInt32(jsonInt64(game->inventory, "bankFirstSlot", 300, kJsonNumbersOnly)) : 300;
-    return first + 6 * r + kBankCells * tab + c;
+    // A first slot at the edge of its type (bad data) must not overflow.
+    return clampInt32(static_cast<std::int64_t>(first) + 6 * r + kBankCells * tab + c);
 }
 
 void Bank::opened() {

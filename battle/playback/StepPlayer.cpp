@@ -279,7 +279,9 @@ void Game::playBattleStep(const json& step) {
     const json& status = jsonMember(values, "status");
     const bool crit = battleNum(values, "cri", 0.0) != 0.0 || (status.is_object() && battleNum(status, "size", 0.0) >= 45.0);
     float ownX = 0.0f, ownY = 0.0f, targetX = 0.0f, targetY = 0.0f;
-    battleSlotPercent(b.combatants.at(sid), ownX, ownY);
+    const auto own = b.combatants.find(sid);
+    if (own == b.combatants.end()) return;
+    battleSlotPercent(own->second, ownX, ownY);
     const auto target = tid >= 0 ? b.combatants.find(tid) : b.combatants.end();
     const bool hasTarget = target != b.combatants.end();
     if (hasTarget) battleSlotPercent(target->second, targetX, targetY);
@@ -411,8 +413,10 @@ void Game::playBattleStep(const json& step) {
         case 3: {
             BattleActorState& st = setBattleMotion(sid, 2, -1);
             if (battleNum(values, "counter", 0.0) > 0.0) pushBattleText(sid, 4, "CONTRA!", "", 0);
-            const Combatant& c = b.combatants.at(sid);
-            if (skillId < 1 && (c.isPet || c.type != kCombatantPlayer)) playHitSfx(c.isPet, c.bossFlag == 1);
+            if (const auto hit = b.combatants.find(sid); hit != b.combatants.end()) {
+                const Combatant& c = hit->second;
+                if (skillId < 1 && (c.isPet || c.type != kCombatantPlayer)) playHitSfx(c.isPet, c.bossFlag == 1);
+            }
             st.pulseStart = now;
             break;
         }

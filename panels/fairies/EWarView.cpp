@@ -14,6 +14,7 @@
 #include "panels/fairies/EWar.h"
 #include "rml/core/ElementDocument.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 
 namespace qz {
 namespace {
@@ -95,13 +96,13 @@ std::vector<BuffRow> buffRows(const json& entry, std::size_t most) {
     const json nextList = entry.is_object() && entry.contains("nextBuffList") ? entry["nextBuffList"] : json::array();
     if (nextList.is_array())
         for (const json& r : nextList)
-            next[static_cast<int>(firstNumber(r, {"propType", "type"}, 0))] = firstNumber(r, {"value", "num"}, 0);
+            next[clampToInt<int>(firstNumber(r, {"propType", "type"}, 0))] = firstNumber(r, {"value", "num"}, 0);
     std::vector<BuffRow> rows;
     const json list = entry.is_object() && entry.contains("buffList") ? entry["buffList"] : json::array();
     if (!list.is_array()) return rows;
     for (const json& r : list) {
         if (rows.size() >= most) break;
-        const int t = static_cast<int>(std::clamp(firstNumber(r, {"propType", "type"}, 0), -1e9, 1e9));
+        const int t = clampToInt<int>(firstNumber(r, {"propType", "type"}, 0));
         if (t <= 0 || t == 5 || t == 7) continue;
         const BuffType* b = buffType(t);
         BuffRow row;
@@ -151,7 +152,7 @@ double buffSum(const json& buffs, const std::vector<int>& types) {
             // "propType" first: the buff lines read their type from it, so the
             // totals count the same records.
             const double t = firstNumber(r, {"propType", "propId", "propertyId", "pid", "id", "type", "key"}, 0);
-            if (std::find(types.begin(), types.end(), static_cast<int>(t)) != types.end() && t == std::trunc(t))
+            if (std::find(types.begin(), types.end(), clampToInt<int>(t)) != types.end() && t == std::trunc(t))
                 sum += firstNumber(r, {"value", "val", "num", "amount", "addValue", "attrValue", "v"}, 0);
         }
     }

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "game/BadData.h"
 #include "game/Game.h"
 #include "panels/PanelText.h"
 #include "panels/fairies/FairyRecords.h"
@@ -433,8 +434,13 @@ void Fairy::rpc(const std::string& method, bool ok, const json& reply) {
         finishUnlock(ok, data);
         return;
     }
-    if (!ok || !data.is_object()) {
+    if (!ok) {
         say("Falha na conexao com o Elfo.");
+        return;
+    }
+    // The call went through; what came back is not the fairy's data.
+    if (!data.is_object()) {
+        say(kBadDataText);
         return;
     }
     if (isTrue(data, "needSecurityPassword")) {

@@ -14,6 +14,7 @@
 #include "panels/farm/Fazenda.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 
 namespace qz {
 
@@ -132,7 +133,7 @@ float Fazenda::walkerSize(int i) const {
 
 std::string Fazenda::signature() const {
     std::string sig = tab + "|" + seedTier + "|" + seedSel + "|" +
-                      std::to_string(static_cast<long long>(syncServerMs));
+                      std::to_string(clampToInt<long long>(syncServerMs));
     for (const json& plot : dataArray("plots"))
         sig += hasMember(plot, "crop") ? static_cast<char>('0' + cropStage(plot)) : 'x';
     const double now = serverNowMs();

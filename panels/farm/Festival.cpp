@@ -16,6 +16,7 @@
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
+#include "util/Numeric.h"
 
 QZ_PANEL_FILE(Festival)
 
@@ -302,11 +303,13 @@ std::string Festival::buildView() const {
         if (q >= 10) break;  // ten rows fill the card
         const float y = 86.0f + 31.0f * static_cast<float>(q++);
         const bool me = jsonIsSet(row, "me");
-        const int place = static_cast<int>(festivalNum(row, "pos"));
+        const int place = clampToInt<int>(festivalNum(row, "pos"));
         const char* colour = place == 1 ? "#ffd84a" : place == 2 ? "#dfe6f0" : place == 3 ? "#e8a060" : "#c8b890";
         v += plainCard(518, y, 212, 27, me ? "green" : "", "border-radius:6dp;");
         v += "<div class=\"tx num\" style=\"" + plainBoxStyle(520, y + 3, 24, 20) +
-             "line-height:20dp; font-size:13dp; color:" + colour + ";\">" + std::to_string(place) + "</div>";
+             "line-height:20dp; font-size:13dp; color:" + colour + ";\">" +
+             // A place no ranking has (bad data) is not printed.
+             (place >= 1 && place <= 1000000 ? std::to_string(place) : std::string("—")) + "</div>";
         v += festivalText(548, y + 1, 112, 14, 10.5f, me ? "#c8ffd0" : "#fff6dc", ellipsizeText(jsonStr(row, "nome"), 112, 10.5f),
                   "left", true);
         v += festivalText(548, y + 14, 112, 12, 8.5f, "#c8b890", ellipsizeText(jsonStr(row, "extra"), 112, kFestivalSmallestDp));

@@ -118,7 +118,7 @@ private:
 void AdvMedal::opened() {
     const TestHooks& hooks = testHooks();
     if (hooks.panelOffline && hooks.advmFake) {
-        const json fake = json::parse(hooks.advmFake.value, nullptr, false);
+        const json fake = jsonParse(hooks.advmFake.value);
         if (acceptable(fake)) {
             data = fake;
             dirty = true;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/BadData.h"
 #include "panels/GameLinks.h"
 #include "panels/PanelText.h"
 #include "panels/pets/PetArena.h"
@@ -161,8 +162,14 @@ void PetArena::event(const std::string& name, const json& data) {
             say(error);
         refreshHome();
     } else if (name == "addArenaNum") {
-        say(jsonFlag(p, "f") ? "Limite de hoje: " + fmtNumber(jsonNumOr(p, "max", 0)) + " lutas."
-                             : std::string("Pontos insuficientes ou limite máximo atingido."));
+        if (!jsonFlag(p, "f")) {
+            say("Pontos insuficientes ou limite máximo atingido.");
+        } else if (const auto limit = shownCount(jsonNumOr(p, "max", 0))) {
+            say("Limite de hoje: " + std::to_string(*limit) + " lutas.");
+        } else {
+            SDL_Log("arena: limite de lutas fora do alcance (%s)", jsonMember(p, "max").dump().c_str());
+            say(kBadDataText);
+        }
         refreshHome();
     } else if (name == "onReplayPetFight") {
         if (!p.contains("log")) return;

@@ -113,6 +113,11 @@ bool achieveDoneIn(const std::map<std::int64_t, double>& doneMap, std::int64_t i
     return it != doneMap.end() && it->second > kAchieveDoneFloor;
 }
 
+double achieveDoneAt(const std::map<std::int64_t, double>& doneMap, std::int64_t id) {
+    auto it = doneMap.find(id);
+    return it == doneMap.end() ? 0.0 : it->second;
+}
+
 std::string achieveDate(double millis) {
     if (!(millis > kAchieveDoneFloor)) return {};
     const double seconds = std::trunc(millis / 1000.0);
@@ -349,7 +354,7 @@ std::vector<const AchieveRecord*> AchievePanel::recentRows() const {
     const auto& done = targetId > 0 ? targetDone : ownDone;
     std::vector<std::pair<double, const AchieveRecord*>> rows;
     for (const AchieveRecord& r : achieveCatalogue)
-        if (achieveDoneIn(done, r.id)) rows.emplace_back(done.at(r.id), &r);
+        if (achieveDoneIn(done, r.id)) rows.emplace_back(achieveDoneAt(done, r.id), &r);
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first > b.first;
         return a.second->id < b.second->id;
@@ -473,7 +478,7 @@ std::string AchievePanel::listMarkup() {
             content += namedBoxDiv(mine ? "card done" : "card", 350, y - scroll, 80, h);
             content += text(352, y - scroll + 5, 76, 18, 9, mine ? colourOf(r) : "#c8c8c8", r.name, "center", true);
             content += text(355, y - scroll + 24, 70, 18, 9.5f, mine ? "#ffe08a" : "#8f8f8f",
-                            mine ? achieveDate(ownDone.at(r.id)) : std::string("-"), "center", false);
+                            mine ? achieveDate(achieveDoneAt(ownDone, r.id)) : std::string("-"), "center", false);
         }
         y += h + 4;
     }
@@ -508,7 +513,7 @@ float AchievePanel::cardMarkup(std::string& out, const AchieveRecord& r, float x
     const auto& doneMap = targetId > 0 ? targetDone : ownDone;
     out += namedBoxDiv(done ? "card done" : "card", x, y, 345, h);
     out += text(x + 6, y + 3, 209, 20, 14, done ? colourOf(r) : "#a8adc0", "[" + r.name + "]", "left", true);
-    out += text(x + 215, y + 4, 83, 18, 10, "#ffe08a", done ? achieveDate(doneMap.at(r.id)) : std::string(), "center",
+    out += text(x + 215, y + 4, 83, 18, 10, "#ffe08a", done ? achieveDate(achieveDoneAt(doneMap, r.id)) : std::string(), "center",
                 false);
     auto claimed = awardLog.find(r.id);
     const bool claim = targetId <= 0 && done && r.isAward > 0 &&

@@ -22,6 +22,8 @@ inline constexpr double kAchieveDoneFloor = 999999.0;
 
 // Whether the map holds the id with a completion time above the floor.
 bool achieveDoneIn(const std::map<std::int64_t, double>& doneMap, std::int64_t id);
+// When the achievement was done (milliseconds), 0 when it is not in the map.
+double achieveDoneAt(const std::map<std::int64_t, double>& doneMap, std::int64_t id);
 // "%04d.%02d.%02d" of a completion time in ms (local calendar); empty at
 // or below the floor, or when the date cannot be formed.
 std::string achieveDate(double millis);

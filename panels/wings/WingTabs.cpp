@@ -163,15 +163,17 @@ HoleInfo WingFunc::holeInfo(const json& wing) const {
 std::string WingFunc::growthView() {
     const bool hasWing = jsonFlagOr(data, "hasWing", false);
     const int level = jsonIntField(data, "level", 1);
+    // Orders run from 1 to 10; one outside them (bad data) is not printed.
+    const bool levelKnown = level >= 0 && level <= 10;
     // Each heading over its column of values, in two lines at need.
     std::string out = wingLabel(kEffectCurrentX, 124, kEffectValueW, 32, "Efeito atual", "#ffe9a6", "left", 12, true, 12);
     out += wingLabel(kEffectNextX, 124, kEffectValueW, 32, "Próximo efeito", "#ffe9a6", "left", 12, true, 12);
 
     const json basic = jsonAsObject(jsonMember(data, "basicPro"));
-    const auto column = [&](float x, int order, const json& bonus, bool atMax) {
+    const auto column = [&](float x, std::int64_t order, const json& bonus, bool atMax) {
         if (!hasWing) return std::string();
         if (atMax) return wingLabel(x, 175, kEffectValueW, 30, "É a ordem mais alta", "#ffb3b3", "left", 11, false, kTabMinFont);
-        std::string col = effectCell(x, 158, kEffectValueW, std::to_string(order), true);
+        std::string col = effectCell(x, 158, kEffectValueW, levelKnown ? std::to_string(order) : "—", true);
         for (int k = 0; k < 4; ++k)
             col += effectCell(x, 175.0f + kEffectRowH * static_cast<float>(k), kEffectValueW,
                               fmtNumber(jsonNumOr(basic, kAttrKeys[k], 0)) + wingBonusText(jsonNumOr(bonus, kAttrKeys[k], 0)),
@@ -184,7 +186,9 @@ std::string WingFunc::growthView() {
             out += effectCell(kEffectNameX, 175.0f + kEffectRowH * static_cast<float>(k), kEffectNameW, kAttrLabels[k], false);
     }
     out += column(kEffectCurrentX, level, jsonAsObject(jsonMember(data, "curAdd")), false);
-    out += column(kEffectNextX, level + 1, jsonAsObject(jsonMember(data, "nextAdd")), level > 9);
+    // The level is saturated at its type's edge: the next one is counted wider.
+    out += column(kEffectNextX, static_cast<std::int64_t>(level) + 1, jsonAsObject(jsonMember(data, "nextAdd")),
+                  levelKnown && level > 9);
 
     out += "<div class=\"box\" style=\"" + plainBoxStyle(kLookBoxX, 114, kLookBoxW, 146) + "\"></div>";
     const json looks = jsonArrayOrEmpty(jsonMember(data, "arr"));

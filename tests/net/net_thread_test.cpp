@@ -139,7 +139,7 @@ TEST_F(NetThreadTest, SignInWorldCharacterEnterPollAndCall) {
 TEST_F(NetThreadTest, LoginOutcomes) {
     // A device token the service really issued, for the token login case.
     net_->login("ana", "segredo1", true);
-    const std::string issued = events_->until("qz:worlds")[0].data["token"];
+    const std::string issued = events_->until("qz:worlds")[0].data["token"].get<std::string>();
 
     struct Case {
         const char* name;

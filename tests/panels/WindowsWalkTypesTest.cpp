@@ -1,8 +1,11 @@
 // Every window a player can open, every control of it pressed, while the
 // fake service writes its replies with other types than its own (one kind a
 // run: every boolean as 0 or 1, every integer as its decimal text, every
-// text that is a decimal integer as that number), as another service may
-// write the same data. The step script's tour (panels/WindowsWalk.h,
+// text that is a decimal integer as that number, every decimal number as its
+// text, every empty object as an empty list and the other way round), as
+// another service may write the same data. (The kinds that empty the
+// windows' data or put its numbers at the edge of their type are run by
+// hand, kDataKinds below.) The step script's tour (panels/WindowsWalk.h,
 // "tour:") presses each control the window shows from where the press
 // before left it, so that a tab's page, a side page and a dialog a press
 // shows are pressed too. Bad data is bad data in one window: nothing throws
@@ -38,12 +41,22 @@ struct TypesShare {
     bool routed = false;
 };
 
-constexpr const char* kKinds[] = {"bool01", "int-text", "text-int"};
+constexpr const char* kKinds[] = {"bool01", "int-text", "text-int", "decimal-text", "swap-empty"};
+// The kinds that empty the windows' data or put its numbers at the edge of
+// their type. A window may rightly refuse such data, so they are not yet
+// part of the suite: their runs list what still stops (a battle that never
+// ends under null members, windows that close or route elsewhere on a
+// refused reply). QZ_WALK_DATA_KINDS=1 in the environment of the test
+// program adds them, for a run by hand.
+constexpr const char* kDataKinds[] = {"null", "huge", "minus-one"};
 constexpr int kParts = 10;
 
 std::vector<TypesShare> typesShares() {
+    std::vector<const char*> kinds(std::begin(kKinds), std::end(kKinds));
+    if (const char* data = std::getenv("QZ_WALK_DATA_KINDS"); data && std::string(data) == "1")
+        kinds.insert(kinds.end(), std::begin(kDataKinds), std::end(kDataKinds));
     std::vector<TypesShare> out;
-    for (const char* kind : kKinds) {
+    for (const char* kind : kinds) {
         for (int part = 0; part < kParts; ++part) out.push_back({kind, part, kParts});
         out.push_back({kind, 0, 1, true});
     }

@@ -1,5 +1,6 @@
 // A window whose code throws is closed and the game goes on: a panel that
-// fails in its click, in building its view, in a later frame or in a reply is
+// fails in its click, in building its view, in a later frame or in a reply
+// (an unchecked const subscript of a missing member among them) is
 // logged once with its key and the text, closed as its close does, the player
 // reads a toast, and a click on the map still walks the character. A listener
 // of any other document that throws in a click reaches the same guard through
@@ -34,7 +35,7 @@
 namespace qz::test {
 namespace {
 
-enum class Fault { Click, ViewBuild, LaterFrame, Reply };
+enum class Fault { Click, ViewBuild, LaterFrame, Reply, UncheckedRead };
 
 // A panel on a real document with a close button ("x", data-act "close")
 // that throws at the one place its case names.
@@ -59,6 +60,8 @@ public:
     }
     void rpc(const std::string& method, bool, const nlohmann::json& result) override {
         if (fault_ == Fault::Reply && replyIsOwn && method == "getGuardTest") (void)result.at("lista");
+        // A const subscript of a member the reply lacks, which the library leaves unchecked.
+        if (fault_ == Fault::UncheckedRead && replyIsOwn && method == "getGuardTest") (void)result["lista"].size();
     }
     void closed() override { ++closes; }
     int frames = 0;
@@ -105,6 +108,7 @@ TEST_F(WindowGuardTest, AFailingWindowIsLoggedClosedAndTheMapGoesOn) {
         {"view build", Fault::ViewBuild, "type must be boolean"},
         {"later frame", Fault::LaterFrame, "linha 7 de 6"},
         {"reply", Fault::Reply, "key 'lista' not found"},
+        {"unchecked read of a reply", Fault::UncheckedRead, "uso sem verificação"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +123,7 @@ TEST_F(WindowGuardTest, AFailingWindowIsLoggedClosedAndTheMapGoesOn) {
             ASSERT_TRUE(panel->open);
             Rml::Element* close = panel->document->GetElementById("x");
             ASSERT_TRUE(shellClickElement(ui, *game, close));
-        } else if (c.fault == Fault::Reply) {
+        } else if (c.fault == Fault::Reply || c.fault == Fault::UncheckedRead) {
             frame();
             panel->sendRpc("getGuardTest", nlohmann::json::array({nullptr}));
             game->handleEvent({"qz:rpcResult", {{"method", "getGuardTest"}, {"ok", true}, {"result", {{"n", 1}}}}});

@@ -177,6 +177,27 @@ TEST_F(PetArenaTest, AnExtraFightCostsByTheLimitShownAndStopsAtThirty) {
     EXPECT_EQ(toast(), "Limite máximo de lutas por dia atingido.");
 }
 
+// The day's new limit after a bought fight is a count: one below zero or past
+// any count is told as bad data, not printed.
+TEST_F(PetArenaTest, TheNewLimitOfABoughtFightIsACountOrBadData) {
+    home({{"101", ownRecord()}});
+    const struct {
+        json max;
+        const char* toast;
+    } cases[] = {
+        {21, "Limite de hoje: 21 lutas."},
+        {0, "Limite de hoje: 0 lutas."},
+        {-1, "O servidor enviou dados inválidos."},
+        {1e308, "O servidor enviou dados inválidos."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max.dump());
+        game->showToast("");
+        push("addArenaNum", json::array({{{"f", true}, {"max", c.max}}}));
+        EXPECT_EQ(toast(), c.toast);
+    }
+}
+
 TEST_F(PetArenaTest, CancellingTheCooldownAsksOneGoldPerThirtySeconds) {
     home({{"101", ownRecord({{"cd", wallMs() + 45000}})}});
     act("clearcd");

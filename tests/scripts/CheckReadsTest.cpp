@@ -74,11 +74,29 @@ TEST_F(CheckReads, RefusesThrowingReadsOutsideTheReadersHome) {
         {"a reference read", "character/A.cpp", "const auto& s = v.get_ref<const std::string&>();", false},
         {"a read into a variable", "social/A.cpp", "v.get_to(out);", false},
         {"a checked member", "quests/A.cpp", "const auto& m = doc.at(\"name\");", false},
+        {"a checked member by a variable key", "quests/A.cpp", "const auto& m = doc.at(key);", false},
+        {"a checked element", "game/A.cpp", "const auto& m = list->at(0);", false},
+        {"a checked member by a pointer, spaced", "game/A.cpp", "auto m = doc . at ( json::json_pointer(p) );", false},
+        {"a container's checked element", "game/A.cpp", "auto a = byName.at(key);", false},
+        {"a parse of outside text", "net/A.cpp", "auto j = json::parse(body);", false},
+        {"a qualified parse", "hud/A.cpp", "auto j = nlohmann::json::parse(text.begin(), text.end());", false},
+        {"a parse that does not throw", "hud/A.cpp", "auto j = nlohmann::json::parse(text, nullptr, false);", false},
+        {"an ordered parse, spaced", "world/A.cpp", "auto j = nlohmann::ordered_json :: parse (text);", false},
+        {"a parse of the template", "world/A.cpp", "auto j = nlohmann::basic_json<>::parse(text);", false},
+        {"a binary parse", "net/A.cpp", "auto j = json::from_cbor(bytes);", false},
+        {"a built-in table's text in another file", "panels/A.cpp", "auto j = json::parse(obsidianTableText(1));",
+         false},
+        {"other text in the built-in tables' file", "panels/enhance/ObsidianTables.cpp", "auto j = json::parse(s);",
+         false},
         {"a panel feature", "panels/pets/A.cpp", "bool b = look.value(\"unlocked\", false);", false},
         {"a folder of its own", "tools/A.cpp", "int n = j.get<int>();", false},
         {"an optional's value", "game/A.cpp", "int n = chosen.value() + maybe.value_or(1);", true},
         {"a variant or tuple element", "game/A.cpp", "auto a = std::get<0>(t) + std::get<int>(v);", true},
-        {"a container's checked element", "game/A.cpp", "auto a = list.at(i) + byName.at(key);", true},
+        {"a picture's pixel", "world/A.cpp", "auto p = pic.at(xs[c * 3 + 1], ys[r]);", true},
+        {"the tolerant parse", "net/A.cpp", "auto j = jsonParse(body, &why);", true},
+        {"another class's parse", "rml/A.cpp", "sheet.parse(text, where, dir); StyleSheet::parse(t, w, d);", true},
+        {"a built-in table", "panels/enhance/ObsidianTables.cpp",
+         "static const json t = nlohmann::json::parse(obsidianTableText(2));", true},
         {"a comment", "game/A.cpp", "int n = 0;  // not x.value(\"k\", false) nor j.get<int>()", true},
         {"a string literal", "game/A.cpp", "const char* t = \"x.value(\\\"k\\\", false) j.at(\\\"k\\\")\";", true},
         {"the readers themselves", "util/Json.cpp", "return value.get<double>();", true},
@@ -98,6 +116,40 @@ TEST_F(CheckReads, RefusesThrowingReadsOutsideTheReadersHome) {
             EXPECT_NE(r.output.find(std::string(c.path) + ":2:"), std::string::npos) << r.output;
         }
     }
+}
+
+// Every throwing form in one file, one a line: each is reported at its own
+// line, and the count is the number of forms.
+TEST_F(CheckReads, EveryThrowingFormInOneFileIsReportedAtItsLine) {
+    const char* const forms[] = {
+        "bool b = x.value(\"k\", false);",
+        "int n = p->value(key, 0);",
+        "double d = v.get<double>();",
+        "auto s = it->template get<std::string>();",
+        "const auto& r = v.get_ref<const std::string&>();",
+        "v.get_to(out);",
+        "auto a = doc.at(\"name\");",
+        "auto b = doc.at(key);",
+        "auto c = list.at(3);",
+        "auto d = doc->at(json::json_pointer(\"/a\"));",
+        "auto e = json::parse(body);",
+        "auto f = nlohmann::json::parse(body, nullptr, false);",
+        "auto g = nlohmann::ordered_json::parse(body);",
+        "auto h = json::from_msgpack(bytes);",
+        "auto i = doc.value(",
+        "    \"k\", 0);",
+        "auto k = json::parse(",
+        "    body);",
+    };
+    std::string text = "// every form\n";
+    for (const char* line : forms) text += std::string(line) + "\n";
+    write("game/Forms.cpp", text);
+    const Result r = run();
+    EXPECT_EQ(r.status, 1) << r.output;
+    for (const int line : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18})
+        EXPECT_NE(r.output.find("game/Forms.cpp:" + std::to_string(line) + ":"), std::string::npos) << line << "\n"
+                                                                                                    << r.output;
+    EXPECT_NE(r.output.find("check-reads: 16 throwing read(s)"), std::string::npos) << r.output;
 }
 
 TEST_F(CheckReads, LeavesBuildTreesAlone) {

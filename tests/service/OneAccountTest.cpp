@@ -54,7 +54,8 @@ protected:
 TEST_F(OneAccountTest, EveryWindowShowsTheOnePurseAndAStakeMovesItEverywhere) {
     const json bag = purse();
     ASSERT_TRUE(bag.is_object()) << bag.dump();
-    const long long gold = bag["gold"], paper = bag["goldBind"], silver = bag["money"];
+    const long long gold = bag["gold"].get<long long>(), paper = bag["goldBind"].get<long long>(),
+                    silver = bag["money"].get<long long>();
 
     EXPECT_EQ(rpc("casinoSlotInfo", json::array({nullptr}))["gold"], gold) << "the casino's gold room";
     EXPECT_EQ(rpc("casinoSlotInfo", json::array({nullptr, {{"currency", "silver"}}}))["gold"], silver)
@@ -79,7 +80,7 @@ TEST_F(OneAccountTest, TheRankingsTheCardAndTheQuestsAgreeWithTheCharactersLevel
     // The character the lobby lists.
     int charLevel = 0;
     for (const json& c : attached["characters"])
-        if (c.is_object() && c["cid"] == 101) charLevel = c["level"];
+        if (c.is_object() && c["cid"] == 101) charLevel = c["level"].get<int>();
     ASSERT_GT(charLevel, 0) << attached.dump();
 
     // No place of the ranking names him at another level.

@@ -261,24 +261,70 @@ threading.excepthook = _thread_excepthook
 # QZ_SERVICE_TYPES in its environment), as a service that writes its data
 # otherwise may send it: "bool01" every boolean as 0 or 1, "int-text" every
 # integer as its decimal text, "text-int" every text that is a decimal
-# integer (written as one would write the number) as that number. Members'
-# names stay; only JSON replies change, never a control command's answer.
-REPLY_TYPE_KINDS = ("bool01", "int-text", "text-int")
+# integer (written as one would write the number) as that number,
+# "decimal-text" every number with a fraction as its text, "swap-empty"
+# every empty object as an empty list and every empty list as an empty
+# object. Members' names stay; only JSON replies change, never a control
+# command's answer.
+#
+# The kinds of DATA_KINDS change the data of the windows only (a remote
+# call's "result" and the "args" of every event a reply carries), so that the
+# sign-in, the polling and the calls' own "ok" stay as they were: "null"
+# every member of an object null (lists and objects kept, so that the
+# members inside them are null too), "huge" every number 1e308, "minus-one"
+# every number -1.
+REPLY_TYPE_KINDS = ("bool01", "int-text", "text-int", "decimal-text", "swap-empty", "null", "huge", "minus-one")
+DATA_KINDS = ("null", "huge", "minus-one")
 _DECIMAL = re.compile(r"-?(0|[1-9][0-9]*)\Z")
 
 
-def retyped(value, kind):
+def retyped(value, kind, member=False):
     if isinstance(value, dict):
-        return {k: retyped(v, kind) for k, v in value.items()}
+        if kind == "swap-empty" and not value:
+            return []
+        return {k: retyped(v, kind, True) for k, v in value.items()}
     if isinstance(value, list):
+        if kind == "swap-empty" and not value:
+            return {}
         return [retyped(v, kind) for v in value]
+    if kind == "null" and member:
+        return None
     if isinstance(value, bool):
         return int(value) if kind == "bool01" else value
+    if isinstance(value, (int, float)):
+        if kind == "huge":
+            return 1e308
+        if kind == "minus-one":
+            return -1
     if isinstance(value, int):
         return str(value) if kind == "int-text" else value
+    if isinstance(value, float):
+        return repr(value) if kind == "decimal-text" and value != int(value) else value
     if isinstance(value, str) and kind == "text-int" and _DECIMAL.match(value):
         return int(value)
     return value
+
+
+def _retyped_events(events, kind):
+    """A list of events, or an envelope {"events": [...]}, with every event's args changed."""
+    if isinstance(events, dict):
+        return dict(events, events=_retyped_events(events["events"], kind)) if "events" in events else events
+    if not isinstance(events, list):
+        return events
+    return [dict(e, args=retyped(e["args"], kind)) if isinstance(e, dict) and "args" in e else e for e in events]
+
+
+def retyped_data(value, kind):
+    """A reply with only the windows' data changed by `kind` (one of DATA_KINDS)."""
+    if not isinstance(value, dict):
+        return value
+    out = dict(value)
+    if "result" in out:
+        out["result"] = retyped(out["result"], kind)
+    for key in ("events", "envelope", "deferred"):
+        if key in out:
+            out[key] = _retyped_events(out[key], kind)
+    return out
 
 
 def retype_reply(resp, kind):
@@ -291,7 +337,8 @@ def retype_reply(resp, kind):
         value = json.loads(resp.body.decode("utf-8"))
     except ValueError:
         return
-    resp.body = json.dumps(retyped(value, kind)).encode("utf-8")
+    value = retyped_data(value, kind) if kind in DATA_KINDS else retyped(value, kind)
+    resp.body = json.dumps(value).encode("utf-8")
 
 
 def pattern_bytes(size):

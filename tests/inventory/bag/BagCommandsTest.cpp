@@ -10,6 +10,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "character/CharacterState.h"
+#include "panels/pets/PetsState.h"
 #include "tests/inventory/bag/BagFixture.h"
 #include "world/WorldState.h"
 
@@ -41,6 +42,30 @@ TEST_F(BagCommands, TabsAndPetPagesStayInRange) {
     }
     for (int i = 0; i < 8; ++i) act("pet-next");
     EXPECT_EQ(bag().bagPetPage, 5);
+}
+
+// A tap on a pet's place names the pet and its level; a level no pet has
+// (below 0, past any count, not a number at all) is told as bad data.
+TEST_F(BagCommands, APetTapShowsItsLevelOrBadData) {
+    const struct {
+        json level;
+        const char* toast;
+    } cases[] = {
+        {12, "Lobinho (nível 12)"},
+        {"7", "Lobinho (nível 7)"},
+        {1e308, "O servidor enviou dados inválidos."},
+        {-1, "O servidor enviou dados inválidos."},
+        {-1e308, "O servidor enviou dados inválidos."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level.dump());
+        const json pet = {{"id", 7}, {"petName", "Lobinho"}, {"level", c.level}, {"property", json::object()}};
+        game->handleEvent({"onInitViewPetMngP", json::array({{{"list", json::array({pet})}}})});
+        ASSERT_EQ(game->petsState->pets.size(), 1u);
+        game->showToast("");
+        act("pet", "0");
+        EXPECT_EQ(toast(), c.toast);
+    }
 }
 
 TEST_F(BagCommands, SortHasAThirtySecondCooldown) {

@@ -259,6 +259,20 @@ TEST_F(BankPanelTest, DraggingMovesSwapsOrTakesOut) {
     }
 }
 
+// A first slot at the edge of its type (1e308 read saturated) numbers the
+// cells without overflowing: a drag to the next cell finds a slot held to
+// the range and moves nothing past it.
+TEST_F(BankPanelTest, AFirstSlotAtTheEdgeOfItsTypeNumbersTheCellsHeldToTheRange) {
+    const float c0 = 19 + 25, r0 = 62 + 25;
+    for (const float toX : {c0 + 52, c0 + 104}) {
+        Bank* bank = openBank({{"items", json::array()}, {"bankFirstSlot", 1e308}, {"bankItems", {item(2147483647, "a")}}});
+        bank->pointer(0, c0, r0);
+        bank->pointer(1, toX, r0 + 52);
+        bank->pointer(2, toX, r0 + 52);
+        EXPECT_EQ(bankSlots(), std::vector<int>{2147483647}) << toX;
+    }
+}
+
 TEST_F(BankPanelTest, TheGhostWaitsForSixDpAndGapsStartNothing) {
     json stone = item(300);
     stone["iconPath"] = "img/bag-gold.png";

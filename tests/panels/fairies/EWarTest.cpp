@@ -164,6 +164,18 @@ TEST_F(EWarTest, AnswersAndPushesAdoptOnlyWhatCarriesData) {
     EXPECT_EQ(toast().rfind("Fonte — Gema da Coragem: 1. Vitória em Boss", 0), 0u) << toast();
 }
 
+// Buff kinds at the edge of their type (1e308, -1e308) are kinds no table
+// knows: the page draws the rest, and the next level's value of a known kind
+// still finds its row.
+TEST_F(EWarTest, BuffKindsAtTheEdgeOfTheirTypeAreUnknownKinds) {
+    openWith(json::object());
+    json battle = sprite(1, "Azul", 3, json::parse(R"([{"propType":1e308,"value":7},{"propType":1,"value":1000}])"));
+    battle["nextBuffList"] = json::parse(R"([{"type":1e308,"num":5},{"type":-1e308,"num":6},{"type":1,"num":1200}])");
+    result("getSpWarData", true, json{{"battleList", {battle}}, {"warList", json::array()}, {"wisdonCrystal", 40}});
+    EXPECT_TRUE(has("(Next: +1200)")) << dyn();
+    EXPECT_TRUE(has(">Prop 2147483647<")) << dyn();
+}
+
 TEST_F(EWarTest, PagesShowBuffsTotalsStarsAndCosts) {
     EWar& p = openWith(json::object());
     EXPECT_TRUE(has("E.Guerra ainda nao sincronizado."));

@@ -102,6 +102,19 @@ protected:
     }
 };
 
+// The service's clock at the edge of its type draws the farm (the view's
+// signature counts it held to its range).
+TEST_F(FazendaTest, AClockAtTheEdgeOfItsTypeDrawsTheFarm) {
+    for (const double now : {1e308, -1e308}) {
+        SCOPED_TRACE(now);
+        open(farmDoc({{"now", now}}));
+        // What is ripe follows the clock; the plots are all there.
+        EXPECT_EQ(text("i-plots").rfind("Plantações: 2/8", 0), 0u) << text("i-plots");
+        panel()->open = false;
+        view();
+    }
+}
+
 TEST_F(FazendaTest, OpeningAsksForTheFarmAndDrawsHeaderAndCounters) {
     open();
     EXPECT_EQ(calls("getFazenda"), std::vector<json>{json::array({nullptr})});

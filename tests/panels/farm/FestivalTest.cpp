@@ -79,6 +79,17 @@ const MilestoneCase kMilestones[] = {
     {"ClaimedAsNumber", 900, R"({"pts": 500, "claimed": 1})", "width:118.00dp;", true, false, "Pego", "off"},
 };
 
+// A ranking place no ranking has (at the edge of its type, below the first)
+// is drawn as a dash; the rows around it keep their places.
+TEST_F(FestivalTest, ARankingPlaceOutOfRangeIsNotPrinted) {
+    open(festivalDoc({{"top", json::array({json{{"pos", 1}, {"nome", "Ana"}}, json{{"pos", 1e308}, {"nome", "Bia"}},
+                                           json{{"pos", -1}, {"nome", "Caio"}}})}}));
+    const std::string v = markup();
+    EXPECT_EQ(countOf(v, "color:#ffd84a;\">1</div>"), 1) << v;
+    EXPECT_EQ(countOf(v, ";\">—</div>"), 2) << v;
+    EXPECT_EQ(v.find("2147483647"), std::string::npos) << v;
+}
+
 TEST_F(FestivalTest, PointChestsAsATable) {
     for (const MilestoneCase& c : kMilestones) {
         SCOPED_TRACE(c.name);

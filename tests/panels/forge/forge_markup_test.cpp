@@ -107,7 +107,7 @@ TEST(ForgeOrders, ListOrdersFollowTheirKeysAndTieBreaks) {
                                 {{"reqLevel", 40}, {"id", 3}}, {{"id", 4}}});
     std::stable_sort(recipes.begin(), recipes.end(), Forge::recipeOrder);
     std::vector<int> ids;
-    for (const json& r : recipes) ids.push_back(r["id"]);
+    for (const json& r : recipes) ids.push_back(r["id"].get<int>());
     EXPECT_EQ(ids, (std::vector<int>{4, 2, 1, 3}));
 
     Forge::EquipEntry a, b;

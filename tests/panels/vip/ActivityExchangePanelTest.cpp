@@ -138,7 +138,7 @@ TEST_F(ActivityExchangePanelTest, MaxQuantityAndFillByCase) {
         act("fill");
         std::vector<int> got;
         for (const json& m : c.state["materials"]) {
-            const int id = m["id"];
+            const int id = m["id"].get<int>();
             got.push_back(p.selection.count(id) ? p.selection.at(id) : 0);
         }
         EXPECT_EQ(got, c.filled);

@@ -236,6 +236,32 @@ TEST_F(WingTabsTest, TheOrderTabFollowsTheOrderLooksAndPurchase) {
     EXPECT_TRUE(dynHas("data-act=\"noop\"")) << "the wear box takes no click";
 }
 
+// An order outside the wing's (1e308 read saturated at the edge of its
+// type, -1) draws the tab without printing it: both order cells show a dash
+// and neither column claims the top order.
+TEST_F(WingTabsTest, AnOrderOutsideTheWingsIsNotPrinted) {
+    WingFunc* p = nullptr;
+    for (const double level : {1e308, -1.0}) {
+        SCOPED_TRACE(level);
+        json data = wingData();
+        data["hasWing"] = true;
+        data["level"] = level;
+        if (!p) {
+            p = &openWith(data);
+            act("tab", "8");
+        } else {
+            push("updateNewWingPro", json::array({data}));
+            view();
+        }
+        const std::string d = dyn();
+        std::size_t dashes = 0;
+        for (std::size_t at = d.find(">—<"); at != std::string::npos; at = d.find(">—<", at + 1)) ++dashes;
+        EXPECT_EQ(dashes, 2u) << d;
+        EXPECT_FALSE(dynHas("É a ordem mais alta")) << d;
+        EXPECT_FALSE(dynHas("2147483")) << d;
+    }
+}
+
 TEST_F(WingTabsTest, TheStarsTabShowsTheChanceOfTheNextStarAndAsksBeforeBindingTheWing) {
     json data = wingData();
     data["starSuccess"] = json::array({100, 90, 80, 70, 60});
