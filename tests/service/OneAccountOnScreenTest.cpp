@@ -51,7 +51,8 @@ TEST_F(OneAccountOnScreenTest, TheBagAndTheMarketShowThePurseAStakeLeft) {
     };
     ASSERT_EQ(post("/api/bootstrap/attach", {{"lineId", 1}})["characters"].is_array(), true);
     ASSERT_TRUE(post("/api/bootstrap/enter", {{"characterId", 101}}).is_object());
-    const long long gold = post("/api/bootstrap/inventory", json::object())["inventory"]["currencies"]["gold"];
+    const long long gold =
+        post("/api/bootstrap/inventory", json::object())["inventory"]["currencies"]["gold"].get<long long>();
     json spun = post("/api/rpc", {{"method", "casinoSlotSpin"}, {"args", json::array({nullptr, {{"bet", 100}}})}});
     if (spun.is_object() && spun.contains("result")) spun = spun["result"];
     if (spun.is_object() && spun["_result"].is_array() && !spun["_result"].empty()) spun = spun["_result"][0];
