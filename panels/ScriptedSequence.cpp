@@ -38,8 +38,10 @@
 // "systile:KEY" presses the tile of system KEY in the systems window
 // with the mouse as a player reaches it: what is open closed by Escape
 // through the event queue, the window opened by a click on the HUD's
-// Sistemas (its side menu unfolded first when folded), its grid dragged with the mouse until the tile's row shows,
-// then a click on the tile, holding the later steps until done;
+// Sistemas (its side menu unfolded first when folded), its grid dragged
+// with the mouse until the tile's row shows, then a click on the tile,
+// holding the later steps until the window has given way to what the tile
+// opens;
 // "tiles" stands for that step of every system of the catalogue (one the
 // window does not list is passed over); "panels" stands for one step per
 // registered panel key and "mem" logs where the memory goes
@@ -394,6 +396,16 @@ bool systemsTileFrame(Game& game) {
                 endTileStep("o sistema nao abriu");
             }
             return true;
+        case 4:  // the click taken: the window gives way to what the tile opens
+            if (!st.systemsOpen) {
+                endTileStep(nullptr);
+                return false;
+            }
+            if (frames > 120) {
+                endTileStep("a janela continua aberta");
+                return false;
+            }
+            return true;
         default: {  // the grid dragged to the tile's row, then the tile clicked
             if (frames < 3) return true;
             SystemsTileSpot spot;
@@ -404,8 +416,8 @@ bool systemsTileFrame(Game& game) {
             const float left = spot.scrollTo - spot.scrollNow;
             if (std::fabs(left) < 1.0f) {
                 scriptedPress(game, st.systemsDoc, "sys", script.tileKey);
-                endTileStep(nullptr);
-                return false;
+                setTilePhase(4);
+                return true;
             }
             if (++script.tileDrags > 40) {
                 endTileStep("a grade nao rolou");
