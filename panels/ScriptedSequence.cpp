@@ -381,9 +381,11 @@ bool systemsTileFrame(Game& game) {
             if (button && button->IsVisible(true)) {
                 scriptedPress(game, game.hudDoc, "Sistema", "");
                 setTilePhase(2);
-            } else if (frames == 1) {
+            } else if (frames % 30 == 1 && frames < 120) {
+                // Again now and then: a window that was closing may have
+                // taken the first click.
                 scriptedPress(game, game.hudDoc, "side-toggle", "");
-            } else if (frames > 120) {
+            } else if (frames > 150) {
                 endTileStep("sem o botao Sistemas");
                 return false;
             }
