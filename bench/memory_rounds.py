@@ -3,7 +3,7 @@
 one after another, round after round.
 
     python3 bench/memory_rounds.py BUILD_DIR [--rounds 3] [--size 1280x720]
-                                   [--clock 8] [--steps panels | --session]
+                                   [--clock 1] [--steps panels | --session]
                                    [--demo-art [DIR]] [--heap-walks]
 
 Starts the loopback fake service, then the client headless (offscreen video,
@@ -17,18 +17,25 @@ font engine's copies and their textures), the decoded images waiting for
 their texture, the documents' layer textures, the document trees, the sound
 and music buffers and the allocator's free memory. Beside them this script
 reads the resident set, its anonymous and file parts and the threads with
-their stacks from /proc. --clock runs the game clock that many times as fast
-(the steps come 2.5 game seconds apart). --demo-art runs the service with
+their stacks from /proc. The game clock runs at its own pace, a player's,
+so that what the client does after some seconds unseen (the give-back of
+atlas pages no frame drew for 30 s, say) comes when it would for a player;
+--clock runs it that many times as fast (the steps come 2.5 game seconds
+apart). --demo-art runs the service with
 the demo's art as scripts/run does (QZ_DEMO_ART, by default flare-game's
 data folder; the class portraits converted once into BUILD_DIR/demo-ui/),
 where the tests' generated art is the default.
 
 --session makes each round a played session instead, through the client's
-own paths as a player's clicks take them: the smith's shop and its buy
-dialog, a fight by hand against the goblin (the battle hook's steps:
-Atacar, then the opponent) and one on Auto against the skeleton, the world
-map out to Fortaleza Negra and back to the town, every window of the HUD's
-buttons opened and closed, the systems window and every system panel.
+own paths as a player's clicks take them, every click a mouse event on the
+event queue that the shell routes: the smith's shop and its buy dialog,
+five fights (four by hand against the goblin and the skeleton in turn,
+the battle hook clicking Atacar, then the opponent's figure, then the
+figure again at the pet's prompt; the fifth on Auto), the world map out to
+Fortaleza Negra and back to the town, every window of the HUD's buttons
+opened and closed, and every tile of the systems window pressed ("tiles":
+the window opened by the HUD's Sistemas, its grid dragged to the tile, the
+tile clicked, what it opened closed by Escape before the next).
 --heap-walks preloads a counter of the allocator's heap walks (a measure of
 its free memory, a trim) and prints, after the last round, how many each
 thread made and how long they took."""
@@ -68,10 +75,13 @@ def demo_environment(build, art):
 # closed again, and the shop closed.
 SHOP = ["npc:501", "wait:npcshop:close", "press:npcshop:card", "wait:npcshop:buy", "press:npcshop:buy",
         "wait:buy:cancel", "press:buy:cancel", "press:npcshop:close"]
-# A fight by hand (Auto, left on by the fight before, turned off by its
-# banner's cross), then one on Auto.
-FIGHTS = ["npc:5301", "wait:battle", "press:battle:auto-cancel", "wait:!battle",
-          "npc:5302", "wait:battle", "press:battle:b-auto", "wait:!battle"]
+# Four fights by hand, the goblin and the skeleton in turn (Auto, left on by
+# the round before, turned off in the first by its banner's cross), then one
+# on Auto.
+FIGHTS = (["npc:5301", "wait:battle", "press:battle:auto-cancel", "wait:!battle"]
+          + ["npc:5302", "wait:battle", "wait:!battle", "npc:5301", "wait:battle", "wait:!battle",
+             "npc:5302", "wait:battle", "wait:!battle"]
+          + ["npc:5301", "wait:battle", "press:battle:b-auto", "wait:!battle"])
 # Out to Fortaleza Negra by the world map (key M) and back to the town's pin
 # on its second page; a travel is taken once in 10 s of game time.
 TRIP = ["press:m", "wait:map", "press:map:page1", "wait:map:travel:28", "press:map:travel:28",
@@ -81,10 +91,12 @@ TRIP = ["press:m", "wait:map", "press:map:page1", "wait:map:travel:28", "press:m
 HUD = [step for act in ("Perso", "Bolsa", "Mascote", "Equip", "Magia", "Social", "Quests", "VIP", "Elfo", "Fantasia",
                         "Forjar", "Refinar", "Passe", "Ranking", "Mercado", "Combate", "Config", "Ajuda", "Avisos")
        for step in ("press:hud:" + act, "key:Escape")]
-SESSION = SHOP + FIGHTS + TRIP + HUD + ["press:hud:Sistema", "key:Escape", "panels"]
-# The battle hook's hand: Atacar and a tap on the first living opponent, for
-# the hero and then for the pet, enough for the hand fights of many rounds.
-HAND = ",".join(["ui:b-attack"] + ["tap", "tap", "b-attack"] * 120)
+SESSION = SHOP + FIGHTS + TRIP + HUD + ["tiles", "key:Escape"]
+# The battle hook's hand, with the mouse through the event queue as
+# BattleClicksEndToEndTest drives it: Atacar clicked, the first living
+# opponent's figure clicked, then clicked again at the pet's prompt; enough
+# for the hand fights of many rounds.
+HAND = "ui:" + ",".join(["btn:b-attack", "click", "click"] * 600)
 
 
 def status(pid):
@@ -154,7 +166,7 @@ def main():
     ap.add_argument("build")
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--size", default="1280x720")
-    ap.add_argument("--clock", type=float, default=8)
+    ap.add_argument("--clock", type=float, default=1, help="the game clock's rate (1: its own pace)")
     ap.add_argument("--steps", default="panels", help="the steps of one round (comma-separated)")
     ap.add_argument("--session", action="store_true", help="each round a played session (see above)")
     ap.add_argument("--heap-walks", action="store_true", help="count and time the allocator's heap walks")

@@ -36,7 +36,15 @@
 // until a toast message shows and "wait:!toast" until none does; "wait:flight"
 // until a take-off is answered after the step before it ran (the hero flies,
 // or the service said why not, whose toast may have gone by then);
-// "panels" stands for one step per
+// "systile:KEY" presses the tile of system KEY in the systems window
+// with the mouse as a player reaches it: what is open closed by Escape
+// through the event queue, the window opened by a click on the HUD's
+// Sistemas (its side menu unfolded first when folded), its grid dragged
+// with the mouse until the tile's row shows, then a click on the tile,
+// holding the later steps until the window has given way to what the tile
+// opens;
+// "tiles" stands for that step of every system of the catalogue (one the
+// window does not list is passed over); "panels" stands for one step per
 // registered panel key and "mem" logs where the memory goes
 // (bench/memory_rounds.py reads it); QZ_SYS_OPEN
 // opens the systems window once by itself. Nothing happens when neither is
@@ -44,6 +52,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -83,6 +92,7 @@
 #include "panels/ScriptedDrag.h"
 #include "rml/Rml.h"
 #include "rml/paint/HitTest.h"
+#include "util/Format.h"
 #include "util/Json.h"
 #include "util/TestHooks.h"
 #include "game/MemoryReport.h"
@@ -107,6 +117,10 @@ struct ScriptState {
     std::string imageBefore;  // a "wait:KEY:#ID" step's element's image when the step before it ran
     int flightAnswersBefore = 0;  // the take-off answers when the step before ran ("wait:flight")
     double settledSince = -1.0;  // game time from which scriptedStepsMayBegin's state has held; -1 not now
+    // A "systile:" step under way: its system, phase, frames in the phase,
+    // Escapes sent and grid drags made.
+    std::string tileKey;
+    int tilePhase = 0, tileFrames = 0, tileEscapes = 0, tileDrags = 0;
     // The second click of a "dclick:" step: queued this many frames after
     // the first, as a hand's double click comes, with frames drawn between.
     int secondClickFrames = 0;
@@ -136,11 +150,13 @@ std::vector<std::string> splitSteps(const char* text) {
 std::vector<std::string> expandPanelSteps(const std::vector<std::string>& steps) {
     std::vector<std::string> out;
     for (const std::string& step : steps) {
-        if (step != "panels") {
+        if (step == "panels") {
+            for (const auto& entry : SysPanel::registry()) out.push_back(entry.first);
+        } else if (step == "tiles") {
+            for (const SystemEntry& e : systemCatalogue()) out.push_back(std::string("systile:") + e.key);
+        } else {
             out.push_back(step);
-            continue;
         }
-        for (const auto& entry : SysPanel::registry()) out.push_back(entry.first);
     }
     return out;
 }
@@ -324,6 +340,104 @@ void scriptedPanelDrag(Game& game, const std::string& where) {
     game.sysPanelsPointer(2, pixelX(v[2]), pixelY(v[3]));
 }
 
+// Whether a window a tile opens stands open: a system panel, the
+// character window or the auto-combat window.
+bool tileWindowOpen(const Game& game) {
+    for (const auto& [key, panel] : game.sysPanels)
+        if (panel && panel->open) return true;
+    return game.characterState->charOpen || (game.battle && game.battle->combatWindows.combatOpen);
+}
+
+void endTileStep(const char* why) {
+    if (why) SDL_Log("OPEN systile:%s: %s", script.tileKey.c_str(), why);
+    script.tileKey.clear();
+}
+
+void setTilePhase(int phase) {
+    script.tilePhase = phase;
+    script.tileFrames = 0;
+}
+
+// One frame of the "systile:" step under way; true while it runs.
+bool systemsTileFrame(Game& game) {
+    if (script.tileKey.empty()) return false;
+    const int frames = ++script.tileFrames;
+    SystemsState& st = *game.systemsState;
+    switch (script.tilePhase) {
+        case 0:  // what stands open closed, an Escape at a time
+            if (st.systemsOpen || !tileWindowOpen(game) || script.tileEscapes >= 3) {
+                setTilePhase(1);
+            } else if (frames == 1) {
+                ++script.tileEscapes;
+                pushScriptedKey(game, SDLK_ESCAPE);
+            } else if (frames > 8) {
+                script.tileFrames = 0;
+            }
+            return true;
+        case 1: {  // the window opened from the HUD's side menu, unfolded first when folded away
+            if (st.systemsOpen) {
+                setTilePhase(2);
+                return true;
+            }
+            Rml::Element* button = game.hudDoc ? game.hudDoc->QuerySelector("[data-act=\"Sistema\"]") : nullptr;
+            if (button && button->IsVisible(true)) {
+                scriptedPress(game, game.hudDoc, "Sistema", "");
+                setTilePhase(2);
+            } else if (frames % 30 == 1 && frames < 120) {
+                // Again now and then: a window that was closing may have
+                // taken the first click.
+                scriptedPress(game, game.hudDoc, "side-toggle", "");
+            } else if (frames > 150) {
+                endTileStep("sem o botao Sistemas");
+                return false;
+            }
+            return true;
+        }
+        case 2:  // open, its list in and laid out
+            if (st.systemsOpen && !systemsFetchPending() && game.ui && game.ui->isDocumentVisible(st.systemsDoc)) {
+                if (frames > 3) setTilePhase(3);
+            } else if (frames > 300) {
+                endTileStep("o sistema nao abriu");
+            }
+            return true;
+        case 4:  // the click taken: the window gives way to what the tile opens
+            if (!st.systemsOpen) {
+                endTileStep(nullptr);
+                return false;
+            }
+            if (frames > 120) {
+                endTileStep("a janela continua aberta");
+                return false;
+            }
+            return true;
+        default: {  // the grid dragged to the tile's row, then the tile clicked
+            if (frames < 3) return true;
+            SystemsTileSpot spot;
+            if (!systemsTileSpot(game, script.tileKey, spot)) {
+                endTileStep(st.systemsOpen ? "fora da lista" : "a janela fechou");
+                return false;
+            }
+            const float left = spot.scrollTo - spot.scrollNow;
+            if (std::fabs(left) < 1.0f) {
+                scriptedPress(game, st.systemsDoc, "sys", script.tileKey);
+                setTilePhase(4);
+                return true;
+            }
+            if (++script.tileDrags > 40) {
+                endTileStep("a grade nao rolou");
+                return false;
+            }
+            // At most 150 dp a drag, pressed and let go inside the grid.
+            const float by = std::clamp(left, -150.0f, 150.0f);
+            const float from = by > 0.0f ? spot.gridBottom - 15.0f : spot.gridTop + 15.0f;
+            const std::string x = formatFixed1(spot.gridX);
+            startScriptedDrag(game, "@" + x + ":" + formatFixed1(from) + "|@" + x + ":" + formatFixed1(from - by));
+            script.tileFrames = 0;
+            return true;
+        }
+    }
+}
+
 }  // namespace
 
 bool mapShownWithoutLoadingScreen(const Game& game) {
@@ -503,6 +617,8 @@ void Game::runScriptedSequence() {
     if (windowWalkFrame(*this)) return;
     // So does a mouse drag.
     if (scriptedDragFrame(*this)) return;
+    // And a tile of the systems window on its way to be pressed.
+    if (systemsTileFrame(*this)) return;
     // Whether a step ran in the frame before this one.
     const bool ranLastFrame = std::exchange(script.ranLastFrame, false);
     const bool ready = script.next == 0 ? scriptedStepsMayBegin(*this) : mapShownWithoutLoadingScreen(*this);
@@ -738,6 +854,9 @@ void runScriptedStep(Game& game, const std::string& step) {
         scriptedPanelTap(game, rest);
     } else if (startsWith(step, "mdrag:", rest)) {
         startScriptedDrag(game, rest);
+    } else if (startsWith(step, "systile:", rest)) {
+        script.tileKey = rest;
+        script.tilePhase = script.tileFrames = script.tileEscapes = script.tileDrags = 0;
     } else if (startsWith(step, "mclick:", rest)) {
         startScriptedDrag(game, rest + "|" + rest);
     } else if (startsWith(step, "pdrag:", rest)) {

@@ -69,6 +69,47 @@ struct CategoryRow {
     std::size_t count;
 };
 
+// Enabled entries in catalogue order.
+std::vector<const SystemEntry*> enabledEntries(const Game& game) {
+    const bool listed = game.systemsState->enabledSystems.is_array();
+    std::vector<const SystemEntry*> enabled;
+    for (const SystemEntry& e : systemCatalogue()) {
+        const std::string key = e.key;
+        if (key == "fairy" && game.playerLevel < 70) continue;
+        if (!listed || systemAlwaysEnabled(key) || enabledHolds(game.systemsState->enabledSystems, key)) enabled.push_back(&e);
+    }
+    return enabled;
+}
+
+// The pinned ones among them, in the order they were pinned.
+std::vector<const SystemEntry*> favouriteEntries(const Game& game, const std::vector<const SystemEntry*>& enabled) {
+    std::vector<const SystemEntry*> favourites;
+    for (const std::string& key : game.systemsState->systemFavourites) {
+        auto it = std::find_if(enabled.begin(), enabled.end(), [&](const SystemEntry* e) { return key == e->key; });
+        if (it != enabled.end()) favourites.push_back(*it);
+    }
+    return favourites;
+}
+
+// The tiles of the grid, in order: the search's matches, else the category's.
+std::vector<const SystemEntry*> shownEntries(const Game& game, const std::vector<const SystemEntry*>& enabled,
+                                             const std::vector<const SystemEntry*>& favourites) {
+    const std::string search = foldSearchText(game.systemsState->systemsSearch);
+    std::vector<const SystemEntry*> shownList;
+    if (!search.empty()) {
+        for (const SystemEntry* e : enabled)
+            if (foldSearchText(systemDisplayLabel(*e)).find(search) != std::string::npos) shownList.push_back(e);
+    } else if (game.systemsState->systemsCategory == "all") {
+        shownList = enabled;
+    } else if (game.systemsState->systemsCategory == "favs") {
+        shownList = favourites;
+    } else {
+        for (const SystemEntry* e : enabled)
+            if (systemCategoryOf(e->key) == game.systemsState->systemsCategory) shownList.push_back(e);
+    }
+    return shownList;
+}
+
 }  // namespace
 
 bool systemsFetchPending() { return currentFetch != nullptr; }
@@ -167,19 +208,8 @@ void renderSystemsWindow(Game& game) {
     if (!shown || !game.systemsState->systemsDirty) return;
     game.systemsState->systemsDirty = false;
 
-    // Enabled entries (E) in catalogue order, then the pinned ones (F).
-    const bool listed = game.systemsState->enabledSystems.is_array();
-    std::vector<const SystemEntry*> enabled;
-    for (const SystemEntry& e : systemCatalogue()) {
-        const std::string key = e.key;
-        if (key == "fairy" && game.playerLevel < 70) continue;
-        if (!listed || systemAlwaysEnabled(key) || enabledHolds(game.systemsState->enabledSystems, key)) enabled.push_back(&e);
-    }
-    std::vector<const SystemEntry*> favourites;
-    for (const std::string& key : game.systemsState->systemFavourites) {
-        auto it = std::find_if(enabled.begin(), enabled.end(), [&](const SystemEntry* e) { return key == e->key; });
-        if (it != enabled.end()) favourites.push_back(*it);
-    }
+    const std::vector<const SystemEntry*> enabled = enabledEntries(game);
+    const std::vector<const SystemEntry*> favourites = favouriteEntries(game, enabled);
 
     std::vector<CategoryRow> rows = {{"all", "Todos", enabled.size()}, {"favs", "Favoritos", favourites.size()}};
     for (const SystemCategory& c : systemCategories()) {
@@ -190,19 +220,7 @@ void renderSystemsWindow(Game& game) {
     if (std::none_of(rows.begin(), rows.end(), [&](const CategoryRow& r) { return r.id == game.systemsState->systemsCategory; }))
         game.systemsState->systemsCategory = "all";
 
-    const std::string search = foldSearchText(game.systemsState->systemsSearch);
-    std::vector<const SystemEntry*> shownList;
-    if (!search.empty()) {
-        for (const SystemEntry* e : enabled)
-            if (foldSearchText(systemDisplayLabel(*e)).find(search) != std::string::npos) shownList.push_back(e);
-    } else if (game.systemsState->systemsCategory == "all") {
-        shownList = enabled;
-    } else if (game.systemsState->systemsCategory == "favs") {
-        shownList = favourites;
-    } else {
-        for (const SystemEntry* e : enabled)
-            if (systemCategoryOf(e->key) == game.systemsState->systemsCategory) shownList.push_back(e);
-    }
+    const std::vector<const SystemEntry*> shownList = shownEntries(game, enabled, favourites);
 
     std::string cats;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -324,6 +342,28 @@ void systemsListDrag(Game& game, int phase, float x, float y) {
         game.systemsState->systemsDirty = true;
     }
     if (phase == 2) game.systemsState->systemsDragArmed = false;
+}
+
+bool systemsTileSpot(const Game& game, const std::string& key, SystemsTileSpot& spot) {
+    const SystemsState& st = *game.systemsState;
+    if (!st.systemsOpen || !st.systemsDoc || !game.ui || !game.renderer) return false;
+    const std::vector<const SystemEntry*> enabled = enabledEntries(game);
+    const std::vector<const SystemEntry*> shown = shownEntries(game, enabled, favouriteEntries(game, enabled));
+    const auto it = std::find_if(shown.begin(), shown.end(), [&](const SystemEntry* e) { return key == e->key; });
+    if (it == shown.end()) return false;
+    const int index = static_cast<int>(it - shown.begin());
+    const int rowCount = (static_cast<int>(shown.size()) + 3) / 4;
+    const float limit = std::max(static_cast<float>(rowCount) * 60.0f + 6.0f - kGridHeight, 0.0f);
+    spot.scrollTo = std::clamp(static_cast<float>(index / 4) * 60.0f, 0.0f, limit);
+    spot.scrollNow = st.systemsScroll;
+    const float r = game.ui->dpRatio();
+    const WindowOffset offset = windowDragOffset(st.systemsDoc);
+    const float left = (static_cast<float>(game.renderer->pixelWidth()) / r - kWindowWidth) * 0.5f + offset.x;
+    const float top = (static_cast<float>(game.renderer->pixelHeight()) / r - kWindowHeight) * 0.5f + offset.y;
+    spot.gridX = left + (kGridLeft + kGridRight) * 0.5f;
+    spot.gridTop = top + kGridTop;
+    spot.gridBottom = top + kGridBottom;
+    return true;
 }
 
 }  // namespace qz

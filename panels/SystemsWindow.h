@@ -53,6 +53,16 @@ void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string
 // "cfg", "buy", "npcshop", "modal", "quiz", "pack", "battle", "hud", "bag",
 // "skills", "combat"), or null.
 Rml::ElementDocument* scriptDocument(Game& game, const std::string& name);
+// Where the open systems window shows the tile of a system, for the step
+// script's mouse: the grid's scroll that brings the tile's row into view
+// (dp), the scroll now, and the grid's middle column and its top and bottom
+// edges on the screen (dp). False when the window is not open or does not
+// list the system.
+struct SystemsTileSpot {
+    float scrollTo = 0.0f, scrollNow = 0.0f;
+    float gridX = 0.0f, gridTop = 0.0f, gridBottom = 0.0f;
+};
+bool systemsTileSpot(const Game& game, const std::string& key, SystemsTileSpot& spot);
 // A left click at a point of the window in pixels, queued as SDL events.
 void pushScriptedClick(Game& game, float pixelX, float pixelY);
 

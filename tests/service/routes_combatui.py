@@ -6,6 +6,12 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                        -> stores the slot (or empties it) for the
                                           character, {"ok": true}; a malformed
                                           argument gets {"ok": false}
+
+A character's stored slots are its hotbar at every later entry
+(state.hotbar_of, read by routes_game.py's enter): the first entry gives it
+its starting hotbar (state.start_hotbar, else routes_game.py's), which
+setShortcut then changes slot by slot, so that a hotbar the player filled
+comes back the same after the character list, another world or a new sign-in.
     "createChatPanel" args [null, CID] -> {"player": {"id": CID, "name", "className",
                                           "lv", "inGroup"}} for a player set by
                                           "combatui-player", else {"player": {"id": CID}}
@@ -69,6 +75,19 @@ def register(router, state):
     def black_list(sess, args):
         logged(sess, "blackList", args)
         return {"ok": True, "result": {"ok": True}}
+
+    def hotbar_of(cid, start):
+        """The "hotbarSlots" of a character entering: its stored slots, in
+        slot order; a character that never had any first gets `start`."""
+        with state.lock:
+            slots = state.combatui["shortcuts"].get(str(cid))
+            if slots is None:
+                slots = state.combatui["shortcuts"][str(cid)] = {
+                    str(s["i"]): {"type": s.get("t"), "id": s.get("id")} for s in start}
+            return [{"i": int(slot), "t": e["type"], "id": e["id"]}
+                    for slot, e in sorted(slots.items(), key=lambda kv: int(kv[0]))]
+
+    state.hotbar_of = hotbar_of
 
     state.rpc_methods.update({"setShortcut": set_shortcut, "createChatPanel": chat_panel,
                               "assassinate": assassinate, "blackList": black_list})

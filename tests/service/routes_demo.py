@@ -61,8 +61,9 @@ picture path when its name names an item (demo_art.icon_cell_for_name).
 The expeditions' pets, destinations and rewards sent without a picture get
 the demo's (picture_expeditions), and every node of the pet talent board a
 talent (demo_talents). The hotbar of
-a character entering holds DEMO_HOTBAR, a skill the character has learned
-and an item of its bag, and the reply brings the skills document along, so that the skill's
+a character entering the first time holds DEMO_HOTBAR, a skill the character
+has learned and an item of its bag (later entries the slots as the player
+left them, routes_combatui.py), and the reply brings the skills document along, so that the skill's
 picture shows there before the skills window was ever opened.
 
 The townspeople of the demo's maps (routes_npcs.py) that no other module
@@ -357,6 +358,8 @@ def register(router, state):
         state.battle_looks = {pos: dict(look) for pos, look in LOOKS.items()}
         state.battle_spots = dict(MONSTER_SPOTS)
         state.start_map = DEMO_TOWN
+        # A character's first hotbar; the service keeps what the player makes of it.
+        state.start_hotbar = DEMO_HOTBAR
         state.town_aliases = {DEMO_TOWN: 1001}
         state.scene_npcs = {map_id: with_faces({nid: dict(rec) for nid, rec in npcs.items()})
                             for map_id, npcs in routes_npcs.SCENE_NPCS.items()}
@@ -675,13 +678,10 @@ def code_paths(value, depth=0):
 
 
 def dress_entry(reply):
-    """Puts the demo's hotbar into an entering character's reply, with the
-    skills document its skill comes from."""
+    """Puts the skills document the demo's hotbar skill comes from into an
+    entering character's reply."""
     if not isinstance(reply, dict) or not reply.get("ok"):
         return
-    iface = reply.get("chosen", {}).get("interfaceData")
-    if isinstance(iface, dict):
-        iface["hotbarSlots"] = [dict(slot) for slot in DEMO_HOTBAR]
     envelope = reply.setdefault("envelope", {})
     if isinstance(envelope, dict):
         envelope.setdefault("events", []).append({"name": "onShowSkill", "args": [routes_skills.fresh_document()]})

@@ -6,7 +6,8 @@ map's nodes (worldmaps.py).
 Every session call needs "Authorization: Bearer <token>" of a live session;
 otherwise it answers 401 {"ok": false, "code": "session"}.
 
-A character enters map 1001 unless state.start_map names another id; the ids
+A character enters map 1001 unless state.start_map names another id, with
+its hotbar as it left it (START_HOTBAR the first time, or state.start_hotbar); the ids
 of state.town_aliases {id: town id} (set by routes_demo.py) are the town's
 scene under their own id, so that a node of the world map can be the town.
 
@@ -92,6 +93,10 @@ USERS = {
                                           "reason": "", "message": "Suspenso por 3 dias.",
                                           "banUntil": "20/12/2026 10:00"}},
 }
+
+# The hotbar of a character at its first entry, unless state.start_hotbar
+# names another; later entries give the slots as it left them.
+START_HOTBAR = [{"i": 1, "t": "skill", "id": 7}]
 
 WORLDS = [
     {"id": 1, "name": "Orvel", "displayName": "Mundo 1", "clients": 12, "max": 50},
@@ -237,6 +242,14 @@ def register(router, state):
             return dict(SCENES[town], mapId=map_id)
         return SCENES.get(map_id)
 
+    def hotbar_of(cid):
+        """The character's hotbar as it left it (routes_combatui.py keeps
+        the slots), the starting one at its first entry."""
+        start = getattr(state, "start_hotbar", START_HOTBAR)
+        if hasattr(state, "hotbar_of"):
+            return state.hotbar_of(cid, start)
+        return [dict(slot) for slot in start]
+
     def enter(req, body, sess):
         cid = body.get("characterId")
         start = getattr(state, "start_map", 1001)
@@ -253,7 +266,7 @@ def register(router, state):
                 "chosen": {"cData": {"name": char["name"], "classId": char.get("classId", 0),
                                      "gender": char.get("gender", 0)}, "cProp": {},
                            "starsData": state.stars_of(cid) if hasattr(state, "stars_of") else {},
-                           "interfaceData": {"hotbarSlots": [{"i": 1, "t": "skill", "id": 7}],
+                           "interfaceData": {"hotbarSlots": hotbar_of(cid),
                                              "autoBattleConfig": state.auto_battle_config_of(cid)
                                              if hasattr(state, "auto_battle_config_of") else {}}},
                 "state": {"posX": 500, "posY": 400, "posDir": 2},
