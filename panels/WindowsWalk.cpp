@@ -452,7 +452,10 @@ void measureDocument(Game& game, Rml::ElementDocument* doc) {
 
 // ---- texts out of their boxes ------------------------------------------------
 
-constexpr float kSpillPx = 1.5f;  // a run this far past its box is its rounding, not a spill
+bool isControl(Rml::Element* e);
+
+// A run this far past its box is its outline and rounding, not a spill.
+constexpr float kSpillPx = 3.5f;
 
 // The element draws a box of its own: a background, a border, a decorator.
 bool drawsBox(Rml::Element* e) {
@@ -470,7 +473,7 @@ Rml::Rectanglef screenRect(const Rml::Matrix2f& m, float x0, float y0, float x1,
     return {l, t, r - l, b - t};
 }
 
-// The window's texts that run out of the box their element draws (a
+// The window's texts that run out of the box their control draws (a
 // button's label past its button), or that the window's bottom edge cuts
 // where nothing scrolls them (a clip that only hides): one line each
 // ("WALK-SPILL\tkey\tsize\tfora|cortado\tpx\ttext"), once a window and
@@ -489,7 +492,10 @@ void findSpills(Game& game, Rml::Element* e, float windowBottom) {
         Rml::Element* holder = e->GetParentNode();
         while (holder && holder->computed().display == Rml::Style::Display::Inline) holder = holder->GetParentNode();
         Rml::Rectanglef own{};
-        const bool boxed = holder && drawsBox(holder) && Rml::Paint::elementScreenBox(holder, own);
+        // A control's label is held by the box the control draws (a
+        // button's plate); a text beside a picture or over a panel's art
+        // may lie where its markup puts it.
+        const bool boxed = holder && isControl(holder) && drawsBox(holder) && Rml::Paint::elementScreenBox(holder, own);
         for (const Rml::Layout::TextRun& run : box.runs) {
             if (run.text.find_first_not_of(" \t\n") == std::string::npos || run.width <= 0.0f) continue;
             const float x0 = abs.x + run.position.x, base = abs.y + run.position.y;
