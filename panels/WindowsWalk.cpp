@@ -77,7 +77,7 @@ enum class Phase { Idle, Close, Open, AwaitVia, AwaitOpen, Watch, Pick, Hover, A
 // are named.
 constexpr int kGroundBatch = 12;          // clicks queued together
 constexpr float kGroundMarginPx = 4.0f;   // about a drawn box: its antialiased rim, a rounded pixel
-constexpr float kGroundHeroUnits = 160.0f; // a point this near the hero may be where he stands a frame later
+constexpr float kGroundHeroUnits = 110.0f; // a point this near the hero may be where he stands a frame later
 constexpr Uint64 kGroundWallMs = 4000;    // a batch's frames waited for at most
 struct GroundPoint {
     float x = 0, y = 0;

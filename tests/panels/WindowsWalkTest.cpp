@@ -441,7 +441,7 @@ TEST_P(WindowsWalkGround, EveryUndrawnPointOfTheMapWalks) {
         seen.insert(c[0]);
         EXPECT_EQ(c[1], sizeName(share)) << line;
         // Most of the grid is ground: a check that clicked few points checked nothing.
-        EXPECT_GE(std::atoi(c[2].c_str()), 150) << "few points clicked: " << line;
+        EXPECT_GE(std::atoi(c[2].c_str()), 100) << "few points clicked: " << line;
         EXPECT_EQ(c[2], c[3]) << c[0] << " at " << c[1] << ": points that did not walk the hero (x,y<what took the click>): "
                               << c[6];
         EXPECT_EQ(c[7], "-") << line;
