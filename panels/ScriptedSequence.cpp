@@ -16,8 +16,9 @@
 // later steps until it is let go, and "mclick:WHERE" clicks one so, its
 // press and release in frames of their own; "walk:KEY" walks the window of KEY, pressing each of its controls,
 // "look:KEY" only opens and measures it, "poke:KEY" presses a few of them,
-// "tour:KEY" presses every control it shows, judging none
-// (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
+// "tour:KEY" presses every control it shows, judging none,
+// "ground:TAG" clicks the points of a grid that no document draws on and
+// logs those that did not walk the hero (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
 // back to the character list (the bot enters again), each holding the
 // later steps until done, "live:TAG" logs what is alive, "text:DOC" what the
 // player reads in that document or open system panel, and "npc:IDS"
@@ -731,7 +732,7 @@ void runScriptedStep(Game& game, const std::string& step) {
         startWindowWalk(game, rest, true);
     } else if (startsWith(step, "look:", rest)) {
         startWindowWalk(game, rest, false);
-    } else if (startsWith(step, "poke:", rest) || startsWith(step, "tour:", rest)) {
+    } else if (startsWith(step, "poke:", rest) || startsWith(step, "tour:", rest) || startsWith(step, "ground:", rest)) {
         startWindowWalk(game, step, true);
     } else if (step == "lobby" || startsWith(step, "world:", rest)) {
         startWindowWalk(game, step, false);

@@ -39,6 +39,9 @@
 #include "util/StepPace.h"
 #include "util/TestHooks.h"
 #include "util/Utf8.h"
+#include "world/WorldState.h"
+#include "world/scene/Movement.h"
+#include "world/scene/SceneHelpers.h"
 
 namespace qz {
 
@@ -65,7 +68,20 @@ constexpr int kWatchLayouts = 6;
 constexpr Uint64 kWatchMs = 400;
 
 enum class Phase { Idle, Close, Open, AwaitVia, AwaitOpen, Watch, Pick, Hover, AwaitPress, Restore, AwaitMap, SessionLeave,
-                   SessionBack, AwaitPushes, AwaitClosed };
+                   SessionBack, AwaitPushes, AwaitClosed, GroundSettle, GroundPress, GroundAwait };
+
+// The ground's check ("ground:TAG"): points of a grid over the screen that
+// no document draws on are clicked through the event queue, several a
+// frame, and each must walk the hero. A batch whose clicks did not all walk
+// is clicked again point by point, so that the points that took the click
+// are named.
+constexpr int kGroundBatch = 12;          // clicks queued together
+constexpr float kGroundMarginPx = 4.0f;   // about a drawn box: its antialiased rim, a rounded pixel
+constexpr float kGroundHeroUnits = 110.0f; // a point this near the hero may be where he stands a frame later
+constexpr Uint64 kGroundWallMs = 4000;    // a batch's frames waited for at most
+struct GroundPoint {
+    float x = 0, y = 0;
+};
 
 // What the window's documents hold, an entry an element (keyed by its place
 // in the tree), and which documents are shown.
@@ -158,6 +174,15 @@ struct Walk {
     // A session step ("lobby", "world:N").
     std::string session;
     int line = 0;
+    // The ground's check: the points still to click, the batch under way,
+    // the walk orders before it, what was found.
+    std::vector<GroundPoint> groundTodo, groundBatch;
+    std::vector<GroundPoint> groundAlone;  // points of a batch that fell short, clicked one by one
+    std::uint64_t groundOrders = 0;
+    int groundSampled = 0, groundWalked = 0, groundSkipped = 0;
+    bool groundStarted = false;  // the grid laid out
+    std::vector<std::string> groundFailed;
+    std::set<std::string> spilled;  // texts found out of their boxes, each logged once
 };
 
 Walk walk;
@@ -423,6 +448,101 @@ void measureDocument(Game& game, Rml::ElementDocument* doc) {
                     walk.control.empty() ? "(ao abrir)" : ("depois de " + walk.control).c_str());
         }
     }
+}
+
+// ---- texts out of their boxes ------------------------------------------------
+
+bool isControl(Rml::Element* e);
+
+// A run this far past its box is its outline and rounding, not a spill.
+constexpr float kSpillPx = 3.5f;
+
+// The element draws a box of its own: a background, a border, a decorator.
+bool drawsBox(Rml::Element* e) {
+    const Rml::Style::ComputedValues& cv = e->computed();
+    if (cv.backgroundColor.alpha >= 13 || !cv.decorators.empty()) return true;
+    for (int i = 0; i < 4; ++i)
+        if (cv.border[i] > 0.0f && cv.borderColour[i].alpha >= 13) return true;
+    return false;
+}
+
+Rml::Rectanglef screenRect(const Rml::Matrix2f& m, float x0, float y0, float x1, float y1) {
+    const Rml::Vector2f c[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x0, y1}), m.apply({x1, y1})};
+    float l = c[0].x, t = c[0].y, r = l, b = t;
+    for (const Rml::Vector2f& p : c) l = std::min(l, p.x), t = std::min(t, p.y), r = std::max(r, p.x), b = std::max(b, p.y);
+    return {l, t, r - l, b - t};
+}
+
+// The window's texts that run out of the box their control draws (a
+// button's label past its button), or that the window's bottom edge cuts
+// where nothing scrolls them (a clip that only hides): one line each
+// ("WALK-SPILL\tkey\tsize\tfora|cortado\tpx\ttext"), once a window and
+// text. A label broken by its markup, a name shortened to fit, are each
+// inside their box and are no finding.
+void findSpills(Game& game, Rml::Element* e, float windowBottom) {
+    if (!e->IsVisible(false)) return;
+    if (e->isText()) {
+        const Rml::Layout::LayoutBox& box = e->box();
+        if (box.runs.empty()) return;
+        Rml::Vector2f abs;
+        Rml::Matrix2f total;
+        if (!Rml::Paint::elementPlacement(e, abs, total)) return;
+        const float fs = e->computed().fontSize;
+        // The element the text lies in, past the inline ones.
+        Rml::Element* holder = e->GetParentNode();
+        while (holder && holder->computed().display == Rml::Style::Display::Inline) holder = holder->GetParentNode();
+        Rml::Rectanglef own{};
+        // A control's label is held by the box the control draws (a
+        // button's plate); a text beside a picture or over a panel's art
+        // may lie where its markup puts it.
+        const bool boxed = holder && isControl(holder) && drawsBox(holder) && Rml::Paint::elementScreenBox(holder, own);
+        for (const Rml::Layout::TextRun& run : box.runs) {
+            if (run.text.find_first_not_of(" \t\n") == std::string::npos || run.width <= 0.0f) continue;
+            const float x0 = abs.x + run.position.x, base = abs.y + run.position.y;
+            const Rml::Rectanglef r = screenRect(total, x0, base - 0.8f * fs, x0 + run.width, base + 0.2f * fs);
+            const float lift = std::max(kSpillPx, 0.35f * r.height);
+            float past = 0.0f;
+            const char* how = nullptr;
+            if (boxed) {
+                past = std::max({own.x - r.x, r.x + r.width - (own.x + own.width), own.y - lift - r.y,
+                                 r.y + r.height - (own.y + own.height) - lift});
+                if (past > kSpillPx) how = "fora";
+            }
+            if (!how) {
+                // The nearest clip above the text that hides what it cuts: at
+                // the window's bottom edge, a run it cuts cannot be read.
+                for (Rml::Element* p = e->GetParentNode(); p; p = p->GetParentNode()) {
+                    const Rml::Style::ComputedValues& cv = p->computed();
+                    if (!cv.clipsChildren()) continue;
+                    if (cv.overflowY == Rml::Style::Overflow::Auto || cv.overflowY == Rml::Style::Overflow::Scroll) break;
+                    Rml::Rectanglef clip;
+                    if (!Rml::Paint::elementScreenBox(p, clip)) break;
+                    const float bottom = clip.y + clip.height;
+                    if (std::fabs(bottom - windowBottom) <= 4.0f && r.y < bottom - kSpillPx &&
+                        r.y + r.height * 0.8f > bottom + kSpillPx) {
+                        how = "cortado";
+                        past = r.y + r.height - bottom;
+                    }
+                    break;
+                }
+            }
+            if (!how) continue;
+            const std::string text = walkCellText(run.text);
+            if (!walk.spilled.insert(text).second) continue;
+            const int w = game.renderer ? game.renderer->pixelWidth() : 0, h = game.renderer ? game.renderer->pixelHeight() : 0;
+            SDL_Log("WALK-SPILL\t%s\t%dx%d\t%s\t%.1f\t%s\t%s", walk.key.c_str(), w, h, how, static_cast<double>(past),
+                    text.c_str(), walk.control.empty() ? "(ao abrir)" : walk.control.c_str());
+        }
+        return;
+    }
+    for (int i = 0; i < e->GetNumChildren(); ++i)
+        if (Rml::Element* child = e->GetChild(i)) findSpills(game, child, windowBottom);
+}
+
+void spillsOf(Game& game, Rml::ElementDocument* doc) {
+    const Rml::DrawnBox drawn = Rml::drawnBox(doc->paintedCommands(game.ui->dpRatio()));
+    if (drawn.empty()) return;
+    findSpills(game, doc, drawn.bottom);
 }
 
 // ---- the controls ------------------------------------------------------------
@@ -843,7 +963,10 @@ Rml::Element* routeButton(Game& game, float& x, float& y) {
 
 // The window shown and settled: its drawing measured, its next press chosen.
 void windowShown(Game& game) {
-    for (Rml::ElementDocument* doc : walk.documents) measureDocument(game, doc);
+    for (Rml::ElementDocument* doc : walk.documents) {
+        measureDocument(game, doc);
+        spillsOf(game, doc);
+    }
     walk.opened = true;
     if (walk.pressLimit == 0) {
         finishWindow(game);
@@ -871,6 +994,143 @@ bool openWindowOfKey(Game& game, const std::string& key) {
     }
     runScriptedStep(game, key);
     return true;
+}
+
+// ---- the ground --------------------------------------------------------------
+
+// The hero's walk orders so far: each press the map takes sends one, or
+// queues it while one is out.
+std::uint64_t walkOrders(const Game& game) {
+    const MovementState& m = game.world->movement;
+    return m.movesSent + m.movesReplaced;
+}
+
+void gatherControls(Rml::Element* e, std::vector<Rml::Element*>& out);
+
+// What the shown documents draw, box by box, and the whole box of each
+// control they show (a click between a button's icon and its label is the
+// button's), each grown by the margin.
+std::vector<Rml::DrawnBox> drawnOnScreen(Game& game) {
+    std::vector<Rml::DrawnBox> out;
+    for (Rml::ElementDocument* doc : visibleDocuments(game)) {
+        for (const Rml::DrawnBox& b : Rml::drawnBoxes(doc->paintedCommands(game.ui->dpRatio()))) out.push_back(b);
+        std::vector<Rml::Element*> controls;
+        gatherControls(doc, controls);
+        for (Rml::Element* c : controls) {
+            Rml::Rectanglef r;
+            if (c->computed().pointerEvents && Rml::Paint::elementScreenBox(c, r))
+                out.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+        }
+    }
+    for (Rml::DrawnBox& b : out) {
+        b.left -= kGroundMarginPx, b.top -= kGroundMarginPx;
+        b.right += kGroundMarginPx, b.bottom += kGroundMarginPx;
+    }
+    return out;
+}
+
+bool drawnAt(const std::vector<Rml::DrawnBox>& boxes, float x, float y) {
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const Rml::DrawnBox& b) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; });
+}
+
+// A figure of the scene (an NPC, a player, the hero) at or beside the point:
+// a press there is the figure's, decided at the release. The hero moves as
+// the clicks walk him, so the point's neighbours are asked too.
+bool figureNear(Game& game, float x, float y) {
+    const auto [hx, hy] = screenToWorld(game, x, y);
+    if (std::hypot(hx - game.player.x, hy - game.player.y) < kGroundHeroUnits) return true;
+    for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, {-40.0f, 0.0f}, {40.0f, 0.0f}, {0.0f, -40.0f}, {0.0f, 40.0f}}) {
+        const auto [wx, wy] = screenToWorld(game, x + dx, y + dy);
+        const ScenePick pick = pickActorAt(game, wx, wy);
+        if (pick.npc || pick.actor || pick.self) return true;
+    }
+    return false;
+}
+
+// The grid's points, a step apart and half a step in from the edges: about
+// 18 rows whatever the window's size.
+std::vector<GroundPoint> groundGrid(const Game& game) {
+    std::vector<GroundPoint> out;
+    if (!game.renderer) return out;
+    const float w = static_cast<float>(game.renderer->pixelWidth()), h = static_cast<float>(game.renderer->pixelHeight());
+    const float step = std::max(16.0f, std::floor(std::min(w, h) / 18.0f));
+    for (float y = step / 2.0f; y < h; y += step)
+        for (float x = step / 2.0f; x < w; x += step) out.push_back({std::floor(x), std::floor(y)});
+    return out;
+}
+
+void finishGround(Game& game) {
+    const int w = game.renderer ? game.renderer->pixelWidth() : 0, h = game.renderer ? game.renderer->pixelHeight() : 0;
+    std::string failed;
+    for (const std::string& f : walk.groundFailed) failed += (failed.empty() ? "" : " ") + f;
+    SDL_Log("WALK-GROUND\t%s\t%dx%d\t%d\t%d\t%d\t%d\t%s\t%s", walk.key.c_str() + 7, w, h, walk.groundSampled,
+            walk.groundWalked, walk.groundSkipped, static_cast<int>(walk.groundFailed.size()),
+            failed.empty() ? "-" : failed.c_str(), walk.note.empty() ? "-" : walk.note.c_str());
+    walk.phase = Phase::Idle;
+}
+
+// The next batch queued: the points of a batch that fell short one by one,
+// else the next points of the grid that nothing drawn covers.
+void pressGround(Game& game) {
+    walk.groundBatch.clear();
+    if (!walk.groundAlone.empty()) {
+        walk.groundBatch.push_back(walk.groundAlone.back());
+        walk.groundAlone.pop_back();
+    } else {
+        const std::vector<Rml::DrawnBox> drawn = drawnOnScreen(game);
+        while (!walk.groundTodo.empty() && static_cast<int>(walk.groundBatch.size()) < kGroundBatch) {
+            const GroundPoint p = walk.groundTodo.back();
+            walk.groundTodo.pop_back();
+            if (drawnAt(drawn, p.x, p.y)) continue;
+            if (figureNear(game, p.x, p.y)) {
+                ++walk.groundSkipped;
+                continue;
+            }
+            ++walk.groundSampled;
+            walk.groundBatch.push_back(p);
+        }
+    }
+    if (walk.groundBatch.empty()) {
+        finishGround(game);
+        return;
+    }
+    walk.groundOrders = walkOrders(game);
+    for (const GroundPoint& p : walk.groundBatch) {
+        pushPointerMove(walkWindow(game), p.x, p.y);
+        pushPointerClick(walkWindow(game), p.x, p.y);
+    }
+    setPhase(Phase::GroundAwait);
+}
+
+// The batch's clicks handled: each walked, or the batch is clicked again
+// point by point, or the one point names what took its click.
+void judgeGround(Game& game) {
+    const std::uint64_t walked = walkOrders(game) - walk.groundOrders;
+    if (walked >= walk.groundBatch.size()) {
+        walk.groundWalked += static_cast<int>(walk.groundBatch.size());
+    } else if (walk.groundBatch.size() > 1) {
+        walk.groundAlone.insert(walk.groundAlone.end(), walk.groundBatch.begin(), walk.groundBatch.end());
+    } else {
+        const GroundPoint& p = walk.groundBatch.front();
+        Rml::Element* over = game.ui->context()->GetElementAtPoint({p.x, p.y});
+        Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
+        std::string where = std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+        if (over) {
+            const std::string& url = in ? in->GetSourceURL() : std::string();
+            where += "<" + over->GetTagName() + (over->GetId().empty() ? "" : "#" + over->GetId()) + "@" +
+                     url.substr(url.find_last_of('/') + 1) + ">";
+        }
+        walk.groundFailed.push_back(where);
+    }
+    // A click that did not walk may have opened a window over the map: it
+    // goes, and the check goes on once the map shows again.
+    if (walked < walk.groundBatch.size()) {
+        closeAllWindows(game, false);
+        setPhase(Phase::GroundSettle);
+        return;
+    }
+    pressGround(game);
 }
 
 }  // namespace
@@ -902,6 +1162,11 @@ void startWindowWalk(Game& game, const std::string& key, bool press) {
         walk.route = walk.key.substr(tilde + 1);
         walk.key.erase(tilde);
     }
+    if (key.rfind("ground:", 0) == 0) {
+        closeAllWindows(game, false);
+        setPhase(Phase::GroundSettle);
+        return;
+    }
     if (key == "lobby" || key.rfind("world:", 0) == 0) {
         walk.session = key;
         walk.line = key == "lobby" ? 0 : std::atoi(key.c_str() + 6);
@@ -923,7 +1188,8 @@ bool windowWalkFrame(Game& game) {
     // came with a later poll) is left as any other before the walk goes on.
     const bool waitsOnMap = walk.phase == Phase::AwaitMap || walk.phase == Phase::SessionLeave ||
                             walk.phase == Phase::SessionBack || walk.phase == Phase::AwaitPress ||
-                            walk.phase == Phase::AwaitClosed;
+                            walk.phase == Phase::AwaitClosed || walk.phase == Phase::GroundSettle ||
+                            walk.phase == Phase::GroundPress || walk.phase == Phase::GroundAwait;
     if (!waitsOnMap && game.battle && game.battle->battleOpen) setPhase(Phase::AwaitMap);
     switch (walk.phase) {
         case Phase::Idle: break;
@@ -1113,6 +1379,10 @@ bool windowWalkFrame(Game& game) {
                 break;
             }
             const char* answer = pressAnswer(game);
+            // What the press showed (a page, a side page, a dialog) keeps its texts in their boxes too.
+            if (answer && onMapNow(game))
+                for (Rml::ElementDocument* doc : visibleDocuments(game))
+                    if (!walk.baseDocuments.count(doc) && !tooltipDocument(doc) && doc != game.hudDoc) spillsOf(game, doc);
             SDL_Log("WALK-ANSWER %s %s %s%s", walk.key.c_str(), walk.control.c_str(), answer ? answer : "nada",
                     walk.recheck ? " (depois de outra da lista)" : walk.twice ? " (duplo)" : "");
             if (!answer) {
@@ -1221,6 +1491,34 @@ bool windowWalkFrame(Game& game) {
             if ((walk.line > 0 ? game.start->currentLine == walk.line : game.screenState != kScreenMap) ||
                 inPhaseMs() > kSessionWallMs)
                 setPhase(Phase::SessionBack);
+            break;
+        case Phase::GroundSettle:
+            // The map shown with nothing out and nothing open but the HUD
+            // and what stands beside it.
+            if (heldThroughLayout(onMapNow(game) && clientSettled(game))) {
+                if (!walk.groundStarted) {
+                    walk.groundStarted = true;
+                    walk.groundTodo = groundGrid(game);
+                    std::reverse(walk.groundTodo.begin(), walk.groundTodo.end());
+                }
+                pressGround(game);
+            } else if (inPhaseMs() > kSessionWallMs) {
+                walk.note = "mapa não assentou";
+                finishGround(game);
+            }
+            break;
+        case Phase::GroundPress:
+            pressGround(game);
+            break;
+        case Phase::GroundAwait:
+            // The clicks handled in the frame after they were queued, and
+            // that frame laid out.
+            if (!onMapNow(game)) {
+                walk.note = "saiu do mapa";
+                finishGround(game);
+            } else if ((phaseFrameDrawn() && walk.frames >= 2) || inPhaseMs() > kGroundWallMs) {
+                judgeGround(game);
+            }
             break;
         case Phase::SessionBack:
             if (heldThroughLayout(onMapNow(game) && clientSettled(game)) || inPhaseMs() > kSessionWallMs) {

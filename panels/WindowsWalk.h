@@ -17,7 +17,11 @@
 // again when a press closed it or left the map, or when controls it showed
 // are still unpressed; it logs the controls seen and never pressed
 // ("WALK-TOUR\t...") and whether the window closed with the others
-// ("WALK-CLOSED ..."). A window is closed once the pushes its replies
+// ("WALK-CLOSED ..."). "ground:TAG" closes every window and clicks, through
+// the event queue, the points of a grid over the screen that no shown
+// document draws on and no figure of the scene stands at: each must walk
+// the hero; it logs how many were clicked and which did not walk, with the
+// element that took the click ("WALK-GROUND\t..."). A window is closed once the pushes its replies
 // announced are in, as a player waits for a fight's result. Main thread only.
 #include <string>
 

@@ -142,7 +142,10 @@ void ElfPanel::sideWindow() {
     }
     if (!noticeText.empty()) page += "<div class=\"notice n-" + noticeKind + "\">" + escRml(noticeText) + "</div>";
     const std::string markup =
-        "<div style=\"" + plainBoxStyle(left - drag.x, top - drag.y, w, h) + " pointer-events: auto;\">" +
+        // An opaque backing under the page's frame art, whose panel is
+        // translucent: the HUD and the quest guide must not show through.
+        "<div style=\"" + plainBoxStyle(left - drag.x, top - drag.y, w, h) +
+        " pointer-events: auto; background-color: #0b1b27; border-radius: 6dp;\">" +
         "<div class=\"sbg\" style=\"width:" + fmtFloat2(w + 44.667f) + "dp; height:" + fmtFloat2(h + 44.667f) +
         "dp; decorator: image(web/elf-sw-" + subPage + ".png fill);\"></div>" +
         "<div id=\"sw-clip\" class=\"clip\" style=\"width:" + fmtFloat2(w - 2.0f) + "dp; height:" + fmtFloat2(h - 22.0f) +

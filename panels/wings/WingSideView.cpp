@@ -172,7 +172,7 @@ std::string WingFunc::sideView() {
     out += "<div class=\"area\" style=\"" + plainBoxStyle(498, 54, 240, 114) + "\"></div>";
     out += itemGrid(categoryItems(), listPage, 507, 61, "upp");
     out += "<div class=\"htab on\" style=\"" + plainBoxStyle(503, 178, 40, 16) + "\">Bolsa</div>";
-    out += "<div class=\"htab hit\" data-act=\"shop\" data-id=\"\" style=\"" + plainBoxStyle(544, 178, 52, 16) +
+    out += "<div class=\"htab hit\" data-act=\"shop\" data-id=\"\" style=\"" + plainBoxStyle(544, 178, 62, 16) +
            "\">Armazém</div>";
     out += "<div class=\"area\" style=\"" + plainBoxStyle(498, 194, 240, 128) + "\"></div>";
     out += itemGrid(bagItems(), bagPage, 507, 203, "dnp");

@@ -133,23 +133,22 @@ DrawnBox intersectBoxes(const DrawnBox& a, const DrawnBox& b) {
 
 }  // namespace
 
-DrawnBox drawnBox(const DisplayList& list,
-                  const std::function<void(const GlyphRunCommand& run, const DrawnBox& box, float px)>& onRun) {
+namespace {
+
+// Every box the list draws that the eye can see, to `onBox`; each text run
+// with its pixel size to `onRun` as well.
+void visitDrawn(const DisplayList& list, const std::function<void(const DrawnBox& box)>& onBox,
+                const std::function<void(const GlyphRunCommand& run, const DrawnBox& box, float px)>& onRun) {
     std::vector<Matrix2f> transforms{Matrix2f{}};
     std::vector<DrawnBox> clips{DrawnBox{-1e9f, -1e9f, 1e9f, 1e9f}};
     std::vector<float> opacities{1.0f};
-    DrawnBox drawn;
     // The part of `r` a clip leaves, when the eye can see it; empty else.
     auto seen = [&](const Rectanglef& r, int alpha) {
         if (alpha * opacities.back() < 13.0f || r.width <= 0.5f || r.height <= 0.5f) return DrawnBox{};
         return intersectBoxes(transformedBox(transforms.back(), r), clips.back());
     };
     auto extend = [&](const DrawnBox& b) {
-        if (b.empty()) return;
-        drawn.left = std::min(drawn.left, b.left);
-        drawn.top = std::min(drawn.top, b.top);
-        drawn.right = std::max(drawn.right, b.right);
-        drawn.bottom = std::max(drawn.bottom, b.bottom);
+        if (!b.empty()) onBox(b);
     };
     for (const DisplayCommand& command : list.commands) {
         std::visit(
@@ -191,7 +190,29 @@ DrawnBox drawnBox(const DisplayList& list,
             },
             command);
     }
+}
+
+}  // namespace
+
+DrawnBox drawnBox(const DisplayList& list,
+                  const std::function<void(const GlyphRunCommand& run, const DrawnBox& box, float px)>& onRun) {
+    DrawnBox drawn;
+    visitDrawn(
+        list,
+        [&](const DrawnBox& b) {
+            drawn.left = std::min(drawn.left, b.left);
+            drawn.top = std::min(drawn.top, b.top);
+            drawn.right = std::max(drawn.right, b.right);
+            drawn.bottom = std::max(drawn.bottom, b.bottom);
+        },
+        onRun);
     return drawn;
+}
+
+std::vector<DrawnBox> drawnBoxes(const DisplayList& list) {
+    std::vector<DrawnBox> boxes;
+    visitDrawn(list, [&](const DrawnBox& b) { boxes.push_back(b); }, {});
+    return boxes;
 }
 
 } // namespace Rml

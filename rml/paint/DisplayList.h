@@ -146,5 +146,8 @@ struct DrawnBox {
 // transforms above it).
 DrawnBox drawnBox(const DisplayList& list,
                   const std::function<void(const GlyphRunCommand& run, const DrawnBox& box, float px)>& onRun = {});
+// The same boxes one by one, in paint order: what a point of the screen
+// shows of the list lies in one of them.
+std::vector<DrawnBox> drawnBoxes(const DisplayList& list);
 
 } // namespace Rml

@@ -207,6 +207,12 @@ bool elementScreenBox(Element* e, Rectanglef& out) {
     return true;
 }
 
+bool elementPlacement(Element* e, Vector2f& absolute, Matrix2f& total) {
+    if (!e->box().laidOut) return false;
+    placement(e, absolute, total);
+    return true;
+}
+
 bool elementContainsPoint(Element* e, Vector2f point) {
     if (!e->box().laidOut) return false;
     Vector2f abs;

@@ -43,5 +43,10 @@ bool elementContainsPoint(Element* e, Vector2f point);
 // The element's border box on the screen, through every transform of it and
 // its ancestors: the bounds of its four corners. False when not laid out.
 bool elementScreenBox(Element* e, Rectanglef& out);
+// The element's absolute border-box corner (scrolling taken off) and the
+// product of its and its ancestors' transforms: a point of its layout
+// space, such as a text run's, goes to the screen through `total`.
+// False when not laid out.
+bool elementPlacement(Element* e, Vector2f& absolute, Matrix2f& total);
 
 } // namespace Rml::Paint

@@ -218,7 +218,8 @@ void writeTables(const WalkShare& share, const std::map<std::string, Row>& rows,
 struct Known {
     const char* key;
     // A control's name as the row gives it; "open"; "pressed" (none could
-    // be); "text:TEXT"; or "edge:SIDE" (drawn past that edge of the screen).
+    // be); "text:TEXT"; "edge:SIDE" (drawn past that edge of the screen); or
+    // "spill:TEXT" (out of its box, or cut by the window's bottom edge).
     const char* what;
 };
 const std::vector<Known> kKnownFindings = {
@@ -371,6 +372,18 @@ protected:
         for (const std::string& line : walkLines(text, "WALK-TEXT-OVER "))
             ADD_FAILURE() << "a text takes the clicks on part of a control (window, control, text): " << line;
 
+        // A text that runs out of the box its element draws, or that the
+        // window's bottom edge cuts with nothing to scroll it, is read in
+        // part: at both sizes, as the window opens and after each press.
+        for (const std::string& line : walkLines(text, "WALK-SPILL\t")) {
+            const std::vector<std::string> c = splitTabs(line);  // key, size, how, px, text, after
+            ASSERT_GE(c.size(), 6u) << line;
+            EXPECT_TRUE(!strict && known(c[0], "spill:" + c[4]))
+                << c[0] << " at " << c[1] << ": \"" << c[4] << "\" "
+                << (c[2] == "fora" ? "runs out of its box" : "is cut by the window's bottom edge, with nothing to scroll it")
+                << " by " << c[3] << " px (" << c[5] << ")";
+        }
+
         if (sessions) {
             const std::vector<std::string> left = walkLines(text, "WALK-SESSION ");
             EXPECT_EQ(left.size(), 3u);
@@ -386,6 +399,60 @@ protected:
         }
     }
 };
+
+// The map between the HUD's blocks, at each size: with the quest guide
+// listing the service's sample quests, the ground's check of the walk
+// ("ground:TAG", panels/WindowsWalk.h) clicks a grid of the points that no
+// document draws on, with the side column shown and folded, the guide shown
+// and folded, the favourites and the chat opened, and each point must walk
+// the hero: an element that draws nothing takes no click from the map.
+struct GroundSize {
+    int width, height;
+};
+
+class WindowsWalkGround : public WindowsWalkRun<::testing::TestWithParam<GroundSize>> {};
+
+TEST_P(WindowsWalkGround, EveryUndrawnPointOfTheMapWalks) {
+    const GroundSize size = GetParam();
+    const nlohmann::json set =
+        nlohmann::json::parse(this->service.control(R"({"op": "guide-set", "cid": 101, "accepted": "sample"})"), nullptr, false);
+    ASSERT_TRUE(set.is_object() && set.value("ok", false)) << set.dump();
+    // Each HUD state after the step that makes it; the guide's frame shown first.
+    const std::vector<std::pair<std::string, std::string>> states = {
+        {"", "guia"},
+        {"press:hud:side-toggle", "coluna-recolhida"},
+        {"press:hud:guide-col", "guia-recolhida"},
+        {"press:hud:side-toggle", "coluna-aberta"},
+        {"press:hud:guide-col", "guia-aberta"},
+        {"press:hud:favs-toggle", "favoritos"},
+        {"press:hud:chat", "chat"},
+    };
+    std::string steps = "wait:hud:guide-x,";
+    for (const auto& [press, tag] : states) steps += (press.empty() ? "" : press + ",") + "ground:" + tag + ",";
+    steps += "live:end";
+    const WalkShare share{size.width, size.height, 0.0f, 0, 1};
+    const std::string text = this->runWalk(share, steps);
+    ASSERT_FALSE(text.empty());
+    std::set<std::string> seen;
+    for (const std::string& line : walkLines(text, "WALK-GROUND\t")) {
+        // tag, size, clicked, walked, skipped (a figure there), failed, points, note
+        const std::vector<std::string> c = splitTabs(line);
+        ASSERT_GE(c.size(), 8u) << line;
+        seen.insert(c[0]);
+        EXPECT_EQ(c[1], sizeName(share)) << line;
+        // Most of the grid is ground: a check that clicked few points checked nothing.
+        EXPECT_GE(std::atoi(c[2].c_str()), 100) << "few points clicked: " << line;
+        EXPECT_EQ(c[2], c[3]) << c[0] << " at " << c[1] << ": points that did not walk the hero (x,y<what took the click>): "
+                              << c[6];
+        EXPECT_EQ(c[7], "-") << line;
+    }
+    for (const auto& [press, tag] : states) EXPECT_TRUE(seen.count(tag)) << "no check of the ground with " << tag;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowsWalkGround, ::testing::Values(GroundSize{1280, 720}, GroundSize{800, 600}),
+                         [](const ::testing::TestParamInfo<GroundSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 std::string shareName(const ::testing::TestParamInfo<WalkShare>& info) {
     return sizeName(info.param) + (info.param.routed ? "_" : "_share") + shareLabel(info.param);

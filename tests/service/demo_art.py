@@ -151,7 +151,8 @@ SKILL_ICONS = {"Golpe Flamejante": 37, "Escudo de Gelo": 24, "Fúria Passiva": 3
                "Mordida": 17}
 
 # The tiles of the systems window, by the picture path the client gives each
-# system: the icon sheet's cell nearest its meaning.
+# system: the icon sheet's cell nearest its meaning (the toy figure for the
+# puzzle's and the claw machine's picture, never the sheet's question mark).
 SYSTEM_ICONS = {
     "/flash-hud/system-icons/activities.png": 10, "/flash-hud/system-icons/battle.png": 1,
     "/icon/ui/UI_GLOBAL_000004.png": 26, "/res/barro-magico.png": 81, "/icon/ui/UI_GLOBAL_000009.png": 25,
@@ -159,7 +160,7 @@ SYSTEM_ICONS = {
     "/icon/ui/UI_GLOBAL_000005.png": 226, "/icon/ui/UI_GLOBAL_000010.png": 217,
     "/flash-hud/system-icons/obsidian.png": 71, "/flash-hud/system-icons/judgement-land.png": 15,
     "/icon/ui/UI_GLOBAL_000012.png": 30, "/flash-hud/system-icons/battle-pass.png": 224,
-    "/flash-hud/system-icons/awaken.png": 7, "/icon/ui/UI_GLOBAL_000007.png": 0,
+    "/flash-hud/system-icons/awaken.png": 7, "/icon/ui/UI_GLOBAL_000007.png": 219,
     "/flash-hud/system-icons/carved-space.png": 19, "/flash-hud/system-icons/adventure-medal.png": 213,
     "/flash-hud/system-icons/gem-inspiration.png": 69, "/icon/item/ITEM_NORMAL_200838.png": 70,
     "/flash-hud/system-icons/dialog-balloons.png": 29, "/flash-hud/system-icons/pray.png": 11,

@@ -282,6 +282,38 @@ TEST_F(MarketFlowTest, AShortBalanceCannotConfirm) {
     EXPECT_NE(market().buyDoc->GetElementById("in")->GetInnerRML().find("Saldo insuficiente"), std::string::npos);
 }
 
+// "Saldo insuficiente" stays on its button, and both buttons inside the
+// dialog: each label on one line within its button, clear of its rim (3 px
+// a side, where its rounded corners and border are), each button within
+// the box.
+TEST_F(MarketFlowTest, TheShortBalanceLabelFitsItsButtonBesideCancel) {
+    confirmTonic(50);
+    ASSERT_TRUE(ui.isDocumentVisible(market().buyDoc));
+    Rml::Element* box = market().buyDoc->GetElementById("in");
+    ASSERT_NE(box, nullptr);
+    const float boxLeft = box->GetAbsoluteOffset().x, boxRight = boxLeft + box->GetOffsetWidth();
+    for (const char* selector : {".acts button.cancel", ".acts button.confirm"}) {
+        Rml::Element* button = market().buyDoc->QuerySelector(selector);
+        ASSERT_NE(button, nullptr) << selector;
+        const float left = button->GetAbsoluteOffset().x, width = button->GetOffsetWidth();
+        const float top = button->GetAbsoluteOffset().y, height = button->GetOffsetHeight();
+        EXPECT_GE(left, boxLeft - 0.5f) << selector;
+        EXPECT_LE(left + width, boxRight + 0.5f) << selector << " past the dialog's edge";
+        ASSERT_GT(button->GetNumChildren(), 0) << selector;
+        Rml::Element* label = button->GetChild(0);
+        ASSERT_TRUE(label->isText()) << selector;
+        for (const auto& run : label->box().runs) {
+            const float from = label->GetAbsoluteOffset().x + run.position.x;
+            EXPECT_GE(from, left + 3.0f) << selector << ": \"" << run.text << "\"";
+            EXPECT_LE(from + run.width, left + width - 3.0f) << selector << ": \"" << run.text << "\" runs out of its button";
+            // On one line: a label broken in two hangs its second line below the button.
+            const float baseline = label->GetAbsoluteOffset().y + run.position.y, size = label->computed().fontSize;
+            EXPECT_GE(baseline - 0.8f * size, top) << selector << ": \"" << run.text << "\" above its button";
+            EXPECT_LE(baseline + 0.2f * size, top + height) << selector << ": \"" << run.text << "\" below its button";
+        }
+    }
+}
+
 TEST_F(MarketFlowTest, AnEntryWithoutSlotCannotBeBought) {
     shopDoc(json::array({{{"name", "Sem slot"}}}));
     game->marketBuySlot(0);
