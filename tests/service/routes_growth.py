@@ -148,6 +148,7 @@ Control ops (POST /__control):
     {"op": "growth-reset"}     back to the start
 """
 
+import account
 import datacopy
 import sys
 import time
@@ -376,6 +377,7 @@ def _fresh():
 
 
 def register(router, state):
+    before = set(getattr(state, "rpc_methods", {}))
     with state.lock:
         state.growth = _fresh()
         if not hasattr(state, "rpc_methods"):
@@ -744,6 +746,9 @@ def register(router, state):
                 return {"needGold": 150}
             sessions.push_event(sess, "onError", [{"msg": "Cristais mágicos do caos insuficientes."}])
             return {}
+        if a["money"] < 10000:
+            sessions.push_event(sess, "onError", [{"msg": account.refusal("money", 10000 - a["money"])}])
+            return {}
         a["itemNum"] -= 2
         a["money"] -= 10000
         awaken_step(sess, cid)
@@ -751,8 +756,13 @@ def register(router, state):
 
     def awaken_buy(sess, cid, t, args):
         a = char(cid)["awaken"]
+        # The crystals short are bought for the gold the question named.
+        refused = account.pay(state, cid, "gold", 150)
+        if refused:
+            sessions.push_event(sess, "onError", [{"msg": refused}])
+            return {}
         a["itemNum"] = 0
-        a["money"] -= 10000
+        a["money"] = max(0, a["money"] - 10000)
         awaken_step(sess, cid)
         return {}
 
@@ -1067,6 +1077,15 @@ def register(router, state):
     answer("equipDialogBalloon", balloon_equip)
     answer("buyKoSkin", ko_buy)
     answer("equipKoSkin", ko_equip)
+
+    # The windows' gold and silver are the purse's (account.py).
+    def purse_doc(cid):
+        balloons(cid), blood(cid), medal_state(cid)
+        return char(cid)
+
+    account.tie(state, account.methods_since(state, before), purse_doc,
+                {"magic/gold": "gold", "awaken/money": "money", "balloons/gold": "gold", "bloodbag/gold": "gold",
+                 "advmedal/gold": "gold"})
 
     def c_set(st, cmd):
         with st.lock:

@@ -23,8 +23,9 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
         bagCurrency choose coins or paper), times buyNum, charged from the wallet:
         - not enough: "onSystemSay" ["Ouro insuficiente: faltam N."] (or the currency's
           name) and the result false;
-        - a coin payment of a shop slot while the password round is on ("market-set"
-          "password": TEXT) and "securityPassword" is not TEXT: {"needSecurityPassword": 1,
+        - a coin payment of a shop slot that sends a "securityPassword" other than the
+          account's (account.SECURITY_PASSWORD, or the TEXT of "market-set" "password"), or
+          sends none while that password round is on: {"needSecurityPassword": 1,
           "message": "Senha de seguranca incorreta." when one was sent, else ""};
         - bought: the wallet pays, the item joins the inventory, an "onSystemSay"
           ["Você comprou Nx NAME."] and an "onNewDataPackage" bag event (type 1, the item)
@@ -79,9 +80,6 @@ LIMIT_OFFERS = {
 
 # What the service really charges per unit where it differs from the catalogue.
 _CHARGED = {9002: {"gold": 60000}}
-
-_CURRENCY_NAMES = {"gold": "Ouro", "goldBind": "Papel de Ouro", "money": "Prata", "moneyBind": "Papel de Prata",
-                   "bonus": "Bonus"}
 
 
 def _fresh():
@@ -208,15 +206,17 @@ def register(router, state):
             with state.lock:
                 password = state.market["password"]
                 purse = wallet(cid)
-                if not limited and coin and password is not None and opts.get("securityPassword") != password:
-                    sent = "securityPassword" in opts
+                sent = "securityPassword" in opts
+                # A password sent is always checked; none sent passes unless a
+                # test turned the round on.
+                wanted = password if password is not None else account.SECURITY_PASSWORD
+                if not limited and coin and (sent or password is not None) and opts.get("securityPassword") != wanted:
                     entry["outcome"] = "password"
                     state.market["purchases"].append(entry)
                     return {"ok": True, "result": {"needSecurityPassword": 1,
                                                    "message": "Senha de seguranca incorreta." if sent else ""}}
                 if purse.get(key, 0) < cost:
-                    missing = cost - purse.get(key, 0)
-                    text = "%s insuficiente: faltam %d." % (_CURRENCY_NAMES[key], missing)
+                    text = account.refusal(key, cost - purse.get(key, 0))
                     entry["outcome"] = "refused"
                     state.market["purchases"].append(entry)
                     return {"ok": True, "result": False,
