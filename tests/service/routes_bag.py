@@ -37,7 +37,11 @@ The log keeps no security password: a call that carries one is logged
 without it and with whether it was right ("passwordOk").
 
 A finished trade changes an inventory through `state.bag_exchange(cid, give
-ids, gained records, {currency: change})` (routes_trade.py).
+ids, gained records, {currency: change})` (routes_trade.py). A bought item
+comes in once through `state.bag_gain(cid, record)` (routes_market.py): onto
+the stack of the same template and binding ("binded") when there is one, else
+on the first free bag cell with an instance id of its own (7001 on); from
+then on it is moved, split and stacked as any other item.
 """
 
 import datacopy
@@ -151,6 +155,33 @@ def register(router, state):
                 currencies[key] = currencies.get(key, 0) + amount
 
     state.bag_exchange = exchange
+
+    def gain(cid, record):
+        with state.lock:
+            inv = inventory_of(cid)
+            items = inv.setdefault("items", [])
+            bound = 1 if record.get("binded") else 0
+            for item in items:
+                if isinstance(item, dict) and "slotId" in item and item.get("templateId") == record.get("templateId") \
+                        and (1 if item.get("binded") else 0) == bound:
+                    _set_stack(item, _stack(item) + _stack(record))
+                    item["count"] = item["stackNum"]  # as the shops' documents count
+                    return datacopy.deepcopy(item)
+            used = {i.get("slotId") for i in items if isinstance(i, dict)}
+            slot = inv.get("firstSlotId", 2101)
+            while slot in used:
+                slot += 1
+            item = datacopy.deepcopy(record)
+            _set_stack(item, _stack(record))
+            taken = [i.get("instanceId", 0) for i in items if isinstance(i, dict)]
+            item["instanceId"] = item["id"] = max([7000] + [t for t in taken if isinstance(t, int)]) + 1
+            item["slotId"] = slot
+            item["binded"] = bound
+            item["count"] = item["stackNum"]
+            items.append(item)
+            return datacopy.deepcopy(item)
+
+    state.bag_gain = gain
 
     def find(inv, instance_id):
         for name in ("items", "questItems", "petItems"):
