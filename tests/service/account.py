@@ -127,3 +127,36 @@ def tie(state, methods, doc_of, fields):
 def methods_since(state, before):
     """The remote calls registered since the snapshot `before` of state.rpc_methods."""
     return [name for name in state.rpc_methods if name not in before]
+
+
+# The classes by id, as the client's class table names them.
+CLASS_NAMES = {1: "Soldado Engenheiro", 2: "Músico Espiritual", 3: "Médico da Felicidade", 4: "Atirador Mágico",
+               5: "Caçador Solar", 6: "Lutador Artista", 7: "Elfo Arqueiro", 8: "Feiticeira Sombria"}
+
+# The other player of the map, as every window names him.
+OTHER = {"cid": 555, "name": "Outro", "classId": 3, "className": CLASS_NAMES[3], "gender": 1, "level": 37}
+
+# The world's players of the highest levels (the login's "Maior Nível" and the
+# top of the ranking): (cid, name, class id, gender, level).
+TOP_PLAYERS = [(701, "Aurélia", 3, 1, 99), (702, "Tomás", 1, 0, 97), (703, "Iracema", 7, 1, 95),
+               (704, "Joaquim", 5, 0, 90), (705, "Luíza", 2, 1, 88), (706, "Caio", 6, 0, 85),
+               (707, "Sétimo", 4, 0, 80)]
+
+_RANK_FILL = ["Brisa", "Corvo", "Duna", "Elói", "Faísca", "Garoa", "Horizonte", "Íris", "Jade"]
+
+
+def players():
+    """The one list of the world's players, highest level first: the top
+    players, the map's other player, the account's character and as many
+    more below the top as make fifty, each {"id", "name", "classId",
+    "gender", "level"}."""
+    out = [{"id": c, "name": n, "classId": k, "gender": g, "level": lv} for c, n, k, g, lv in TOP_PLAYERS]
+    out.append({"id": OTHER["cid"], "name": OTHER["name"], "classId": OTHER["classId"], "gender": OTHER["gender"],
+                "level": OTHER["level"]})
+    out.append({"id": CID, "name": NAME, "classId": 1, "gender": 0, "level": LEVEL})
+    n = 0
+    while len(out) < 50:
+        out.append({"id": 720 + n, "name": _RANK_FILL[n % 9] + ("" if n < 9 else " %d" % (n // 9)),
+                    "classId": 1 + n % 4, "gender": n % 2, "level": 78 - n})
+        n += 1
+    return sorted(out, key=lambda p: -p["level"])
