@@ -138,9 +138,9 @@ OTHER = {"cid": 555, "name": "Outro", "classId": 3, "className": CLASS_NAMES[3],
 
 # The world's players of the highest levels (the login's "Maior Nível" and the
 # top of the ranking): (cid, name, class id, gender, level).
-TOP_PLAYERS = [(701, "Aurélia", 3, 1, 99), (702, "Tomás", 1, 0, 97), (703, "Iracema", 7, 1, 95),
-               (704, "Joaquim", 5, 0, 90), (705, "Luíza", 2, 1, 88), (706, "Caio", 6, 0, 85),
-               (707, "Sétimo", 4, 0, 80)]
+TOP_PLAYERS = [(700, "Aurélia", 3, 1, 99), (701, "Tomás", 1, 0, 97), (702, "Iracema", 7, 1, 95),
+               (703, "Joaquim", 5, 0, 90), (704, "Luíza", 2, 1, 88), (705, "Caio", 6, 0, 85),
+               (706, "Sétimo", 4, 0, 80)]
 
 _RANK_FILL = ["Brisa", "Corvo", "Duna", "Elói", "Faísca", "Garoa", "Horizonte", "Íris", "Jade"]
 

@@ -38,8 +38,8 @@ Remote calls (POST /api/rpc; each is recorded, see "records-log"):
     "rankGet" [null, "exp"]   -> {"data": 50 entries} by experience: "id", "name", "classId",
                                  "gender", "level", "online": the one list of players of account.py,
                                  highest level first (its top the login's "Maior Nível", the map's
-                                 other player and the own character at their levels; the other
-                                 player and place 2 with a "look": wing, weapon and dress codes
+                                 other player and the own character at their levels; places 1
+                                 and 2 with a "look": wing, weapon and dress codes
                                  and "dressName"); any other kind: {"data": []}
 
 Document requests (POST):
@@ -191,7 +191,7 @@ def _ranking():
     out = []
     for i, p in enumerate(account.players()):
         entry = dict(p, online=i % 3 != 1)
-        if p["id"] == account.OTHER["cid"]:
+        if i == 0:
             entry["look"] = {"classId": p["classId"], "wingResCode": "2070390001", "weaponResCode": "2070100003",
                              "dressResCode": "2060100002", "dressName": "Traje da Aurora"}
         elif i == 1:
