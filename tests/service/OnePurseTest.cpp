@@ -87,6 +87,7 @@ TEST_F(OnePurseTest, EveryPricedActionMovesTheBagsPurseByItsPrice) {
         {"Recipiente de coração, nível por ouro", "upgradeMonsterHeartBox", R"([null, 1, true])", {{"gold", -20000}}},
         {"Buraco de coração por ouro", "openHoleMonsterHeart", R"([null, 1, 5])", {{"gold", -5000}}},
         {"Espírito de batalha por ouro", "addBattleSpriteGold", R"([null, 1])", {{"gold", -100}}},
+        {"Bolsa, venda das 12 poções", "sellItem", R"([null, 5001])", {{"money", 120}}},
         {"Loja, Gema Rubra com a senha certa", "buySystemItemClient",
          R"([null, {"shopSlotId": 102, "buyNum": 1, "bagCurrency": {"gold": "coin", "silver": "coin"},
                     "securityPassword": "807092"}])",

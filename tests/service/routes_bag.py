@@ -8,7 +8,8 @@ which asks `state.bag_inventory(sess)` for it) holds, in "items", a stack of
 slot 2102), a bound stack of 3 gems (5003, slot 2104), a package (5004,
 slot 2105) and a usable pet egg (5005, slot 2110); a quest item and a pet
 item in "questItems" and "petItems"; "slotCapacity" 294 and
-"openSlotCapacity" 120 (tabs 3 to 5 locked); "currencies". Every item has
+"openSlotCapacity" 120 (tabs 3 to 5 locked); "currencies", the purse of
+account.py itself (a "bag-set" inventory's currencies go into it). Every item has
 an "iconPath" under "/img/bag-icons/", generated PNGs of one colour each.
 
 Calls answered (the first argument is null, as the client sends them):
@@ -44,6 +45,7 @@ on the first free bag cell with an instance id of its own (7001 on); from
 then on it is moved, split and stacked as any other item.
 """
 
+import account
 import datacopy
 import sys
 
@@ -123,6 +125,9 @@ def register(router, state):
         invs = state.bag["inventories"]
         if cid not in invs:
             invs[cid] = _fresh_inventory()
+        # The bag's coins are the one purse of account.py: a sale, a trade or
+        # any window that pays moves the same balances.
+        invs[cid]["currencies"] = account.wallet(state, cid)
         return invs[cid]
 
     def bag_inventory(sess):
@@ -355,6 +360,9 @@ def register(router, state):
         with st.lock:
             if isinstance(cmd.get("inventory"), dict):
                 st.bag["inventories"][cid] = datacopy.deepcopy(cmd["inventory"])
+                given = cmd["inventory"].get("currencies")
+                if isinstance(given, dict):
+                    account.wallet(st, cid).update({k: v for k, v in given.items() if isinstance(v, (int, float))})
             if "password" in cmd:
                 st.bag["password"] = cmd["password"]
         return {"ok": True}
