@@ -88,6 +88,7 @@ TEST_F(OnePurseTest, EveryPricedActionMovesTheBagsPurseByItsPrice) {
         {"Buraco de coração por ouro", "openHoleMonsterHeart", R"([null, 1, 5])", {{"gold", -5000}}},
         {"Espírito de batalha por ouro", "addBattleSpriteGold", R"([null, 1])", {{"gold", -100}}},
         {"Bolsa, venda das 12 poções", "sellItem", R"([null, 5001])", {{"money", 120}}},
+        {"Mercador, giro extra", "roletaSpin", R"([null, 0, {"paid": 1}])", {{"gold", -20}}},
         {"Loja, Gema Rubra com a senha certa", "buySystemItemClient",
          R"([null, {"shopSlotId": 102, "buyNum": 1, "bagCurrency": {"gold": "coin", "silver": "coin"},
                     "securityPassword": "807092"}])",

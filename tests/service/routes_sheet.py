@@ -35,8 +35,9 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
     "setPkMode"       [null, on]               -> true, and pushes "onPkState" {"pkOpen": on,
                                                   "pkRed": false, "pkPoints": 0}
 
-Entering the world ("/api/bootstrap/enter") pushes "onInitViewProp" with the whole stat
-object, so that the head-up display's bars show the character's HP, MP and EXP at once.
+Entering the world ("/api/bootstrap/enter") pushes "onInitViewProp" with the level and
+experience of the stat object (ENTER_PROPS), so that the head-up display's EXP bar shows
+them at once.
 
 state.sheet_gain_exp(cid, amount) (the service's lock held) adds won experience: the
 "exp" and "expWithin" grow; below level 20 (where the level-up turns manual) every full
@@ -64,6 +65,9 @@ if not hasattr(_service, "Response"):
 json_response = _service.json_response
 
 SECURITY_PASSWORD = "807092"
+# What entering the world tells of the character's stats: its level and
+# experience, for the head-up display's EXP bar.
+ENTER_PROPS = ("level", "expWithin", "expSpan")
 # The level from which the character rises by "manualLevelUp" only.
 MANUAL_LEVEL_UP_FROM = 20
 
@@ -316,7 +320,8 @@ def register(router, state):
         sess = sessions.session_of(state, req)
         with state.lock:
             if sess is not None and sess.get("char") is not None:
+                props = props_of(sess.get("char"))
                 sess["events"].append({"name": "onInitViewProp",
-                                       "args": [datacopy.deepcopy(props_of(sess.get("char")))]})
+                                       "args": [{k: props[k] for k in ENTER_PROPS if k in props}]})
 
     router.add_after(entered)
