@@ -100,5 +100,26 @@ TEST_F(OneListOfPlayersTest, TheCharactersAchievementsAndMarriageKnowHim) {
     EXPECT_EQ(marriage["meName"], "Heroi") << marriage.dump();
 }
 
+// The membership's battle experience bonus: the line a member reads as his
+// own bonus gives the value of his level, the one the line offered before.
+TEST_F(OneListOfPlayersTest, TheVipBonusReadAfterThePurchaseIsTheOneOfTheLevelBought) {
+    auto bonusRight = [&](const json& state) {
+        for (const json& r : state.value("rightArray", json::array()))
+            if (r.is_object() && r.value("id", 0) == 3) return r;
+        return json();
+    };
+    const json before = bonusRight(rpc("initPmData", json::array({nullptr})));
+    ASSERT_TRUE(before.is_object());
+    EXPECT_FALSE(before.contains("descResolved")) << "a bonus of his own before he is a member: " << before.dump();
+    ASSERT_EQ(rpc("buyPm", json::array({nullptr, 1})), true);
+    const json state = rpc("initPmData", json::array({nullptr}));
+    const int level = state.value("vipDmLevel", 0);
+    ASSERT_GE(level, 1) << state.dump();
+    const json after = bonusRight(state);
+    const std::string offered = std::to_string(after.value("value" + std::to_string(level), -1)) + "%";
+    EXPECT_NE(after.value("descResolved", "").find(">" + offered + "<"), std::string::npos) << after.dump();
+    EXPECT_NE(after.value("descResolved", "").find("(seu bônus)"), std::string::npos) << after.dump();
+}
+
 }  // namespace
 }  // namespace qz::test

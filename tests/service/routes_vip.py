@@ -169,8 +169,7 @@ def _right(rid, kind, sort, desc, levels, values=None, **extra):
 
 RIGHTS = [
     _right(1, 0, 1, "Emblema de <font color='#6fa8ff'>diamante</font> exclusivo", 1),
-    _right(3, 0, 2, "Experiência de batalha +{num}%", 1, [5, 8, 10, 12, 15, 18, 20, 25, 30],
-           descResolved="Experiência de batalha +<font color='#9fe6a0'>10%</font> (seu bônus)"),
+    _right(3, 0, 2, "Experiência de batalha +{num}%", 1, [5, 8, 10, 12, 15, 18, 20, 25, 30], ownBonus=True),
     _right(7, 2, 3, "Pacote diário de diamante", 1, inRecharge=False),
     _right(8, 0, 4, "Desconto na loja de diamante {num}%", 2, [0, 5, 5, 8, 8, 10, 10, 12, 15]),
     _right(18, 1, 5, "Troca de gemas puras e perfeitas", 2, desc2="Troca de gemas"),
@@ -236,7 +235,16 @@ def register(router, state):
         state.rpc_methods[method] = handler
 
     def public(d):
-        return {k: datacopy.deepcopy(v) for k, v in d.items() if k not in ("shop", "password", "cid")}
+        out = {k: datacopy.deepcopy(v) for k, v in d.items() if k not in ("shop", "password", "cid")}
+        # A member reads his own bonus in the right's line: the value of his
+        # level, the one the line shows before the purchase for that level.
+        level = d.get("vipDmLevel", 0)
+        for r in out.get("rightArray", []):
+            if r.pop("ownBonus", False) and level >= 1 and ("value%d" % level) in r:
+                value = r["value%d" % level]
+                r["descResolved"] = r["desc"].replace("{num}%", "<font color='#9fe6a0'>%s%%</font>" % value).replace(
+                    "{num}", "<font color='#9fe6a0'>%s</font>" % value) + " (seu bônus)"
+        return out
 
     def init(d, args):
         return {"ok": True, "result": public(d)}
