@@ -2,7 +2,9 @@
 // him at one class and one level (the ranking, his card, the friends
 // list), the login's "Maior Nível" is the ranking's
 // top, the character's achievements of a level are done only at that
-// level, and the marriage window calls the character by his name.
+// level, the marriage window calls the character by his name, the
+// membership's bonus is that of the level bought and the wardrobe's
+// collection counts what is owned.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -119,6 +121,25 @@ TEST_F(OneListOfPlayersTest, TheVipBonusReadAfterThePurchaseIsTheOneOfTheLevelBo
     const std::string offered = std::to_string(after.value("value" + std::to_string(level), -1)) + "%";
     EXPECT_NE(after.value("descResolved", "").find(">" + offered + "<"), std::string::npos) << after.dump();
     EXPECT_NE(after.value("descResolved", "").find("(seu bônus)"), std::string::npos) << after.dump();
+}
+
+// Modas: the collection bar counts the owned entries ("Traje Real" is),
+// and a milestone not reached is offered as the next one.
+TEST_F(OneListOfPlayersTest, TheWardrobesCollectionCountsWhatIsOwned) {
+    const json w = rpc("getModasWardrobe", json::array({nullptr}));
+    int owned = 0, total = 0;
+    for (const char* list : {"normal", "fly"})
+        for (const json& e : w.value(list, json::array()))
+            if (e.is_object()) {
+                ++total;
+                owned += e.value("owned", false) ? 1 : 0;
+            }
+    ASSERT_GT(owned, 0) << w.dump();
+    EXPECT_EQ(w.value("collectionCount", -1), owned) << w.dump();
+    EXPECT_EQ(w.value("collectionTotal", -1), total) << w.dump();
+    ASSERT_TRUE(w["milestones"].is_array() && !w["milestones"].empty()) << w.dump();
+    for (const json& m : w["milestones"])
+        EXPECT_EQ(m.value("reached", false), owned >= m.value("count", 0)) << m.dump();
 }
 
 }  // namespace

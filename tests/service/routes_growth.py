@@ -27,7 +27,10 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               medal EXP; a wrong one: {"flag": false, "message"}.
                                               The log keeps whether a password was right, never it.
 
-    "getModasWardrobe" [null]              -> the wardrobe document (read only); each entry's "resCode"
+    "getModasWardrobe" [null]              -> the wardrobe document (read only) with its collection:
+                                              "collectionCount" (owned entries of both lists),
+                                              "collectionTotal", "milestones" [{"count", "reached",
+                                              "bonus": [{"prop", "value"}]}]; each entry's "resCode"
                                               names its figure, which the gallery's preview shows
                                               (GET /npc-motions/<resCode>/idle/<facing>/0.png)
     "applyModa" / "removeModa" [null, id]  -> the entry is worn / taken off: {"ok": true}
@@ -260,6 +263,10 @@ def _medals():
              "members": [{"name": "Fúria Menor", "have": True}, {"name": "Prece & Luz", "have": True}]}]},
         "charCombo": {"id": 0, "name": "", "options": []},
     }
+
+
+# The wardrobe collection's milestones: (owned entries, prop, bonus).
+WARDROBE_MILESTONES = [(1, 1, 200), (2, 4, 30), (4, 11, 10)]
 
 
 def _wardrobe():
@@ -605,7 +612,17 @@ def register(router, state):
         return {"ok": True, "extract": {"label": "Extração", "items": items, "oranges": 1, "points": 30,
                                         "dailyBonus": 0, "kind": kind}}
 
-    answer("getModasWardrobe", lambda sess, cid, t, args: datacopy.deepcopy(wardrobe(cid)))
+    def wardrobe_doc(cid):
+        # The collection bar counts the owned entries of the two lists, and
+        # its milestones are reached at those counts.
+        w = datacopy.deepcopy(wardrobe(cid))
+        owned = sum(1 for e in entries(w) if e["owned"])
+        w["collectionCount"], w["collectionTotal"] = owned, len(entries(w))
+        w["milestones"] = [{"count": n, "reached": owned >= n, "bonus": [{"prop": p, "value": v}]}
+                           for n, p, v in WARDROBE_MILESTONES]
+        return w
+
+    answer("getModasWardrobe", lambda sess, cid, t, args: wardrobe_doc(cid))
     answer("applyModa", lambda sess, cid, t, args: wear(sess, cid, t, args, True))
     answer("removeModa", lambda sess, cid, t, args: wear(sess, cid, t, args, False))
     answer("neoActivate", activate)
