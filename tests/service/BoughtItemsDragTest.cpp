@@ -1,8 +1,9 @@
 // A bought item is an ordinary item of the bag: bought through the client's
-// own call, it lies on one cell, keeps the binding its payment gave (paper
-// binds, coins do not, and the two do not share a stack), and the player's
-// mouse, through the shell, carries it to another cell where it stays,
-// however the other items of the bag move afterwards.
+// own call, it is paid once from the purse the client shows, lies on one
+// cell, keeps the binding its payment gave (paper binds, coins do not, and
+// the two do not share a stack), and the player's mouse, through the shell,
+// carries it to another cell where it stays, however the other items of the
+// bag move afterwards.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -73,6 +74,11 @@ TEST_F(BoughtItemsDragTest, ABoughtItemKeepsItsBindingAndStaysWhereTheMouseCarri
     }
     EXPECT_EQ(bound, 1);
     EXPECT_EQ(loose, 1);
+    // The purse the client holds paid each price once: the wing 480 and a
+    // book 75 of gold paper, the other book 75 of gold.
+    const json purse = game->inventory.value("currencies", json::object());
+    EXPECT_EQ(purse.value("goldBind", 0), 1000 - 480 - 75) << purse.dump();
+    EXPECT_EQ(purse.value("gold", 0), 50000 - 75) << purse.dump();
 
     game->openBag();
     ui.update();
