@@ -321,7 +321,9 @@ def register(router, state):
         with state.lock:
             if sess is not None and sess.get("char") is not None:
                 props = props_of(sess.get("char"))
-                sess["events"].append({"name": "onInitViewProp",
-                                       "args": [{k: props[k] for k in ENTER_PROPS if k in props}]})
+                # First of what entering queues: the character's own stats
+                # come before the map's and the guide's pushes.
+                sess["events"].insert(0, {"name": "onInitViewProp",
+                                          "args": [{k: props[k] for k in ENTER_PROPS if k in props}]})
 
     router.add_after(entered)
