@@ -80,6 +80,7 @@ Control ops: {"op": "horcrux-log"} (and "nucleus-log") -> {"calls": [{"cid", "me
 character's model; {"op": "horcrux-reset"} starts afresh.
 """
 
+import account
 import datacopy
 import sys
 import threading
@@ -426,6 +427,7 @@ def _horcrux_doc(m):
 
 
 def register_horcrux(state):
+    _before = set(getattr(state, "rpc_methods", {}))
     with state.lock:
         state.horcrux = {"chars": {}, "calls": []}
         if not hasattr(state, "rpc_methods"):
@@ -595,6 +597,8 @@ def register_horcrux(state):
 
     for method in ("initDecoratePanel",) + SHOW_CALLS + HOLE_CALLS + LIST_CALLS:
         answer(method)
+    # The window's currencies are the purse's (account.py).
+    account.tie(state, account.methods_since(state, _before), model, {"gold": "gold", "silver": "money"})
 
 
 def register_horcrux_controls(router, state):
@@ -661,6 +665,7 @@ def _nucleus_fort(m):
 
 
 def register_nucleus(state):
+    _before = set(getattr(state, "rpc_methods", {}))
     with state.lock:
         state.nucleus = {"chars": {}, "calls": []}
 
@@ -731,6 +736,8 @@ def register_nucleus(state):
 
     for method in NUCLEUS_CALLS:
         answer(method)
+    # The window's currencies are the purse's (account.py).
+    account.tie(state, account.methods_since(state, _before), model, {"gold": "gold"})
 
 
 def register_nucleus_controls(router, state):
@@ -775,6 +782,7 @@ def register_mount(router, state):
         "renewMount"    [id]      -> buys (or renews) an appearance for its gold
     Arguments must be JSON integers (no leading null on the appearance
     calls); anything else fails with {"flag": false, "message"}."""
+    _before = set(getattr(state, "rpc_methods", {}))
     with state.lock:
         state.mount = {"chars": {}, "calls": []}
 
@@ -865,7 +873,8 @@ def register_mount(router, state):
             return _service.JsonText({"calls": state.mount["calls"]})
 
     router.add_control("mount-log", c_log)
-
+    # The window's currencies are the purse's (account.py).
+    account.tie(state, account.methods_since(state, _before), model, {"gold": "gold"})
 
 
 # ---- the skin wardrobe ----
@@ -992,6 +1001,8 @@ def register_vestiario(router, state):
 
     for method in VESTIARIO_CALLS:
         answer(method)
+    # The wardrobe's gold and gold paper are the purse's (account.py).
+    account.tie(state, VESTIARIO_CALLS, model, {"ouro": "gold", "papel": "goldBind"})
 
     def c_log(st, cmd):
         with state.lock:

@@ -8,7 +8,8 @@ which asks `state.bag_inventory(sess)` for it) holds, in "items", a stack of
 slot 2102), a bound stack of 3 gems (5003, slot 2104), a package (5004,
 slot 2105) and a usable pet egg (5005, slot 2110); a quest item and a pet
 item in "questItems" and "petItems"; "slotCapacity" 294 and
-"openSlotCapacity" 120 (tabs 3 to 5 locked); "currencies". Every item has
+"openSlotCapacity" 120 (tabs 3 to 5 locked); "currencies", the purse of
+account.py itself (a "bag-set" inventory's currencies go into it). Every item has
 an "iconPath" under "/img/bag-icons/", generated PNGs of one colour each.
 
 Calls answered (the first argument is null, as the client sends them):
@@ -37,9 +38,14 @@ The log keeps no security password: a call that carries one is logged
 without it and with whether it was right ("passwordOk").
 
 A finished trade changes an inventory through `state.bag_exchange(cid, give
-ids, gained records, {currency: change})` (routes_trade.py).
+ids, gained records, {currency: change})` (routes_trade.py). A bought item
+comes in once through `state.bag_gain(cid, record)` (routes_market.py): onto
+the stack of the same template and binding ("binded") when there is one, else
+on the first free bag cell with an instance id of its own (7001 on); from
+then on it is moved, split and stacked as any other item.
 """
 
+import account
 import datacopy
 import sys
 
@@ -119,6 +125,9 @@ def register(router, state):
         invs = state.bag["inventories"]
         if cid not in invs:
             invs[cid] = _fresh_inventory()
+        # The bag's coins are the one purse of account.py: a sale, a trade or
+        # any window that pays moves the same balances.
+        invs[cid]["currencies"] = account.wallet(state, cid)
         return invs[cid]
 
     def bag_inventory(sess):
@@ -151,6 +160,33 @@ def register(router, state):
                 currencies[key] = currencies.get(key, 0) + amount
 
     state.bag_exchange = exchange
+
+    def gain(cid, record):
+        with state.lock:
+            inv = inventory_of(cid)
+            items = inv.setdefault("items", [])
+            bound = 1 if record.get("binded") else 0
+            for item in items:
+                if isinstance(item, dict) and "slotId" in item and item.get("templateId") == record.get("templateId") \
+                        and (1 if item.get("binded") else 0) == bound:
+                    _set_stack(item, _stack(item) + _stack(record))
+                    item["count"] = item["stackNum"]  # as the shops' documents count
+                    return datacopy.deepcopy(item)
+            used = {i.get("slotId") for i in items if isinstance(i, dict)}
+            slot = inv.get("firstSlotId", 2101)
+            while slot in used:
+                slot += 1
+            item = datacopy.deepcopy(record)
+            _set_stack(item, _stack(record))
+            taken = [i.get("instanceId", 0) for i in items if isinstance(i, dict)]
+            item["instanceId"] = item["id"] = max([7000] + [t for t in taken if isinstance(t, int)]) + 1
+            item["slotId"] = slot
+            item["binded"] = bound
+            item["count"] = item["stackNum"]
+            items.append(item)
+            return datacopy.deepcopy(item)
+
+    state.bag_gain = gain
 
     def find(inv, instance_id):
         for name in ("items", "questItems", "petItems"):
@@ -324,6 +360,9 @@ def register(router, state):
         with st.lock:
             if isinstance(cmd.get("inventory"), dict):
                 st.bag["inventories"][cid] = datacopy.deepcopy(cmd["inventory"])
+                given = cmd["inventory"].get("currencies")
+                if isinstance(given, dict):
+                    account.wallet(st, cid).update({k: v for k, v in given.items() if isinstance(v, (int, float))})
             if "password" in cmd:
                 st.bag["password"] = cmd["password"]
         return {"ok": True}

@@ -28,7 +28,11 @@ Remote calls (POST /api/rpc):
         command. A defence (-20) plays no strike and halves what its fighter
         takes; a flight (-30) ends the fight in that round with result 3.
     "battlePlayEnd" [null]  counted; pushes "onSetCharState" state 1 once the
-        battle is over.
+        battle is over; after a won fight (result 1) also its reward: WIN_EXP
+        experience (routes_sheet.py's sheet_gain_exp: "onUPP", and at a new level
+        "onPlayerLevelUp", "onServerXpAnnounce" and a line), the LOOT item into the
+        bag of routes_bag.py with an "onNewDataPackage" (type 1), and the chat lines
+        ["Você ganhou N de experiência."] and ["Você obteve 1x NAME."].
 
 Document: "/api/bootstrap/battle-state" (through routes_game.py) answers the
 current battle as events: "onSetCharState" 5, "onBattleStart" with every
@@ -72,6 +76,10 @@ TARGETED = {-10, -50, -70}
 ATTACK, SKILL_DAMAGE, PET_ATTACK = 35, 60, 15
 SKILL_SP = 20
 FLED = 3  # the "result" of a fight the player ran from
+# What a won fight pays: experience and one item into the bag.
+WIN_EXP = 1500
+LOOT = {"templateId": 20007, "itemId": 20007, "name": "Fragmento Antigo", "iconCode": "4030010000107", "color": 0,
+        "stackNum": 1, "count": 1}
 BUFF = {"buffId": 7, "iconCode": "7", "name": "Pele de Pedra", "rounds": 2}
 LOOK_KEYS = ("name", "resCode", "iconCode")  # what a look of state.battle_looks may give a fighter
 
@@ -298,7 +306,7 @@ def register(router, state):
             f[PET_POS] = reserve_pet()
             groups.append(pet_in(f[PET_POS]))
         if not any(_alive(f.get(p)) for p in range(10)):
-            b["over"] = True
+            b["over"] = b["won"] = True
             groups.append([{"end": 1, "result": 1}])
         b["turn"] += 1
         events = extra_events + [{"name": "onBattlePlayList", "args": [groups]}]
@@ -334,7 +342,25 @@ def register(router, state):
             if b is not None and b["over"]:
                 state.battles.pop(cid, None)
                 sess["events"].append(state_event(b, 1))
+                if b.get("won") and not b.get("spectator"):
+                    sess["events"].extend(reward(cid))
         return {"ok": True, "result": {"ok": True}}
+
+    loot_instances = [9500]
+
+    def reward(cid):
+        """The pushes of a won fight's reward (the lock held)."""
+        events = [{"name": "onSystemSay", "args": ["Você ganhou %d de experiência." % WIN_EXP]}]
+        if hasattr(state, "sheet_gain_exp"):
+            events += state.sheet_gain_exp(cid, WIN_EXP)
+        if hasattr(state, "bag_exchange"):
+            loot_instances[0] += 1
+            item = dict(LOOT, instanceId=loot_instances[0], id=loot_instances[0])
+            state.bag_exchange(cid, [], [item], {})
+            events += [{"name": "onNewDataPackage", "args": [{"type": 1, "index": LOOT["itemId"],
+                                                              "inst": datacopy.deepcopy(item)}]},
+                       {"name": "onSystemSay", "args": ["Você obteve 1x %s." % LOOT["name"]]}]
+        return events
 
     def _service_close():
         import sys

@@ -95,6 +95,7 @@ Control ops (POST /__control):
     {"op": "enhance-reset"}      back to the start
 """
 
+import account
 import datacopy
 import sys
 
@@ -333,6 +334,7 @@ def _char(enh, cid):
                                                                               "max": 100 if i == 5 else 1000}
                                                                      for i in range(16)},
                                                            "pre": 500, "limit": 30},
+                                              "aura": _aura_state(),
                                               "gems": 0, "board": _board(), "po": 25, "ouro": 5000,
                                               "vezes": {str(b["id"]): 1 for b in BOSSES}})
 
@@ -360,6 +362,9 @@ def register(router, state):
             state.rpc_methods = {}
 
     arg = sessions.nth_arg
+    # The gem board's gold, the obsidian figures' gold and the altar's
+    # silver are the purse's.
+    purse = account.PurseLink(state, {"ouro": "gold", "obsidian/gold": "gold", "aura/money": "money"})
 
     def answer(method, fn):
         def handler(sess, args):
@@ -370,7 +375,8 @@ def register(router, state):
                 if method in enh["refuse"]:
                     msg = enh["message"]
                     return {"ok": True, "result": {"ok": False, "flag": False, "reason": msg, "message": msg}}
-                result = fn(enh, _char(enh, cid), args)
+                ch = _char(enh, cid)
+                result = purse.around(cid, ch, lambda: fn(enh, ch, args))
                 events = []
                 if isinstance(result, tuple):
                     result, events = result
@@ -526,6 +532,11 @@ def register(router, state):
                 if need <= 0 or hs["jgz"].get(q, 0) < need:
                     return {"flag": False, "message": "Diamante insuficiente."}
                 hs["jgz"][q] -= need
+            else:
+                refused = account.pay(state, ch["cid"], "gold",
+                                      req.get("gold") or _heart_doc(hs)["holeCost"].get(b, {}).get(h, 0))
+                if refused:
+                    return {"flag": False, "message": refused}
             hs["holes"][b][h] = -1
             return hearts_changed(ch, {"flag": True, "message": "Buraco aberto."})
         return fn
@@ -540,6 +551,10 @@ def register(router, state):
             if hs["energy"] < need:
                 return {"flag": False, "message": "Energia insuficiente."}
             hs["energy"] -= need
+        else:
+            refused = account.pay(state, ch["cid"], "gold", 20000 * hs["levels"][b])
+            if refused:
+                return {"flag": False, "message": refused}
         hs["levels"][b] += 1
         return hearts_changed(ch, {"flag": True, "message": "Recipiente melhorado."})
 
@@ -915,10 +930,13 @@ def register(router, state):
         need = (2 + p["grade"]) * mult
         if aura["materials"]["essence"] < need or (seal and aura["materials"]["seal"] < 1):
             return {"flag": False, "message": "Essência Arcana insuficiente."}
+        silver = 1000 * (p["grade"] + 1) * mult
+        if aura["money"] < silver:
+            return {"flag": False, "message": account.refusal("money", silver - aura["money"])}
         aura["materials"]["essence"] -= need
         if seal:
             aura["materials"]["seal"] -= 1
-        aura["money"] -= 1000 * (p["grade"] + 1) * mult
+        aura["money"] -= silver
         p["grade"] += 1
         p["gauge"] = 0.0
         return {"flag": True, "success": True, "message": "Aura elevada ao grau %d!" % p["grade"]}

@@ -6,9 +6,13 @@ Remote calls (POST /api/rpc; each is recorded, see "fairies-log"):
     "changeFairyState" [null, id, 1|0]  -> 1: the fairy goes on guard (and is bound), any other
                                            guard rests; 0: it rests. {"flag": true, "list", "activeId"};
                                            unknown id {"flag": false, "message"}
-    "fairyGrowUp" [null, id, mode]      -> 10 growth points (100 in mode 2): {"flag": true,
+    "fairyGrowUp" [null, id, mode]      -> 10 growth points (100 in mode 2) for the mode's price from
+                                           the purse of account.py (mode 0 100000 Prata, 1 10 Ouro,
+                                           2 200 Ouro): {"flag": true,
                                            "gexpGained", "rolls": 1, "smallCrits": 0, "bigCrits": 0}
-                                           and the fairy's record; the gold modes 1 and 2, while the
+                                           and the fairy's record; a price the purse cannot pay
+                                           {"flag": false, "message": "Ouro insuficiente: faltam N."};
+                                           the gold modes 1 and 2, while the
                                            bag of routes_bag.py has a security password that no
                                            "unlockMoney" of the character gave: {"needSecurityPassword": true}
     "addFairyExp" [null, id, count, fruit tid]
@@ -31,7 +35,8 @@ Remote calls (POST /api/rpc; each is recorded, see "fairies-log"):
                                            buff 100; the page's currency pays "costNum":
                                            {"flag": true, "message": "Evolução concluída."};
                                            too little currency {"flag": false, "message"}
-    "addBattleSpriteGold" / "addWarSpriteGold" [null, slot]   the same, paid in gold
+    "addBattleSpriteGold" / "addWarSpriteGold" [null, slot]   the same, "costNum" paid in Ouro
+                                                                from the purse
 
 Fairy records as the panels read them: "id", "tid", "quality", "qualityName", "name", "state",
 "binded", "rc" (an NPC motion code, so routes_npcs.py draws its portrait in its own colour),
@@ -48,10 +53,16 @@ Control ops (POST /__control):
     {"op": "fairies-reset"}     back to the start
 """
 
+import account
 import datacopy
 import sys
 
 import sessions
+
+
+# What a training of each mode of the growth page costs (purse key, amount),
+# as the page names it.
+GROW_PRICES = {0: ("money", 100000), 1: ("gold", 10), 2: ("gold", 200)}
 
 
 def _fairy(fid, tid, quality, name, rc, **extra):
@@ -161,6 +172,10 @@ def register(router, state):
         mode = arg(args, 2)
         if mode in (1, 2) and not unlocked(sess):
             return {"needSecurityPassword": True}
+        key, price = GROW_PRICES.get(mode, GROW_PRICES[0])
+        refused = account.pay(state, sess.get("char"), key, price)
+        if refused:
+            return {"flag": False, "message": refused}
         gained = 100 if mode == 2 else 10
         f["gexp"] += gained
         f["growWithin"] = f.get("growWithin", 0) + gained
@@ -240,6 +255,10 @@ def register(router, state):
                     if doc[currency] < sprite["costNum"]:
                         return {"ok": True, "result": {"flag": False, "message": "Moeda insuficiente."}}
                     doc[currency] -= sprite["costNum"]
+                else:
+                    refused = account.pay(state, sess.get("char"), "gold", sprite["costNum"])
+                    if refused:
+                        return {"ok": True, "result": {"flag": False, "message": refused}}
                 sprite["level"] += 1
                 for b in sprite["buffList"]:
                     if b["propType"] == 1:

@@ -43,6 +43,7 @@ Control ops (POST /__control):
                                                      crop the client shows ripe is then ripe here too
 """
 
+import account
 import datacopy
 import sys
 import time
@@ -496,6 +497,7 @@ def register(router, state):
                 return {"ok": True, "result": fn(farm(cid), args)}
         state.rpc_methods[method] = handler
 
+    _farm_before = set(state.rpc_methods)
     answer("getFazenda", lambda f, args: doc(f))
 
     def fazenda_act(f, args):
@@ -503,6 +505,8 @@ def register(router, state):
         return act(f, a) if a is not None else {"msg": "Ação inválida."}
 
     answer("fazendaAct", fazenda_act)
+    # The farm's Prata is the purse's (account.py).
+    account.tie(state, account.methods_since(state, _farm_before), farm, {"prata": "money"})
 
     def festival_of(cid):
         return state.farm["festivals"].setdefault(cid, _festival())

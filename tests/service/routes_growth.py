@@ -27,7 +27,10 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               medal EXP; a wrong one: {"flag": false, "message"}.
                                               The log keeps whether a password was right, never it.
 
-    "getModasWardrobe" [null]              -> the wardrobe document (read only); each entry's "resCode"
+    "getModasWardrobe" [null]              -> the wardrobe document (read only) with its collection:
+                                              "collectionCount" (owned entries of both lists),
+                                              "collectionTotal", "milestones" [{"count", "reached",
+                                              "bonus": [{"prop", "value"}]}]; each entry's "resCode"
                                               names its figure, which the gallery's preview shows
                                               (GET /npc-motions/<resCode>/idle/<facing>/0.png)
     "applyModa" / "removeModa" [null, id]  -> the entry is worn / taken off: {"ok": true}
@@ -148,6 +151,7 @@ Control ops (POST /__control):
     {"op": "growth-reset"}     back to the start
 """
 
+import account
 import datacopy
 import sys
 import time
@@ -259,6 +263,10 @@ def _medals():
              "members": [{"name": "Fúria Menor", "have": True}, {"name": "Prece & Luz", "have": True}]}]},
         "charCombo": {"id": 0, "name": "", "options": []},
     }
+
+
+# The wardrobe collection's milestones: (owned entries, prop, bonus).
+WARDROBE_MILESTONES = [(1, 1, 200), (2, 4, 30), (4, 11, 10)]
 
 
 def _wardrobe():
@@ -376,6 +384,7 @@ def _fresh():
 
 
 def register(router, state):
+    before = set(getattr(state, "rpc_methods", {}))
     with state.lock:
         state.growth = _fresh()
         if not hasattr(state, "rpc_methods"):
@@ -603,7 +612,17 @@ def register(router, state):
         return {"ok": True, "extract": {"label": "Extração", "items": items, "oranges": 1, "points": 30,
                                         "dailyBonus": 0, "kind": kind}}
 
-    answer("getModasWardrobe", lambda sess, cid, t, args: datacopy.deepcopy(wardrobe(cid)))
+    def wardrobe_doc(cid):
+        # The collection bar counts the owned entries of the two lists, and
+        # its milestones are reached at those counts.
+        w = datacopy.deepcopy(wardrobe(cid))
+        owned = sum(1 for e in entries(w) if e["owned"])
+        w["collectionCount"], w["collectionTotal"] = owned, len(entries(w))
+        w["milestones"] = [{"count": n, "reached": owned >= n, "bonus": [{"prop": p, "value": v}]}
+                           for n, p, v in WARDROBE_MILESTONES]
+        return w
+
+    answer("getModasWardrobe", lambda sess, cid, t, args: wardrobe_doc(cid))
     answer("applyModa", lambda sess, cid, t, args: wear(sess, cid, t, args, True))
     answer("removeModa", lambda sess, cid, t, args: wear(sess, cid, t, args, False))
     answer("neoActivate", activate)
@@ -744,6 +763,9 @@ def register(router, state):
                 return {"needGold": 150}
             sessions.push_event(sess, "onError", [{"msg": "Cristais mágicos do caos insuficientes."}])
             return {}
+        if a["money"] < 10000:
+            sessions.push_event(sess, "onError", [{"msg": account.refusal("money", 10000 - a["money"])}])
+            return {}
         a["itemNum"] -= 2
         a["money"] -= 10000
         awaken_step(sess, cid)
@@ -751,8 +773,13 @@ def register(router, state):
 
     def awaken_buy(sess, cid, t, args):
         a = char(cid)["awaken"]
+        # The crystals short are bought for the gold the question named.
+        refused = account.pay(state, cid, "gold", 150)
+        if refused:
+            sessions.push_event(sess, "onError", [{"msg": refused}])
+            return {}
         a["itemNum"] = 0
-        a["money"] -= 10000
+        a["money"] = max(0, a["money"] - 10000)
         awaken_step(sess, cid)
         return {}
 
@@ -1067,6 +1094,15 @@ def register(router, state):
     answer("equipDialogBalloon", balloon_equip)
     answer("buyKoSkin", ko_buy)
     answer("equipKoSkin", ko_equip)
+
+    # The windows' gold and silver are the purse's (account.py).
+    def purse_doc(cid):
+        balloons(cid), blood(cid), medal_state(cid)
+        return char(cid)
+
+    account.tie(state, account.methods_since(state, before), purse_doc,
+                {"magic/gold": "gold", "awaken/money": "money", "balloons/gold": "gold", "bloodbag/gold": "gold",
+                 "advmedal/gold": "gold"})
 
     def c_set(st, cmd):
         with st.lock:

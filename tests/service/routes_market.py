@@ -6,9 +6,8 @@ Documents (POST, session needed):
                               shop 0 is the market (SLOTS); other ids answer the shops of
                               state.market["shops"] (empty slots when unknown)
     /api/bootstrap/inventory  the game routes' inventory, with "currencies" (the character's
-                              wallet) and the items bought here appended, one stack of each
-                              bought item with its name on the next free bag cell ("slotId"
-                              from the inventory's "firstSlotId" on), as the bag shows them
+                              wallet); an item bought here is in it as routes_bag.py placed it
+                              (state.bag_gain), bound ("binded" 1) when paper paid for it
 
 Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
     "getLimitShopConfig"  [null]  -> the limited-time offers (LIMIT_OFFERS), or false with an
@@ -23,10 +22,12 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
         bagCurrency choose coins or paper), times buyNum, charged from the wallet:
         - not enough: "onSystemSay" ["Ouro insuficiente: faltam N."] (or the currency's
           name) and the result false;
-        - a coin payment of a shop slot while the password round is on ("market-set"
-          "password": TEXT) and "securityPassword" is not TEXT: {"needSecurityPassword": 1,
+        - a coin payment of a shop slot that sends a "securityPassword" other than the
+          account's (account.SECURITY_PASSWORD, or the TEXT of "market-set" "password"), or
+          sends none while that password round is on: {"needSecurityPassword": 1,
           "message": "Senha de seguranca incorreta." when one was sent, else ""};
-        - bought: the wallet pays, the item joins the inventory, an "onSystemSay"
+        - bought: the wallet pays, the item joins the bag once (routes_bag.py's bag_gain: onto
+          the stack of the same item and binding, else a free cell), an "onSystemSay"
           ["Você comprou Nx NAME."] and an "onNewDataPackage" bag event (type 1, the item)
           come with the result {"ok": true, "itemId", "buyNum"}.
         Offer 9002 is shown at 300 gold but charged 60000 (its price rose after the
@@ -80,12 +81,9 @@ LIMIT_OFFERS = {
 # What the service really charges per unit where it differs from the catalogue.
 _CHARGED = {9002: {"gold": 60000}}
 
-_CURRENCY_NAMES = {"gold": "Ouro", "goldBind": "Papel de Ouro", "money": "Prata", "moneyBind": "Papel de Prata",
-                   "bonus": "Bonus"}
-
 
 def _fresh():
-    return {"bought": {}, "names": {}, "purchases": [], "password": None, "limitOff": False, "shops": {}}
+    return {"purchases": [], "password": None, "limitOff": False, "shops": {}}
 
 
 def _slot(slot_id, npc_slots=None):
@@ -152,18 +150,6 @@ def register(router, state):
         with state.lock:
             reply = datacopy.deepcopy(reply)
             reply["inventory"]["currencies"] = dict(wallet(cid))
-            items = reply["inventory"].setdefault("items", [])
-            # The bag shows an item only on a cell of its own: each bought
-            # one takes the next cell no other item holds.
-            used = {i.get("slotId") for i in items if isinstance(i, dict)}
-            cell = reply["inventory"].get("firstSlotId", 2101)
-            for n, (item_id, count) in enumerate(sorted(state.market["bought"].get(cid, {}).items())):
-                while cell in used:
-                    cell += 1
-                used.add(cell)
-                items.append({"id": 7000 + n, "instanceId": 7000 + n, "itemId": item_id, "templateId": item_id,
-                              "count": count, "stackNum": count, "slotId": cell,
-                              "name": state.market["names"].get(item_id, "")})
         return reply
 
     router.add("POST", "/api/bootstrap/shop", shop)
@@ -208,29 +194,33 @@ def register(router, state):
             with state.lock:
                 password = state.market["password"]
                 purse = wallet(cid)
-                if not limited and coin and password is not None and opts.get("securityPassword") != password:
-                    sent = "securityPassword" in opts
+                sent = "securityPassword" in opts
+                # A password sent is always checked; none sent passes unless a
+                # test turned the round on.
+                wanted = password if password is not None else account.SECURITY_PASSWORD
+                if not limited and coin and (sent or password is not None) and opts.get("securityPassword") != wanted:
                     entry["outcome"] = "password"
                     state.market["purchases"].append(entry)
                     return {"ok": True, "result": {"needSecurityPassword": 1,
                                                    "message": "Senha de seguranca incorreta." if sent else ""}}
                 if purse.get(key, 0) < cost:
-                    missing = cost - purse.get(key, 0)
-                    text = "%s insuficiente: faltam %d." % (_CURRENCY_NAMES[key], missing)
+                    text = account.refusal(key, cost - purse.get(key, 0))
                     entry["outcome"] = "refused"
                     state.market["purchases"].append(entry)
                     return {"ok": True, "result": False,
                             "envelope": {"events": [{"name": "onSystemSay", "args": [text]}]}}
                 purse[key] -= cost
-                owned = state.market["bought"].setdefault(cid, {})
-                owned[slot["itemId"]] = owned.get(slot["itemId"], 0) + num
-                state.market["names"][slot["itemId"]] = slot.get("name") or ""
+                record = {"itemId": slot["itemId"], "templateId": slot["itemId"], "name": slot.get("name") or "",
+                          "stackNum": num, "binded": 1 if key in ("goldBind", "moneyBind") else 0}
+                for k in ("iconCode", "color"):
+                    if k in slot:
+                        record[k] = slot[k]
+                placed = state.bag_gain(cid, record) if hasattr(state, "bag_gain") else dict(record)
                 entry["outcome"] = "bought"
                 state.market["purchases"].append(entry)
             events = [{"name": "onSystemSay", "args": ["Você comprou %dx %s." % (num, slot["name"])]},
                       {"name": "onNewDataPackage", "args": [{"type": 1, "index": slot["itemId"],
-                                                             "inst": {"itemId": slot["itemId"], "count": num,
-                                                                      "name": slot["name"]}}]}]
+                                                             "inst": dict(placed, count=num)}]}]
             return {"ok": True, "result": {"ok": True, "itemId": slot["itemId"], "buyNum": num},
                     "envelope": {"events": events}}
         return answer

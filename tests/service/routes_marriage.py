@@ -46,6 +46,7 @@ Control ops (POST /__control):
     {"op": "marriage-reset"}      back to the start
 """
 
+import account
 import datacopy
 import sys
 import sessions
@@ -110,7 +111,7 @@ def _document(c):
         "married": c["married"], "inJourney": c["inJourney"], "stage": stage, "stages": stages,
         "tiers": datacopy.deepcopy(TIERS), "isLeader": c["leader"], "teamSize": 2,
         "partner": {"id": PARTNER_ID, "name": PARTNER_NAME, "level": 64, "online": True, "sameTeam": True},
-        "meName": "Ana",
+        "meName": account.NAME,
         "bag": {"99201": 1, "99202": 0, "99205": 6, "99206": 3, "99207": 1},
         "progress": {"prox": 4100, "proxGoal": 5000, "proxRings": 8000, "candyMe": 20, "candyPartner": 31,
                      "candyGoal": 50, "hunt": 12, "huntGoal": 60, "cakeMe": c["cakeMe"], "cakePartner": True,

@@ -15,6 +15,8 @@ Scripted rules ({"op": "script"}) still come first, for statuses and raw bodies.
 
 import sys
 
+import account
+
 import demo_sound
 
 _service = sys.modules.get("__main__")
@@ -26,11 +28,8 @@ DEFAULTS = {
     "serverStats": {"online": 1234, "serverTime": "12:00", "world": "Mundo 1",
                     "characters": 56789, "accounts": 4321},
     "rankings": {
-        "level": [{"nick": n, "cls": c, "value": v} for n, c, v in (
-            ("Aurélia", "Médico da Felicidade", 99), ("Tomás", "Soldado Engenheiro", 97),
-            ("Iracema", "Elfo Arqueiro", 95), ("Joaquim", "Caçador Solar", 90),
-            ("Luíza", "Músico Espiritual", 88), ("Caio", "Lutador Artista", 85),
-            ("Sétimo", "Atirador Mágico", 80))],
+        # The world's top players of account.py, as the ranking lists them.
+        "level": [{"nick": n, "cls": account.CLASS_NAMES[k], "value": v} for _, n, k, _, v in account.TOP_PLAYERS],
         "money": [{"nick": n, "cls": c, "value": v} for n, c, v in (
             ("Beatriz", "Atirador Mágico", 5000000000), ("Gonçalo", "Lutador Artista", 1234567),
             ("Marília", "Caçador Solar", 2500), ("Otávio", "Elfo Arqueiro", 999))],

@@ -110,6 +110,7 @@ Control ops (POST /__control):
                                                     laid over the run state; events by room
 """
 
+import account
 import datacopy
 import sys
 import zlib
@@ -882,8 +883,11 @@ def register(router, state):
                 return {"ok": True, "result": result, "envelope": {"events": events}}
         return answer
 
-    for name in ("roletaFree", "roletaOpen", "roletaPetOpen", "roletaSpin", "roletaClaim", "roletaClose"):
+    roleta_calls = ("roletaFree", "roletaOpen", "roletaPetOpen", "roletaSpin", "roletaClaim", "roletaClose")
+    for name in roleta_calls:
         state.rpc_methods[name] = roleta_call(name)
+    # The merchant's gold is the purse's (account.py).
+    account.tie(state, roleta_calls, roleta_of, {"gold": "gold"})
 
     sessions.create_npcs_after_enter(router, state, lambda: state.minigames["roletaOn"], MERCHANT_NPC)
 

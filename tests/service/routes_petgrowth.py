@@ -106,6 +106,7 @@ Control ops (POST /__control):
     {"op": "petgrowth-reset"}     back to the start
 """
 
+import account
 import datacopy
 import math
 import re
@@ -287,6 +288,7 @@ def _fresh():
 
 
 def register(router, state):
+    before = set(getattr(state, "rpc_methods", {}))
     with state.lock:
         state.petgrowth = _fresh()
         if not hasattr(state, "rpc_methods"):
@@ -775,6 +777,8 @@ def register(router, state):
     answer("breakTalentStone", talent_break)
     answer("upTalentSlotLv", talent_up)
     answer("fillTalentStone", talent_fill)
+    # The stone window's silver is the purse's (account.py).
+    account.tie(state, account.methods_since(state, before), docs, {"stone/silver": "money"})
 
     def c_set(st, cmd):
         with st.lock:

@@ -27,11 +27,14 @@ Control ops (POST /__control):
     {"op": "pm-reset"}    back to the start
 """
 
+import account
 import datacopy
 import sys
 import sessions
 
-PARTNER = {"id": 555, "name": "Outro", "classId": 3, "gender": 1, "className": "Maga", "lv": 37, "online": 1}
+PARTNER = {"id": account.OTHER["cid"], "name": account.OTHER["name"], "classId": account.OTHER["classId"],
+           "gender": account.OTHER["gender"], "className": account.OTHER["className"], "lv": account.OTHER["level"],
+           "online": 1}
 
 
 def _fresh():

@@ -36,10 +36,11 @@ Remote calls (POST /api/rpc; each is recorded, see "records-log"):
                               -> a ready milestone (state 1) becomes claimed (2), as above
 
     "rankGet" [null, "exp"]   -> {"data": 50 entries} by experience: "id", "name", "classId",
-                                 "gender", "level", "online" (places 1 and 2 with a "look":
-                                 wing, weapon and dress codes and "dressName"), all of them far above the
-                                 own character's level (account.py), so it is out of the top;
-                                 any other kind: {"data": []}
+                                 "gender", "level", "online": the one list of players of account.py,
+                                 highest level first (its top the login's "Maior Nível", the map's
+                                 other player and the own character at their levels; places 1
+                                 and 2 with a "look": wing, weapon and dress codes
+                                 and "dressName"); any other kind: {"data": []}
 
 Document requests (POST):
     /api/bootstrap/inspect-equipment {"targetId": id}
@@ -100,9 +101,21 @@ CATALOGUE = [
 ]
 
 
+# The level each level achievement asks for ("Chegue ao nível N.").
+LEVEL_GOALS = {1: 10, 2: 30, 3: 60}
+
+
 def _char_state():
-    return {"points": 35, "done": {"1": BASE, "3": BASE + 2 * DAY, "10": BASE + DAY},
-            "req": {"201": {"done": 0, "progress": 12}, "401": {"done": 1, "progress": 1}},
+    """The own character's achievements: the level ones done as far as the
+    account's level reaches, its points the awards of those done."""
+    done = {"10": BASE + DAY}
+    for rid, goal in LEVEL_GOALS.items():
+        if account.LEVEL >= goal:
+            done[str(rid)] = BASE + (rid - 1) * DAY
+    awards = {str(r["id"]): r["award"] for r in CATALOGUE}
+    return {"points": sum(awards.get(k, 0) for k in done), "done": done,
+            "req": {"201": {"done": int(account.LEVEL >= 30), "progress": min(account.LEVEL, 30)},
+                    "401": {"done": 1, "progress": 1}},
             "claimed": {}}
 
 
@@ -111,7 +124,9 @@ OTHERS = {555: {"name": "Outro", "points": 35, "done": {"1": BASE - DAY, "2": BA
 PROFILES = {
     account.CID: {"identity": {"name": account.NAME, "classId": 1, "gender": 0, "level": account.LEVEL, "title": "Novato"},
           "info": {"guild": "", "pop": 3, "honor": 12, "chival": 4, "cl": 1}},
-    555: {"identity": {"name": "Outro", "classId": 3, "gender": 0, "level": 37, "title": "Guardião do Norte"},
+    account.OTHER["cid"]: {"identity": {"name": account.OTHER["name"], "classId": account.OTHER["classId"],
+                                        "gender": account.OTHER["gender"], "level": account.OTHER["level"],
+                                        "title": "Guardião do Norte"},
           "info": {"gmLevel": 0, "honor": 120, "cl": 2, "guild": "Lobos do Sul", "pop": 8, "chival": 15,
                    "qualityType": 11, "starType": 9, "makerActive": True,
                    "weaponResCode": "2070390001", "primaryWeaponResCode": "2070100003"}},
@@ -171,20 +186,16 @@ def _arq_recount(state, cat):
     state["registered"] = sum(c.get("count", 0) for c in state["cats"])
 
 
-RANK_NAMES = ["Outro", "Brisa", "Corvo", "Duna", "Elói", "Faísca", "Garoa", "Horizonte", "Íris", "Jade"]
-
-
 def _ranking():
+    """The experience ranking: the one list of players of account.py."""
     out = []
-    for i in range(50):
-        pid = {0: 555}.get(i, 700 + i)
-        entry = {"id": pid, "name": RANK_NAMES[i % 10] + ("" if i < 10 else " %d" % (i // 10)),
-                 "classId": 1 + i % 4, "gender": i % 2, "level": 120 - i, "online": i % 3 != 1}
+    for i, p in enumerate(account.players()):
+        entry = dict(p, online=i % 3 != 1)
         if i == 0:
-            entry["look"] = {"classId": 3, "wingResCode": "2070390001", "weaponResCode": "2070100003",
+            entry["look"] = {"classId": p["classId"], "wingResCode": "2070390001", "weaponResCode": "2070100003",
                              "dressResCode": "2060100002", "dressName": "Traje da Aurora"}
         elif i == 1:
-            entry["look"] = {"classId": 2, "dressResCode": "2060100005"}
+            entry["look"] = {"classId": p["classId"], "dressResCode": "2060100005"}
         out.append(entry)
     return out
 

@@ -31,6 +31,7 @@ Control ops (POST /__control):
     {"op": "relations-reset"}   back to the start
 """
 
+import account
 import datacopy
 import sys
 import sessions
@@ -42,7 +43,8 @@ PLAYERS = {
     "Vilao": {"cid": 7003, "name": "Vilao", "className": "Ladino", "level": 40, "online": True, "intimacy": 0},
     "Mestre Rui": {"cid": 7004, "name": "Mestre Rui", "className": "Guerreiro", "level": 70, "online": True,
                    "intimacy": 0},
-    "Outro": {"cid": 555, "name": "Outro", "className": "Guerreiro", "level": 12, "online": True, "intimacy": 0},
+    "Outro": {"cid": account.OTHER["cid"], "name": account.OTHER["name"], "className": account.OTHER["className"],
+              "level": account.OTHER["level"], "online": True, "intimacy": 0},
 }
 LIST_KEYS = {1: "friendList", 2: "blackList", 3: "enemyList"}
 

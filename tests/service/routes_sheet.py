@@ -35,6 +35,16 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
     "setPkMode"       [null, on]               -> true, and pushes "onPkState" {"pkOpen": on,
                                                   "pkRed": false, "pkPoints": 0}
 
+Entering the world ("/api/bootstrap/enter") pushes "onInitViewProp" with the level and
+experience of the stat object (ENTER_PROPS), so that the head-up display's EXP bar shows
+them at once.
+
+state.sheet_gain_exp(cid, amount) (the service's lock held) adds won experience: the
+"exp" and "expWithin" grow; below level 20 (where the level-up turns manual) every full
+"expSpan" raises the level, the span growing by 500. It gives the pushes: "onUPP" with
+"exp", "expWithin", "expSpan", "expMissing" and "level"; at a new level "onPlayerLevelUp"
+with the same, "onServerXpAnnounce" (the level-up chime) and an "onSystemSay".
+
 Control ops (POST /__control):
     {"op": "sheet-set", "cid": N, "props": {...}, "haveMount"?: bool}
                                                merges into the stats of character N
@@ -47,12 +57,19 @@ import datacopy
 import json
 import sys
 
+import sessions
+
 _service = sys.modules.get("__main__")
 if not hasattr(_service, "Response"):
     import fake_service as _service  # noqa: E402
 json_response = _service.json_response
 
 SECURITY_PASSWORD = "807092"
+# What entering the world tells of the character's stats: its level and
+# experience, for the head-up display's EXP bar.
+ENTER_PROPS = ("level", "expWithin", "expSpan")
+# The level from which the character rises by "manualLevelUp" only.
+MANUAL_LEVEL_UP_FROM = 20
 
 START_PROPS = {
     "level": 12, "attLastPoint": 7, "battleFrontLine": 1,
@@ -275,3 +292,38 @@ def register(router, state):
     router.add_control("sheet-get", c_get)
     router.add_control("sheet-log", c_log)
     router.add_control("sheet-reset", c_reset)
+
+    def gain_exp(cid, amount):
+        props = props_of(cid)
+        props["exp"] = props.get("exp", 0) + amount
+        props["expWithin"] += amount
+        risen = False
+        while props["level"] < MANUAL_LEVEL_UP_FROM and props["expWithin"] >= props["expSpan"]:
+            props["expWithin"] -= props["expSpan"]
+            props["level"] += 1
+            props["expSpan"] += 500
+            risen = True
+        changed = {k: props[k] for k in ("exp", "expWithin", "expSpan", "level")}
+        changed["expMissing"] = max(0, props["expSpan"] - props["expWithin"])
+        events = [{"name": "onUPP", "args": [dict(changed)]}]
+        if risen:
+            events += [{"name": "onPlayerLevelUp", "args": [dict(changed)]},
+                       {"name": "onServerXpAnnounce", "args": [{"cid": cid, "level": props["level"]}]},
+                       {"name": "onSystemSay", "args": ["Parabéns! Você alcançou o nível %d." % props["level"]]}]
+        return events
+
+    state.sheet_gain_exp = gain_exp
+
+    def entered(req, resp):
+        if req.method != "POST" or resp.status != 200 or req.path != "/api/bootstrap/enter":
+            return
+        sess = sessions.session_of(state, req)
+        with state.lock:
+            if sess is not None and sess.get("char") is not None:
+                props = props_of(sess.get("char"))
+                # First of what entering queues: the character's own stats
+                # come before the map's and the guide's pushes.
+                sess["events"].insert(0, {"name": "onInitViewProp",
+                                          "args": [{k: props[k] for k in ENTER_PROPS if k in props}]})
+
+    router.add_after(entered)

@@ -21,6 +21,7 @@ Control ops (POST /__control):
     {"op": "skills-reset"}  fresh documents, empty log
 """
 
+import account
 import datacopy
 import sys
 
@@ -122,6 +123,8 @@ def register(router, state):
         return {"ok": True, "result": {"ok": True}, "envelope": pushes(("onSystemSay", [text]))}
 
     state.rpc_methods.update({"showSkill": show, "learnSkill": learn})
+    # The skill window's silver is the purse's (account.py).
+    account.tie(state, ("showSkill", "learnSkill"), doc_of, {"silver": "money"})
 
     def c_log(st, cmd):
         with st.lock:

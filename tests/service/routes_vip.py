@@ -5,11 +5,14 @@ purchase and claim calls the way the real service changes them.
 Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
     "initPmData" [null]          -> the state: "vipDmLevel", "offers", "rightArray",
                                     "vipT", "data" {"activeType", "pmExp"}
-    "buyPm" [null, card type]    -> card 1 to 3 not below the running card: the level and card
+    "buyPm" [null, card type]    -> card 1 to 3 not below the running card, paid with its offer's
+                                    gold from the purse of account.py: the level and card
                                     become that type, the experience reaches the level's start,
                                     the term is renewed; true, with "onSystemSay"
                                     ["[Sistema] Diamante ativado!"]. A lower card or an unknown
-                                    type: false, with "onSystemSay" ["[Sistema] Cartão recusado."]
+                                    type: false, with "onSystemSay" ["[Sistema] Cartão recusado."];
+                                    a price the purse cannot pay: false, with the purse's
+                                    refusal ["[Sistema] Ouro insuficiente: faltam N."]
     "doPmOperation" [null, id]   -> a member's unclaimed benefit (type 2) of the own level is
                                     claimed ("inRecharge" true): true, with "onSystemSay"
                                     ["[Sistema] Benefício recebido."]; anything else false
@@ -36,8 +39,7 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                  -> the same password round; then the sold-out marks are
                                     cleared and the state comes back with "flag"
 
-    "gemExchangeInfo" [null]     -> {"silverCost": 20000, "silverOwned": the character's silver
-                                    (500000 at first)}
+    "gemExchangeInfo" [null]     -> {"silverCost": 20000, "silverOwned": the purse's Prata}
     "pmJewelExchage" [null, instance id, template id, false]
                                  -> a stack of stones 55-59 (60-64) for another stone of the
                                     same grade: the stack leaves the bag and as many stones of
@@ -147,6 +149,8 @@ import datacopy
 
 import sessions
 
+# The Prata every privilege card pays at its purchase.
+CARD_SILVER = 100000
 # Gold paper of each hour a privilege card runs.
 PAPER_PER_HOUR = 50
 
@@ -165,8 +169,7 @@ def _right(rid, kind, sort, desc, levels, values=None, **extra):
 
 RIGHTS = [
     _right(1, 0, 1, "Emblema de <font color='#6fa8ff'>diamante</font> exclusivo", 1),
-    _right(3, 0, 2, "Experiência de batalha +{num}%", 1, [5, 8, 10, 12, 15, 18, 20, 25, 30],
-           descResolved="Experiência de batalha +<font color='#9fe6a0'>10%</font> (seu bônus)"),
+    _right(3, 0, 2, "Experiência de batalha +{num}%", 1, [5, 8, 10, 12, 15, 18, 20, 25, 30], ownBonus=True),
     _right(7, 2, 3, "Pacote diário de diamante", 1, inRecharge=False),
     _right(8, 0, 4, "Desconto na loja de diamante {num}%", 2, [0, 5, 5, 8, 8, 10, 10, 12, 15]),
     _right(18, 1, 5, "Troca de gemas puras e perfeitas", 2, desc2="Troca de gemas"),
@@ -232,7 +235,16 @@ def register(router, state):
         state.rpc_methods[method] = handler
 
     def public(d):
-        return {k: datacopy.deepcopy(v) for k, v in d.items() if k not in ("shop", "password", "cid")}
+        out = {k: datacopy.deepcopy(v) for k, v in d.items() if k not in ("shop", "password", "cid")}
+        # A member reads his own bonus in the right's line: the value of his
+        # level, the one the line shows before the purchase for that level.
+        level = d.get("vipDmLevel", 0)
+        for r in out.get("rightArray", []):
+            if r.pop("ownBonus", False) and level >= 1 and ("value%d" % level) in r:
+                value = r["value%d" % level]
+                r["descResolved"] = r["desc"].replace("{num}%", "<font color='#9fe6a0'>%s%%</font>" % value).replace(
+                    "{num}", "<font color='#9fe6a0'>%s</font>" % value) + " (seu bônus)"
+        return out
 
     def init(d, args):
         return {"ok": True, "result": public(d)}
@@ -269,6 +281,9 @@ def register(router, state):
         offer = next((o for o in d["shop"]["vipShop"].values() if o["id"] == slot), None)
         if d.get("vipDmLevel", 0) < 1 or offer is None or offer["soldOutFlag"]:
             return say(False, "[Loja] Compra não permitida.")
+        refused = account.pay(state, sess.get("char"), "gold", int(offer.get("gold", 0)))
+        if refused:
+            return say(False, "[Loja] " + refused)
         offer["soldOutFlag"] = True
         log = d["shop"]["shopDynamic"]
         log[str(len(log))] = {"cName": "Heroi", "itemName": offer["itemName"], "itemColor": offer["itemColor"]}
@@ -315,7 +330,7 @@ def register(router, state):
         return inv.get("items", [])
 
     def gem_info(sess, d, args):
-        return {"ok": True, "result": {"silverCost": 20000, "silverOwned": d.setdefault("silver", 500000)}}
+        return {"ok": True, "result": {"silverCost": 20000, "silverOwned": purse(d)["money"]}}
 
     def gem_exchange(sess, d, args):
         iid, target = arg(args, 1), arg(args, 2)
@@ -324,9 +339,11 @@ def register(router, state):
         same_grade = tid in stone_names and target in stone_names and tid != target and (tid < 60) == (target < 60)
         count = item.get("stackNum", 1) if item else 0
         cost = 20000 * count
-        if not same_grade or d.setdefault("silver", 500000) < cost or not hasattr(state, "bag_exchange"):
+        if not same_grade or not hasattr(state, "bag_exchange"):
             return say({"flag": False}, "[Troca] Troca recusada.")
-        d["silver"] -= cost
+        refused = account.pay(state, sess.get("char"), "money", cost)
+        if refused:
+            return say({"flag": False}, "[Troca] " + refused)
         state.bag_exchange(sess.get("char"), [iid], [stone_record(target, count)], {})
         return {"ok": True, "result": {"flag": True, "finalNum": count, "finalNme": stone_names[target]}}
 
@@ -380,6 +397,10 @@ def register(router, state):
         active = d["data"].get("activeType", 0)
         if not isinstance(card, int) or isinstance(card, bool) or card < 1 or card > 3 or card < active:
             return say(False, "[Sistema] Cartão recusado.")
+        offer = next((o for o in OFFERS if o["id"] == card), None)
+        refused = account.pay(state, d.get("cid") or account.CID, "gold", int(offer["gold"]) if offer else 0)
+        if refused:
+            return say(False, "[Sistema] " + refused)
         level = max(card, d.get("vipDmLevel", 0))
         d["vipDmLevel"] = level
         d["data"]["activeType"] = card
@@ -565,6 +586,8 @@ def register(router, state):
         at = now()
         tcard_settle(t, at)
         purse(d)["gold"] -= tier[2]
+        # Every card pays its 100.000 Prata at the purchase.
+        purse(d)["money"] += CARD_SILVER
         t["owned"][tier[0]] = max(t["owned"].get(tier[0], 0), at) + tier[3] * 86400
         t["xp"] = {"mult": 5, "perm": tier[0] == "a", "end": at + 1200}
         if t["paper"]["hours"] == 0:

@@ -33,6 +33,7 @@ Control ops (POST /__control):
     {"op": "weapon-reset"}                forgets everything above
 """
 
+import account
 import datacopy
 
 COSTS = {"1": 5, "2": 4, "3": 3}
@@ -214,6 +215,8 @@ def register(router, state):
         "pickSuccinctMW": pick, "onSureSuccinctMW": sure,
     }
     state.rpc_methods.update({name: handler(name) for name in HANDLERS})
+    # The weapon's gold is the purse's (account.py).
+    account.tie(state, HANDLERS, record, {"gold": "gold"})
 
     def c_set(st, cmd):
         with st.lock:

@@ -150,7 +150,7 @@ TEST_P(SmithPurchaseEndToEndTest, TheSmithSellsWhatHisShopShows) {
 
 INSTANTIATE_TEST_SUITE_P(Smith, SmithPurchaseEndToEndTest,
                          ::testing::Values(SmithItem{"Poção de Vida", 2, 73, 20013, "gold", 49985,
-                                                     "press:modal:go,type:segredo,press:modal:go"},
+                                                     "press:modal:go,type:807092,press:modal:go"},
                                            SmithItem{"Elmo de Couro", 4, 75, 20015, "goldBind", 940, "nada"}),
                          [](const auto& info) { return std::to_string(info.param.slot); });
 

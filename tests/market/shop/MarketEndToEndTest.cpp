@@ -60,7 +60,13 @@ TEST_F(MarketEndToEndTest, BuysThroughTheDialogAndTheBagHearsOfIt) {
     const json bag = dumped(bagEvent, "onNewDataPackage");
     EXPECT_NE(bag.dump().find("Poção de Vida"), std::string::npos) << bag.dump();
     const json inv = dumped(inventory, "qz:inventory");
-    EXPECT_NE(inv["inventory"]["items"].dump().find(R"("count":3,"id":7000)"), std::string::npos) << inv.dump();
+    // The three potions bought lie on one cell of the bag as one stack.
+    int stacks = 0;
+    for (const json& item : inv["inventory"]["items"])
+        if (item.is_object() && item.value("templateId", 0) == 20001 && item.value("stackNum", 0) == 3 &&
+            item.value("slotId", 0) >= inv["inventory"].value("firstSlotId", 2101))
+            ++stacks;
+    EXPECT_EQ(stacks, 1) << inv.dump();
     EXPECT_NE(log().find("[loja] compra concluida: buySystemItemClient"), std::string::npos);
     EXPECT_EQ(client.stop().code, 0);
 }

@@ -85,6 +85,8 @@ TEST_F(VestiarioDrawn, TheServicesLooksAreDrawnAndAnUnlockComesBack) {
     EXPECT_TRUE(near(at(420, 63), 0x16, 0x24, 0x3a)) << at(420, 63);
     EXPECT_TRUE(near(at(420, 90), 0x3a, 0x30, 0x18)) << at(420, 90);
     EXPECT_TRUE(near(at(600, 261), 0x2f, 0x6f, 0xb8)) << at(600, 261);  // the unlock button, above its label
+    // The unlock costs 100 of the gold paper the window shows (the purse's).
+    const int paperBefore = p.data.value("papel", 0);
     act("unlock");
     ASSERT_TRUE(clickModal(*game, "go"));
     ASSERT_TRUE(pumpUntil([&] {
@@ -92,7 +94,7 @@ TEST_F(VestiarioDrawn, TheServicesLooksAreDrawnAndAnUnlockComesBack) {
         return w && w->value("owned", false);
     })) << "the unlocked look never came back";
     EXPECT_EQ(logged("unlockVestiarioSkin"), std::vector<json>{json::array({nullptr, 2, 1})});
-    EXPECT_EQ(p.data.value("papel", 0), 400);
+    EXPECT_EQ(p.data.value("papel", 0), paperBefore - 100);
     for (int i = 0; i < 4; ++i) drawn();
     EXPECT_NE(inner("dyn").find("Aplicar visual"), std::string::npos);
 }

@@ -69,9 +69,15 @@ struct Box {
 Box wheelBox(const std::vector<unsigned char>& px, int w, int h) {
     Box box{w, h, -1, -1};
     long n = 0;
+    auto wheel = [&](int x, int y) {
+        return y >= 0 && y < h && near(&px[(static_cast<std::size_t>(y) * w + x) * 4], 0xb0, 0x7c, 0xff, 8);
+    };
+    // A pixel of the wheel's face, which spans many rows: the head-up
+    // display's EXP bar ends in nearly the same violet, a strip a few
+    // pixels high, and is left out.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (near(&px[(static_cast<std::size_t>(y) * w + x) * 4], 0xb0, 0x7c, 0xff, 8)) {
+            if (wheel(x, y) && (wheel(x, y - 6) || wheel(x, y + 6))) {
                 ++n;
                 box.left = std::min(box.left, x);
                 box.right = std::max(box.right, x);

@@ -88,7 +88,7 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_ACTOR_TEST=info", "QZ_ACTOR_CID=555", "QZ_FPS_CAP=20",
                        "QZ_OPEN_SEQ=wait:pinfo:ach,nada,pact:pinfo:ach,wait:achievements,pact:achievements:close,key:R,"
                        "wait:achievements,pact:achievements:kind:1,nada,pact:achievements:next,nada,"
-                       "pact:achievements:prev,wait:achievements,pact:achievements:claim:3,wait:achievements,"
+                       "pact:achievements:prev,wait:achievements,pact:achievements:claim:1,wait:achievements,"
                        "hud:Ranking,wait:rank,pact:rank:insp:1,nada,nada,"
                        "systems,sysact:sys:arquivo,wait:arquivo,pact:arquivo:sel:9001,pact:arquivo:reg,nada,nada,"
                        "nada",
@@ -108,7 +108,7 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     ASSERT_TRUE(shot(10, second, w2, h2)) << log();
     ASSERT_TRUE(shot(13, before, w2, h2)) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !callsOf("getAchieveAward").empty(); }, 180)) << log();
-    EXPECT_EQ(callsOf("getAchieveAward"), (std::vector<json>{json::array({nullptr, 3})}));
+    EXPECT_EQ(callsOf("getAchieveAward"), (std::vector<json>{json::array({nullptr, 1})}));
     ASSERT_TRUE(shot(15, after, w2, h2)) << log();
     // 800 x 600: the information window, grown until its set bonuses read,
     // spans 220..580 x 49..551. The
@@ -134,13 +134,13 @@ TEST_F(RecordsEndToEndTest, InfoOnAnotherPlayerThenTheOwnAchievementsArePagedAnd
     };
     EXPECT_GT(bluish(other), 2000);
     EXPECT_LT(bluish(first), 200);
-    // The first page shows two "Receber" buttons (cards 1 and 3); after the
-    // claim of 3 and its award-log push only the first one is left.
+    // The first page shows one "Receber" button (card 1: the character, at
+    // level 12, has not reached the level-60 card 3); after the claim of 1
+    // and its award-log push none is left.
     const long buttonsBefore = pixelsNear(before, w, 490 + ownShift, 140, 560 + ownShift, 420, 0x8a, 0x4f, 0x1c, 3);
     const long buttonsAfter = pixelsNear(after, w, 490 + ownShift, 140, 560 + ownShift, 420, 0x8a, 0x4f, 0x1c, 3);
-    EXPECT_GT(buttonsBefore, 800);
-    EXPECT_LT(buttonsAfter, buttonsBefore * 2 / 3) << buttonsBefore << " -> " << buttonsAfter;
-    EXPECT_GT(buttonsAfter, buttonsBefore / 3);
+    EXPECT_GT(buttonsBefore, 400);
+    EXPECT_LT(buttonsAfter, buttonsBefore / 3) << buttonsBefore << " -> " << buttonsAfter;
     // The second page differs from the first.
     EXPECT_NE(second, first);
 

@@ -1,0 +1,151 @@
+// Every priced action of the demo spends from, or pays into, the one purse
+// the bag shows: each action of the table, taken as its window takes it,
+// moves the purse the bag's document gives by the price its window names,
+// and a price the purse cannot pay is refused with the game's refusal,
+// leaving the purse as it was. A window that shows a balance shows the bag's.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "net/HttpClient.h"
+#include "support/DemoArtFolder.h"
+#include "support/FakeService.h"
+
+namespace qz::test {
+namespace {
+
+using json = nlohmann::json;
+
+class OnePurseTest : public ::testing::Test {
+protected:
+    DemoArtFiles art{"qz-one-purse"};
+    FakeService service;
+    HttpClient client{service.baseUrl()};
+    HttpHeaders bearer;
+
+    void SetUp() override {
+        ASSERT_TRUE(service.running()) << service.error();
+        const json in = post("/api/bootstrap/login", {{"username", "ana"}, {"password", "segredo1"}});
+        ASSERT_TRUE(in["token"].is_string()) << in.dump();
+        bearer = {{"Authorization", "Bearer " + in["token"].get<std::string>()}};
+        ASSERT_TRUE(post("/api/bootstrap/attach", {{"lineId", 1}}).is_object());
+        ASSERT_TRUE(post("/api/bootstrap/enter", {{"characterId", 101}}).is_object());
+    }
+    json post(const std::string& path, const json& body) {
+        const HttpResponse r = client.post(path, body.dump(), "application/json", 10000, bearer);
+        return json::parse(r.body, nullptr, false);
+    }
+    // The whole answer of a remote call: its result and the pushes with it.
+    json call(const std::string& method, const json& args) { return post("/api/rpc", {{"method", method}, {"args", args}}); }
+    // The purse as the bag shows it.
+    std::map<std::string, long long> purse() {
+        const json c = post("/api/bootstrap/inventory", json::object())["inventory"]["currencies"];
+        std::map<std::string, long long> out;
+        for (const char* key : {"gold", "goldBind", "money", "moneyBind", "bonus"})
+            out[key] = c.is_object() && c[key].is_number() ? c[key].get<long long>() : -1;
+        return out;
+    }
+    void setPurse(const json& wallet) {
+        service.control(json{{"op", "market-set"}, {"wallet", wallet}}.dump());
+    }
+};
+
+// The texts of the answer: its result's message and the chat lines it pushes.
+std::string said(const json& answer) {
+    std::string out;
+    const json result = answer.value("result", json());
+    if (result.is_object()) out += result.value("message", "") + "\n";
+    const json events = answer.value("envelope", json::object()).value("events", json::array());
+    for (const json& e : events.is_array() ? events : json::array()) {
+        const json args = e.value("args", json::array());
+        if (!args.is_array() || args.empty()) continue;
+        if (args[0].is_string()) out += args[0].get<std::string>() + "\n";
+        else if (args[0].is_object()) out += args[0].value("msg", "") + "\n";
+    }
+    return out;
+}
+
+struct Priced {
+    const char* what;
+    const char* method;
+    const char* args;  // the call's arguments as its window sends them
+    std::map<std::string, long long> moves;  // purse key -> change
+};
+
+TEST_F(OnePurseTest, EveryPricedActionMovesTheBagsPurseByItsPrice) {
+    const Priced table[] = {
+        {"VIP \"Mês Branco\"", "buyPm", R"([null, 1])", {{"gold", -688}}},
+        {"Elfos, cultura geral", "fairyGrowUp", R"([null, 801, 0])", {{"money", -100000}}},
+        {"Elfos, cultura intensiva", "fairyGrowUp", R"([null, 801, 1])", {{"gold", -10}}},
+        {"Elfos, cultura avançada", "fairyGrowUp", R"([null, 801, 2])", {{"gold", -200}}},
+        {"Cartão Semanal (100.000 Prata na compra)", "timeCardBuy", R"([null, "w"])",
+         {{"gold", -3000}, {"money", 100000}}},
+        {"Altar da Aura, grau 3 do capacete", "auraAttempt", R"([null, 1, 0, false, false])", {{"money", -3000}}},
+        {"Recipiente de coração, nível por ouro", "upgradeMonsterHeartBox", R"([null, 1, true])", {{"gold", -20000}}},
+        {"Buraco de coração por ouro", "openHoleMonsterHeart", R"([null, 1, 5])", {{"gold", -5000}}},
+        {"Espírito de batalha por ouro", "addBattleSpriteGold", R"([null, 1])", {{"gold", -100}}},
+        {"Bolsa, venda das 12 poções", "sellItem", R"([null, 5001])", {{"money", 120}}},
+        {"Mercador, giro extra", "roletaSpin", R"([null, 0, {"paid": 1}])", {{"gold", -20}}},
+        {"Loja, Gema Rubra com a senha certa", "buySystemItemClient",
+         R"([null, {"shopSlotId": 102, "buyNum": 1, "bagCurrency": {"gold": "coin", "silver": "coin"},
+                    "securityPassword": "807092"}])",
+         {{"gold", -150}}},
+    };
+    for (const Priced& row : table) {
+        const auto before = purse();
+        const json answer = call(row.method, json::parse(row.args));
+        ASSERT_TRUE(answer.is_object()) << row.what;
+        const json result = answer.value("result", json());
+        EXPECT_FALSE(result.is_boolean() && !result.get<bool>()) << row.what << ": " << answer.dump();
+        EXPECT_FALSE(result.is_object() && result.value("flag", true) == false)
+            << row.what << ": " << answer.dump();
+        const auto after = purse();
+        for (const auto& [key, value] : before) {
+            const auto it = row.moves.find(key);
+            EXPECT_EQ(after.at(key) - value, it == row.moves.end() ? 0 : it->second)
+                << row.what << ": " << key << " (" << answer.dump() << ")";
+        }
+    }
+}
+
+TEST_F(OnePurseTest, APriceThePurseCannotPayIsRefusedAndMovesNothing) {
+    setPurse({{"gold", 5}, {"money", 40}});
+    const Priced table[] = {
+        {"VIP \"Mês Branco\"", "buyPm", R"([null, 1])", {}},
+        {"Elfos, cultura geral", "fairyGrowUp", R"([null, 801, 0])", {}},
+        {"Elfos, cultura intensiva", "fairyGrowUp", R"([null, 801, 1])", {}},
+        {"Altar da Aura", "auraAttempt", R"([null, 1, 0, false, false])", {}},
+        {"Recipiente de coração por ouro", "upgradeMonsterHeartBox", R"([null, 1, true])", {}},
+        {"Espírito de batalha por ouro", "addBattleSpriteGold", R"([null, 1])", {}},
+    };
+    for (const Priced& row : table) {
+        const auto before = purse();
+        const json answer = call(row.method, json::parse(row.args));
+        EXPECT_NE(said(answer).find(" insuficiente: faltam "), std::string::npos) << row.what << ": " << answer.dump();
+        EXPECT_EQ(purse(), before) << row.what << ": " << answer.dump();
+    }
+}
+
+TEST_F(OnePurseTest, AWrongSecurityPasswordBuysNothing) {
+    const auto before = purse();
+    const json answer = call("buySystemItemClient", json::parse(R"([null, {"shopSlotId": 102, "buyNum": 1,
+        "bagCurrency": {"gold": "coin", "silver": "coin"}, "securityPassword": "123456"}])"));
+    EXPECT_EQ(answer["result"]["needSecurityPassword"], 1) << answer.dump();
+    EXPECT_EQ(purse(), before) << answer.dump();
+}
+
+TEST_F(OnePurseTest, TheWindowsThatShowABalanceShowTheBags) {
+    setPurse({{"gold", 43210}, {"money", 123456}});
+    const json altar = call("auraGetData", json::parse("[null]"));
+    EXPECT_EQ(altar["result"]["money"], 123456) << altar.dump();
+    const json gems = call("gemaPainel", json::parse("[null]"));
+    EXPECT_EQ(gems["result"]["ouro"], 43210) << gems.dump();
+    const json stones = call("gemExchangeInfo", json::parse("[null]"));
+    EXPECT_EQ(stones["result"]["silverOwned"], 123456) << stones.dump();
+}
+
+}  // namespace
+}  // namespace qz::test
