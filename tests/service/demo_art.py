@@ -1298,6 +1298,9 @@ class FlareArt:
         rel = "images/portraits/%s.png" % FANTASY_PORTRAIT
         if not os.path.isfile(os.path.join(self.root, rel)):
             return None
+        return self._once(("fantasy", rel, FANTASY_SIZE), lambda: self._fantasy_picture(rel))
+
+    def _fantasy_picture(self, rel):
         w, h = FANTASY_SIZE
         try:
             out = self._backdrop_picture(SPLASH_GROUND, w, h)
@@ -1310,8 +1313,8 @@ class FlareArt:
 
     def portrait(self, name):
         """A class portrait (PORTRAITS) made PORTRAIT_SIZE square, as PNG bytes."""
-        source = self._picture("images/portraits/%s.png" % PORTRAITS[name])
-        return shrink(source, PORTRAIT_SIZE).png()
+        return self._once(("portrait", name, PORTRAIT_SIZE),
+                          lambda: shrink(self._picture("images/portraits/%s.png" % PORTRAITS[name]), PORTRAIT_SIZE).png())
 
     def _grassland(self):
         return read_tileset(os.path.join(self.root, "tilesetdefs", "tileset_grassland.txt"))
