@@ -632,13 +632,122 @@ def read_animation(path):
     return {"image": image, "sections": sections}
 
 
+class _KeptPictures(dict):
+    """The pictures one art folder's service has painted, by what was
+    painted: in memory, and in a test run (QZ_BUILD_DIR names the build
+    tree) in files of the tree as well, named by the key, the content of
+    the art folder and this file's own text. Every test of a demo service
+    paints the same pictures of the same stand-in art, and did so anew in
+    each service it started (the fight's creatures alone in every facing
+    at each start): a picture is now painted once a build tree, and read
+    back by the services after it. A folder whose files change while a
+    picture is painted keeps that picture in memory only; a large folder
+    (the real art of scripts/run) is never hashed and kept in memory only."""
+
+    _MOST_FILES, _MOST_BYTES = 4000, 64 << 20
+    _code = None
+
+    def __init__(self, root):
+        super().__init__()
+        build = os.environ.get("QZ_BUILD_DIR")
+        self.folder = os.path.join(build, "demo-art-cache") if build else None
+        self.root = root
+        self.listing = None
+        self.content = None
+        self.asked = {}
+
+    def _list(self):
+        """(path, size, mtime) of every file of the folder, sorted; None past the bounds."""
+        out, total, todo = [], 0, [self.root]
+        skip = len(os.path.join(self.root, ""))
+        while todo:
+            try:
+                entries = list(os.scandir(todo.pop()))
+            except OSError:
+                continue
+            for e in entries:
+                if e.is_dir(follow_symlinks=False):
+                    todo.append(e.path)
+                elif e.is_file():
+                    st = e.stat()
+                    total += st.st_size
+                    out.append((e.path[skip:], st.st_size, st.st_mtime_ns))
+                    if len(out) > self._MOST_FILES or total > self._MOST_BYTES:
+                        return None
+        out.sort()
+        return out
+
+    def _fingerprint(self):
+        """The hash of the folder's content and this file's text; None when not kept in files."""
+        if self.folder is None:
+            return None
+        listing = self._list()
+        if listing is None:
+            self.folder = None
+            return None
+        if listing != self.listing:
+            import hashlib
+            if _KeptPictures._code is None:
+                with open(os.path.abspath(__file__), "rb") as f:
+                    _KeptPictures._code = hashlib.sha256(f.read()).digest()
+            h = hashlib.sha256(_KeptPictures._code)
+            try:
+                for rel, size, _ in listing:
+                    with open(os.path.join(self.root, rel), "rb") as f:
+                        data = f.read()
+                    h.update(b"%s\0%d\0" % (rel.encode("utf-8", "surrogateescape"), len(data)))
+                    h.update(data)
+            except OSError:
+                return None
+            self.listing, self.content = listing, h.hexdigest()
+        return self.content
+
+    def _file(self, fingerprint, key):
+        import hashlib
+        name = hashlib.sha256((fingerprint + repr(key)).encode("utf-8", "surrogateescape")).hexdigest()
+        return os.path.join(self.folder, name[:2], name[2:] + ".png")
+
+    def __contains__(self, key):
+        if dict.__contains__(self, key):
+            return True
+        fingerprint = self._fingerprint()
+        if fingerprint is None:
+            return False
+        try:
+            with open(self._file(fingerprint, key), "rb") as f:
+                data = f.read()
+        except OSError:
+            self.asked[key] = fingerprint
+            return False
+        dict.__setitem__(self, key, data)
+        return True
+
+    def __setitem__(self, key, value):
+        dict.__setitem__(self, key, value)
+        before = self.asked.pop(key, None)
+        if before is None or not isinstance(value, bytes) or self._fingerprint() != before:
+            return
+        path = self._file(before, key)
+        part = "%s.%d.%d" % (path, os.getpid(), threading.get_ident())
+        try:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(part, "wb") as f:
+                f.write(value)
+            os.replace(part, path)
+        except OSError:
+            try:
+                os.remove(part)
+            except OSError:
+                pass
+
+
 class FlareArt:
     def __init__(self, root):
         self.root = root
         self.lock = threading.Lock()
         self.pictures = {}
         self.animations = {}
-        self.cache = {}
+        self.cache = _KeptPictures(root)
         # Icon path -> the cells of its family (CODE_FAMILIES), as the
         # replies that carried the code said.
         self.families = {}
@@ -1199,6 +1308,9 @@ class FlareArt:
         rel = "images/portraits/%s.png" % FANTASY_PORTRAIT
         if not os.path.isfile(os.path.join(self.root, rel)):
             return None
+        return self._once(("fantasy", rel, FANTASY_SIZE), lambda: self._fantasy_picture(rel))
+
+    def _fantasy_picture(self, rel):
         w, h = FANTASY_SIZE
         try:
             out = self._backdrop_picture(SPLASH_GROUND, w, h)
@@ -1211,8 +1323,8 @@ class FlareArt:
 
     def portrait(self, name):
         """A class portrait (PORTRAITS) made PORTRAIT_SIZE square, as PNG bytes."""
-        source = self._picture("images/portraits/%s.png" % PORTRAITS[name])
-        return shrink(source, PORTRAIT_SIZE).png()
+        return self._once(("portrait", name, PORTRAIT_SIZE),
+                          lambda: shrink(self._picture("images/portraits/%s.png" % PORTRAITS[name]), PORTRAIT_SIZE).png())
 
     def _grassland(self):
         return read_tileset(os.path.join(self.root, "tilesetdefs", "tileset_grassland.txt"))

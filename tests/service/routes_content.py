@@ -55,12 +55,13 @@ def _orb_pixel(x, y):
 
 def make_png(width, height, pixels):
     """RGBA8 PNG; `pixels` is a list of (r, g, b, a), row-major."""
-    rows = []
-    for y in range(height):
-        row = bytearray(b"\x00")
-        for x in range(width):
-            row += bytes(pixels[y * width + x])
-        rows.append(bytes(row))
+    # Rows are joined whole, not a pixel at a time: the atlas tests serve
+    # pictures of one colour some 4000 pixels square, and a pixel at a time
+    # the service took seconds of processor time over each of them.
+    if pixels and pixels.count(pixels[0]) == len(pixels) == width * height:
+        rows = [b"\x00" + bytes(pixels[0]) * width] * height
+    else:
+        rows = [b"\x00" + b"".join(map(bytes, pixels[y * width:(y + 1) * width])) for y in range(height)]
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
