@@ -39,18 +39,10 @@ void sendPurchase(Game& game, int source, bool coin, bool silverCoin, bool passw
                          1);
 }
 
-// A refused purchase: the service's reason in a dialog the player closes.
+// A refused purchase: the service's reason, or the balance's, as a toast.
 void showRefusal(Game& game, const std::string& text) {
     SDL_Log("[loja] compra recusada: %s", text.c_str());
-    game.confirmModal("Compra recusada", escapeRml(text), "OK", "",
-                      [&game](const std::string& act, const std::string&) {
-                          if (act == "go" || act == "close" || act == "cancel" || act == "outside") {
-                              Game& g = game;  // closing may destroy this callback
-                              g.modalClose();
-                              SDL_Log("[loja] aviso de compra fechado");
-                          }
-                      },
-                      "");
+    game.showToast(text);
 }
 
 }  // namespace

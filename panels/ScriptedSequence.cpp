@@ -21,7 +21,8 @@
 // logs those that did not walk the hero (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
 // back to the character list (the bot enters again), each holding the
 // later steps until done, "live:TAG" logs what is alive, "text:DOC" what the
-// player reads in that document or open system panel, and "npc:IDS"
+// player reads in that document or open system panel ("toast": the toast
+// message's), and "npc:IDS"
 // taps the first of those NPCs in the scene as QZ_NPC_TAP does (so that
 // what the tap starts is timed by the steps, not by the hook's own clock);
 // "wait:DOC:ACT[:ID]" holds the later steps until "press:DOC:ACT[:ID]"
@@ -480,6 +481,7 @@ Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
     if (name == "pack") return game.inventoryState->packageChoice.packageChoiceDocument;
     if (name == "battle") return game.battle ? game.battle->battleDoc : nullptr;
     if (name == "hud") return game.hudDoc;
+    if (name == "toast") return game.hud ? game.hud->toastDoc : nullptr;
     if (name == "bag") return game.inventoryState->bagDocument;
     if (name == "skills") return game.battle ? game.battle->skills.skillsDocument : nullptr;
     if (name == "combat") return game.battle ? game.battle->combatWindows.combatDoc : nullptr;

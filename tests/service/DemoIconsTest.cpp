@@ -8,6 +8,8 @@
 // different cells, the items the character wears and the systems window's
 // tiles each show one, and so does the buff the fight's shaman casts. The
 // enhancing and heraldry windows' own pictures are cut from the sheet too.
+// The life gain's healing is the art's, as served and as the client draws it
+// over the hero when the "+" beside HP fills his life.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,10 +18,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
@@ -29,7 +34,18 @@
 #include "panels/SystemsCatalogue.h"
 #include "support/DemoService.h"
 #include "assets/AssetBatch.h"
+#include "assets/AssetLoader.h"
 #include "assets/ContentHelpers.h"
+#include "character/CharacterState.h"
+#include "game/Game.h"
+#include "hud/HudState.h"
+#include "rml/Rml.h"
+#include "support/DemoArtFolder.h"
+#include "support/FakeService.h"
+#include "support/ShellMouse.h"
+#include "tests/game/GameFixture.h"
+#include "util/Json.h"
+#include "world/WorldState.h"
 
 namespace qz::test {
 namespace {
@@ -62,6 +78,33 @@ std::array<std::uint8_t, 3> healColour(int k) { return {30, static_cast<std::uin
 constexpr int kHealSheet[2] = {57, 282};
 constexpr int kHealCuts[6][6] = {{0, 210, 49, 38, 22, 38}, {0, 114, 57, 49, 28, 50}, {0, 0, 57, 61, 28, 61},
                                  {0, 61, 57, 53, 28, 59},  {0, 163, 57, 47, 28, 64}, {0, 248, 46, 34, 23, 63}};
+
+// A healing of six frames stacked in one column, cut and footed the way the
+// art's own sheet is (kHealCuts), each of its own colour (healColour), and
+// its animation.
+void writeHealing(const std::filesystem::path& art) {
+    std::filesystem::create_directories(art / "images" / "powers");
+    std::vector<std::uint8_t> heal(static_cast<std::size_t>(kHealSheet[0] * kHealSheet[1] * 4));
+    for (int k = 0; k < 6; ++k) {
+        const auto& cut = kHealCuts[k];
+        const auto c = healColour(k);
+        for (int y = cut[1]; y < cut[1] + cut[3]; ++y)
+            for (int x = cut[0]; x < cut[0] + cut[2]; ++x) {
+                std::uint8_t* p = &heal[static_cast<std::size_t>((y * kHealSheet[0] + x) * 4)];
+                p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+            }
+    }
+    std::ofstream(art / "images" / "powers" / "heal.png", std::ios::binary)
+        << encodePng(heal, kHealSheet[0], kHealSheet[1]);
+    std::filesystem::create_directories(art / "animations" / "powers");
+    std::ofstream healing(art / "animations" / "powers" / "heal.txt");
+    healing << "\nimage=images/powers/heal.png\n\n[power]\nframes=6\nduration=600ms\ntype=play_once\n";
+    for (int k = 0; k < 6; ++k) {
+        healing << "frame=" << k << ",0";
+        for (int v : kHealCuts[k]) healing << "," << v;
+        healing << "\n";
+    }
+}
 
 class DemoIconsTest : public DemoServiceTest {
 protected:
@@ -112,29 +155,7 @@ protected:
             std::ofstream(art / "images" / "enemies" / (std::string(creature) + ".png"), std::ios::binary)
                 << encodePng(figure, 16, 16);
         }
-        // A healing of six frames stacked in one column, cut and footed the
-        // way the art's own sheet is (kHealCuts), each of its own colour
-        // (healColour).
-        std::vector<std::uint8_t> heal(static_cast<std::size_t>(kHealSheet[0] * kHealSheet[1] * 4));
-        for (int k = 0; k < 6; ++k) {
-            const auto& cut = kHealCuts[k];
-            const auto c = healColour(k);
-            for (int y = cut[1]; y < cut[1] + cut[3]; ++y)
-                for (int x = cut[0]; x < cut[0] + cut[2]; ++x) {
-                    std::uint8_t* p = &heal[static_cast<std::size_t>((y * kHealSheet[0] + x) * 4)];
-                    p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
-                }
-        }
-        std::ofstream(art / "images" / "powers" / "heal.png", std::ios::binary)
-            << encodePng(heal, kHealSheet[0], kHealSheet[1]);
-        std::filesystem::create_directories(art / "animations" / "powers");
-        std::ofstream healing(art / "animations" / "powers" / "heal.txt");
-        healing << "\nimage=images/powers/heal.png\n\n[power]\nframes=6\nduration=600ms\ntype=play_once\n";
-        for (int k = 0; k < 6; ++k) {
-            healing << "frame=" << k << ",0";
-            for (int v : kHealCuts[k]) healing << "," << v;
-            healing << "\n";
-        }
+        writeHealing(art);
         // A grassland tileset whose tiles 224, 219 and 252 are squares of the
         // icon sheet's cells 1, 2 and 3 (it lends its picture).
         std::filesystem::create_directories(art / "tilesetdefs");
@@ -517,6 +538,148 @@ TEST_F(DemoIconsTest, TheLifeGainIsTheArtsHealing) {
             EXPECT_EQ(left, 120 - cut[4] * 2) << "not standing on the frame's foot point";
             EXPECT_EQ(lowest + 1, 180 - (cut[5] - cut[3]) * 2) << "not standing on the frame's foot point";
         }
+}
+
+// The same healing as the client draws it over the hero on the map: the
+// program, in process, against the demo service; the "+" beside HP fills
+// the life from the bag's potions ("fullHpRecoverByItem"), the service's
+// push "onUPP" raises it, and the healing's first frame is added over the
+// hero, of its colour and its shape, onto the map as drawn before.
+struct DemoLifeGainArt : DemoArtFiles {
+    DemoLifeGainArt() : DemoArtFiles("qz-demo-heal") { writeHealing(root); }
+};
+
+class DemoLifeGainDrawnTest : protected DemoLifeGainArt, public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(service.running()) << service.error();
+        setEnv("QZ_BOT_USER", "ana");
+        setEnv("QZ_BOT_PASS", "segredo1");
+        writePlainImageSettings();  // the pictures keep the colours they arrive with
+        makeGame(service.baseUrl());
+        ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap && !game->world->panels.loading.active; }));
+        frame();
+        awaitDownloads();
+    }
+    bool pumpUntil(const std::function<bool()>& done) {
+        const Uint64 giveUpAt = SDL_GetTicks64() + 60000;  // guards a reply that never comes
+        while (SDL_GetTicks64() < giveUpAt) {
+            stepUndrawn(0.25);
+            if (done()) return true;
+            SDL_Delay(2);
+        }
+        return done();
+    }
+    // The HUD's button with that action clicked (the side menu opened first
+    // when it is folded away).
+    bool clickHud(const char* act) {
+        Rml::Element* button = game->hudDoc->QuerySelector(std::string("[data-act=\"") + act + "\"]");
+        if (button && !button->IsVisible(true))
+            shellClickElement(ui, *game, game->hudDoc->QuerySelector("[data-act=\"side-toggle\"]"));
+        stepUndrawn();
+        return shellClickElement(ui, *game, button);
+    }
+    // The map alone as drawn now, without the interface over it.
+    std::vector<std::uint8_t> mapPixels() {
+        renderer.setRenderHook(nullptr);
+        game->drawFrame();
+        renderer.setRenderHook([this] { ui.render(); });
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> px = renderer.readPixels(w, h);
+        EXPECT_EQ(w * h * 4, static_cast<int>(px.size()));
+        width = w, height = h;
+        return px;
+    }
+    FakeService service;
+    int width = 0, height = 0;
+};
+
+TEST_F(DemoLifeGainDrawnTest, ThePlusBesideHpDrawsTheArtsHealingOverTheHero) {
+    // The bag the recovery names its potions from.
+    ASSERT_TRUE(pumpUntil([&] { return game->inventory.contains("items"); }));
+    const int hpBefore = jsonInt(game->playerProps, "hp", 0);
+    const std::int64_t hero = game->player.id;
+    const std::vector<std::uint8_t> before = mapPixels();
+    ASSERT_TRUE(clickHud("rec-hp"));
+    // The push raises the life; the HUD's refresh sees it and starts the
+    // healing over the hero.
+    ASSERT_TRUE(pumpUntil([&] { return game->characterState->fx.actorFx.count(hero) == 1; }))
+        << game->playerProps.dump();
+    EXPECT_GT(jsonInt(game->playerProps, "hp", 0), hpBefore);
+    // The clock stands while the frame's picture comes: a quarter second in
+    // at most, the healing shows the frame its clock is at (its frame n of
+    // 53 over 1.5 s), one of those cut from the art's first frame.
+    const ActorFx started = game->characterState->fx.actorFx[hero].front();
+    const double t = (game->gameTime - started.start) / 1.5;
+    const int n = static_cast<int>(std::floor(53.0 * t)) + 1;
+    ASSERT_LE(n, 9) << "past the art's first frame";
+    // The picture of the effect that started, whichever it is: the pixels
+    // tell whether it is the healing.
+    const std::string key = "/skill-effect/" + std::to_string(started.effectId) + "_f" + std::to_string(n) + ".png";
+    const auto arrived = [&] {
+        const auto it = game->images.find(key);
+        return it != game->images.end() && it->second.state == 2;
+    };
+    for (int i = 0; i < 3000 && !arrived(); ++i) {  // hang guard only
+        mapPixels();
+        game->update(0.0);
+        ui.update();
+        SDL_Delay(2);
+    }
+    ASSERT_TRUE(arrived()) << key;
+    const std::vector<std::uint8_t> after = mapPixels();
+    ASSERT_EQ(after.size(), before.size());
+
+    // Where the healing stands, from the hero's foot up: the pixels that
+    // hold the map's own colour with the first frame's colour added (the
+    // effect draws additively). The townspeople beside him are left out:
+    // their figures move on with the clock.
+    const auto heal = healColour(0);
+    const float scale = game->world->viewScale;
+    const float heroX = (game->player.x - game->world->viewLeft) * scale;
+    const float heroY = (game->player.y - game->world->viewTop) * scale;
+    const auto healed = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(after[i + c] - std::min(255, before[i + c] + heal[c])) > 6) return false;
+        return true;
+    };
+    const int x0 = std::max(0, static_cast<int>(heroX - 150.0f * scale));
+    const int x1 = std::min(width - 1, static_cast<int>(heroX + 150.0f * scale));
+    const int y0 = std::max(0, static_cast<int>(heroY - 200.0f * scale));
+    const int y1 = std::min(height - 1, static_cast<int>(heroY + 10.0f * scale));
+    // Its box: the rows and columns with more than a few such pixels (a
+    // drifting speck may happen to match).
+    std::vector<int> perColumn(static_cast<std::size_t>(width), 0), perRow(static_cast<std::size_t>(height), 0);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (healed(x, y)) ++perColumn[static_cast<std::size_t>(x)], ++perRow[static_cast<std::size_t>(y)];
+    int left = width, right = -1, top = height, lowest = -1;
+    for (int x = x0; x <= x1; ++x)
+        if (perColumn[static_cast<std::size_t>(x)] > 4) left = std::min(left, x), right = std::max(right, x);
+    for (int y = y0; y <= y1; ++y)
+        if (perRow[static_cast<std::size_t>(y)] > 4) top = std::min(top, y), lowest = std::max(lowest, y);
+    ASSERT_GE(right - left, 20) << "no healing drawn over the hero";
+    ASSERT_GE(lowest - top, 20) << "no healing drawn over the hero";
+    SCOPED_TRACE("box " + std::to_string(left) + "," + std::to_string(top) + " - " + std::to_string(right) + "," +
+                 std::to_string(lowest) + ", hero at " + std::to_string(heroX) + "," + std::to_string(heroY));
+    // The frame is one plain block: all of its box is healed, its blended
+    // rim aside.
+    int inside = 0;
+    for (int y = top; y <= lowest; ++y)
+        for (int x = left; x <= right; ++x) inside += healed(x, y);
+    const int area = (right - left + 1) * (lowest - top + 1);
+    EXPECT_GE(inside, area * 9 / 10) << "pixels of another colour than the healing's first frame: " << inside << " of "
+                                     << area;
+    // The frame's cut (49 x 38), scaled alike both ways.
+    const double shape = static_cast<double>(right - left + 1) / static_cast<double>(lowest - top + 1);
+    EXPECT_NEAR(shape, 49.0 / 38.0, 0.1) << "not the first frame's shape: " << right - left + 1 << " x "
+                                          << lowest - top + 1;
+    // Over the hero: his middle within it, his foot below it.
+    EXPECT_LE(static_cast<float>(left), heroX);
+    EXPECT_GE(static_cast<float>(right), heroX);
+    EXPECT_LE(static_cast<float>(lowest), heroY + 2.0f);
 }
 
 // The art has no wings: a figure wearing wings (the ranking's first place)

@@ -1,6 +1,6 @@
 // The real program against the fake service: the bot opens the market, buys
-// through the buy dialog and its number pad, answers the gold question, sees a
-// refusal with the service's own words and closes it; the market on screen.
+// through the buy dialog and its number pad, answers the gold question, reads
+// a refusal with the service's own words in a toast; the market on screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,24 +71,26 @@ TEST_F(MarketEndToEndTest, BuysThroughTheDialogAndTheBagHearsOfIt) {
     EXPECT_EQ(client.stop().code, 0);
 }
 
-TEST_F(MarketEndToEndTest, GoldQuestionThenTheServicesRefusalInADialogAClickCloses) {
+TEST_F(MarketEndToEndTest, GoldQuestionThenTheServicesRefusalInAToast) {
     // The crown is shown at 300 gold but the service charges 60000, more than the purse holds: refused.
-    ASSERT_TRUE(start({"QZ_MARKET_OPEN=1", "QZ_MARKET_DO=tab:limit;buyname:Coroa Real;b:go;m:go;tab:all;m:go"}))
+    // The toast is held on the screen once shown, so the step after its wait reads it whole.
+    ASSERT_TRUE(start({"QZ_MARKET_OPEN=1", "QZ_MARKET_DO=tab:limit;buyname:Coroa Real;b:go;m:go", "QZ_TOAST_HOLD=1",
+                       "QZ_OPEN_SEQ=wait:toast,text:toast"}))
         << client.error();
-    ASSERT_TRUE(client.waitUntil([&] { return log().find("[loja] aviso de compra fechado") != std::string::npos; },
-                                 180))
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("OPEN-TEXT toast fim") != std::string::npos; }, 180))
         << log();
     const std::string text = log();
     const std::size_t asked = text.find("[ouro] confirmar gasto de 300");
     const std::size_t confirmed = text.find("[ouro] gasto confirmado");
     const std::size_t refused = text.find("[loja] compra recusada: Ouro insuficiente: faltam 10000.");
-    const std::size_t closed = text.find("[loja] aviso de compra fechado");
+    const std::size_t shown = text.find("OPEN-TEXT toast: Ouro insuficiente: faltam 10000.");
     ASSERT_NE(asked, std::string::npos) << text;
     ASSERT_NE(confirmed, std::string::npos) << text;
     ASSERT_NE(refused, std::string::npos) << text;
+    ASSERT_NE(shown, std::string::npos) << "the player reads another toast, or none\n" << text;
     EXPECT_LT(asked, confirmed);
     EXPECT_LT(confirmed, refused);
-    EXPECT_LT(refused, closed);
+    EXPECT_LT(refused, shown);
     const json p = purchases();
     ASSERT_EQ(p.size(), 1u) << p.dump();
     EXPECT_EQ(p[0]["method"], "buyLimitTimeItem");

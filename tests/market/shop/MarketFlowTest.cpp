@@ -10,12 +10,14 @@
 
 #include "game/Game.h"
 #include "character/CharacterState.h"
+#include "hud/HudState.h"
 #include "hud/settings/Settings.h"
 #include "market/MarketCatalogue.h"
 #include "market/MarketState.h"
 #include "rml/Rml.h"
 #include "support/LogCapture.h"
 #include "support/ModalClicks.h"
+#include "support/ScreenText.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -49,6 +51,19 @@ protected:
     }
     const std::vector<MarketEntry>& entries() const { return game->marketState->catalogue.marketEntries; }
     MarketState& market() { return *game->marketState; }
+    // The toast's text as drawn now: every run a player can read in its
+    // document, spaces as one.
+    std::string toastOnScreen() {
+        game->refreshHud();
+        ui.update();
+        std::string text;
+        for (const ReadText& run : readableTexts(game->hud->toastDoc)) text += run.text + " ";
+        std::string out;
+        for (char c : text)
+            if (!(c == ' ' && (out.empty() || out.back() == ' '))) out += c;
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
+    }
 };
 
 TEST_F(MarketFlowTest, SlotsAndOffersFollowTheirReadingRules) {
@@ -213,8 +228,16 @@ TEST_F(MarketFlowTest, ConfirmingSendsThePurchaseAndItsResultIsHandledOnce) {
 }
 
 // The player reads the service's reason, or, when the service gave none,
-// that the balance does not cover the purchase.
+// that the balance does not cover the purchase: a toast over the map, no
+// dialog to close.
 TEST_F(MarketFlowTest, ARefusalShowsTheServicesReason) {
+    // Toasts show over the map, with the HUD.
+    game->handleEvent({"qz:entered",
+                       {{"characterId", "101"},
+                        {"character", {{"name", "Heroi"}, {"lv", 12}, {"classId", 1}}},
+                        {"state", {{"posX", 500}, {"posY", 400}}},
+                        {"scene", {{"mapId", 1001}, {"name", "Orvel"}, {"width", 3000}, {"height", 2000}}}}});
+    ASSERT_EQ(game->screenState, kScreenMap);
     for (const auto& [reason, shown] :
          {std::pair<std::string, std::string>{"Papel de Ouro insuficiente: faltam 5.", "Papel de Ouro insuficiente: faltam 5."},
           std::pair<std::string, std::string>{"", "Saldo insuficiente para esta compra."}}) {
@@ -225,10 +248,9 @@ TEST_F(MarketFlowTest, ARefusalShowsTheServicesReason) {
         if (!reason.empty()) say(reason);
         rpcResult("buySystemItemClient", false);
         EXPECT_FALSE(market().buyPending);
-        ASSERT_TRUE(game->isModalOpen());
-        EXPECT_EQ(modalMessage(*game), shown);
+        EXPECT_FALSE(game->isModalOpen()) << modalMessage(*game);
+        EXPECT_EQ(toastOnScreen(), shown);
         EXPECT_TRUE(log.contains("[loja] compra recusada: " + shown)) << log.all();
-        game->modalClose();
     }
 }
 
