@@ -678,8 +678,12 @@ void untilWorkerIdle(NetThread& net) {
 void expectTheGiveUpToCountFrom(const std::function<void(NetThread&)>& send, const char* failed) {
     qz::test::FakeService service;
     ASSERT_TRUE(service.running()) << service.error();
-    qz::NetConfig config = qz::test::testConfig();
+    // The test's own service alone: the shared one that testConfig() starts
+    // is never frozen and has no part here.
+    qz::NetConfig config;
     config.serverUrl = service.baseUrl();
+    config.deviceInstallId = "0123456789abcdef0123456789abcdef";
+    config.clientPlatform = "linux";
     HeldClock clock;
     auto net = std::make_unique<NetThread>(config, clock);
     EventCollector events(*net);
