@@ -1101,7 +1101,7 @@ def register(router, state):
         return char(cid)
 
     account.tie(state, account.methods_since(state, before), purse_doc,
-                {"magic/gold": "gold", "awaken/money": "money", "balloons/gold": "gold", "bloodbag/gold": "gold",
+                {"magic/gold": "gold", "awaken/money": "money", "balloons/gold": "gold",
                  "advmedal/gold": "gold"})
 
     def c_set(st, cmd):
