@@ -224,13 +224,14 @@ TEST_F(RoletaTest, ASpinLandsOnTheServiceSlotAndTheClaimCloses) {
     EXPECT_FALSE(p.freeSpin);
     // The free spin is used: "spin" sends nothing; the extra spin pays.
     act("spin");
+    const double goldBefore = p.gold;  // the purse the window shows
     act("extra");
     ASSERT_TRUE(pumpUntil([&] { return p.spinning; }, 1.0 / 30.0));
     untilLanded(p);
     EXPECT_EQ(p.landedIdx, 2);
     EXPECT_EQ(calls("roletaSpin"), std::vector<json>({json::array({nullptr, 7301, {{"paid", 0}}}),
                                                       json::array({nullptr, 7301, {{"paid", 1}}})}));
-    EXPECT_DOUBLE_EQ(p.gold, 1214);
+    EXPECT_DOUBLE_EQ(p.gold, goldBefore - 20) << "the extra spin's 20 gold";
     // The claim: its push writes the line and closes the panel 0.7 s later.
     act("claim");
     ASSERT_TRUE(pumpUntil([&] { return p.closeAt > 0; }, 1.0 / 30.0));
