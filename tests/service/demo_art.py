@@ -148,7 +148,7 @@ ICON_CELL, ICON_SCALE = 32, 2
 # flames for the fire strike, a snowflake for the ice shield, a fist for the
 # passive rage, a shield for the stone skin and a claw for the pet's bite.
 SKILL_ICONS = {"Golpe Flamejante": 37, "Escudo de Gelo": 24, "Fúria Passiva": 31, "Pele de Pedra": 4,
-               "Mordida": 17}
+               "Mordida": 17, "Luz": 15}
 
 # The tiles of the systems window, by the picture path the client gives each
 # system: the icon sheet's cell nearest its meaning (the toy figure for the

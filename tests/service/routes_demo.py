@@ -917,8 +917,19 @@ def picture_items(value, depth=0):
             if cell is not None:
                 value["iconCode"] = str(SKILL_ICON_CODE + cell)
                 changed = True
+        # An item sent with no picture at all (the storage's) shows the cell
+        # its name names, else one of the items' cells picked by its name.
+        if isinstance(name, str) and name and any(key in value for key in ("templateId", "instanceId")) \
+                and not any(value.get(key) for key in ("iconCode", "iconPath", "iconUrl")) \
+                and name not in demo_art.ITEM_ICONS:
+            cell = demo_art.icon_cell_for_name(name)
+            if cell is None:
+                cell = demo_art.ITEM_CELLS[zlib.crc32(name.encode("utf-8")) % len(demo_art.ITEM_CELLS)]
+            value["iconCode"] = str(SKILL_ICON_CODE + cell)
+            changed = True
+        # A skill (a fairy's: its level and top level) shows its own picture.
         if isinstance(name, str) and name in demo_art.SKILL_ICONS and \
-                any(key in value for key in ("iconCode", "skillId", "buffId")):
+                any(key in value for key in ("iconCode", "skillId", "buffId", "maxLevel")):
             code = str(SKILL_ICON_CODE + demo_art.SKILL_ICONS[name])
             if value.get("iconCode") != code:
                 value["iconCode"] = code
