@@ -841,13 +841,15 @@ class FlareArt:
                 self.cache[key] = frame.png()
             return self.cache[key]
 
-    def warm_creatures(self, motions):
-        """Paints every creature's frames of `motions` ({motion: frame count},
-        in the order given) in every facing ahead of the fight's first
-        requests, which would otherwise wait behind the characters' bodies."""
+    def warm_creatures(self, motions, codes=FIGHTERS):
+        """Paints the frames of `motions` ({motion: frame count}, in the
+        order given) of the creatures `codes` (the fight's unless given) in
+        every facing ahead of their first requests, which would otherwise
+        wait behind the characters' bodies."""
         # Motion by motion, in the order given, so that every fighter's
         # standing frames, which the first round shows, come first.
-        present = [code for code in FIGHTERS if os.path.isfile(os.path.join(self.root, CREATURES[code][0]))]
+        present = [code for code in codes if code in CREATURES
+                   and os.path.isfile(os.path.join(self.root, CREATURES[code][0]))]
         for motion, frames in motions.items():
             for code in present:
                 for facing in range(8):

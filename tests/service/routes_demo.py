@@ -414,8 +414,9 @@ def register(router, state):
     art = demo_art.FlareArt(root)
     ART[:] = [art]
     # The fight's motions and the frames the client asks of each.
-    threading.Thread(target=art.warm_creatures, daemon=True,
-                     args=({"idle": 26, "run": 7, "attack": 9, "hurt": 6, "defend": 6, "death": 1, "skill": 11},)).start()
+    motions = {"idle": 26, "run": 7, "attack": 9, "hurt": 6, "defend": 6, "death": 1, "skill": 11}
+    threading.Thread(target=art.warm_creatures, daemon=True, args=(motions,)).start()
+    warmed = set(demo_art.FIGHTERS)  # creatures whose frames are painted or being painted
     # Creatures to fight stand on the first map, in the demo's own figures.
     with state.lock:
         state.battle_monsters = True
@@ -702,6 +703,12 @@ def register(router, state):
         resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
         # The monsters the map's pin lists stand on it, as the town's do.
         monsters = field_monsters(map_id, art)
+        with state.lock:
+            fresh = sorted({m["resCode"] for m in monsters.values()} - warmed)
+            warmed.update(fresh)
+        if fresh:
+            # A map's monsters stand there as the player arrives, their fight a click away.
+            threading.Thread(target=art.warm_creatures, daemon=True, args=(motions, fresh)).start()
         if monsters:
             sess = sessions.session_of(state, req)
             with state.lock:
