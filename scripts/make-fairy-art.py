@@ -62,8 +62,6 @@ def plate(name, w, h, top, bottom, edge, alpha=1.0):
 art.GLYPHS.update({
     "G": ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
     "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
-    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
-    " ": ["00000"] * 7,
 })
 
 
@@ -75,7 +73,7 @@ def badge(name, w, h, word):
     art.fill_round_rect(cv, 0.5, 0.5, w - 0.5, h - 0.5, r,
                         lambda x, y: art.mix(art.hexc("#e0b040"), art.hexc("#a06a10"), y / h))
     art.stroke_round_rect(cv, 1, 1, w - 1, h - 1, r, max(1.5, h * 0.04), art.hexc("#fff0b0"))
-    cell = min((w - 16) / (len(word) * 6 - 1), (h - 20) / 7)
+    cell = min((w - 10) / (len(word) * 6 - 1), (h - 10) / 7)  # as large as the plate holds
     art.title(cv, word, w / 2, (h - 7 * cell) / 2, cell, art.hexc("#fff8dc"), art.hexc("#ffe28a"),
               art.hexc("#5a3000"))
     save(cv, name)
@@ -175,7 +173,7 @@ def main():
     plate("elf-it-on.png", 1452, 111, "#3a8ab0", "#1e5670", "#ffe28a")
     plate("elf-it-off.png", 1452, 111, "#1e4a62", "#123246", "#4f9ac0")
     plate("elf-it-empty.png", 1452, 111, "#10283a", "#0c1e2c", "#2a4a60", 0.7)
-    badge("elf-badge.png", 182, 57, "EM GUARDA")
+    badge("elf-badge.png", 182, 57, "GUARDA")
     plate("elf-pill.png", 73, 51, "#6a4a10", "#3a2808", "#ffe28a")
     dot("elf-dot-guard.png", "#4ae24a")
     dot("elf-dot-rest.png", "#8a949e")
