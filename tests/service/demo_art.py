@@ -148,7 +148,7 @@ ICON_CELL, ICON_SCALE = 32, 2
 # flames for the fire strike, a snowflake for the ice shield, a fist for the
 # passive rage, a shield for the stone skin and a claw for the pet's bite.
 SKILL_ICONS = {"Golpe Flamejante": 37, "Escudo de Gelo": 24, "Fúria Passiva": 31, "Pele de Pedra": 4,
-               "Mordida": 17}
+               "Mordida": 17, "Luz": 15}
 
 # The tiles of the systems window, by the picture path the client gives each
 # system: the icon sheet's cell nearest its meaning (the toy figure for the
@@ -950,13 +950,15 @@ class FlareArt:
                 self.cache[key] = frame.png()
             return self.cache[key]
 
-    def warm_creatures(self, motions):
-        """Paints every creature's frames of `motions` ({motion: frame count},
-        in the order given) in every facing ahead of the fight's first
-        requests, which would otherwise wait behind the characters' bodies."""
+    def warm_creatures(self, motions, codes=FIGHTERS):
+        """Paints the frames of `motions` ({motion: frame count}, in the
+        order given) of the creatures `codes` (the fight's unless given) in
+        every facing ahead of their first requests, which would otherwise
+        wait behind the characters' bodies."""
         # Motion by motion, in the order given, so that every fighter's
         # standing frames, which the first round shows, come first.
-        present = [code for code in FIGHTERS if os.path.isfile(os.path.join(self.root, CREATURES[code][0]))]
+        present = [code for code in codes if code in CREATURES
+                   and os.path.isfile(os.path.join(self.root, CREATURES[code][0]))]
         for motion, frames in motions.items():
             for code in present:
                 for facing in range(8):
@@ -1354,10 +1356,45 @@ class FlareArt:
         for name in (land, "grassland"):
             try:
                 tiles = read_tileset(os.path.join(self.root, "tilesetdefs", LANDS[name][0]))
-                return name, tiles, self._picture(tiles["image"])
+                sheet = self._picture(tiles["image"])
             except (OSError, TypeError, ValueError, KeyError):
                 continue
+            if name in SAND_TINTS:
+                # The art has no desert: its cave's floor and rocks, sand-coloured.
+                key = ("tinted", name, tiles["image"])
+                if key not in self.pictures:
+                    self.pictures[key] = _tinted(sheet, SAND_TINTS[name])
+                sheet = self.pictures[key]
+            return name, tiles, sheet
         return "grassland", {"tiles": {}}, None
+
+    def _tall_pieces(self, land):
+        """The tall tiles (trees, rocks, pillars) of `land`'s tileset, as
+        (the land shown, its tiles, its sheet)."""
+        shown, tiles, sheet = self._land(land)
+        tall = [t for _, t in sorted(tiles["tiles"].items()) if t[3] > 96 and t[2] >= 56]
+        if shown in SAND_TINTS:
+            # Free-standing rocks only: a cave's wall pieces are solid boxes.
+            tall = [t for t in tall if 0.1 < _box_share(sheet, t) < 0.6]
+        return shown, tall, sheet
+
+    def land_pieces(self, land):
+        """How many tall pieces `land` has in the art (land_piece's range)."""
+        with self.lock:
+            return len(self._tall_pieces(land)[1])
+
+    def land_piece(self, land, n):
+        """The n-th tall piece (a wrap-around index) of `land`, cut out whole,
+        as PNG bytes; None when the art has none."""
+        def paint():
+            _, tall, sheet = self._tall_pieces(land)
+            if not tall:
+                return None
+            x, y, w, h, _, _ = tall[n % len(tall)]
+            picture = Picture(w, h)
+            picture.blit(sheet, x, y, w, h, 0, 0)
+            return picture.png()
+        return self._once(("land-piece", land, n), paint)
 
     def _ground(self, land, width, height, seed=12345):
         """A Picture of width x height pixels laid with the floor tiles of
@@ -1365,6 +1402,8 @@ class FlareArt:
         transparent; `seed` shuffles the tiles."""
         land, tiles, sheet = self._land(land)
         _, fill, floor = LANDS[land]
+        if land in SAND_TINTS:
+            return _sand(width, height, fill, seed)
         flat = [t for t in tiles["tiles"].values() if t[3] == 32 and t[2] == 64 and floor(sheet, t)]
         picture = Picture(width, height, bytearray(bytes(fill) + b"\xff") * (width * height))
         for row in range(-1, height // 16 + 2) if flat else ():
@@ -1386,8 +1425,7 @@ class FlareArt:
         with self.lock:
             if key in self.cache:
                 return self.cache[key]
-            shown, tiles, sheet = self._land(land)
-            tall = [t for t in tiles["tiles"].values() if t[3] > 96 and t[2] >= 56]
+            shown, tall, sheet = self._tall_pieces(land)
             picture = self._ground(shown, width, height, 12345 + 7919 * seed)
             if tall:
                 seed = 777 + 104729 * seed
@@ -1555,14 +1593,75 @@ def _snowy(sheet, tile):
     return solid > 0.4 and pale > 0.6
 
 
+def _box_share(sheet, tile):
+    """The share of a tile's box that is solid."""
+    x, y, w, h = tile[:4]
+    n = samples = 0
+    for yy in range(y, min(y + h, sheet.height), 2):
+        for xx in range(x, min(x + w, sheet.width), 2):
+            samples += 1
+            n += sheet.pixels[(yy * sheet.width + xx) * 4 + 3] > 200
+    return n / max(1, samples)
+
+
+def _sand(width, height, colour, seed):
+    """A Picture of painted sand: `colour` in long ripples of light and
+    shade across the map, grained; `seed` shifts the ripples."""
+    import math
+    r0, g0, b0 = colour
+    phase = (seed % 997) / 997.0 * 6.283
+    out = bytearray(width * height * 4)
+    grain = seed & 0x7FFFFFFF or 1
+    for y in range(height):
+        for x in range(width):
+            grain = (grain * 1103515245 + 12345) & 0x7FFFFFFF
+            light = 1.0 + 0.07 * math.sin(x * 0.021 + y * 0.043 + phase + 1.5 * math.sin(x * 0.004)) \
+                + ((grain >> 16) % 9 - 4) * 0.008
+            i = (y * width + x) * 4
+            out[i] = min(255, int(r0 * light))
+            out[i + 1] = min(255, int(g0 * light))
+            out[i + 2] = min(255, int(b0 * light))
+            out[i + 3] = 255
+    return Picture(width, height, out)
+
+
+def _plain_floor(sheet, tile):
+    # A whole floor diamond with nothing laid on it (no rails, no bones): its
+    # solid pixels close to their mean lightness.
+    if _floor_shares(sheet, tile)[0] <= 0.4:
+        return False
+    x, y, w, h = tile[:4]
+    values = []
+    for yy in range(y, min(y + h, sheet.height), 2):
+        for xx in range(x, min(x + w, sheet.width), 2):
+            i = (yy * sheet.width + xx) * 4
+            if sheet.pixels[i + 3] > 200:
+                values.append(sheet.pixels[i] * 3 + sheet.pixels[i + 1] * 6 + sheet.pixels[i + 2])
+    mean = sum(values) / len(values)
+    return sum(abs(v - mean) for v in values) / len(values) < 100
+
+
 def _whole_floor(sheet, tile):
     # A whole floor diamond (half the box): stone, earth or boards.
     return _floor_shares(sheet, tile)[0] > 0.4
 
 
+def _tinted(sheet, tint):
+    """A copy of `sheet` whose every pixel takes the colour `tint` (r, g, b at
+    full light) at the pixel's own lightness, its alpha kept."""
+    src, out = sheet.pixels, bytearray(sheet.pixels)
+    tr, tg, tb = tint
+    for i in range(0, len(src), 4):
+        light = 0.35 + 0.65 * min(1.0, (src[i] * 3 + src[i + 1] * 6 + src[i + 2]) / 1200.0)
+        out[i], out[i + 1], out[i + 2] = int(tr * light), int(tg * light), int(tb * light)
+    return Picture(sheet.width, sheet.height, out)
+
+
 # The lands of the demo's maps: each its tileset of the art, the colour under
-# its tiles, and which of its flat tiles make its plain floor.
+# its tiles, and which of its flat tiles make its plain floor. The desert is
+# the cave's tileset in the colour of SAND_TINTS.
 LANDS = {"grassland": ("tileset_grassland.txt", (0x4a, 0x5a, 0x2a), _greenish),
+         "desert": ("tileset_cave.txt", (0xd2, 0xb4, 0x78), _plain_floor),
          "snow": ("tileset_snowplains.txt", (0xc8, 0xcd, 0xd7), _snowy),
          "cave": ("tileset_cave.txt", (0x3c, 0x32, 0x2a), _whole_floor),
          "dungeon": ("tileset_dungeon.txt", (0x32, 0x32, 0x37), _whole_floor)}
@@ -1571,10 +1670,11 @@ LANDS = {"grassland": ("tileset_grassland.txt", (0x4a, 0x5a, 0x2a), _greenish),
 LAND_WORDS = [("Gelad", "snow"), ("Geleira", "snow"), ("Gelo", "snow"), ("Boreal", "snow"), ("Norte", "snow"),
               ("Picos", "snow"), ("Planalto", "snow"), ("Cume", "snow"),
               ("Gruta", "cave"), ("Caverna", "cave"), ("Mina", "cave"), ("Abismo", "cave"), ("Cânion", "cave"),
-              ("Desfiladeiro", "cave"), ("Vulcão", "cave"), ("Deserto", "cave"),
+              ("Desfiladeiro", "cave"), ("Vulcão", "cave"), ("Deserto", "desert"), ("Oásis", "desert"),
               ("Fortaleza", "dungeon"), ("Ruínas", "dungeon"), ("Templo", "dungeon"), ("Cemitério", "dungeon"),
               ("Torre", "dungeon"), ("Cidadela", "dungeon"), ("Santuário", "dungeon"), ("Sombras", "dungeon"),
               ("Petrificada", "dungeon")]
+SAND_TINTS = {"desert": (0xf0, 0xd2, 0x96)}
 
 
 def write_ui(art, ui_dir, out_dir):

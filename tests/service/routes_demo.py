@@ -80,10 +80,13 @@ The town a character enters is the world map's "Orvel Center" node (map
 DEMO_TOWN, page 2), the scene, NPCs and monsters of map 1001 under that id
 (routes_game.py's town aliases), so that the world map shows the player
 where the town is and takes him back to it; every other map of the world
-map gets the demo's ground and a few of its objects (FIELD_OBJECTS) too:
+map gets the demo's ground and a few of its objects too:
 
     GET /mapas/<id>.jpg for a world-map map   a grassland picture, as the town's
-    a world-map map's scene                   its "sceneObjects", when it has none
+    a world-map map's scene                   its "sceneObjects", when it has none: pieces of
+                                              its land placed by its number (field_objects)
+    entering a world-map map                  the monsters its pin lists (field_monsters),
+                                              a click on one starting the fight with it
 
 It also puts routes_battle.py's monsters on the first map, renamed after
 the creatures they show, so that a click on one starts the scripted fight,
@@ -141,14 +144,81 @@ START, BESIDE, ASIDE = (500, 400), (520, 410), (400, 300)
 CLASSES = (1, 2, 3, 4)
 # The town's node of the world map (the one it labels "Orvel Center").
 DEMO_TOWN = 300
-# The placed objects of a world-map map (the tiles of demo_art.SCENE_OBJECTS),
-# around where a traveller arrives (worldmaps.ARRIVAL) but not on it.
-FIELD_OBJECTS = [
-    {"url": "/scene-object/2020010000007.png", "x": 700, "y": 620, "resCode": "2020010000007"},
-    {"url": "/scene-object/2020020000000.png", "x": 1320, "y": 700, "resCode": "2020020000000", "alpha": 1},
-    {"url": "/scene-object/2020010000007.png", "x": 1250, "y": 1080, "resCode": "2020010000007", "dir": 1},
-    {"url": "/scene-object/2020020000000.png", "x": 640, "y": 1060, "resCode": "2020020000000", "alpha": 1},
-]
+# Land pieces as placed objects: "/scene-object/<LAND_PIECE code>.png", the
+# code the land's index in LANDS_ORDER and the piece's number.
+LANDS_ORDER = ("grassland", "snow", "cave", "dungeon", "desert")
+LAND_PIECE = re.compile(r"^/scene-object/2029(\d{2})(\d{7})\.png$")
+# Field monsters' NPC ids: FIELD_MONSTER_BASE + 10 * map id + their place in the pin's list.
+FIELD_MONSTER_BASE = 700000
+
+
+def _placer(map_id, salt):
+    """The numbers that place map `map_id`'s things, the same on every run."""
+    seed = (map_id * 2654435761 + salt) & 0x7FFFFFFF
+    while True:
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        yield seed >> 8
+
+
+def field_monster_spots(map_id):
+    """Where the monsters of the map's pin stand: around the arrival, in
+    sight of it at 800 x 600, each map its own way."""
+    ax, ay = worldmaps.ARRIVAL
+    numbers = _placer(map_id, 17)
+    spots = []
+    first_side = 1 if next(numbers) % 2 else -1
+    for i in range(len(worldmaps.MAPS[map_id][2])):
+        side = first_side if i % 2 == 0 else -first_side  # two monsters stand either side
+        spots.append((ax + side * (140 + next(numbers) % 120), ay - 160 + next(numbers) % 280))
+    return spots
+
+
+def field_objects(map_id, art):
+    """The placed objects of a world-map map: 3 to 6 pieces of its land
+    (the grassland's tree and well among them; only those when the art has
+    no tall pieces) where its number puts them, clear of the arrival and of
+    its monsters."""
+    land = demo_art.land_for(worldmaps.scene_name(map_id))
+    pieces = bool(art.land_pieces(land))
+    code = LANDS_ORDER.index(land) if land in LANDS_ORDER else 0
+    numbers = _placer(map_id, 91)
+    width, height = worldmaps.WORLD_SIZE
+    keep_clear = [worldmaps.ARRIVAL] + field_monster_spots(map_id)
+    placed = []
+    for _ in range(60):
+        if len(placed) >= 3 + map_id % 4:
+            break
+        x, y = 150 + next(numbers) % (width - 300), height // 6 + next(numbers) % (height * 2 // 3)
+        if any(abs(x - ox) < 260 and abs(y - oy) < 220 for ox, oy in keep_clear):
+            continue
+        keep_clear.append((x, y))
+        pick = next(numbers)
+        if not pieces or land == "grassland" and pick % 3:
+            res = ("2020010000007", "2020020000000")[pick % 2]
+        else:
+            res = "2029%02d%07d" % (code, pick % 50)
+        obj = {"url": "/scene-object/%s.png" % res, "x": x, "y": y, "resCode": res}
+        if res == "2020020000000":
+            obj["alpha"] = 1
+        if pick % 5 == 0:
+            obj["dir"] = 1
+        placed.append(obj)
+    return placed
+
+
+def field_monsters(map_id, art):
+    """The monsters of the map's pin standing on it, in the demo's creatures
+    (by a word of the name, else one of the art's picked by the name)."""
+    out = {}
+    present = sorted(code for code, (rel, _) in demo_art.CREATURES.items() if art.has(rel))
+    for i, ((name, _), (x, y)) in enumerate(zip(worldmaps.MAPS[map_id][2], field_monster_spots(map_id))):
+        code = art.creature_for(name) or (present[zlib.crc32(name.encode("utf-8")) % len(present)]
+                                          if present else "2050010000001")
+        nid = FIELD_MONSTER_BASE + 10 * map_id + i
+        out[str(nid)] = {"nid": nid, "name": name, "resCode": code, "x": x, "y": y, "posDir": 6, "npcType": 1}
+    return out
+
+
 # Where the two monsters stand: in sight of a newcomer at the start point
 # from 800 x 600 up, out from under the chat (lower left) and the side
 # buttons (right): the goblin right of the chat, below the smith and the
@@ -344,8 +414,9 @@ def register(router, state):
     art = demo_art.FlareArt(root)
     ART[:] = [art]
     # The fight's motions and the frames the client asks of each.
-    threading.Thread(target=art.warm_creatures, daemon=True,
-                     args=({"idle": 26, "run": 7, "attack": 9, "hurt": 6, "defend": 6, "death": 1, "skill": 11},)).start()
+    motions = {"idle": 26, "run": 7, "attack": 9, "hurt": 6, "defend": 6, "death": 1, "skill": 11}
+    threading.Thread(target=art.warm_creatures, daemon=True, args=(motions,)).start()
+    warmed = set(demo_art.FIGHTERS)  # creatures whose frames are painted or being painted
     # Creatures to fight stand on the first map, in the demo's own figures.
     with state.lock:
         state.battle_monsters = True
@@ -429,6 +500,9 @@ def register(router, state):
                 return art.icon(cells[zlib.crc32(path.encode("utf-8")) % len(cells)])
         if path in demo_art.SCENE_OBJECTS:
             return art.tile(demo_art.SCENE_OBJECTS[path])
+        m = LAND_PIECE.match(path)
+        if m and int(m.group(1)) < len(LANDS_ORDER):
+            return art.land_piece(LANDS_ORDER[int(m.group(1))], int(m.group(2)))
         if path == BATTLE_GROUND:
             return art.battle_ground()
         if path == BATTLE_LOGO:
@@ -624,11 +698,57 @@ def register(router, state):
         if not isinstance(map_id, int) or map_id not in worldmaps.MAPS or map_id == DEMO_TOWN \
                 or scene.get("sceneObjects"):
             return
-        scene["sceneObjects"] = [dict(o) for o in FIELD_OBJECTS]
+        scene["sceneObjects"] = field_objects(map_id, art)
         resp.body = json.dumps(reply).encode()
         resp.headers = [(k, v) for k, v in resp.headers if k.lower() != "content-length"]
+        # The monsters the map's pin lists stand on it, as the town's do.
+        monsters = field_monsters(map_id, art)
+        with state.lock:
+            fresh = sorted({m["resCode"] for m in monsters.values()} - warmed)
+            warmed.update(fresh)
+        if fresh:
+            # A map's monsters stand there as the player arrives, their fight a click away.
+            threading.Thread(target=art.warm_creatures, daemon=True, args=(motions, fresh)).start()
+        if monsters:
+            sess = sessions.session_of(state, req)
+            with state.lock:
+                if sess is not None:
+                    sess["events"].append({"name": "onCreateNpcs", "args": [monsters]})
 
     router.add_after(place_field_objects)
+
+    # A click on a field monster starts the fight, the clicked monster (and
+    # the map's other one, or its like) the opponents.
+    def fight_field_monster(req):
+        if req.method != "POST" or req.path != "/api/rpc":
+            return None
+        body = req.json(None)
+        args = body.get("args") if isinstance(body, dict) and body.get("method") == "clickNpc" else None
+        npc = args[1] if isinstance(args, list) and len(args) == 2 else None
+        if not isinstance(npc, int) or npc < FIELD_MONSTER_BASE:
+            return None
+        map_id, place = divmod(npc - FIELD_MONSTER_BASE, 10)
+        fight_for = getattr(state, "battle_fight_for", None)
+        sess = sessions.session_of(state, req)
+        if map_id not in worldmaps.MAPS or fight_for is None or sess is None:
+            return None
+        monsters = list(field_monsters(map_id, art).values())
+        if place >= len(monsters):
+            return None
+        first, other = monsters[place], monsters[(place + 1) % len(monsters)]
+        with state.lock:
+            looks = state.battle_looks
+            state.battle_looks = dict(looks)
+            for pos, m in ((0, first), (1, other)):
+                state.battle_looks[pos] = {"name": m["name"], "resCode": m["resCode"],
+                                           "iconCode": demo_art.creature_icon_code(m["resCode"])}
+            try:
+                events = fight_for(sess)
+            finally:
+                state.battle_looks = looks
+        return _service.json_response({"ok": True, "result": {"ok": True}, "envelope": {"events": events}})
+
+    router.add_filter(fight_field_monster)
 
 
 # The pet talent board's nodes 1 to 9 of every page: the talent each holds
@@ -804,8 +924,19 @@ def picture_items(value, depth=0):
             if cell is not None:
                 value["iconCode"] = str(SKILL_ICON_CODE + cell)
                 changed = True
+        # An item sent with no picture at all (the storage's) shows the cell
+        # its name names, else one of the items' cells picked by its name.
+        if isinstance(name, str) and name and any(key in value for key in ("templateId", "instanceId")) \
+                and not any(value.get(key) for key in ("iconCode", "iconPath", "iconUrl")) \
+                and name not in demo_art.ITEM_ICONS:
+            cell = demo_art.icon_cell_for_name(name)
+            if cell is None:
+                cell = demo_art.ITEM_CELLS[zlib.crc32(name.encode("utf-8")) % len(demo_art.ITEM_CELLS)]
+            value["iconCode"] = str(SKILL_ICON_CODE + cell)
+            changed = True
+        # A skill (a fairy's: its level and top level) shows its own picture.
         if isinstance(name, str) and name in demo_art.SKILL_ICONS and \
-                any(key in value for key in ("iconCode", "skillId", "buffId")):
+                any(key in value for key in ("iconCode", "skillId", "buffId", "maxLevel")):
             code = str(SKILL_ICON_CODE + demo_art.SKILL_ICONS[name])
             if value.get("iconCode") != code:
                 value["iconCode"] = code
