@@ -2,7 +2,7 @@
 """Draws the fairy list panel's art (standard library only) into ui/web: the
 529 x 406 dp frame (elf-frame.png, and elf-frame-rest.png with the portrait
 well greyed while the shown fairy rests), the list rows, the guard badge,
-(its word drawn in), the state dots, the pager arrows, the experience fill and the button plates
+the state dots, the pager arrows, the experience fill and the button plates
 (each also in its "-off" form); and the fairy war panel's two 594 x 410 dp
 page backgrounds (ewa.png for the battle sprites, ewb.png for the war
 sprites), its source button, list rows and stars. The plates carry no text:
@@ -55,27 +55,6 @@ def plate(name, w, h, top, bottom, edge, alpha=1.0):
     art.fill_round_rect(cv, 0.5, 0.5, w - 0.5, h - 0.5, r,
                         lambda x, y: art.mix(art.hexc(top), art.hexc(bottom), y / h), alpha)
     art.stroke_round_rect(cv, 1, 1, w - 1, h - 1, r, max(1.5, h * 0.04), art.hexc(edge), alpha)
-    save(cv, name)
-
-
-# The letters of the guard badge's word beyond those of make-ui-art's titles.
-art.GLYPHS.update({
-    "G": ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
-    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
-})
-
-
-def badge(name, w, h, word):
-    """The gold badge over the portrait of the fairy on guard: a plate with
-    `word` across it, dark letters on the gold."""
-    cv = art.Canvas(w, h)
-    r = min(w, h) * 0.3
-    art.fill_round_rect(cv, 0.5, 0.5, w - 0.5, h - 0.5, r,
-                        lambda x, y: art.mix(art.hexc("#e0b040"), art.hexc("#a06a10"), y / h))
-    art.stroke_round_rect(cv, 1, 1, w - 1, h - 1, r, max(1.5, h * 0.04), art.hexc("#fff0b0"))
-    cell = min((w - 10) / (len(word) * 6 - 1), (h - 10) / 7)  # as large as the plate holds
-    art.title(cv, word, w / 2, (h - 7 * cell) / 2, cell, art.hexc("#fff8dc"), art.hexc("#ffe28a"),
-              art.hexc("#5a3000"))
     save(cv, name)
 
 
@@ -173,7 +152,7 @@ def main():
     plate("elf-it-on.png", 1452, 111, "#3a8ab0", "#1e5670", "#ffe28a")
     plate("elf-it-off.png", 1452, 111, "#1e4a62", "#123246", "#4f9ac0")
     plate("elf-it-empty.png", 1452, 111, "#10283a", "#0c1e2c", "#2a4a60", 0.7)
-    badge("elf-badge.png", 182, 57, "GUARDA")
+    plate("elf-badge.png", 182, 57, "#e0b040", "#a06a10", "#fff0b0")
     plate("elf-pill.png", 73, 51, "#6a4a10", "#3a2808", "#ffe28a")
     dot("elf-dot-guard.png", "#4ae24a")
     dot("elf-dot-rest.png", "#8a949e")
