@@ -78,7 +78,6 @@ enum class Phase { Idle, Close, Open, AwaitVia, AwaitOpen, Watch, Pick, Hover, A
 constexpr int kGroundBatch = 12;          // clicks queued together
 constexpr float kGroundMarginPx = 4.0f;   // about a drawn box: its antialiased rim, a rounded pixel
 constexpr float kGroundHeroUnits = 110.0f; // a point this near the hero may be where he stands a frame later
-constexpr Uint64 kGroundWallMs = 4000;    // a batch's frames waited for at most
 struct GroundPoint {
     float x = 0, y = 0;
 };
@@ -1074,10 +1073,19 @@ void finishGround(Game& game) {
 // else the next points of the grid that nothing drawn covers.
 void pressGround(Game& game) {
     walk.groundBatch.clear();
-    if (!walk.groundAlone.empty()) {
-        walk.groundBatch.push_back(walk.groundAlone.back());
+    // A point of a batch that fell short is looked at again before its own
+    // click: the batch walked the hero, and he may stand there by now.
+    while (!walk.groundAlone.empty() && walk.groundBatch.empty()) {
+        const GroundPoint p = walk.groundAlone.back();
         walk.groundAlone.pop_back();
-    } else {
+        if (figureNear(game, p.x, p.y)) {
+            --walk.groundSampled;
+            ++walk.groundSkipped;
+            continue;
+        }
+        walk.groundBatch.push_back(p);
+    }
+    if (walk.groundBatch.empty()) {
         const std::vector<Rml::DrawnBox> drawn = drawnOnScreen(game);
         while (!walk.groundTodo.empty() && static_cast<int>(walk.groundBatch.size()) < kGroundBatch) {
             const GroundPoint p = walk.groundTodo.back();
@@ -1516,7 +1524,7 @@ bool windowWalkFrame(Game& game) {
             if (!onMapNow(game)) {
                 walk.note = "saiu do mapa";
                 finishGround(game);
-            } else if ((phaseFrameDrawn() && walk.frames >= 2) || inPhaseMs() > kGroundWallMs) {
+            } else if (phaseFrameDrawn() && walk.frames >= 2) {
                 judgeGround(game);
             }
             break;
