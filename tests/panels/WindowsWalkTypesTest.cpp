@@ -49,14 +49,18 @@ constexpr const char* kKinds[] = {"bool01", "int-text", "text-int", "decimal-tex
 // a refusal waits longer than one that opens.
 constexpr const char* kDataKinds[] = {"null", "huge", "minus-one"};
 constexpr int kParts = 10;
+// The data kinds' windows in more, shorter runs: a tenth of them took up to
+// 19 CPU-s, a minute of wall time beside other runs on a loaded machine.
+constexpr int kDataParts = 14;
 constexpr int kDataRoutedParts = 2;
 
 // A window that stays shut under a kind of data and is right to: the walk's
 // note on it. Under any kind, one that told the player the data was bad
 // ("dados invalidos": game/BadData.h) is right; under these, a gathering's
-// push whose delay is null or -1 says the gathering is over, and the
-// harvest's NPC, named by an id those kinds changed, is not the one the
-// route looks for.
+// push whose delay is null or -1 says the gathering is over, the harvest's
+// NPC, named by an id those kinds changed, is not the one the route looks
+// for, and the maze's chest, whose "active" of 1e308 or -1 is not zero,
+// gives way to the window of the run that flag says is under way.
 struct RightlyShut {
     const char* kind;
     const char* key;
@@ -65,7 +69,9 @@ struct RightlyShut {
 const RightlyShut kRightlyShut[] = {{"null", "gather", "fechada pelo aviso"},
                                     {"minus-one", "gather", "fechada pelo aviso"},
                                     {"huge", "harvest", "NPC fora da cena"},
-                                    {"minus-one", "harvest", "NPC fora da cena"}};
+                                    {"minus-one", "harvest", "NPC fora da cena"},
+                                    {"huge", "enigma", "-"},
+                                    {"minus-one", "enigma", "-"}};
 
 bool rightlyShut(const std::string& kind, const std::string& key, const std::string& note) {
     if (note == "dados invalidos") return true;
@@ -80,7 +86,7 @@ std::vector<TypesShare> typesShares() {
         out.push_back({kind, 0, 1, true});
     }
     for (const char* kind : kDataKinds) {
-        for (int part = 0; part < kParts; ++part) out.push_back({kind, part, kParts});
+        for (int part = 0; part < kDataParts; ++part) out.push_back({kind, part, kDataParts});
         for (int part = 0; part < kDataRoutedParts; ++part) out.push_back({kind, part, kDataRoutedParts, true});
     }
     return out;
@@ -200,6 +206,9 @@ TEST_P(WindowsWalkTypes, EveryControlPressedUnderOtherTypesThrowsNothing) {
     std::filesystem::create_directories(dir, ec);
     std::ofstream out(dir / (typesShareName(::testing::TestParamInfo<TypesShare>(share, 0)) + ".tsv"));
     for (const auto& [key, pressed] : unpressed) out << key << '\t' << pressed << '\n';
+    // A failed run leaves the client's whole log beside them.
+    if (HasFailure())
+        std::ofstream(dir / (typesShareName(::testing::TestParamInfo<TypesShare>(share, 0)) + ".log")) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalkTypes, ::testing::ValuesIn(typesShares()), typesShareName);
