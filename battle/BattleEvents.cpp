@@ -14,6 +14,7 @@
 #include "battle/BattleState.h"
 #include "battle/fx/BattleAmbient.h"
 #include "character/JsonLookups.h"
+#include "game/BadData.h"
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
 #include "net/NetThread.h"
@@ -134,10 +135,27 @@ void prefetchLooks(Game& game) {
     }
 }
 
+// A start that names its field with no text nor number, or gives its
+// fighters as anything but an object of them, is no battle the client could
+// play: its rounds would carry no end a round could be read by, and the
+// screen would stay on a fight nobody can leave. Such a start is refused and
+// the player told the data was bad; a start that leaves those out opens as
+// ever.
+bool malformedStart(const json& body) {
+    const json* field = jsonFind(body, "battleFieldId");
+    const json* fighters = jsonFind(body, "cList");
+    return (field && !field->is_string() && !field->is_number()) || (fighters && !fighters->is_object());
+}
+
 void onBattleStart(Game& game, const json& payload) {
     const json& body = bodyOf(payload);
     BattleMembers& b = *game.battle;
     if (battleDumpPath()) appendDump("START " + body.dump(-1, ' ', false, json::error_handler_t::replace));
+    if (malformedStart(body)) {
+        SDL_Log("[batalha] inicio malformado recusado");
+        game.showToast(kBadDataText);
+        return;
+    }
     const std::string battleId = jsonText(body, "battleFieldId");
     const json& list = jsonMember(body, "cList");
     if (testHooks().battleLog)

@@ -24,6 +24,7 @@
 #include "app/ui/UiImages.h"
 #include "assets/AssetLoader.h"
 #include "battle/BattleState.h"
+#include "game/BadData.h"
 #include "game/Game.h"
 #include "game/StartState.h"
 #include "hud/HudState.h"
@@ -161,6 +162,7 @@ struct Walk {
     std::uint64_t posted = 0;  // the network's requests before the press
     std::uint64_t sent = 0;    // the panel's own calls before the press
     double toastUntil = 0.0;
+    double openToastUntil = 0.0;  // the notice's end when the window was first asked for
     std::uint64_t chat = 0;
     bool modalBefore = false;
     // The condition a phase waits on, held through a layout of the documents.
@@ -927,11 +929,19 @@ bool openWindowOfKey(Game& game, const std::string& key);
 
 // The documents shown now are the base; the window is asked for, by its
 // key or by its route's first step.
+// Whether, since the window was first asked for, the player was told that
+// the service's data was bad: a window that refuses such a reply is right
+// to stay shut once it has said so.
+bool toldBadData(const Game& game) {
+    return game.hud && game.hud->toastUntil != walk.openToastUntil && game.hud->toastText == kBadDataText;
+}
+
 void beginOpening(Game& game) {
     walk.baseDocuments.clear();
     for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.baseDocuments.insert(doc);
     if (walk.key == "hud") walk.baseDocuments.erase(game.hudDoc);
     ++walk.openings;
+    if (walk.openings == 1) walk.openToastUntil = game.hud ? game.hud->toastUntil : 0.0;
     if (walk.route.empty()) {
         openWindowOfKey(game, walk.key);
     } else if (walk.route.rfind("npc:", 0) == 0) {
@@ -1252,8 +1262,15 @@ bool windowWalkFrame(Game& game) {
                                     (!made || (panel && !panel->open && panel->callsAwaiting.empty()));
             // A window reached by a route (a walk to an NPC, a push still to
             // come) is not shown yet while nothing is out: only its bound ends the wait.
-            const bool refused =
-                walk.route.empty() && phaseFrameDrawn() && walk.heldRefused.met(refusedNow, layoutsNow);
+            // One that said the data was bad ends its wait too, its route's as well.
+            const bool badTold = docs.empty() && clientSettled(game) && toldBadData(game);
+            // A window a push opens, made by the push and shut by it at once
+            // (a gathering's push whose delay says it is over), opens no more.
+            const bool shutByPush = walk.route == "push" && refusedNow && panel;
+            // A route to an NPC the scene does not hold clicks nothing.
+            const bool noNpc = walk.note == "NPC fora da cena";
+            const bool refused = (walk.route.empty() || badTold || shutByPush || noNpc) && phaseFrameDrawn() &&
+                                 walk.heldRefused.met(refusedNow || badTold || noNpc, layoutsNow);
             const Uint64 bound = walk.route.empty() ? kOpenWallMs : kRouteWallMs;
             if (inPhaseMs() > bound || refused || (phaseFrameDrawn() && !onMapNow(game))) {
                 if (!docs.empty()) {
@@ -1263,6 +1280,8 @@ bool windowWalkFrame(Game& game) {
                 } else {
                     if (walk.openings > 1) walk.note = "nao reabriu";
                     if (!onMapNow(game)) walk.note = "saiu do mapa ao abrir";
+                    if (walk.openings == 1 && shutByPush) walk.note = "fechada pelo aviso";
+                    if (walk.openings == 1 && toldBadData(game)) walk.note = "dados invalidos";
                     if (walk.openings == 1) walk.opened = false;
                     finishWindow(game);
                 }

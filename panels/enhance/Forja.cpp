@@ -4,6 +4,7 @@
 
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
+#include "game/BadData.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
 #include "panels/PanelText.h"
@@ -61,6 +62,13 @@ std::string fmtBonusPercent(double value) {
 }
 
 bool forjaFlag(const json& object, const char* key) { return jsonIsTrue(object, key); }
+
+std::string forjaRefusal(bool ok, const json& result, const char* fallback) {
+    const json* flag = jsonFind(result, "ok");
+    if (ok && flag && !flag->is_boolean() && !flag->is_number()) return kBadDataText;
+    const std::string reason = jsonStr(result, "reason");
+    return reason.empty() ? fallback : reason;
+}
 
 json jsonArrayField(const json& object, const char* key) { return jsonArrayOrEmpty(jsonMember(object, key)); }
 
@@ -151,8 +159,7 @@ void GemaPanel::rpc(const std::string& method, bool ok, const json& reply) {
         if (ok && forjaFlag(result, "ok")) {
             data = result;
         } else if (open) {
-            const std::string reason = jsonStr(result, "reason");
-            say(reason.empty() ? "Não foi possível abrir a Profissão." : reason);
+            say(forjaRefusal(ok, result, "Não foi possível abrir a Profissão."));
             open = false;
         }
         dirty = true;
@@ -333,8 +340,7 @@ void GuildPanel::rpc(const std::string& method, bool ok, const json& reply) {
         if (ok && forjaFlag(result, "ok")) {
             gems = result;
         } else if (open) {
-            const std::string reason = jsonStr(result, "reason");
-            say(reason.empty() ? "Não foi possível abrir a Guilda." : reason);
+            say(forjaRefusal(ok, result, "Não foi possível abrir a Guilda."));
             open = false;
         }
     } else if (method == "encomendaPainel") {
@@ -557,8 +563,7 @@ void RebirthPanel::rpc(const std::string& method, bool ok, const json& reply) {
             dirty = true;
             return;
         }
-        const std::string reason = jsonStr(data, "reason");
-        say(reason.empty() ? "A cerimônia ainda não está liberada." : reason);
+        say(forjaRefusal(ok, data, "A cerimônia ainda não está liberada."));
         open = false;
     } else if (method == "rebirthConfirm") {
         busy = false;

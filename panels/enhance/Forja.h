@@ -26,6 +26,11 @@ std::string fmtBonusPercent(double value);
 // A flag of a forging reply: the boolean true or a number other than 0;
 // strings (also "true"), null, arrays, objects and a missing key are false.
 bool forjaFlag(const nlohmann::json& object, const char* key);
+// What a forging panel tells a player whose state call it cannot open on:
+// the bad-data text when the call went through and its result gives "ok"
+// as anything but a boolean or a number (no refusal, a reply of another
+// shape); else the service's own reason, or `fallback`.
+std::string forjaRefusal(bool ok, const nlohmann::json& result, const char* fallback);
 // A copy of the member when it is an array, else an empty array.
 nlohmann::json jsonArrayField(const nlohmann::json& object, const char* key);
 // The element at the index when it lies inside the array and is a string.

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -74,10 +76,12 @@ int Fazenda::goodsToBag(const std::string& key) const {
 }
 
 int Fazenda::penCapacity() const {
-    int total = 0;
+    // Summed wide and held to an int: pens of the largest capacity a reply
+    // can give must not overflow the total, and none holds less than nothing.
+    std::int64_t total = 0;
     for (const json& pen : dataArray("pens"))
-        if (!jsonStr(pen, "t").empty()) total += jsonIntField(pen, "cap", 2);
-    return total;
+        if (!jsonStr(pen, "t").empty()) total += std::max(jsonIntField(pen, "cap", 2), 0);
+    return static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max()));
 }
 
 std::string Fazenda::animalImage(const std::string& key) const {

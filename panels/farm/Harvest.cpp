@@ -9,6 +9,7 @@
 
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
+#include "game/BadData.h"
 #include "game/Game.h"
 #include "panels/GameLinks.h"
 #include "panels/PanelText.h"
@@ -72,6 +73,10 @@ void Harvest::action(const std::string& act, const std::string&) {
 
 void Harvest::render() {
     if (npcId <= 0) {
+        // A start that named no NPC (its "nid" missing, null or below one)
+        // is no harvest the service could finish: the player hears why
+        // nothing runs.
+        say(kBadDataText);
         open = false;
         return;
     }

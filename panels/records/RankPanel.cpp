@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/UiHelpers.h"
+#include "game/BadData.h"
 #include "game/Game.h"
 #include "panels/GameLinks.h"
 #include "panels/PanelMarkup.h"
@@ -121,7 +122,10 @@ void Rank::rpc(const std::string& method, bool ok, const json& result) {
 }
 
 std::int64_t Rank::entryId(std::size_t index) const {
-    return index < entries.size() ? clampToInt<std::int64_t>(jsonNumOr(entries[index], "id", 0.0)) : 0;
+    // An id past any a player can have (1e308 held to the type's edge would
+    // name nobody) counts as none.
+    const double id = index < entries.size() ? jsonNumOr(entries[index], "id", 0.0) : 0.0;
+    return id < 9.2e18 ? clampToInt<std::int64_t>(id) : 0;
 }
 
 std::string Rank::entryName(std::size_t index) const {
@@ -148,7 +152,11 @@ void Rank::action(const std::string& act, const std::string& id) {
     if (index >= entries.size()) return;
     const std::int64_t target = entryId(index);
     if (target < 1) {
-        say("Indisponível no momento. Tente de novo mais tarde.");
+        // A row whose id no player can have (below zero, or past the ids'
+        // type) is bad data; one without a player (id 0, none) is a player
+        // the service cannot reach now.
+        const double id = jsonNumOr(entries[index], "id", 0.0);
+        say(!(id >= 0.0 && id < 9.2e18) ? kBadDataText : "Indisponível no momento. Tente de novo mais tarde.");
         return;
     }
     if (isOwn(index) || !game) return;

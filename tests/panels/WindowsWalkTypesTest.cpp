@@ -3,15 +3,16 @@
 // run: every boolean as 0 or 1, every integer as its decimal text, every
 // text that is a decimal integer as that number, every decimal number as its
 // text, every empty object as an empty list and the other way round), as
-// another service may write the same data. (The kinds that empty the
-// windows' data or put its numbers at the edge of their type are run by
-// hand, kDataKinds below.) The step script's tour (panels/WindowsWalk.h,
+// another service may write the same data; or with the windows' data
+// emptied or at the edge of its type (every member null, every number 1e308,
+// every number -1), as a broken one may. The step script's tour (panels/WindowsWalk.h,
 // "tour:") presses each control the window shows from where the press
 // before left it, so that a tab's page, a side page and a dialog a press
 // shows are pressed too. Bad data is bad data in one window: nothing throws
 // out of a handler, the sanitizer finds nothing, the client ends as it
-// should, every window closes with the others, and the service itself meets
-// no error on what the client sends back. Each kind's windows are shared
+// should, every window opens (or, refusing bad data, says so) and closes
+// with the others, and the service itself meets no error on what the client
+// sends back. Each kind's windows are shared
 // out over a few runs at 1280 x 720; the controls a tour saw and could not
 // press are written to windows-walk-types/ in the build folder.
 #include <gtest/gtest.h>
@@ -43,22 +44,75 @@ struct TypesShare {
 
 constexpr const char* kKinds[] = {"bool01", "int-text", "text-int", "decimal-text", "swap-empty"};
 // The kinds that empty the windows' data or put its numbers at the edge of
-// their type. A window may rightly refuse such data, so they are not yet
-// part of the suite: their runs list what still stops (a battle that never
-// ends under null members, windows that close or route elsewhere on a
-// refused reply). QZ_WALK_DATA_KINDS=1 in the environment of the test
-// program adds them, for a run by hand.
+// their type. A window may rightly refuse such data (kRightlyShut below).
+// Their routed windows are shared out over two runs: a route that ends in
+// a refusal waits longer than one that opens.
 constexpr const char* kDataKinds[] = {"null", "huge", "minus-one"};
 constexpr int kParts = 10;
+// The data kinds' windows in more, shorter runs: a tenth of them took up to
+// 19 CPU-s, a minute of wall time beside other runs on a loaded machine, and
+// a fourteenth up to 24 CPU-s where a window's refusals pressed much.
+constexpr int kDataParts = 20;
+constexpr int kDataRoutedParts = 2;
+
+// A window that stays shut under a kind of data and is right to: the walk's
+// note on it. Under any kind, one that told the player the data was bad
+// ("dados invalidos": game/BadData.h) is right; under these, a gathering's
+// push whose delay is null or -1 says the gathering is over, the harvest's
+// NPC, named by an id those kinds changed, is not the one the route looks
+// for, and the maze's chest, whose "active" of 1e308 or -1 is not zero,
+// gives way to the window of the run that flag says is under way.
+struct RightlyShut {
+    const char* kind;
+    const char* key;
+    const char* note;
+};
+const RightlyShut kRightlyShut[] = {{"null", "gather", "fechada pelo aviso"},
+                                    {"minus-one", "gather", "fechada pelo aviso"},
+                                    {"huge", "harvest", "NPC fora da cena"},
+                                    {"minus-one", "harvest", "NPC fora da cena"},
+                                    {"huge", "enigma", "-"},
+                                    {"minus-one", "enigma", "-"}};
+
+bool rightlyShut(const std::string& kind, const std::string& key, const std::string& note) {
+    if (note == "dados invalidos") return true;
+    return std::any_of(std::begin(kRightlyShut), std::end(kRightlyShut),
+                       [&](const RightlyShut& r) { return kind == r.kind && key == r.key && note == r.note; });
+}
+
+// Windows walked under a kind only by hand (QZ_WALK_DATA_KINDS=1 in the
+// environment of the test program), as they still fail under it: under
+// null members the harvest reached at its NPC neither opens nor tells the
+// player why.
+struct ByHand {
+    const char* kind;
+    const char* key;
+};
+const ByHand kByHand[] = {{"null", "harvest"}};
+
+std::vector<ShareWindow> shareWindows(const TypesShare& share) {
+    std::vector<ShareWindow> pool = walkWindows(share.routed);
+    const char* hand = std::getenv("QZ_WALK_DATA_KINDS");
+    if (!(hand && std::string(hand) == "1"))
+        pool.erase(std::remove_if(pool.begin(), pool.end(),
+                                  [&](const ShareWindow& w) {
+                                      return std::any_of(std::begin(kByHand), std::end(kByHand), [&](const ByHand& b) {
+                                          return share.kind == std::string(b.kind) && w.key == b.key;
+                                      });
+                                  }),
+                   pool.end());
+    return balancedShare(pool, share.part, share.parts);
+}
 
 std::vector<TypesShare> typesShares() {
-    std::vector<const char*> kinds(std::begin(kKinds), std::end(kKinds));
-    if (const char* data = std::getenv("QZ_WALK_DATA_KINDS"); data && std::string(data) == "1")
-        kinds.insert(kinds.end(), std::begin(kDataKinds), std::end(kDataKinds));
     std::vector<TypesShare> out;
-    for (const char* kind : kinds) {
+    for (const char* kind : kKinds) {
         for (int part = 0; part < kParts; ++part) out.push_back({kind, part, kParts});
         out.push_back({kind, 0, 1, true});
+    }
+    for (const char* kind : kDataKinds) {
+        for (int part = 0; part < kDataParts; ++part) out.push_back({kind, part, kDataParts});
+        for (int part = 0; part < kDataRoutedParts; ++part) out.push_back({kind, part, kDataRoutedParts, true});
     }
     return out;
 }
@@ -66,8 +120,9 @@ std::vector<TypesShare> typesShares() {
 std::string typesShareName(const ::testing::TestParamInfo<TypesShare>& info) {
     std::string kind = info.param.kind;
     kind.erase(std::remove(kind.begin(), kind.end(), '-'), kind.end());
-    return kind + (info.param.routed ? "_routed" : "_share" + std::to_string(info.param.part + 1) + "of" +
-                                                       std::to_string(info.param.parts));
+    const std::string part = std::to_string(info.param.part + 1) + "of" + std::to_string(info.param.parts);
+    if (info.param.routed) return kind + "_routed" + (info.param.parts > 1 ? part : "");
+    return kind + "_share" + part;
 }
 
 // What a client log says when an exception reached a handler of the game
@@ -78,7 +133,7 @@ class WindowsWalkTypes : public EndToEndTest<::testing::TestWithParam<TypesShare
 
 TEST_P(WindowsWalkTypes, EveryControlPressedUnderOtherTypesThrowsNothing) {
     const TypesShare& share = GetParam();
-    const std::vector<ShareWindow> mine = balancedShare(walkWindows(share.routed), share.part, share.parts);
+    const std::vector<ShareWindow> mine = shareWindows(share);
     std::string steps;
     for (const ShareWindow& w : mine) steps += "tour:" + w.key + (w.route.empty() ? "" : "~" + w.route) + ",";
     steps += "live:end";
@@ -157,8 +212,11 @@ TEST_P(WindowsWalkTypes, EveryControlPressedUnderOtherTypesThrowsNothing) {
             continue;
         }
         if (testOnly) continue;
-        EXPECT_EQ(row->second, "1") << w.key << " does not open under " << share.kind << ": " << rowLines[w.key]
-                                    << "\n" << (row->second == "1" ? "" : stretch(w.key));
+        const std::vector<std::string> cells = splitTabs(rowLines[w.key]);
+        const std::string note = cells.size() > 11 ? cells[11] : "";
+        if (row->second == "1" || !rightlyShut(share.kind, w.key, note))
+            EXPECT_EQ(row->second, "1") << w.key << " does not open under " << share.kind << ": " << rowLines[w.key]
+                << "\n" << (row->second == "1" ? "" : stretch(w.key));
         const auto shut = closed.find(w.key);
         const bool shutOk = shut != closed.end() && shut->second == "ok";
         EXPECT_TRUE(shutOk) << w.key << " stays open after the others closed: "
@@ -173,6 +231,9 @@ TEST_P(WindowsWalkTypes, EveryControlPressedUnderOtherTypesThrowsNothing) {
     std::filesystem::create_directories(dir, ec);
     std::ofstream out(dir / (typesShareName(::testing::TestParamInfo<TypesShare>(share, 0)) + ".tsv"));
     for (const auto& [key, pressed] : unpressed) out << key << '\t' << pressed << '\n';
+    // A failed run leaves the client's whole log beside them.
+    if (HasFailure())
+        std::ofstream(dir / (typesShareName(::testing::TestParamInfo<TypesShare>(share, 0)) + ".log")) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, WindowsWalkTypes, ::testing::ValuesIn(typesShares()), typesShareName);

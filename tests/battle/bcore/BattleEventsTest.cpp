@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/BadData.h"
+#include "hud/HudState.h"
 #include "tests/battle/bcore/BattleFixture.h"
 #include "world/WorldState.h"
 
@@ -208,6 +210,33 @@ TEST_F(BattleEvents, MalformedPayloadsNeverLeaveTheClientStuck) {
             EXPECT_FALSE(b().inBattle);
         }
     }
+}
+
+// A start that names no field as text or number, or gives its fighters as
+// anything but an object, opens no battle (none whose rounds could end):
+// the player reads that the data was bad. One that leaves them out opens.
+TEST_F(BattleEvents, MalformedStartIsRefusedAsBadData) {
+    const json nullFighter = {{"type", nullptr}, {"name", nullptr}, {"hp", nullptr}, {"battleId", nullptr}};
+    const json refused[] = {
+        {{"battleFieldId", nullptr}, {"cList", {{"0", nullFighter}, {"10", nullFighter}}}, {"spectator", nullptr}},
+        {{"battleFieldId", json::object()}, {"cList", usualFighters()}},
+        {{"battleFieldId", "b-2"}, {"cList", nullptr}},
+        {{"battleFieldId", "b-2"}, {"cList", json::array({1, 2})}},
+    };
+    for (const json& body : refused) {
+        SCOPED_TRACE(body.dump());
+        advance(3.0);  // the notice before, if any, gone
+        ASSERT_LT(game->hud->toastUntil, game->gameTime);
+        EXPECT_NO_THROW(event("onBattleStart", json::array({body})));
+        EXPECT_FALSE(b().battleOpen);
+        EXPECT_FALSE(b().inBattle);
+        EXPECT_GT(game->hud->toastUntil, game->gameTime);
+        EXPECT_EQ(game->hud->toastText, kBadDataText);
+    }
+    advance(3.0);
+    event("onBattleStart", json::array({json::object()}));
+    EXPECT_TRUE(b().battleOpen);
+    EXPECT_LT(game->hud->toastUntil, game->gameTime);
 }
 
 }  // namespace

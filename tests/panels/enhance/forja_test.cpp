@@ -6,6 +6,7 @@
 
 #include "app/ui/Ui.h"
 #include "character/CharacterState.h"
+#include "game/BadData.h"
 #include "inventory/InventoryState.h"
 #include "panels/enhance/Forja.h"
 
@@ -242,6 +243,26 @@ TEST_F(ForjaTest, RefusedStateClosesTheOpenPanelWithTheReason) {
     loose["ok"] = "true";
     result("gemaState", true, loose);
     EXPECT_FALSE(p.open);
+}
+
+// A state whose "ok" is neither a boolean nor a number is a reply of another
+// shape: each forging panel closes telling the player the data was bad, not
+// the service's refusal nor its own fallback.
+TEST_F(ForjaTest, StateOfAnotherShapeIsToldAsBadData) {
+    struct Case {
+        const char* key;
+        const char* method;
+    };
+    const Case cases[] = {{"forja-gema", "gemaState"}, {"forja-guild", "gemaPainel"}, {"forja-rebirth", "rebirthState"}};
+    for (const Case& c : cases) {
+        for (const json& flag : {json(nullptr), json("true"), json::object()}) {
+            SCOPED_TRACE(std::string(c.key) + " ok=" + flag.dump());
+            SysPanel& p = open<SysPanel>(c.key);
+            result(c.method, true, json{{"ok", flag}, {"reason", nullptr}, {"canRebirth", nullptr}});
+            EXPECT_FALSE(p.open);
+            EXPECT_EQ(toast(), kBadDataText);
+        }
+    }
 }
 
 // ---- rebirth ceremony -----------------------------------------------------

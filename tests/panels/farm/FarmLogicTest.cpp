@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -144,6 +145,25 @@ TEST_F(FarmDocTest, GoodsNamesIconsAndPenCapacity) {
     EXPECT_EQ(farm.goodsToBag("ovo"), 3);
     EXPECT_EQ(farm.goodsToBag("trigo"), 0);
     EXPECT_EQ(farm.penCapacity(), 5);
+}
+
+// Capacities at the edge of what a reply can give add up without overflow,
+// held to the largest int; one below zero counts as none.
+TEST_F(FarmDocTest, PenCapacityAtTheEdgesOfItsType) {
+    struct Case {
+        json caps;
+        int total;
+    };
+    const Case cases[] = {{json::array({1e308, 1e308, 1e308}), std::numeric_limits<int>::max()},
+                          {json::array({2147483647, 2147483647}), std::numeric_limits<int>::max()},
+                          {json::array({-1, -1, 4}), 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caps.dump());
+        json pens = json::array();
+        for (const json& cap : c.caps) pens.push_back({{"t", "curral"}, {"cap", cap}});
+        load({{"plots", json::array()}, {"pens", pens}});
+        EXPECT_EQ(farm.penCapacity(), c.total);
+    }
 }
 
 TEST_F(FarmDocTest, FairListingPicksGoodQuantityAndPrice) {

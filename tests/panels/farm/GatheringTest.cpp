@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/BadData.h"
+#include "hud/HudState.h"
 #include "panels/farm/GatherBar.h"
 #include "panels/farm/Harvest.h"
 #include "rml/Rml.h"
@@ -319,6 +321,19 @@ const HarvestStartCase kHarvestStarts[] = {
     {"NegativeIdClosesOnTheNextFrame", R"({"nid": -4, "secs": 3})", 3.0, false},
     {"UnknownNpcClosesOnTheNextFrame", R"({"nid": 999, "secs": 3})", 3.0, false},
 };
+
+// A start that names no NPC closes on the next frame telling the player the
+// data was bad; one that names the NPC says nothing.
+TEST_F(HarvestTest, AStartNamingNoNpcIsToldAsBadData) {
+    for (const char* payload : {R"({"nid": null, "secs": null, "name": null})", R"({"nid": -1, "secs": -1})", "{}"}) {
+        SCOPED_TRACE(payload);
+        push("onHarvestStart", json::parse(payload));
+        stepUndrawn();
+        ASSERT_NE(panel(), nullptr);
+        EXPECT_FALSE(panel()->open);
+        EXPECT_EQ(game->hud->toastText, kBadDataText);
+    }
+}
 
 TEST_F(HarvestTest, StartPushesAsATable) {
     for (const HarvestStartCase& c : kHarvestStarts) {

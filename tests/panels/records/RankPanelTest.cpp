@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/BadData.h"
 #include "panels/records/PlayerInfo.h"
 #include "panels/records/RankPanel.h"
 #include "rml/Rml.h"
@@ -171,6 +172,19 @@ TEST_F(RankPanelTest, FashionNotes) {
     EXPECT_EQ(p.fashionNote(1), "Usando uma moda + asa");
     EXPECT_EQ(p.fashionNote(2), "Sem moda (corpo da classe) + asa");
     EXPECT_EQ(p.fashionNote(3), "") << "no look object";
+}
+
+// An entry whose id no player can have (below zero, or past the ids' type)
+// is bad data: inspecting it opens nothing and says so.
+TEST_F(RankPanelTest, AnEntryOfAnImpossibleIdIsToldAsBadData) {
+    open();
+    result("rankGet", true, ranking(4, {{"1", {{"id", -1}}}, {"2", {{"id", 1e308}}}}));
+    for (const char* index : {"1", "2"}) {
+        SCOPED_TRACE(index);
+        act("insp", index);
+        EXPECT_EQ(toast(), kBadDataText);
+        EXPECT_EQ(game->sysPanels.count("pinfo"), 0u);
+    }
 }
 
 TEST_F(RankPanelTest, ActionsOnEntries) {
