@@ -537,9 +537,23 @@ std::string treePathName(const std::vector<int>& path) {
     return name;
 }
 
+// The first text the element holds: what tells one page of a clip from another.
+std::string firstText(Rml::Element* e) {
+    if (e->isText()) {
+        for (const Rml::Layout::TextRun& run : e->box().runs)
+            if (run.text.find_first_not_of(" \t\n") != std::string::npos) return run.text;
+        return {};
+    }
+    for (int i = 0; i < e->GetNumChildren(); ++i)
+        if (Rml::Element* child = e->GetChild(i))
+            if (std::string text = firstText(child); !text.empty()) return text;
+    return {};
+}
+
+// Each page of a clip is dragged once a window.
 void queueReach(Rml::Element* clip, const std::string& text) {
     ReachCheck check{clip->GetOwnerDocument(), treePath(clip), text};
-    const std::string name = walk.key + treePathName(check.path) + "|" + text;
+    const std::string name = walk.key + treePathName(check.path) + "|" + walkCellText(firstText(clip));
     if (!check.document || !walk.reachChecked.insert(name).second) return;
     for (const ReachCheck& queued : walk.reachTodo)
         if (queued.document == check.document && queued.path == check.path) return;
@@ -601,13 +615,17 @@ void findSpills(Game& game, Rml::Element* e, float windowBottom) {
                     Rml::Rectanglef clip;
                     if (!Rml::Paint::elementScreenBox(p, clip)) break;
                     const float bottom = clip.y + clip.height;
-                    if (atWindowBottom(p, bottom, windowBottom) && r.y < bottom - kSpillPx &&
-                        r.y + r.height * 0.8f > bottom + kSpillPx) {
-                        // Dragged as far as it goes, first, when the walk may drag it.
-                        if (reachAllowed) {
-                            queueReach(p, walkCellText(run.text));
-                            break;
-                        }
+                    // A clip inside the page (a label's own box) leaves the
+                    // page's clip above it to judge.
+                    if (!atWindowBottom(p, bottom, windowBottom)) continue;
+                    // A page with text past its bottom edge, cut or wholly
+                    // below it, is dragged as far as it goes first, when the
+                    // walk may drag it.
+                    if (reachAllowed) {
+                        if (r.y + r.height * 0.8f > bottom + kSpillPx) queueReach(p, walkCellText(run.text));
+                        break;
+                    }
+                    if (r.y < bottom - kSpillPx && r.y + r.height * 0.8f > bottom + kSpillPx) {
                         how = "cortado";
                         past = r.y + r.height - bottom;
                     }
