@@ -69,7 +69,21 @@ constexpr int kWatchLayouts = 6;
 constexpr Uint64 kWatchMs = 400;
 
 enum class Phase { Idle, Close, Open, AwaitVia, AwaitOpen, Watch, Pick, Hover, AwaitPress, Restore, AwaitMap, SessionLeave,
-                   SessionBack, AwaitPushes, AwaitClosed, GroundSettle, GroundPress, GroundAwait };
+                   SessionBack, AwaitPushes, AwaitClosed, GroundSettle, GroundPress, GroundAwait, Reach };
+
+// A page clipped with nothing the interface scrolls (overflow hidden) whose
+// bottom edge cuts a text may still be scrolled by the panel itself, by
+// dragging it: the walk drags it up through the event queue, a drag at a
+// time, until it no longer moves, and the page's last text must then lie
+// inside it.
+constexpr int kReachDrags = 6;  // drags of one page at most
+// The clip whose bottom cuts a text, named by its place in its document's
+// tree (a page rebuilt by its panel keeps the place), and the text cut.
+struct ReachCheck {
+    Rml::ElementDocument* document = nullptr;
+    std::vector<int> path;
+    std::string text;
+};
 
 // The ground's check ("ground:TAG"): points of a grid over the screen that
 // no document draws on are clicked through the event queue, several a
@@ -184,6 +198,15 @@ struct Walk {
     bool groundStarted = false;  // the grid laid out
     std::vector<std::string> groundFailed;
     std::set<std::string> spilled;  // texts found out of their boxes, each logged once
+    // The pages to drag as far as they go, those dragged (each once a
+    // window), and the drag under way: its step, the drags made, where the
+    // page's last text lay after the drag before, what comes after.
+    std::vector<ReachCheck> reachTodo;
+    std::set<std::string> reachChecked;
+    int reachStep = 0, reachDrags = 0;
+    float reachLast = 0.0f;
+    bool reachAfterPress = false;   // else after the window was shown
+    const char* reachAnswer = nullptr;  // the press's answer, judged once the drags are done
 };
 
 Walk walk;
@@ -480,6 +503,79 @@ Rml::Rectanglef screenRect(const Rml::Matrix2f& m, float x0, float y0, float x1,
 // ("WALK-SPILL\tkey\tsize\tfora|cortado\tpx\ttext"), once a window and
 // text. A label broken by its markup, a name shortened to fit, are each
 // inside their box and are no finding.
+// Whether a walk step may drag the pages whose bottom edge cuts a text
+// (queueReach) rather than log the cut at once.
+bool reachAllowed = false;
+
+// The element's place in its document's tree: the index of each element on
+// the way down from the document.
+std::vector<int> treePath(Rml::Element* e) {
+    std::vector<int> path;
+    for (Rml::Element* p = e; p && p->GetParentNode(); p = p->GetParentNode()) {
+        Rml::Element* parent = p->GetParentNode();
+        for (int i = 0; i < parent->GetNumChildren(); ++i)
+            if (parent->GetChild(i) == p) {
+                path.push_back(i);
+                break;
+            }
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+Rml::Element* atTreePath(Rml::ElementDocument* doc, const std::vector<int>& path) {
+    Rml::Element* e = doc;
+    for (int i : path) {
+        if (!e || i >= e->GetNumChildren()) return nullptr;
+        e = e->GetChild(i);
+    }
+    return e;
+}
+
+std::string treePathName(const std::vector<int>& path) {
+    std::string name;
+    for (int i : path) name += "/" + std::to_string(i);
+    return name;
+}
+
+// The first text the element holds: what tells one page of a clip from another.
+std::string firstText(Rml::Element* e) {
+    if (e->isText()) {
+        for (const Rml::Layout::TextRun& run : e->box().runs)
+            if (run.text.find_first_not_of(" \t\n") != std::string::npos) return run.text;
+        return {};
+    }
+    for (int i = 0; i < e->GetNumChildren(); ++i)
+        if (Rml::Element* child = e->GetChild(i))
+            if (std::string text = firstText(child); !text.empty()) return text;
+    return {};
+}
+
+// Each page of a clip is dragged once a window.
+void queueReach(Rml::Element* clip, const std::string& text) {
+    ReachCheck check{clip->GetOwnerDocument(), treePath(clip), text};
+    const std::string name = walk.key + treePathName(check.path) + "|" + walkCellText(firstText(clip));
+    if (!check.document || !walk.reachChecked.insert(name).second) return;
+    for (const ReachCheck& queued : walk.reachTodo)
+        if (queued.document == check.document && queued.path == check.path) return;
+    walk.reachTodo.push_back(std::move(check));
+}
+
+// The clip's bottom is its window's bottom edge: the bottom of everything the
+// document draws, or of the nearest box above the clip that draws a frame of
+// its own (a side page beside its panel, a window whose rim lies past it).
+bool atWindowBottom(Rml::Element* clip, float bottom, float windowBottom) {
+    if (std::fabs(bottom - windowBottom) <= 4.0f) return true;
+    for (Rml::Element* p = clip->GetParentNode(); p && p->GetParentNode(); p = p->GetParentNode()) {
+        if (!drawsBox(p)) continue;
+        Rml::Rectanglef frame;
+        if (!Rml::Paint::elementScreenBox(p, frame)) return false;
+        const float edge = frame.y + frame.height;
+        return bottom <= edge + 1.0f && edge - bottom <= std::max(4.0f, 0.05f * frame.height);
+    }
+    return false;
+}
+
 void findSpills(Game& game, Rml::Element* e, float windowBottom) {
     if (!e->IsVisible(false)) return;
     if (e->isText()) {
@@ -515,12 +611,22 @@ void findSpills(Game& game, Rml::Element* e, float windowBottom) {
                 for (Rml::Element* p = e->GetParentNode(); p; p = p->GetParentNode()) {
                     const Rml::Style::ComputedValues& cv = p->computed();
                     if (!cv.clipsChildren()) continue;
+                    // The wheel and the scrollbar bring what it holds into view.
                     if (cv.overflowY == Rml::Style::Overflow::Auto || cv.overflowY == Rml::Style::Overflow::Scroll) break;
                     Rml::Rectanglef clip;
                     if (!Rml::Paint::elementScreenBox(p, clip)) break;
                     const float bottom = clip.y + clip.height;
-                    if (std::fabs(bottom - windowBottom) <= 4.0f && r.y < bottom - kSpillPx &&
-                        r.y + r.height * 0.8f > bottom + kSpillPx) {
+                    // A clip inside the page (a label's own box) leaves the
+                    // page's clip above it to judge.
+                    if (!atWindowBottom(p, bottom, windowBottom)) continue;
+                    // A page with text past its bottom edge, cut or wholly
+                    // below it, is dragged as far as it goes first, when the
+                    // walk may drag it.
+                    if (reachAllowed) {
+                        if (r.y + r.height * 0.8f > bottom + kSpillPx) queueReach(p, walkCellText(run.text));
+                        break;
+                    }
+                    if (r.y < bottom - kSpillPx && r.y + r.height * 0.8f > bottom + kSpillPx) {
                         how = "cortado";
                         past = r.y + r.height - bottom;
                     }
@@ -540,10 +646,52 @@ void findSpills(Game& game, Rml::Element* e, float windowBottom) {
         if (Rml::Element* child = e->GetChild(i)) findSpills(game, child, windowBottom);
 }
 
-void spillsOf(Game& game, Rml::ElementDocument* doc) {
+void spillsOf(Game& game, Rml::ElementDocument* doc, bool reach = false) {
     const Rml::DrawnBox drawn = Rml::drawnBox(doc->paintedCommands(game.ui->dpRatio()));
     if (drawn.empty()) return;
+    reachAllowed = reach;
     findSpills(game, doc, drawn.bottom);
+    reachAllowed = false;
+}
+
+// The lowest text run below `e` as the player reads it (the bottom of its
+// letters, a fifth of the font size past the baseline), and its text.
+void lowestRun(Rml::Element* e, float& bottom, std::string& text) {
+    if (!e->IsVisible(false)) return;
+    if (!e->isText()) {
+        for (int i = 0; i < e->GetNumChildren(); ++i)
+            if (Rml::Element* child = e->GetChild(i)) lowestRun(child, bottom, text);
+        return;
+    }
+    Rml::Vector2f abs;
+    Rml::Matrix2f total;
+    if (!Rml::Paint::elementPlacement(e, abs, total)) return;
+    const float fs = e->computed().fontSize;
+    for (const Rml::Layout::TextRun& run : e->box().runs) {
+        if (run.text.find_first_not_of(" \t\n") == std::string::npos || run.width <= 0.0f) continue;
+        const float x0 = abs.x + run.position.x, base = abs.y + run.position.y;
+        const Rml::Rectanglef r = screenRect(total, x0, base - 0.8f * fs, x0 + run.width, base + 0.2f * fs);
+        if (r.y + r.height * 0.8f > bottom) {
+            bottom = r.y + r.height * 0.8f;
+            text = walkCellText(run.text);
+        }
+    }
+}
+
+void beginReach(Game&) {
+    walk.reachStep = 0;
+    walk.reachDrags = 0;
+    walk.reachLast = -1e9f;
+    setPhase(Phase::Reach);
+}
+
+// The page's clip, while its document is shown.
+Rml::Element* reachClip(Game& game) {
+    if (walk.reachTodo.empty()) return nullptr;
+    const ReachCheck& check = walk.reachTodo.front();
+    const std::vector<Rml::ElementDocument*> shown = visibleDocuments(game);
+    if (std::find(shown.begin(), shown.end(), check.document) == shown.end()) return nullptr;
+    return atTreePath(check.document, check.path);
 }
 
 // ---- the controls ------------------------------------------------------------
@@ -971,12 +1119,24 @@ Rml::Element* routeButton(Game& game, float& x, float& y) {
 }
 
 // The window shown and settled: its drawing measured, its next press chosen.
+void windowShownGoOn(Game& game);
+
 void windowShown(Game& game) {
     for (Rml::ElementDocument* doc : walk.documents) {
         measureDocument(game, doc);
-        spillsOf(game, doc);
+        spillsOf(game, doc, true);
     }
     walk.opened = true;
+    if (!walk.reachTodo.empty()) {
+        walk.reachAfterPress = false;
+        beginReach(game);
+        return;
+    }
+    windowShownGoOn(game);
+}
+
+// What follows the window's first view: its watch before the first press.
+void windowShownGoOn(Game& game) {
     if (walk.pressLimit == 0) {
         finishWindow(game);
         return;
@@ -1194,6 +1354,126 @@ void startWindowWalk(Game& game, const std::string& key, bool press) {
     beginClose(game);
 }
 
+// The press's answer judged: the control found dead or answering, and the
+// window's next step.
+void judgePress(Game& game, const char* answer) {
+    SDL_Log("WALK-ANSWER %s %s %s%s", walk.key.c_str(), walk.control.c_str(), answer ? answer : "nada",
+            walk.recheck ? " (depois de outra da lista)" : walk.twice ? " (duplo)" : "");
+    if (!answer) {
+        // Where the press landed, so that a control found dead can be told from one covered.
+        Rml::Element* over = game.ui->context()->GetElementAtPoint({walk.x, walk.y});
+        Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
+        SDL_Log("WALK-LANDED %s %s on <%s id=\"%s\" class=\"%s\"> of %s at %.0f,%.0f", walk.key.c_str(),
+                walk.control.c_str(), over ? over->GetTagName().c_str() : "-", over ? over->GetId().c_str() : "",
+                over ? over->GetClassNames().c_str() : "", in ? in->GetSourceURL().c_str() : "-",
+                static_cast<double>(walk.x), static_cast<double>(walk.y));
+    }
+    if (walk.recheck) {
+        // The entry answers once another is chosen: it was the chosen one.
+        walk.recheck = false;
+        if (answer) {
+            walk.dead.erase(std::remove(walk.dead.begin(), walk.dead.end(), walk.control), walk.dead.end());
+            ++walk.inert;
+        }
+        // Either way the entry before it changed the window.
+        restoreWindow(game);
+        return;
+    }
+    if (answer && onMapNow(game) && pickSuspect(game)) {
+        pushPointerMove(walkWindow(game), walk.x, walk.y);
+        setPhase(Phase::Hover);
+        return;
+    }
+    if (answer) {
+        // One fight, journey or world change a list is enough: the
+        // entries after it would only leave the map the same way.
+        if (!onMapNow(game)) walk.perAction[walk.family] = kSameActionPresses;
+        // A press answered by a call, a message or the chat alone left
+        // the window as it was: the next control is pressed from here.
+        const bool windowAsItWas = onMapNow(game) && game.isModalOpen() == walk.modalBefore &&
+                                   !fingerprintChanged(walk.f1, fingerprint(game));
+        if (windowAsItWas)
+            pickNext(game);
+        else
+            restoreWindow(game);
+    } else if (noteDead()) {
+        // Pressed once more from where it stands: nothing changed, so
+        // the window is as it was before the first press.
+        pushPointerMove(walkWindow(game), walk.x, walk.y);
+        setPhase(Phase::Hover);
+    } else {
+        // Nothing changed: the next control is pressed from here.
+        pickNext(game);
+    }
+}
+
+// A step of the drags of the first page queued: the pointer to the page's
+// lower part, pressed, moved with the button held a third, two thirds and
+// all the way up by most of the page's height and let go, an event a frame,
+// then a laid-out frame awaited. Once the page's last text no longer moves
+// (or the drags are spent), that text lies inside the page or is logged as
+// cut. The walk then goes on where it was.
+void reachFrame(Game& game) {
+    Rml::Element* clip = reachClip(game);
+    Rml::Rectanglef box{};
+    if (clip && !Rml::Paint::elementScreenBox(clip, box)) clip = nullptr;
+    // A page that never lays out again ends its drags (bounded, said in the row).
+    bool done = !clip || inPhaseMs() > kSettleWallMs;
+    if (done && clip && walk.note.empty()) walk.note = "arrasto preso";
+    if (!done) {
+        const float x = box.x + std::min(20.0f, box.width * 0.5f);
+        const float from = box.y + box.height * 0.85f, to = box.y + box.height * 0.15f;
+        SDL_Window* window = walkWindow(game);
+        switch (walk.reachStep) {
+            case 0: pushPointerMove(window, x, from); break;
+            case 1: pushPointerButton(window, true, x, from); break;
+            case 2: pushPointerMove(window, x, from + (to - from) / 3.0f, SDL_BUTTON_LMASK); break;
+            case 3: pushPointerMove(window, x, from + (to - from) * 2.0f / 3.0f, SDL_BUTTON_LMASK); break;
+            case 4: pushPointerMove(window, x, to, SDL_BUTTON_LMASK); break;
+            case 5: pushPointerButton(window, false, x, to); break;
+            default: break;
+        }
+        if (walk.reachStep < 6) {
+            ++walk.reachStep;
+            walk.layoutsAt = layoutsNow;
+            return;
+        }
+        // The release handled in the frame after it, and that frame's page laid out.
+        if (layoutsNow < walk.layoutsAt + 2) return;
+        float lowest = -1e9f;
+        std::string text;
+        lowestRun(clip, lowest, text);
+        const float bottom = box.y + box.height;
+        ++walk.reachDrags;
+        // Measured in the page, which a drag that moves the window moves too.
+        const bool still = std::fabs(lowest - box.y - walk.reachLast) < 0.5f;
+        walk.reachLast = lowest - box.y;
+        walk.reachStep = 0;
+        if (still || walk.reachDrags >= kReachDrags || lowest <= bottom + kSpillPx) {
+            SDL_Log("WALK-REACH %s %s %d %.1f", walk.key.c_str(), treePathName(walk.reachTodo.front().path).c_str(),
+                    walk.reachDrags, static_cast<double>(lowest - bottom));
+            if (lowest > bottom + kSpillPx && walk.spilled.insert(text).second) {
+                const int w = game.renderer ? game.renderer->pixelWidth() : 0;
+                const int h = game.renderer ? game.renderer->pixelHeight() : 0;
+                SDL_Log("WALK-SPILL\t%s\t%dx%d\tcortado\t%.1f\t%s\t%s", walk.key.c_str(), w, h,
+                        static_cast<double>(lowest - bottom), text.c_str(),
+                        walk.control.empty() ? "(ao abrir)" : walk.control.c_str());
+            }
+            done = true;
+        }
+    }
+    if (!done) return;
+    if (!walk.reachTodo.empty()) walk.reachTodo.erase(walk.reachTodo.begin());
+    if (!walk.reachTodo.empty()) {
+        beginReach(game);
+        return;
+    }
+    if (walk.reachAfterPress)
+        judgePress(game, walk.reachAnswer);
+    else
+        windowShownGoOn(game);
+}
+
 bool windowWalkFrame(Game& game) {
     if (walk.phase == Phase::Idle) return false;
     if (!game.ui || !game.ui->context()) {
@@ -1409,57 +1689,20 @@ bool windowWalkFrame(Game& game) {
             // What the press showed (a page, a side page, a dialog) keeps its texts in their boxes too.
             if (answer && onMapNow(game))
                 for (Rml::ElementDocument* doc : visibleDocuments(game))
-                    if (!walk.baseDocuments.count(doc) && !tooltipDocument(doc) && doc != game.hudDoc) spillsOf(game, doc);
-            SDL_Log("WALK-ANSWER %s %s %s%s", walk.key.c_str(), walk.control.c_str(), answer ? answer : "nada",
-                    walk.recheck ? " (depois de outra da lista)" : walk.twice ? " (duplo)" : "");
-            if (!answer) {
-                // Where the press landed, so that a control found dead can be told from one covered.
-                Rml::Element* over = game.ui->context()->GetElementAtPoint({walk.x, walk.y});
-                Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
-                SDL_Log("WALK-LANDED %s %s on <%s id=\"%s\" class=\"%s\"> of %s at %.0f,%.0f", walk.key.c_str(),
-                        walk.control.c_str(), over ? over->GetTagName().c_str() : "-", over ? over->GetId().c_str() : "",
-                        over ? over->GetClassNames().c_str() : "", in ? in->GetSourceURL().c_str() : "-",
-                        static_cast<double>(walk.x), static_cast<double>(walk.y));
-            }
-            if (walk.recheck) {
-                // The entry answers once another is chosen: it was the chosen one.
-                walk.recheck = false;
-                if (answer) {
-                    walk.dead.erase(std::remove(walk.dead.begin(), walk.dead.end(), walk.control), walk.dead.end());
-                    ++walk.inert;
-                }
-                // Either way the entry before it changed the window.
-                restoreWindow(game);
+                    if (!walk.baseDocuments.count(doc) && !tooltipDocument(doc) && doc != game.hudDoc)
+                        spillsOf(game, doc, true);
+            if (!walk.reachTodo.empty()) {
+                walk.reachAfterPress = true;
+                walk.reachAnswer = answer;
+                beginReach(game);
                 break;
             }
-            if (answer && onMapNow(game) && pickSuspect(game)) {
-                pushPointerMove(walkWindow(game), walk.x, walk.y);
-                setPhase(Phase::Hover);
-                break;
-            }
-            if (answer) {
-                // One fight, journey or world change a list is enough: the
-                // entries after it would only leave the map the same way.
-                if (!onMapNow(game)) walk.perAction[walk.family] = kSameActionPresses;
-                // A press answered by a call, a message or the chat alone left
-                // the window as it was: the next control is pressed from here.
-                const bool windowAsItWas = onMapNow(game) && game.isModalOpen() == walk.modalBefore &&
-                                           !fingerprintChanged(walk.f1, fingerprint(game));
-                if (windowAsItWas)
-                    pickNext(game);
-                else
-                    restoreWindow(game);
-            } else if (noteDead()) {
-                // Pressed once more from where it stands: nothing changed, so
-                // the window is as it was before the first press.
-                pushPointerMove(walkWindow(game), walk.x, walk.y);
-                setPhase(Phase::Hover);
-            } else {
-                // Nothing changed: the next control is pressed from here.
-                pickNext(game);
-            }
+            judgePress(game, answer);
             break;
         }
+        case Phase::Reach:
+            reachFrame(game);
+            break;
         case Phase::Restore:
             restoreWindow(game);
             break;

@@ -22,7 +22,11 @@
 // document draws on and no figure of the scene stands at: each must walk
 // the hero; it logs how many were clicked and which did not walk, with the
 // element that took the click ("WALK-GROUND\t..."). A window is closed once the pushes its replies
-// announced are in, as a player waits for a fight's result. Main thread only.
+// announced are in, as a player waits for a fight's result. A text that the
+// bottom edge of its window cuts, in a clip the interface does not scroll,
+// is logged ("WALK-SPILL\t...\tcortado...") unless dragging its page up
+// through the event queue, as far as the page goes, brings the page's last
+// text into view. Main thread only.
 #include <string>
 
 namespace qz {

@@ -798,6 +798,95 @@ TEST_P(PanelScrollShellDragTest, ArenaDecorationsWardrobeAndMapFollowTheMouse) {
 TEST_P(PanelScrollShellDragTest, ListsFollowTheMouse) { run(firstRows()); }
 TEST_P(PanelScrollShellDragTest, SocialListsAndTheBagFollowTheMouse) { run(socialRows()); }
 
+// A page scrolled by dragging: dragged up as far as it goes, its last text
+// lies whole inside the area that shows it. The text runs below `e`, as the
+// renderer places them (baseline less 0.8 of the font size to 0.2 below).
+float lowestText(Rml::Element* e) {
+    if (!e->IsVisible(false)) return -1e9f;
+    float lowest = -1e9f;
+    if (e->isText()) {
+        Rml::Element* holder = e->GetParentNode();
+        if (!holder) return lowest;
+        const Rml::Matrix2f m = screenTransform(holder);
+        const Rml::Vector2f at = e->GetAbsoluteOffset();
+        const float size = e->computed().fontSize;
+        for (const auto& run : e->box().runs) {
+            if (run.width < 0.5f || run.text.find_first_not_of(" \t\n") == std::string::npos) continue;
+            const Rml::Vector2f a = m.apply({at.x + run.position.x, at.y + run.position.y - size * 0.8f});
+            const Rml::Vector2f b = m.apply({at.x + run.position.x + run.width, at.y + run.position.y + size * 0.2f});
+            lowest = std::max({lowest, a.y, b.y});
+        }
+        return lowest;
+    }
+    for (int i = 0; i < e->GetNumChildren(); ++i) lowest = std::max(lowest, lowestText(e->GetChild(i)));
+    return lowest;
+}
+
+struct ReachRow {
+    const char* name;
+    Open open;
+    const char* area;  // the element that clips the page
+    std::function<SDL_FPoint(SysPanel&)> from;  // where the drag starts (panel dp)
+};
+
+json growingFairy() {
+    return {{"list", json::array({{{"id", 9}, {"tid", 4}, {"quality", 2}, {"name", "Lua"}, {"state", 1}, {"binded", 1},
+                                   {"exp", 100}, {"level", 4}, {"saturation", 80.6}, {"sta", 157}, {"expWithin", 35},
+                                   {"expSpan", 120}, {"satDisplay", 70}, {"growLevel", 3}, {"growLevelMax", 50},
+                                   {"gexp", 40}, {"nextGrowGexp", 300}}})},
+            {"activeId", 0}};
+}
+
+Open fairyPage(const char* page) {
+    return byKey("elfo", {{"initCharFairy", growingFairy()}}, [page](PanelScrollShellDragTest& t) { t.act("sub", page); });
+}
+
+SDL_FPoint insideSidePage(SysPanel& p) {
+    auto* e = dynamic_cast<ElfPanel*>(&p);
+    return e ? SDL_FPoint{e->sideClip[0] + 20, e->sideClip[1] + e->sideClip[3] - 30} : SDL_FPoint{0, 0};
+}
+
+TEST_P(PanelScrollShellDragTest, DraggedAsFarAsItGoesAPageShowsItsLastText) {
+    const std::vector<ReachRow> rows = {
+        {"fairy growth page", fairyPage("grow"), "#sw-clip", insideSidePage},
+        {"fairy feeding page", fairyPage("feed"), "#sw-clip", insideSidePage},
+        {"dialog balloons, a full last row", byKey("dialog-balloons", {{"getDialogBalloons", balloonCatalogue(9)}}),
+         "#grid", [](SysPanel&) { return SDL_FPoint{280, 380}; }},
+        {"dialog balloons, a short last row", byKey("dialog-balloons", {{"getDialogBalloons", balloonCatalogue(7)}}),
+         "#grid", [](SysPanel&) { return SDL_FPoint{280, 380}; }},
+    };
+    for (const ReachRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SysPanel& p = row.open(*this);
+        frame();
+        QueuedMouse m = mouse();
+        // Drags of 150 dp up until the page no longer moves (bounded: a page
+        // that keeps moving fails below).
+        std::string drawn = layoutOf(p.document);
+        bool still = false;
+        for (int i = 0; i < 12 && !still; ++i) {
+            const SDL_FPoint from = row.from(p);
+            m.drag(onScreen(p, from), onScreen(p, {from.x, from.y - 150}), 4);
+            view();
+            frame();
+            const std::string now = layoutOf(p.document);
+            still = now == drawn;
+            drawn = now;
+        }
+        EXPECT_TRUE(still) << "the page kept moving";
+        Rml::Element* area = p.document ? p.document->QuerySelector(row.area) : nullptr;
+        ASSERT_NE(area, nullptr) << row.area;
+        const ScreenBox shown = screenBox(area);
+        const float lowest = lowestText(area);
+        EXPECT_GT(lowest, shown.top) << "the page shows texts";
+        EXPECT_LE(lowest, shown.bottom + 1.0f) << "the last text lies " << lowest - shown.bottom
+                                               << " px below the area that shows it, out of the drag's reach";
+        closeEveryWindow(*game, false);
+        view();
+        frame();
+    }
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PanelScrollShellDragTest, ::testing::Values(SDL_Point{1280, 720}, SDL_Point{800, 600}),
