@@ -643,6 +643,19 @@ const GpuTexture& UiRenderBridge::glyphPage(int page) {
     return glyphPages_[static_cast<std::size_t>(page)];
 }
 
+void UiRenderBridge::beginGlyphFrame() {
+    fonts_.beginFrame();
+    // Between frames, the textures of pages the atlas no longer holds (it
+    // was emptied) go too: kept for pages that may not be opened again for
+    // long, they held as much as the pages themselves. Within a frame they
+    // stay, for the runs drawn before the atlas was emptied.
+    const std::size_t held = static_cast<std::size_t>(fonts_.atlas().pageCount());
+    while (glyphPages_.size() > held) {
+        if (glyphPages_.back()) renderer_.releaseTexture(glyphPages_.back());
+        glyphPages_.pop_back();
+    }
+}
+
 void UiRenderBridge::syncGlyphPages() {
     Rml::GlyphAtlas& atlas = fonts_.atlas();
     if (glyphPages_.size() < static_cast<std::size_t>(atlas.pageCount())) glyphPages_.resize(static_cast<std::size_t>(atlas.pageCount()));
@@ -656,6 +669,11 @@ void UiRenderBridge::syncGlyphPages() {
     for (int i = 0; i < atlas.pageCount(); ++i) {
         const Rml::GlyphPage& page = atlas.page(i);
         GpuTexture& tex = glyphPages_[static_cast<std::size_t>(i)];
+        if (page.released) {
+            // A page given back for not being drawn gives its texture back too.
+            if (tex) renderer_.releaseTexture(tex);
+            continue;
+        }
         int x0 = page.dirtyX0, y0 = page.dirtyY0, x1 = page.dirtyX1, y1 = page.dirtyY1;
         const int held = page.rowsHeld();
         if (!tex) {
@@ -790,7 +808,7 @@ void UiRenderBridge::popClip() {
 }
 
 void UiRenderBridge::playDocuments(const std::vector<Rml::DocumentPaint>& documents) {
-    fonts_.beginFrame();
+    beginGlyphFrame();
     layersDrawn_ = 0;
     partlyLayered_ = 0;
     layeredCommands_ = 0;
@@ -1345,7 +1363,7 @@ void UiRenderBridge::resetState() {
 }
 
 void UiRenderBridge::play(const Rml::DisplayList& list) {
-    fonts_.beginFrame();
+    beginGlyphFrame();
     resetState();
     playRange(list, 0, list.commands.size());
     renderer_.clearClipRect();

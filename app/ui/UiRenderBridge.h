@@ -183,6 +183,8 @@ private:
     std::uint32_t pack(const Rml::Colourb& c) const;
     const GpuTexture& glyphPage(int page);
     void syncGlyphPages();
+    // The font engine's frame start, and the glyph textures it leaves unused.
+    void beginGlyphFrame();
     const GpuTexture& gradientTexture(const Rml::Colourb& from, const Rml::Colourb& to, bool vertical);
     void trimImageTextures(const std::vector<Rml::DocumentPaint>& documents);
 

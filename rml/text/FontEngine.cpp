@@ -466,8 +466,29 @@ bool FontEngine::rasterise(SizedFace& f, unsigned glyphIndex, int outline8, int 
     return true;
 }
 
+namespace {
+// Frames (about 30 s at 60 frames a second) after which a glyph page that no
+// frame drew is given back. The text of windows opened once, and above all
+// that of windows zoomed while they open and close (rasterised at every
+// size they pass through), would otherwise hold pages until the atlas fills
+// and is emptied, up to all of them, for text no longer on screen.
+constexpr std::uint64_t kGlyphPageIdleFrames = 1800;
+} // namespace
+
 void FontEngine::beginFrame() {
     if (atlas_.pastLimit()) dropGlyphBitmaps();
+    atlas_.nextFrame();
+    const std::vector<int> idle = atlas_.releaseIdle(kGlyphPageIdleFrames);
+    if (idle.empty()) return;
+    // The glyphs placed on those pages are rasterised again when next drawn.
+    for (auto& f : faces_) {
+        for (auto it = f->bitmaps.begin(); it != f->bitmaps.end();) {
+            if (!it->second.empty && std::find(idle.begin(), idle.end(), it->second.page) != idle.end())
+                it = f->bitmaps.erase(it);
+            else
+                ++it;
+        }
+    }
 }
 
 void FontEngine::dropGlyphBitmaps() {
@@ -527,6 +548,7 @@ float FontEngine::placeGlyphs(FontFaceHandle drawn, FontFaceHandle laidOut, floa
         if (prev) pen += kerning(laidOut, prev, cp) * scale;
         const GlyphBitmap* bm = glyphBitmap(*f, cp, variant);
         if (bm && !bm->empty) {
+            atlas_.markDrawn(bm->page);
             GlyphQuad q;
             q.page = bm->page;
             q.x0 = std::round(pen) + static_cast<float>(bm->left);

@@ -7,17 +7,25 @@ namespace Rml {
 GlyphAtlas::GlyphAtlas(int pageSize, int pageLimit)
     : pageSize_(std::max(pageSize, 16)), pageLimit_(std::max(pageLimit, 1)) {}
 
-GlyphPage& GlyphAtlas::newPage() {
-    GlyphPage p;
+void GlyphAtlas::openPage(GlyphPage& p) {
     p.width = pageSize_;
     p.height = pageSize_;
+    p.released = false;
+    p.shelfX = 1;
+    p.shelfY = 1;
+    p.shelfHeight = 0;
+    p.drawnFrame = frame_;
     // No rows yet: they are added as glyphs reach them. The whole page is
     // marked changed so that a texture kept from an earlier page is cleared.
     p.dirtyX0 = 0;
     p.dirtyY0 = 0;
     p.dirtyX1 = pageSize_;
     p.dirtyY1 = pageSize_;
-    pages_.push_back(std::move(p));
+}
+
+GlyphPage& GlyphAtlas::newPage() {
+    pages_.emplace_back();
+    openPage(pages_.back());
     return pages_.back();
 }
 
@@ -47,14 +55,28 @@ AtlasSlot GlyphAtlas::add(const std::uint8_t* coverage, int width, int height, i
     if (width <= 0 || height <= 0 || width + 2 > pageSize_ || height + 2 > pageSize_) return slot;
     int x = 0, y = 0;
     int index = -1;
-    if (!pages_.empty() && place(pages_.back(), width, height, x, y)) {
-        index = pageCount() - 1;
-    } else if (pageCount() < pageLimit_ + (mayPassLimit ? kPagesPastLimit : 0)) {
-        GlyphPage& p = newPage();
-        if (place(p, width, height, x, y)) index = pageCount() - 1;
+    if (current_ >= 0 && !pages_[static_cast<std::size_t>(current_)].released &&
+        place(pages_[static_cast<std::size_t>(current_)], width, height, x, y)) {
+        index = current_;
+    } else {
+        // A slot given back is filled again before the atlas grows.
+        int reopen = -1;
+        for (int i = 0; i < pageCount() && reopen < 0; ++i)
+            if (pages_[static_cast<std::size_t>(i)].released) reopen = i;
+        if (reopen >= 0) {
+            GlyphPage& p = pages_[static_cast<std::size_t>(reopen)];
+            openPage(p);
+            current_ = reopen;
+            if (place(p, width, height, x, y)) index = reopen;
+        } else if (pageCount() < pageLimit_ + (mayPassLimit ? kPagesPastLimit : 0)) {
+            GlyphPage& p = newPage();
+            current_ = pageCount() - 1;
+            if (place(p, width, height, x, y)) index = current_;
+        }
     }
     if (index < 0) return slot;
     GlyphPage& p = pages_[static_cast<std::size_t>(index)];
+    p.drawnFrame = frame_;
     const std::size_t rowBytes = static_cast<std::size_t>(p.width) * 4u;
     if (p.rowsHeld() < y + height) {
         // Grown by doubling as rows are added, the copy would end up to
@@ -92,11 +114,36 @@ AtlasSlot GlyphAtlas::add(const std::uint8_t* coverage, int width, int height, i
 
 void GlyphAtlas::clear() {
     pages_.clear();
+    current_ = -1;
     ++generation_;
+}
+
+std::vector<int> GlyphAtlas::releaseIdle(std::uint64_t idleFrames) {
+    std::vector<int> released;
+    for (int i = 0; i < pageCount(); ++i) {
+        GlyphPage& p = pages_[static_cast<std::size_t>(i)];
+        if (p.released || frame_ - p.drawnFrame < idleFrames) continue;
+        std::vector<std::uint8_t>().swap(p.rgba);
+        p.released = true;
+        p.shelfX = 1;
+        p.shelfY = 1;
+        p.shelfHeight = 0;
+        p.dirtyX0 = p.dirtyY0 = p.dirtyX1 = p.dirtyY1 = 0;
+        if (current_ == i) current_ = -1;
+        released.push_back(i);
+    }
+    return released;
+}
+
+int GlyphAtlas::livePages() const {
+    int n = 0;
+    for (const GlyphPage& p : pages_) n += p.released ? 0 : 1;
+    return n;
 }
 
 void GlyphAtlas::markAllDirty() {
     for (GlyphPage& p : pages_) {
+        if (p.released) continue;
         p.dirtyX0 = 0; p.dirtyY0 = 0; p.dirtyX1 = p.width; p.dirtyY1 = p.height;
     }
 }

@@ -18,6 +18,11 @@ struct GlyphPage {
     int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
     // Shelf packing state.
     int shelfX = 1, shelfY = 1, shelfHeight = 0;
+    // The frame that last drew a glyph of the page (see GlyphAtlas::markDrawn).
+    std::uint64_t drawnFrame = 0;
+    // Given back for not being drawn for long: no rows, no texture, its
+    // slot waiting to be filled again.
+    bool released = false;
 
     bool dirty() const { return dirtyX1 > dirtyX0 && dirtyY1 > dirtyY0; }
     // How many rows rgba holds.
@@ -44,6 +49,22 @@ public:
     void markAllDirty();                // after the textures were lost
     void clearDirty(int page);
 
+    // Frames are counted so that pages no frame draws any more can be told
+    // from those on screen: nextFrame between frames, markDrawn for each
+    // glyph drawn (placing a glyph marks its page too).
+    void nextFrame() { ++frame_; }
+    std::uint64_t frame() const { return frame_; }
+    void markDrawn(int page) {
+        if (page >= 0 && page < pageCount()) pages_[static_cast<std::size_t>(page)].drawnFrame = frame_;
+    }
+    // Gives back the pages that no frame drew in the last `idleFrames`: their
+    // rows are freed and their slots take later glyphs before a new page is
+    // opened. The glyph places handed out on them are stale; the owner drops
+    // them (the pages given back are answered). Called between frames.
+    std::vector<int> releaseIdle(std::uint64_t idleFrames);
+    // Pages that hold rows (not given back).
+    int livePages() const;
+
     int pageSize() const { return pageSize_; }
     int pageLimit() const { return pageLimit_; }
     // More pages than the limit: the atlas is to be cleared before the next frame.
@@ -56,11 +77,14 @@ public:
 private:
     bool place(GlyphPage& p, int w, int h, int& x, int& y);
     GlyphPage& newPage();
+    void openPage(GlyphPage& p);
 
     int pageSize_;
     int pageLimit_;
     std::vector<GlyphPage> pages_;
     std::uint32_t generation_ = 0;
+    std::uint64_t frame_ = 0;
+    int current_ = -1;  // the page glyphs are placed on (-1: none open)
 };
 
 } // namespace Rml

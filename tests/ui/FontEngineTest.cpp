@@ -89,6 +89,91 @@ TEST_F(FontEngineTest, WidthsAddAdvancesAndKerning) {
     EXPECT_EQ(engine.stringWidth(h, ""), 0.0f);
 }
 
+// Glyph pages that no frame draws any more (the text of windows closed long
+// ago, or of a window zoomed while it opened, rasterised at every size it
+// passed through) are given back, rows and all, while the page of the text
+// still drawn stays; later glyphs fill the slots given back before the atlas
+// grows, and a glyph of a page given back is rasterised again, whole, when
+// it is drawn again.
+TEST_F(FontEngineTest, GlyphPagesNoFrameDrawsAreGivenBackAndTheirGlyphsComeBackWhenDrawn) {
+    Rml::GlyphAtlas& atlas = engine.atlas();
+    const Rml::FontFaceHandle shown = engine.getFontFaceHandle(family, 16.0f, false, false);
+    const std::string line = "Ol\xC3\xA1, Quorvane!";
+    std::vector<Rml::GlyphQuad> quads;
+    const auto frame = [&](float bigSize, const std::string& big) {
+        engine.beginFrame();
+        quads.clear();
+        engine.generateGlyphs(shown, line, 0, 20, {}, quads);
+        if (!big.empty())
+            engine.generateGlyphs(engine.getFontFaceHandle(family, bigSize, false, false), big, 0, 200, {}, quads);
+    };
+    // Large letters at a new size each frame until three pages are open:
+    // the line's glyphs lie on the first, the letters on all of them.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    float size = static_cast<float>(atlas.pageSize()) / 10.0f;
+    for (int i = 0; i < 200 && atlas.pageCount() < 3; ++i) frame(size += 1.0f, letters);
+    // The last size: its letters lie on the last page.
+    const float last = size;
+    ASSERT_EQ(atlas.pageCount(), 3);
+    ASSERT_LT(atlas.pageCount(), atlas.pageLimit());
+    frame(0, "");
+    const int linePage = quads.front().page;
+    for (const Rml::GlyphQuad& q : quads) ASSERT_EQ(q.page, linePage);
+
+    // Only the line drawn, frame after frame, until the letters' pages go.
+    int frames = 0;
+    for (; frames < 100000 && atlas.livePages() > 1; ++frames) frame(0, "");
+    ASSERT_EQ(atlas.livePages(), 1) << "the pages of the letters no frame draws stay";
+    EXPECT_GT(frames, 60) << "given back at once, not after a while unseen";
+    for (int p = 0; p < atlas.pageCount(); ++p) {
+        if (p == linePage) {
+            EXPECT_FALSE(atlas.page(p).released);
+            EXPECT_GT(atlas.page(p).rowsHeld(), 0);
+        } else {
+            EXPECT_TRUE(atlas.page(p).released) << p;
+            EXPECT_EQ(atlas.page(p).rgba.capacity(), 0u) << p;
+        }
+    }
+    // The line still draws from its page as it did.
+    frame(0, "");
+    for (const Rml::GlyphQuad& q : quads) EXPECT_EQ(q.page, linePage);
+
+    // A letter of a page given back, drawn again: rasterised anew into a
+    // slot given back (no fourth page), with its ink, as a fresh engine
+    // draws it.
+    const float again = last;
+    frame(again, "W");
+    EXPECT_EQ(atlas.pageCount(), 3);
+    EXPECT_EQ(atlas.livePages(), 2);
+    const Rml::GlyphQuad w = quads.back();
+    EXPECT_NE(w.page, linePage);
+    EXPECT_FALSE(atlas.page(w.page).released);
+    Rml::FontEngine fresh;
+    ASSERT_EQ(fresh.loadInterfaceFonts("/nonexistent-ui-dir/", kDejaVu), family);
+    std::vector<Rml::GlyphQuad> freshQuads;
+    fresh.generateGlyphs(fresh.getFontFaceHandle(family, again, false, false), "W", 0, 200, {}, freshQuads);
+    ASSERT_EQ(freshQuads.size(), 1u);
+    const Rml::GlyphQuad& f = freshQuads.front();
+    EXPECT_EQ(w.x1 - w.x0, f.x1 - f.x0);
+    EXPECT_EQ(w.y0, f.y0);
+    EXPECT_EQ(w.y1, f.y1);
+    const auto coverage = [](const Rml::GlyphAtlas& a, const Rml::GlyphQuad& q) {
+        const Rml::GlyphPage& pg = a.page(q.page);
+        const int x0 = static_cast<int>(std::lround(q.u0 * static_cast<float>(a.pageSize())));
+        const int y0 = static_cast<int>(std::lround(q.v0 * static_cast<float>(a.pageSize())));
+        std::vector<std::uint8_t> out;
+        for (int y = y0; y < y0 + static_cast<int>(q.y1 - q.y0); ++y)
+            for (int x = x0; x < x0 + static_cast<int>(q.x1 - q.x0); ++x)
+                out.push_back(pg.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(pg.width) + static_cast<std::size_t>(x)) * 4u + 3u]);
+        return out;
+    };
+    const std::vector<std::uint8_t> drawnAgain = coverage(atlas, w);
+    EXPECT_EQ(drawnAgain, coverage(fresh.atlas(), f));
+    long ink = 0;
+    for (std::uint8_t v : drawnAgain) ink += v;
+    EXPECT_GT(ink, 0);
+}
+
 TEST_F(FontEngineTest, GlyphGenerationMatchesMeasuredWidthAndFillsTheAtlas) {
     Rml::FontFaceHandle h = engine.getFontFaceHandle("DejaVu Sans", 16.0f, false, false);
     std::vector<Rml::GlyphQuad> quads;

@@ -444,6 +444,49 @@ TEST_F(BridgePixelTest, RunsDrawnBeforeTheAtlasFillsKeepTheirGlyphsInThatFrame) 
     EXPECT_LE(atlas.pageCount(), atlas.pageLimit()) << "emptied between frames";
 }
 
+// Glyph pages no frame drew for a while are given back; the text drawn meanwhile
+// keeps drawing from its own page, and text whose page went draws, when shown
+// again, exactly as it drew before.
+TEST_F(BridgePixelTest, TextWhoseGlyphPageWasGivenBackDrawsAsBeforeWhenShownAgain) {
+    const Rml::GlyphAtlas& atlas = fonts.atlas();
+    const std::string line = "Ol\xC3\xA1, Quorvane!";
+    const auto scene = [this, &line](Rml::FontEngine& engine, float big, const std::string& letters) {
+        list.clear();
+        background();
+        list.commands.push_back(qz::test::textRun(engine, line, 4, 20, 13, col(20, 30, 60)));
+        if (!letters.empty()) list.commands.push_back(qz::test::textRun(engine, letters, 2, 110, big, col(90, 10, 10)));
+    };
+    // Large letters at a new size each frame until a second page is open.
+    const std::string letters = "WAGQ";
+    float size = static_cast<float>(atlas.pageSize()) / 12.0f;
+    std::vector<std::uint8_t> before;
+    for (int i = 0; i < 400 && atlas.pageCount() < 2; ++i) {
+        scene(fonts, size += 1.0f, letters);
+        before = draw();
+    }
+    ASSERT_EQ(atlas.pageCount(), 2);
+    // The last size: its letters lie on the second page.
+    const float last = size;
+    scene(fonts, 0, "");
+    const std::vector<std::uint8_t> lineAlone = draw();
+    // Only the line, until the page that holds letters alone goes.
+    for (int i = 0; i < 100000 && atlas.livePages() == atlas.pageCount(); ++i) {
+        EXPECT_TRUE(renderer.beginFrame());
+        renderer.endFrame();
+    }
+    ASSERT_LT(atlas.livePages(), atlas.pageCount()) << "no page given back";
+    EXPECT_EQ(draw(), lineAlone) << "the line drawn meanwhile";
+
+    scene(fonts, last, letters);
+    const std::vector<std::uint8_t> again = draw();
+    EXPECT_EQ(atlas.livePages(), atlas.pageCount()) << "the letters rasterised again into the slot given back";
+    ASSERT_EQ(again.size(), before.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < again.size(); ++i) differing += again[i] != before[i];
+    EXPECT_EQ(differing, 0u) << "drawn as before their page was given back";
+    EXPECT_NE(again, lineAlone) << "the letters show";
+}
+
 } // namespace
 
 // Interface images drawn long ago give their textures back once the store
