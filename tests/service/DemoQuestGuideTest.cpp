@@ -18,6 +18,7 @@
 #include "quests/QuestsState.h"
 #include "support/DemoArtFolder.h"
 #include "support/FakeService.h"
+#include "support/ShellMouse.h"
 #include "tests/game/GameFixture.h"
 #include "world/World.h"
 #include "world/WorldState.h"
@@ -85,7 +86,24 @@ TEST_F(DemoQuestGuideTest, TheGuidesMestraIaraStandsInTheTownWhereTheQuestSays) 
     frame();  // the camera follows the player as a frame is drawn
     const float z = game->world->viewScale;
     const float x = (iara.x - game->world->viewLeft) * z, y = (iara.y - 40.0f - game->world->viewTop) * z;
-    EXPECT_TRUE(x > 0.0f && x < 800.0f && y > 0.0f && y < 600.0f) << "she is out of view at " << x << ", " << y;
+    ASSERT_TRUE(x > 0.0f && x < 800.0f && y > 0.0f && y < 600.0f) << "she is out of view at " << x << ", " << y;
+
+    // Clicked there, she answers: the lesson was the talk with her, so her
+    // dialog offers to hand it in, and she takes it back.
+    shellClick(ui, *game, x, y);
+    auto lessonIn = [&](int state) {
+        for (const auto& q : game->questsState->npcQuests)
+            if (q.value("qid", 0) == 8105 && q.value("state", 0) == state) return true;
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return game->questsState->npcOpen && lessonIn(104); }))
+        << "no dialog of hers offering the lesson's hand-in";
+    game->npcAction("hq", "8105");
+    game->npcAction("run", "");
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::string log = service.control(R"({"op": "npcdialog-log"})");
+        return log.find("\"8105\": 0") != std::string::npos;
+    })) << service.control(R"({"op": "npcdialog-log"})");
 }
 
 }  // namespace
