@@ -312,8 +312,11 @@ def register(router, state):
                 return
             sess = state.game["sessions"].get(token_of(req)) if hasattr(state, "game") else None
             if sess is not None:
-                if state.npcdialog["town"] is None:  # the town's own list has Mestra Iara
-                    sess["events"].append({"name": "onCreateNpcs", "args": [datacopy.deepcopy(NPC_DIALOG_NPCS)]})
+                # The town's own list has Mestra Iara, and its guide waits for the
+                # quests to be asked for, as it did before her quests were about.
+                if state.npcdialog["town"] is not None:
+                    return
+                sess["events"].append({"name": "onCreateNpcs", "args": [datacopy.deepcopy(NPC_DIALOG_NPCS)]})
                 # The guide starts out agreeing with the quests already accepted here.
                 sess["events"].append(sync_guide(sess.get("char")))
 
