@@ -105,8 +105,8 @@ ERRAND_QUESTS = {
 }
 
 # Where Mestra Iara stands in the demo's town: an open spot of the town's
-# picture below the start point, in sight of it from 800 x 600 up.
-TOWN_SPOT = (500, 500)
+# picture right of the start point and the smith, in sight from 800 x 600 up.
+TOWN_SPOT = (760, 470)
 # The novice quest whose talk with Mestra Iara is all it asks.
 LESSON = 8105
 
