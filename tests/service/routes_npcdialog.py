@@ -125,6 +125,7 @@ def town_iara():
     """Mestra Iara's record as the demo's town lists her."""
     iara = datacopy.deepcopy(NPC_DIALOG_NPCS["5201"])
     iara["x"], iara["y"] = TOWN_SPOT
+    iara["iconCode"] = "4060080000002"  # a woman's portrait of the demo's art (demo_art.PORTRAIT_CODES)
     return iara
 
 
