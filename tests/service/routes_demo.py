@@ -435,6 +435,8 @@ def register(router, state):
         state.scene_npcs = {map_id: with_faces({nid: dict(rec) for nid, rec in npcs.items()})
                             for map_id, npcs in routes_npcs.SCENE_NPCS.items()}
         state.scene_npcs[1001] = town_npcs()
+        # The quests' townspeople stand in the town (routes_npcdialog.py).
+        state.npcdialog_town = DEMO_TOWN
     # Every node of the pet talent board shows a talent of the demo.
     state.talent_document = demo_talents
     png = lambda data: Response(200, data, content_type="image/png")  # noqa: E731

@@ -40,6 +40,14 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                     {"ok": true}; "onSystemSay" names the destination
 The quest guide of routes_guide.py follows the accepted quests, so its own
 pushes agree with these.
+
+In the demo (routes_demo.py sets state.npcdialog_town to its town's map id)
+the dialogs are on from the start, and Mestra Iara, the one townsperson the
+quests send the player to, stands in the town at TOWN_SPOT (in sight of the
+start point, clear of the HUD): the town's NPCs list her, and her quests name
+the town and that spot as where she is. There the welcome lesson (the novice
+quest, running from the start) is the talk with her: her first click while it
+runs makes it ready, and she takes it back.
 """
 
 import datacopy
@@ -96,6 +104,12 @@ ERRAND_QUESTS = {
                rewardItems=[{"itemId": 20013, "name": "Poção de Vida", "num": 1}]),
 }
 
+# Where Mestra Iara stands in the demo's town: an open spot of the town's
+# picture right of the start point and the smith, in sight from 800 x 600 up.
+TOWN_SPOT = (760, 470)
+# The novice quest whose talk with Mestra Iara is all it asks.
+LESSON = 8105
+
 QUIZ_QUESTIONS = [
     {"qid": 990620 + i, "state": 102, "name": "Pergunta do sábio", "question": "Qual é a capital de Orvel?",
      "option": option}
@@ -103,13 +117,24 @@ QUIZ_QUESTIONS = [
 ]
 
 
-def _fresh():
-    return {"on": False, "errand": False, "calls": [], "quests": {}, "infos": {}}
+def _fresh(town=None):
+    return {"on": town is not None, "errand": False, "calls": [], "quests": {}, "infos": {}, "town": town}
+
+
+def town_iara():
+    """Mestra Iara's record as the demo's town lists her."""
+    iara = datacopy.deepcopy(NPC_DIALOG_NPCS["5201"])
+    iara["x"], iara["y"] = TOWN_SPOT
+    iara["iconCode"] = "4060080000002"  # a woman's portrait of the demo's art (demo_art.PORTRAIT_CODES)
+    return iara
 
 
 def register(router, state):
     with state.lock:
-        state.npcdialog = _fresh()
+        state.npcdialog = _fresh(getattr(state, "npcdialog_town", None))
+        town_npcs = getattr(state, "scene_npcs", {}).get(1001) if state.npcdialog["town"] is not None else None
+        if town_npcs is not None:
+            town_npcs["5201"] = town_iara()
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
@@ -124,6 +149,11 @@ def register(router, state):
     def record(qid, quest_state):
         rec = {k: datacopy.deepcopy(v) for k, v in known()[qid].items() if k not in ("start", "delivery")}
         rec["state"] = quest_state
+        town = state.npcdialog["town"]
+        if town is not None:
+            for end in ("start", "finish"):
+                if rec.get(end + "Npc") == 5201:
+                    rec[end + "NpcMap"], (rec[end + "NpcX"], rec[end + "NpcY"]) = town, TOWN_SPOT
         if quest_state == 104 and "requirementProgress" in rec:
             for req in rec["requirementProgress"].values():
                 req["c"] = req["n"]
@@ -182,9 +212,14 @@ def register(router, state):
             if not d["on"] or not isinstance(npc, int) or str(npc) not in NPC_DIALOG_NPCS:
                 return None
             logged(sess, "clickNpc", [None, npc])
+            cid = sess.get("char")
+            events = []
+            if d["town"] is not None and npc == 5201 and quests_of(cid).get(LESSON) == 103:
+                quests_of(cid)[LESSON] = 104  # the lesson was this talk
+                events.append(sync_guide(cid))
             info = d["infos"].get(npc)
-            info = datacopy.deepcopy(info) if npc in d["infos"] else built_info(sess.get("char"), npc)
-        return [{"name": "npcFuncInit", "args": [info]}]
+            info = datacopy.deepcopy(info) if npc in d["infos"] else built_info(cid, npc)
+        return events + [{"name": "npcFuncInit", "args": [info]}]
 
     state.npc_dialog_click = click_events
 
@@ -278,6 +313,10 @@ def register(router, state):
                 return
             sess = state.game["sessions"].get(token_of(req)) if hasattr(state, "game") else None
             if sess is not None:
+                # The town's own list has Mestra Iara, and its guide waits for the
+                # quests to be asked for, as it did before her quests were about.
+                if state.npcdialog["town"] is not None:
+                    return
                 sess["events"].append({"name": "onCreateNpcs", "args": [datacopy.deepcopy(NPC_DIALOG_NPCS)]})
                 # The guide starts out agreeing with the quests already accepted here.
                 sess["events"].append(sync_guide(sess.get("char")))
@@ -318,7 +357,7 @@ def register(router, state):
 
     def c_reset(st, cmd):
         with state.lock:
-            state.npcdialog = _fresh()
+            state.npcdialog = _fresh(state.npcdialog["town"])
         return {"ok": True}
 
     router.add_control("npcdialog-on", c_on)
