@@ -140,7 +140,8 @@ void prefetchLooks(Game& game) {
 // play: its rounds would carry no end a round could be read by, and the
 // screen would stay on a fight nobody can leave. Such a start is refused and
 // the player told the data was bad; a start that leaves those out opens as
-// ever.
+// ever. During a fight the same start goes the usual way: the picture it
+// leaves has no opponent, and the client asks the service for the battle.
 bool malformedStart(const json& body) {
     const json* field = jsonFind(body, "battleFieldId");
     const json* fighters = jsonFind(body, "cList");
@@ -151,7 +152,7 @@ void onBattleStart(Game& game, const json& payload) {
     const json& body = bodyOf(payload);
     BattleMembers& b = *game.battle;
     if (battleDumpPath()) appendDump("START " + body.dump(-1, ' ', false, json::error_handler_t::replace));
-    if (malformedStart(body)) {
+    if (!b.inBattle && malformedStart(body)) {
         SDL_Log("[batalha] inicio malformado recusado");
         game.showToast(kBadDataText);
         return;
