@@ -598,15 +598,24 @@ protected:
 TEST_F(DemoLifeGainDrawnTest, ThePlusBesideHpDrawsTheArtsHealingOverTheHero) {
     // The bag the recovery names its potions from.
     ASSERT_TRUE(pumpUntil([&] { return game->inventory.contains("items"); }));
-    const int hpBefore = jsonInt(game->playerProps, "hp", 0);
+    // The life the hero entered with, short of his maximum, as his sheet at
+    // the service has them.
     const std::int64_t hero = game->player.id;
+    const json sheet = json::parse(service.control(json{{"op", "sheet-get"}, {"cid", hero}}.dump()), nullptr, false);
+    const json props = sheet.is_object() ? sheet.value("props", json::object()) : json::object();
+    const int sheetHp = jsonInt(props, "hp", -1), sheetHpMax = jsonInt(props, "hpMax", -1);
+    ASSERT_GT(sheetHp, 0);
+    ASSERT_LT(sheetHp, sheetHpMax);
+    EXPECT_EQ(jsonInt(game->playerProps, "hp", 0), sheetHp);
+    EXPECT_EQ(jsonInt(game->playerProps, "hpMax", 0), sheetHpMax);
     const std::vector<std::uint8_t> before = mapPixels();
     ASSERT_TRUE(clickHud("rec-hp"));
     // The push raises the life; the HUD's refresh sees it and starts the
     // healing over the hero.
     ASSERT_TRUE(pumpUntil([&] { return game->characterState->fx.actorFx.count(hero) == 1; }))
         << game->playerProps.dump();
-    EXPECT_GT(jsonInt(game->playerProps, "hp", 0), hpBefore);
+    // The potions fill the life up to its maximum.
+    EXPECT_EQ(jsonInt(game->playerProps, "hp", 0), sheetHpMax);
     // The clock stands while the frame's picture comes: a quarter second in
     // at most, the healing shows the frame its clock is at (its frame n of
     // 53 over 1.5 s), one of those cut from the art's first frame.

@@ -264,7 +264,8 @@ def register(router, state):
                 "character": {"name": char["name"], "level": char["level"], "className": char["className"],
                               "classId": char.get("classId", 0), "gender": char.get("gender", 0)},
                 "chosen": {"cData": {"name": char["name"], "classId": char.get("classId", 0),
-                                     "gender": char.get("gender", 0)}, "cProp": {},
+                                     "gender": char.get("gender", 0)},
+                           "cProp": state.sheet_enter_props(cid) if hasattr(state, "sheet_enter_props") else {},
                            "starsData": state.stars_of(cid) if hasattr(state, "stars_of") else {},
                            "interfaceData": {"hotbarSlots": hotbar_of(cid),
                                              "autoBattleConfig": state.auto_battle_config_of(cid)

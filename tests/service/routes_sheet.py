@@ -35,9 +35,10 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
     "setPkMode"       [null, on]               -> true, and pushes "onPkState" {"pkOpen": on,
                                                   "pkRed": false, "pkPoints": 0}
 
-Entering the world ("/api/bootstrap/enter") pushes "onInitViewProp" with the level and
-experience of the stat object (ENTER_PROPS), so that the head-up display's EXP bar shows
-them at once.
+Entering the world ("/api/bootstrap/enter") answers with the character's life and mana
+of the stat object (ENTER_GAUGES) as its properties ("chosen"."cProp", state.sheet_enter_props),
+so that the head-up display's HP and MP bars show them from the first frame on the map, and
+pushes "onInitViewProp" with the level and experience (ENTER_PROPS) for its EXP bar.
 
 state.sheet_gain_exp(cid, amount) (the service's lock held) adds won experience: the
 "exp" and "expWithin" grow; below level 20 (where the level-up turns manual) every full
@@ -68,6 +69,12 @@ SECURITY_PASSWORD = "807092"
 # What entering the world tells of the character's stats: its level and
 # experience, for the head-up display's EXP bar.
 ENTER_PROPS = ("level", "expWithin", "expSpan")
+# What the enter reply's character properties hold of the stats: the life and
+# mana the head-up display's bars show. The client takes them in with the
+# entering itself, so the first bars drawn on the map are the character's; a
+# push after entering may come a frame later, and a life rising from the
+# bars' placeholder plays the life gain's healing over the hero.
+ENTER_GAUGES = ("hp", "hpMax", "mp", "mpMax")
 # The level from which the character rises by "manualLevelUp" only.
 MANUAL_LEVEL_UP_FROM = 20
 
@@ -313,6 +320,13 @@ def register(router, state):
         return events
 
     state.sheet_gain_exp = gain_exp
+
+    def enter_props(cid):
+        with state.lock:
+            props = props_of(cid)
+            return {k: props[k] for k in ENTER_GAUGES if k in props}
+
+    state.sheet_enter_props = enter_props
 
     def entered(req, resp):
         if req.method != "POST" or resp.status != 200 or req.path != "/api/bootstrap/enter":
