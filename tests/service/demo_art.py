@@ -79,6 +79,9 @@ CREATURES = {"2050010000001": ("animations/enemies/goblin.txt", 3),
              "2050010000013": ("animations/enemies/goblin_elite.txt", 3)}
 # The creatures of the fight, painted ahead of its first requests.
 FIGHTERS = ("2050010000001", "2050010000002", "2050010000003", "2050010000004", "2050010000005")
+# The motions of a creature the client asks for, a fight's and the map's,
+# and the frames it asks of each.
+CREATURE_MOTIONS = {"idle": 26, "run": 7, "attack": 9, "hurt": 6, "defend": 6, "death": 1, "skill": 11}
 
 # A creature's picture by a word of its name (first match wins), for the
 # pictures the service gives under a resource code: bosses, the monster log,
@@ -634,15 +637,18 @@ def read_animation(path):
 
 class _KeptPictures(dict):
     """The pictures one art folder's service has painted, by what was
-    painted: in memory, and in a test run (QZ_BUILD_DIR names the build
-    tree) in files of the tree as well, named by the key, the content of
-    the art folder and this file's own text. Every test of a demo service
-    paints the same pictures of the same stand-in art, and did so anew in
-    each service it started (the fight's creatures alone in every facing
-    at each start): a picture is now painted once a build tree, and read
-    back by the services after it. A folder whose files change while a
-    picture is painted keeps that picture in memory only; a large folder
-    (the real art of scripts/run) is never hashed and kept in memory only."""
+    painted: in memory, and in files as well when a folder is named for
+    them (QZ_DEMO_ART_CACHE, which scripts/run names in its build tree;
+    in a test run build-tree/demo-art-cache, QZ_BUILD_DIR naming the
+    tree), named by the key, the content of the art folder and this file's
+    own text. Every test of a demo service paints the same pictures of the
+    same stand-in art, and did so anew in each service it started (the
+    fight's creatures alone in every facing at each start): a picture is
+    now painted once a build tree, and read back by the services after it.
+    A folder whose files change while a picture is painted keeps that
+    picture in memory only. A large folder (the real art of scripts/run,
+    an installed package) is not read whole: its names, sizes and times
+    stand for its content."""
 
     _MOST_FILES, _MOST_BYTES = 4000, 64 << 20
     _code = None
@@ -650,14 +656,16 @@ class _KeptPictures(dict):
     def __init__(self, root):
         super().__init__()
         build = os.environ.get("QZ_BUILD_DIR")
-        self.folder = os.path.join(build, "demo-art-cache") if build else None
+        self.folder = os.environ.get("QZ_DEMO_ART_CACHE") or (os.path.join(build, "demo-art-cache") if build else None)
         self.root = root
         self.listing = None
         self.content = None
+        self.whole = True
         self.asked = {}
 
     def _list(self):
-        """(path, size, mtime) of every file of the folder, sorted; None past the bounds."""
+        """(path, size, mtime) of every file of the folder, sorted, and
+        whether it stays within the bounds of a folder read whole."""
         out, total, todo = [], 0, [self.root]
         skip = len(os.path.join(self.root, ""))
         while todo:
@@ -672,19 +680,18 @@ class _KeptPictures(dict):
                     st = e.stat()
                     total += st.st_size
                     out.append((e.path[skip:], st.st_size, st.st_mtime_ns))
-                    if len(out) > self._MOST_FILES or total > self._MOST_BYTES:
-                        return None
         out.sort()
-        return out
+        return out, len(out) <= self._MOST_FILES and total <= self._MOST_BYTES
 
     def _fingerprint(self):
-        """The hash of the folder's content and this file's text; None when not kept in files."""
+        """The hash of the folder's content (of its listing for a large
+        folder) and this file's text; None when not kept in files."""
         if self.folder is None:
             return None
-        listing = self._list()
-        if listing is None:
-            self.folder = None
-            return None
+        if self.content is not None and not self.whole:
+            return self.content  # an installed package, listed once
+        listing, whole = self._list()
+        self.whole = whole
         if listing != self.listing:
             import hashlib
             if _KeptPictures._code is None:
@@ -692,7 +699,10 @@ class _KeptPictures(dict):
                     _KeptPictures._code = hashlib.sha256(f.read()).digest()
             h = hashlib.sha256(_KeptPictures._code)
             try:
-                for rel, size, _ in listing:
+                for rel, size, mtime in listing:
+                    if not whole:
+                        h.update(b"%s\0%d\0%d\0" % (rel.encode("utf-8", "surrogateescape"), size, mtime))
+                        continue
                     with open(os.path.join(self.root, rel), "rb") as f:
                         data = f.read()
                     h.update(b"%s\0%d\0" % (rel.encode("utf-8", "surrogateescape"), len(data)))
@@ -752,6 +762,9 @@ class FlareArt:
         # replies that carried the code said.
         self.families = {}
         self.shaped_patterns = [(re.compile(pattern), spec, size) for pattern, spec, size in SHAPED_PICTURES]
+        # Creature frames this service painted itself, rather than found
+        # painted ahead (prepare_creatures) or painted before.
+        self.creatures_painted = 0
 
     @staticmethod
     def usable(root):
@@ -923,6 +936,7 @@ class FlareArt:
                 frame = Picture(FRAME_W, FRAME_H)
                 self._paint(frame, rel, section, index, (6 - facing) % 8, scale)
                 self.cache[key] = frame.png()
+                self.creatures_painted += 1
             return self.cache[key]
 
     def _pet_figure_frame(self, code, motion, facing, index):
@@ -949,6 +963,23 @@ class FlareArt:
                 self._paint(frame, rel, section, index, (6 - facing) % 8, scale, FOOT_Y - lift)
                 self.cache[key] = frame.png()
             return self.cache[key]
+
+    def pin_creature(self, name):
+        """The code of the creature that stands for a monster of a map's pin:
+        the one its name's word says (creature_for), else one of the art's
+        picked by the name; None when the art holds none."""
+        present = sorted(code for code, (rel, _) in CREATURES.items() if self.has(rel))
+        return self.creature_for(name) or (present[zlib.crc32(name.encode("utf-8")) % len(present)]
+                                           if present else None)
+
+    def map_creatures(self):
+        """The codes of every creature the demo's maps show, the art holds:
+        the fight's and those of every map's pin (worldmaps.MAPS)."""
+        import worldmaps
+        codes = {code for code in FIGHTERS if code in CREATURES and self.has(CREATURES[code][0])}
+        for _, _, monsters, _ in worldmaps.MAPS.values():
+            codes.update(filter(None, (self.pin_creature(name) for name, _ in monsters)))
+        return sorted(codes)
 
     def warm_creatures(self, motions, codes=FIGHTERS):
         """Paints the frames of `motions` ({motion: frame count}, in the
@@ -1677,6 +1708,25 @@ LAND_WORDS = [("Gelad", "snow"), ("Geleira", "snow"), ("Gelo", "snow"), ("Boreal
 SAND_TINTS = {"desert": (0xf0, 0xd2, 0x96)}
 
 
+def _prepare_creature(root, code):
+    FlareArt(root).warm_creatures(CREATURE_MOTIONS, (code,))
+
+
+def prepare_creatures(root):
+    """Paints every frame of CREATURE_MOTIONS in every facing of every
+    creature the demo's maps show (FlareArt.map_creatures) into the folder
+    of kept pictures (QZ_DEMO_ART_CACHE), each creature in a process of its
+    own, so that a service started after it finds them painted: a map's
+    monsters stand there in their figures at a newcomer's first visit,
+    never as boxes waiting on the service's painting. Frames painted before
+    are read back, not painted again. The number of creatures."""
+    codes = FlareArt(root).map_creatures()
+    import multiprocessing
+    with multiprocessing.get_context("fork").Pool(max(1, min(len(codes), os.cpu_count() or 1))) as pool:
+        pool.starmap(_prepare_creature, [(root, code) for code in codes])
+    return len(codes)
+
+
 def write_ui(art, ui_dir, out_dir):
     """Makes `out_dir` the interface folder `ui_dir` with the class portraits
     of PORTRAITS and the fantasy page's picture (FANTASY_PICTURE) in place of
@@ -1747,8 +1797,13 @@ def write_ui(art, ui_dir, out_dir):
 
 if __name__ == "__main__":
     import sys
-    if len(sys.argv) != 5 or sys.argv[1] != "ui":
-        sys.exit("usage: demo_art.py ui ART_ROOT UI_DIR OUT_DIR")
+    if not (len(sys.argv) == 5 and sys.argv[1] == "ui" or len(sys.argv) == 4 and sys.argv[1] == "creatures"):
+        sys.exit("usage: demo_art.py ui ART_ROOT UI_DIR OUT_DIR\n"
+                 "       demo_art.py creatures ART_ROOT CACHE_DIR")
     if not FlareArt.usable(sys.argv[2]):
         sys.exit("demo_art: no art under %r" % sys.argv[2])
-    write_ui(FlareArt(sys.argv[2]), sys.argv[3], sys.argv[4])
+    if sys.argv[1] == "ui":
+        write_ui(FlareArt(sys.argv[2]), sys.argv[3], sys.argv[4])
+    else:
+        os.environ["QZ_DEMO_ART_CACHE"] = sys.argv[3]
+        prepare_creatures(sys.argv[2])

@@ -88,6 +88,14 @@ map gets the demo's ground and a few of its objects too:
     entering a world-map map                  the monsters its pin lists (field_monsters),
                                               a click on one starting the fight with it
 
+The creatures' frames are painted on first use and kept (demo_art's kept
+pictures); scripts/run paints every map's creatures ahead into the folder
+QZ_DEMO_ART_CACHE names (demo_art.py creatures), so that the service finds
+them there and a newcomer's first visit shows them at once. Control op:
+
+    {"op": "demo-art-painted"}                {"creatures": N}: the creature frames this
+                                              service painted itself, not found painted
+
 It also puts routes_battle.py's monsters on the first map, renamed after
 the creatures they show, so that a click on one starts the scripted fight,
 in which the pet and the reserve pet fight as creatures of the demo too.
@@ -210,10 +218,8 @@ def field_monsters(map_id, art):
     """The monsters of the map's pin standing on it, in the demo's creatures
     (by a word of the name, else one of the art's picked by the name)."""
     out = {}
-    present = sorted(code for code, (rel, _) in demo_art.CREATURES.items() if art.has(rel))
     for i, ((name, _), (x, y)) in enumerate(zip(worldmaps.MAPS[map_id][2], field_monster_spots(map_id))):
-        code = art.creature_for(name) or (present[zlib.crc32(name.encode("utf-8")) % len(present)]
-                                          if present else "2050010000001")
+        code = art.pin_creature(name) or "2050010000001"
         nid = FIELD_MONSTER_BASE + 10 * map_id + i
         out[str(nid)] = {"nid": nid, "name": name, "resCode": code, "x": x, "y": y, "posDir": 6, "npcType": 1}
     return out
@@ -413,8 +419,8 @@ def register(router, state):
         return
     art = demo_art.FlareArt(root)
     ART[:] = [art]
-    # The fight's motions and the frames the client asks of each.
-    motions = {"idle": 26, "run": 7, "attack": 9, "hurt": 6, "defend": 6, "death": 1, "skill": 11}
+    motions = demo_art.CREATURE_MOTIONS
+    router.add_control("demo-art-painted", lambda st, cmd: {"creatures": art.creatures_painted})
     threading.Thread(target=art.warm_creatures, daemon=True, args=(motions,)).start()
     warmed = set(demo_art.FIGHTERS)  # creatures whose frames are painted or being painted
     # Creatures to fight stand on the first map, in the demo's own figures.
