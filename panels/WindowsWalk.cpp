@@ -1217,6 +1217,20 @@ bool figureNear(Game& game, float x, float y) {
     return false;
 }
 
+// Whether a figure took a lone point's click: one stands there as the click
+// is judged, or the click opened a player's menu, which only a press on
+// another player opens (the map was settled with no window open before it).
+// The figures move between the look before the click and the frame that
+// handles it, the farther the slower the machine draws.
+bool figureTookGroundClick(Game& game, const GroundPoint& p) {
+    if (figureNear(game, p.x, p.y)) return true;
+    Rml::Element* over = game.ui->context()->GetElementAtPoint({p.x, p.y});
+    Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
+    if (!in) return false;
+    const std::string& url = in->GetSourceURL();
+    return url.size() >= 9 && url.compare(url.size() - 9, 9, "actor.rml") == 0;
+}
+
 // The grid's points, a step apart and half a step in from the edges: about
 // 18 rows whatever the window's size.
 std::vector<GroundPoint> groundGrid(const Game& game) {
@@ -1289,8 +1303,12 @@ void judgeGround(Game& game) {
         walk.groundWalked += static_cast<int>(walk.groundBatch.size());
     } else if (walk.groundBatch.size() > 1) {
         walk.groundAlone.insert(walk.groundAlone.end(), walk.groundBatch.begin(), walk.groundBatch.end());
+    } else if (const GroundPoint& p = walk.groundBatch.front(); figureTookGroundClick(game, p)) {
+        // A figure walked under the point between the look and the click:
+        // the click was the figure's, and the point is no ground now.
+        --walk.groundSampled;
+        ++walk.groundSkipped;
     } else {
-        const GroundPoint& p = walk.groundBatch.front();
         Rml::Element* over = game.ui->context()->GetElementAtPoint({p.x, p.y});
         Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
         std::string where = std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
