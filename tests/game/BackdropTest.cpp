@@ -151,6 +151,40 @@ TEST_F(BackdropTest, SparklesRunOnThePanelBorderAndOpacitiesStayInRange) {
     EXPECT_NEAR(prop(doc, "fx", "height"), 348, 0.05);
 }
 
+// The world list's sparkles run along the border of its list of worlds, as
+// the login's run along its form: laid out in the real document, none runs
+// along a line above the list, through the title's subtitle.
+TEST_F(BackdropTest, TheWorldListsSparklesRunOnTheListsBorderClearOfTheSubtitle) {
+    Rml::ElementDocument* worlds = game->worldsDoc;
+    ASSERT_NE(worlds, nullptr);
+    worlds->Show();
+    bool worldsBuilt = false;
+    Rml::Element* grid = worlds->GetElementById("grid");
+    Rml::Element* fx = worlds->GetElementById("fx");
+    Rml::Element* sub = worlds->QuerySelector(".sub");
+    ASSERT_TRUE(grid && fx && sub);
+    const float ratio = ui.dpRatio();
+    for (double t : {0.0, 1.7, 12.25, 300.0}) {
+        game->gameTime = t;
+        game->animateScreenBackdrop(worlds, worldsBuilt, 360, 312, true, 392, 476);
+        ui.update();
+        const Rml::Vector2f g = grid->GetAbsoluteOffset(), f = fx->GetAbsoluteOffset(), u = sub->GetAbsoluteOffset();
+        const double left = g.x / ratio, top = g.y / ratio, right = left + 360, bottom = top + 312;
+        const double subBottom = (u.y + sub->GetOffsetHeight()) / ratio;
+        for (int i = 0; i < 22; ++i) {
+            const std::string id = "sp" + std::to_string(i);
+            const double s = prop(worlds, id, "width");
+            const double x = f.x / ratio + prop(worlds, id, "left") + s / 2;
+            const double y = f.y / ratio + prop(worlds, id, "top") + s / 2;
+            const bool onEdge = std::fabs(x - left) < 0.5 || std::fabs(x - right) < 0.5 || std::fabs(y - top) < 0.5 ||
+                                std::fabs(y - bottom) < 0.5;
+            EXPECT_TRUE(onEdge) << id << " at t=" << t << ": " << x << "," << y << " off the list from " << left << ","
+                                << top << " to " << right << "," << bottom;
+            EXPECT_GT(y, subBottom) << id << " at t=" << t << " runs through the subtitle";
+        }
+    }
+}
+
 TEST_F(BackdropTest, StackIsTouchedOnlyWhenTheFitMovesPastItsThresholds) {
     animate();
     const float ratio = ui.dpRatio();

@@ -17,6 +17,7 @@
 #include "net/NetThread.h"
 #include "panels/farm/Fazenda.h"
 #include "rml/Rml.h"
+#include "rml/paint/HitTest.h"
 #include "support/LogCapture.h"
 #include "support/ModalClicks.h"
 #include "tests/game/PanelFixture.h"
@@ -157,6 +158,54 @@ TEST_F(FazendaTest, PlantingWithoutASeedBuysOneFirstAndPlantsAfterTheAnswer) {
     EXPECT_EQ(f.seedSel, "trigo") << "planting mode stays on";
     EXPECT_EQ(text("mode"), "Plantando Trigo (0)  •  toque aqui para parar");
     EXPECT_EQ(f.tab, "");
+}
+
+// The seed window's one-line subtitle sits in the middle of its band, as a
+// two-line one fills it; the planting banner and its close button stand
+// clear of the farm's card and of the side buttons, laid out and placed as
+// the interface draws them.
+TEST_F(FazendaTest, TheSubtitleSitsMidBandAndThePlantingBannerClearsTheCardAndTheSideButtons) {
+    Fazenda& f = open();
+    const auto box = [&](const char* id) {
+        Rml::Rectanglef r{};
+        Rml::Element* e = panel()->document->GetElementById(id);
+        EXPECT_TRUE(e && e->IsVisible(true) && Rml::Paint::elementScreenBox(e, r)) << id;
+        return r;
+    };
+    f.action("tab", "plant");
+    view();
+    stepUndrawn();
+    Rml::Element* sub = panel()->document->GetElementById("pop-sub");
+    ASSERT_TRUE(sub && sub->GetNumChildren() == 1 && sub->GetChild(0)->isText()) << text("pop-sub");
+    Rml::Element* line = sub->GetChild(0);
+    ASSERT_EQ(line->box().runs.size(), 1u) << "the seed window's subtitle is one line: " << text("pop-sub");
+    Rml::Vector2f at;
+    Rml::Matrix2f total;
+    ASSERT_TRUE(Rml::Paint::elementPlacement(line, at, total));
+    const float fs = line->computed().fontSize;
+    const float base = at.y + line->box().runs[0].position.y;
+    const Rml::Vector2f top = total.apply({0, base - 0.8f * fs}), bottom = total.apply({0, base + 0.2f * fs});
+    const Rml::Rectanglef band = box("pop-sub");
+    EXPECT_NEAR((top.y + bottom.y) / 2, band.y + band.height / 2, 0.1f * band.height)
+        << "the line's ink from " << top.y << " to " << bottom.y << " in a band from " << band.y << " to "
+        << band.y + band.height;
+
+    f.action("tab", "");
+    f.action("seed", "tomate");
+    view();
+    stepUndrawn();
+    ASSERT_EQ(text("mode"), "Plantando Tomate (2)  •  toque aqui para parar");
+    const auto apart = [](const Rml::Rectanglef& a, const Rml::Rectanglef& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    const Rml::Rectanglef mode = box("mode"), close = box("mode-x"), card = box("card"), side = box("side");
+    EXPECT_TRUE(apart(mode, card)) << "the banner from " << mode.x << " runs over the card, which ends at "
+                                   << card.x + card.width;
+    EXPECT_TRUE(apart(close, card));
+    EXPECT_TRUE(apart(mode, side));
+    EXPECT_TRUE(apart(close, side)) << "the banner's × ends at " << close.x + close.width << ", the side buttons begin at "
+                                    << side.x;
+    EXPECT_TRUE(apart(mode, close));
 }
 
 TEST_F(FazendaTest, AFailedCallDropsTheQueuedActs) {
