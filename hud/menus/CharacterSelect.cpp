@@ -32,7 +32,7 @@ constexpr ClassRow kClasses[] = {
     {1, "Soldado Engenheiro", "SOLDADO ENGENHEIRO", "Tanque", 1, "eng"},
     {2, "Músico Espiritual", "MÚSICO ESPIRITUAL", "Controle", 6, "me"},
     {3, "Médico da Felicidade", "MÉDICO DA FELICIDADE", "Cura", 2, "mf"},
-    {4, "Atirador Mágico", "ATIRADOR MÁGICO", "Mágico", 5, "am"},
+    {4, "Atirador Mágico", "ATIRADOR MÁGICO", "Magico", 5, "am"},
     {5, "Caçador Solar", "CAÇADOR SOLAR", "Mascote", 3, "cs"},
     {6, "Lutador Artista", "LUTADOR ARTISTA", "DPS", 4, "la"},
     {7, "Elfo Arqueiro", "ELFO ARQUEIRO", "Arqueiro", 7, "elf"},

@@ -198,7 +198,7 @@ TEST_F(ScreensTest, LoginTextsFollowModeAndLanguage) {
     Rml::Element* doc = game->loginDoc;
     ASSERT_NE(doc, nullptr);
     auto textOf = [&](const char* id) { return doc->GetElementById(id)->GetInnerRML(); };
-    EXPECT_EQ(textOf("lbl-user"), "USUÁRIO OU E-MAIL");
+    EXPECT_EQ(textOf("lbl-user"), "USUARIO OU E-MAIL");
     EXPECT_EQ(textOf("enter"), "LOGIN");
     EXPECT_TRUE(doc->GetElementById("flag-br")->IsClassSet("on"));
     doc->GetElementById("flag-us")->Click();
@@ -211,7 +211,7 @@ TEST_F(ScreensTest, LoginTextsFollowModeAndLanguage) {
     EXPECT_EQ(textOf("reg"), "BACK");
     EXPECT_EQ(textOf("enter"), "CREATE ACCOUNT");
     doc->GetElementById("flag-br")->Click();
-    EXPECT_EQ(textOf("lbl-user"), "USUÁRIO");
+    EXPECT_EQ(textOf("lbl-user"), "USUARIO");
     EXPECT_EQ(textOf("reg"), "VOLTAR");
     EXPECT_EQ(textOf("enter"), "CRIAR CONTA");
     EXPECT_EQ(textOf("lbl-conf"), "CONFIRMAR SENHA");

@@ -20,7 +20,7 @@ struct LoginText {
 };
 
 constexpr LoginText kLoginTexts[] = {
-    {"lbl-user", {"USUÁRIO OU E-MAIL", "USERNAME OR E-MAIL", "USUÁRIO", "USERNAME"}},
+    {"lbl-user", {"USUARIO OU E-MAIL", "USERNAME OR E-MAIL", "USUARIO", "USERNAME"}},
     {"lbl-pass", {"SENHA", "PASSWORD", "SENHA", "PASSWORD"}},
     {"lbl-conf", {"CONFIRMAR SENHA", "CONFIRM PASSWORD", "CONFIRMAR SENHA", "CONFIRM PASSWORD"}},
     {"reg", {"CRIAR", "CREATE", "VOLTAR", "BACK"}},

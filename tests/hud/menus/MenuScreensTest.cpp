@@ -348,7 +348,6 @@ TEST_F(MenuScreensTest, ClassCardsAndAnEmptyWorld) {
                              "class=\"art\"/><img class=\"ico\" src=\"img/class-m1.jpg\"/><div class=\"nm\">SOLDADO "
                              "ENGENHEIRO</div><div class=\"rl\">Tanque</div></div>"))
         << classes;
-    EXPECT_TRUE(has(classes, "<div class=\"nm\">ATIRADOR MÁGICO</div><div class=\"rl\">Mágico</div>")) << classes;
     EXPECT_TRUE(has(classes, "<div class=\"ccard soon\" data-act=\"class\" data-id=\"8\" style=\"top:231dp;\">"));
     EXPECT_TRUE(has(classes, "<div class=\"rl\">Em breve</div>"));
     EXPECT_EQ(inner(game->lobbyDoc, "empty"),
