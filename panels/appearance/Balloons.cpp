@@ -185,7 +185,7 @@ void Balloons::render() {
         cards += image("web/bal-card-" + theme + ".png", x + 5.7f, y + 5.7f, 168.3f, 37.7f);
         cards += balloonLabel(x + 5.7f, y + 44.2f, 168.3f, 14, 12, "#ffe28a", name.empty() ? theme : name, "left", true);
         cards += balloonLabel(x + 5.7f, y + 57.1f, 168.3f, 12, 9, "#dcf1f2c7",
-                       std::string(jsonNumFlag(item, "animated") ? "Animado" : "Estático") + " | " + price + " Ouros",
+                       std::string(jsonNumFlag(item, "animated") ? "Animado" : "Estatico") + " | " + price + " Ouros",
                        "left", false);
         cards += image(std::string("web/bal-btn") + (equipped ? "-off" : "") + ".png", x + 3.7f, y + 69, 172.3f, 24.4f);
         cards += balloonLabel(x + 5.7f, y + 71, 168.3f, 20.4f, 10, "#ffe9a6",

@@ -26,7 +26,7 @@ struct Prop {
     const char* line;
     const char* shortName;
 };
-constexpr Prop kProps[4] = {{1, "HP + ", "HP"}, {4, "Ataque Físico + ", "Atq"}, {5, "Ataque Mágico + ", "Atq.M"},
+constexpr Prop kProps[4] = {{1, "HP + ", "HP"}, {4, "Ataque Fisico + ", "Atq"}, {5, "Ataque Mágico + ", "Atq.M"},
                             {11, "Velocidade + ", "Vel"}};
 
 const char* shortNameOf(int prop) {

@@ -76,7 +76,7 @@ TEST_F(BalloonsTest, TheGridShowsEveryBalloonAndTheWornOneAsEquipped) {
     EXPECT_NE(c.find("opacity:0.55;\">Equipado<"), std::string::npos) << c;
     EXPECT_NE(c.find(">Animado | 500 Ouros<"), std::string::npos);
     EXPECT_NE(c.find(">Comprar 500 Ouros<"), std::string::npos);
-    EXPECT_NE(c.find(">Estático | 0 Ouros<"), std::string::npos);
+    EXPECT_NE(c.find(">Estatico | 0 Ouros<"), std::string::npos);
     EXPECT_NE(inner("dyn").find("web/bal-prev-wood.png"), std::string::npos);
     EXPECT_NE(inner("dyn").find("O balão de sempre, de madeira clara."), std::string::npos);
     // No text the player reads below 11 dp.

@@ -321,7 +321,7 @@ TEST_F(ModasWardrobe, BonusesCollectionAndMilestones) {
                                      {{"count", 40}, {"bonus", json::array({{{"prop", 1}, {"value", 500}},
                                                                             {{"prop", 5}, {"value", 20}}})}}});
     openWith(doc);
-    EXPECT_TRUE(shows(">Ataque Físico + 25<"));
+    EXPECT_TRUE(shows(">Ataque Fisico + 25<"));
     EXPECT_TRUE(shows(">HP + 0<"));
     EXPECT_TRUE(shows("Coleção <b>30/20</b>"));
     EXPECT_TRUE(shows("Próximo marco: <b>40</b> modas -&gt; +500 HP +20 Atq.M") ||
