@@ -72,6 +72,12 @@ bool UiContentFetch::dropRefusedCopy(const std::string& key) {
     return true;
 }
 
+bool UiContentFetch::answeredMissing(const std::string& key) {
+    const std::string target = targetOf(key);
+    std::lock_guard<std::mutex> lock(fromDiskMutex_);
+    return missing_.count(target) > 0;
+}
+
 bool UiContentFetch::fetch(const std::string& key, std::vector<std::uint8_t>& bytes) {
     if (abort_) return false;
     const std::string target = targetOf(key);
@@ -88,6 +94,11 @@ bool UiContentFetch::fetch(const std::string& key, std::vector<std::uint8_t>& by
         std::unique_ptr<HttpClient> http = takeClient();
         HttpResponse r = http->get(target, kTimeoutMs);
         giveBack(std::move(http));
+        {
+            std::lock_guard<std::mutex> lock(fromDiskMutex_);
+            if (r.status == 404 || r.status == 410) missing_.insert(target);
+            else missing_.erase(target);
+        }
         if (r.status != 200) {
             if (!abort_) {
                 if (r.status == 0) SDL_Log("UI: %s falhou: %s", target.c_str(), r.error.c_str());
@@ -113,6 +124,7 @@ std::shared_ptr<UiContentFetch> UiContentFetch::install(UiImageStore& store, con
         return fetch->fetch(key, bytes);
     });
     store.setFetchRefused([fetch](const std::string& key) { return fetch->dropRefusedCopy(key); });
+    store.setFetchMissing([fetch](const std::string& key) { return fetch->answeredMissing(key); });
     return fetch;
 }
 
@@ -120,6 +132,7 @@ void UiContentFetch::uninstall(UiImageStore& store, const std::shared_ptr<UiCont
     if (fetch) fetch->abort();
     store.setFetcher(nullptr);
     store.setFetchRefused(nullptr);
+    store.setFetchMissing(nullptr);
 }
 
 }  // namespace qz

@@ -34,6 +34,9 @@ public:
     // it, with a log line, and answers true, so the next fetch downloads the
     // file. False for bytes this run downloaded: a file is fetched again once.
     bool dropRefusedCopy(const std::string& key);
+    // Whether the server answered the last fetch of `key` that it has no
+    // such file (404 or 410): asking again would get the same.
+    bool answeredMissing(const std::string& key);
     // Fetches running or to come give up at once.
     void abort() { abort_ = true; }
 
@@ -56,6 +59,7 @@ private:
     std::vector<std::unique_ptr<HttpClient>> idleClients_;
     std::mutex fromDiskMutex_;
     std::set<std::string> fromDisk_;  // targets last served from the disk copy
+    std::set<std::string> missing_;   // targets last answered 404 or 410 (under fromDiskMutex_)
 };
 
 }  // namespace qz

@@ -128,8 +128,17 @@ struct UiImageStore::Entry {
     // preloading it again reads it again. One whose texture was let go comes
     // back when drawn.
     bool dropped = false;
+    // Its last read was a fetch the server did not answer with the file (a
+    // timeout, a busy or failing service): asked for again when a document
+    // draws it anew, up to kFetchRetries times.
+    bool fetchFailed = false;
+    int fetchRetries = 0;
+    std::uint64_t lastDraw = 0;  // the store's frame count when a document last asked to draw it
     bool evicted() const { return state == ImageState::Decoded && !texture && !pixels.data; }
 };
+
+// How many times a picture whose fetch failed is asked for again.
+constexpr int kFetchRetries = 3;
 
 std::string uiImageKey(const std::string& path, const std::string& uiDir) {
     std::string key = path;
@@ -164,6 +173,11 @@ UiImageStore::~UiImageStore() {
 void UiImageStore::setFetcher(Fetcher fetcher) {
     std::lock_guard<std::mutex> lock(mutex_);
     fetcher_ = std::move(fetcher);
+}
+
+void UiImageStore::setFetchMissing(FetchMissing missing) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fetchMissing_ = std::move(missing);
 }
 
 void UiImageStore::setFetchRefused(FetchRefused refused) {
@@ -207,6 +221,7 @@ void UiImageStore::readFile(const std::string& key, std::shared_ptr<Entry> entry
     std::vector<std::uint8_t> bytes;
     bool ok = false;
     bool fetched = false;
+    bool fetchFailed = false;  // by a failure that asking again may mend
     const bool cached = isCacheKey(key);
     const bool safe = cached || safeRelativePath(file);
     if (cached) {
@@ -223,14 +238,18 @@ void UiImageStore::readFile(const std::string& key, std::shared_ptr<Entry> entry
         ok = readInterfaceFile(uiDir_ + file, bytes) && !bytes.empty();
         if (!ok) {
             Fetcher fetch;
+            FetchMissing missing;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 fetch = fetcher_;
+                missing = fetchMissing_;
             }
             if (fetch) ok = fetched = fetch(key, bytes) && !bytes.empty();
+            fetchFailed = fetch && !ok && !(missing && missing(key));
         }
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    entry->fetchFailed = fetchFailed;
     if (!ok) {
         entry->state = ImageState::Failed;
         entry->reloading = false;
@@ -361,7 +380,21 @@ UiImage UiImageStore::image(const std::string& path, Renderer& renderer) {
     }
     auto entry = entryFor(key, true);
     std::lock_guard<std::mutex> lock(mutex_);
+    // Drawn in this frame or the one before: the same view still showing it.
+    const bool drawnJustBefore = entry->lastDraw + 1 >= useFrame_;
+    entry->lastDraw = useFrame_;
     if (entry->state == ImageState::Failed) {
+        // A picture the server failed to send is asked for again when a
+        // document draws it anew (a page shown again, a window opened
+        // again), not every frame of the view that first asked for it: that
+        // view got nothing and, kept, would never show it.
+        if (entry->fetchFailed && !drawnJustBefore && entry->fetchRetries < kFetchRetries) {
+            ++entry->fetchRetries;
+            entry->fetchFailed = false;
+            entry->state = ImageState::Queued;
+            filePool_->post([this, key, entry] { readFile(key, entry); });
+            return out;
+        }
         out.failed = true;
         return out;
     }

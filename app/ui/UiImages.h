@@ -64,8 +64,15 @@ public:
     // and decoded once more.
     using FetchRefused = std::function<bool(const std::string& key)>;
 
+    // Asked, on the file pool, after a fetch that failed: true when the
+    // server said it has no such file. Any other failure (a timeout, a
+    // busy or failing service) leaves the picture to be asked for again
+    // when a document draws it anew, a few times at most.
+    using FetchMissing = std::function<bool(const std::string& key)>;
+
     void setFetcher(Fetcher fetcher);
     void setFetchRefused(FetchRefused refused);
+    void setFetchMissing(FetchMissing missing);
     // The directory of the program's own generated pictures (the game's
     // cache directory). A path that begins with it must name a plain file
     // directly inside it; such an image is read from there only, never
@@ -153,6 +160,7 @@ private:
     std::uint64_t useFrame_ = 1;    // frames seen by trimTextures
     Fetcher fetcher_;
     FetchRefused fetchRefused_;
+    FetchMissing fetchMissing_;
     std::unique_ptr<WorkerPool> filePool_;
     std::unique_ptr<WorkerPool> decodePool_;
 };

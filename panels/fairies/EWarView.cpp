@@ -207,8 +207,10 @@ std::string EWar::markup() {
             out += imgBox(iconImagePath(title), 165.5f, 58.3f, 89.1f, 22.5f);
         else
             out += label(5.3f, 58.3f, 409.5f, 22.5f, 11.48f, "#ffe25a", spriteName(shown, selectedSlot), "center", true);
+        // The stage's picture is named "stage", which scripted runs watch for
+        // the picture to be drawn.
         if (const std::string code = pictureCode(shown); !code.empty())
-            out += imgBox(iconImagePath(code), 97.6f, 74.8f, 224.9f, 189.9f);
+            out += "<img id=\"stage\"" + imgBox(iconImagePath(code), 97.6f, 74.8f, 224.9f, 189.9f).substr(4);
         out += label(5.3f, 265.1f, 409.5f, 14, kFont, "#fff45d", "Nível Atual: Lv" + formatDecimals(level, 0), "center", false);
         out += hitButton(17, 135.6f, 33.3f, 55, "nav", "-1", 1.0f);
         out += hitButton(369.9f, 135.6f, 33.3f, 55, "nav", "1", 1.0f);

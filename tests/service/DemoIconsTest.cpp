@@ -263,6 +263,30 @@ TEST_F(DemoIconsTest, EveryTileOfTheSystemsWindowHasAPicture) {
     EXPECT_GT(served, 0u);
 }
 
+// The fashion wardrobe's recipes and fragments (its bag's tiles) and the
+// cards of a draw (its extraction's reveal) each show a whole cell of the
+// art's sheet: an item's picture, never another window's page or stage
+// shrunk into the tile. A fragment shows one of the gems "Fragmento" names.
+TEST_F(DemoIconsTest, TheWardrobesRecipesFragmentsAndDrawnCardsHaveItemPictures) {
+    const json wardrobe = rpc("getModasWardrobe", json::array({nullptr}));
+    const json& recipes = wardrobe["result"]["recipes"];
+    ASSERT_TRUE(recipes.is_array() && !recipes.empty()) << wardrobe.dump();
+    std::size_t fragments = 0;
+    for (const json& r : recipes) {
+        const int cell = cellOfCode(r);
+        EXPECT_GE(cell, 0) << r.dump();
+        if (r.value("type", 0) == 2) {
+            ++fragments;
+            EXPECT_TRUE(cell == 70 || cell == 71) << r.dump() << " shows cell " << cell;
+        }
+    }
+    EXPECT_GT(fragments, 0u);
+    const json drawn = rpc("neoExtract", json::array({nullptr, "gold10"}));
+    const json& cards = drawn["result"]["extract"]["items"];
+    ASSERT_TRUE(cards.is_array() && cards.size() == 10) << drawn.dump();
+    for (const json& card : cards) EXPECT_GE(cellOfCode(card), 0) << card.dump();
+}
+
 TEST_F(DemoIconsTest, TheFightsBuffHasAPicture) {
     ASSERT_EQ(rpc("clickNpc", json::array({nullptr, 5301}))["ok"], true);
     const json command = {{"action", -10}, {"tid", 0}, {"turn", 1}};

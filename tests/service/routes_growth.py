@@ -265,6 +265,13 @@ def _medals():
     }
 
 
+# The icon codes of the wardrobe's recipes and fragments (the held ones, a
+# conversion's new recipe, a draw's cards): codes no other window's art
+# claims, so that the demo shows them as the items their names say (the
+# soul tree's stages and pages use the codes just below).
+RECIPE_ICONS = ["41302200010%02d" % k for k in range(1, 6)]
+
+
 # The wardrobe collection's milestones: (owned entries, prop, bonus).
 WARDROBE_MILESTONES = [(1, 1, 200), (2, 4, 30), (4, 11, 10)]
 
@@ -285,13 +292,13 @@ def _wardrobe():
         "fly": [entry(11, "Asa de Cristal", 4, False, 1, "fly")],
         "crystal": 50, "orb": 5,
         "recipes": [{"recipeId": 501, "type": 1, "color": 3, "count": 2, "name": "Receita Roxa",
-                     "iconCode": "4130220000611"},
+                     "iconCode": RECIPE_ICONS[0]},
                     {"recipeId": 502, "type": 1, "color": 4, "count": 1, "name": "Receita Laranja",
-                     "iconCode": "4130220000612"},
+                     "iconCode": RECIPE_ICONS[1]},
                     {"recipeId": 503, "type": 1, "color": 2, "count": 3, "name": "Receita Azul",
-                     "iconCode": "4130220000613"},
+                     "iconCode": RECIPE_ICONS[2]},
                     {"recipeId": 601, "type": 2, "color": 4, "count": 12, "need": 10, "name": "Fragmento Laranja",
-                     "iconCode": "4130220000614"}],
+                     "iconCode": RECIPE_ICONS[3]}],
         "exchange": [{"recipeId": 502, "money": 1200}],
         "extractCosts": {"gold": {"cost": 30}, "gold10": {"cost": 288}, "point": {"cost": 300},
                          "point10": {"cost": 2880}},
@@ -600,14 +607,14 @@ def register(router, state):
             held[i]["count"] -= n
         w["recipes"] = [r for r in w["recipes"] if r["count"] > 0]
         w["recipes"].append({"recipeId": 700 + len(w["recipes"]), "type": 1, "color": 4, "count": 1,
-                             "name": "Receita Convertida", "iconCode": "4130220000615"})
+                             "name": "Receita Convertida", "iconCode": RECIPE_ICONS[4]})
         return {"ok": True, "all": bool(opts.get("all"))}
 
     def extract(sess, cid, t, args):
         kind = arg(args, 1) if isinstance(arg(args, 1), str) else "gold"
         ten = kind.endswith("10")
         items = [{"name": "Receita Sorteada %d" % (i + 1), "color": 4 if i == 0 else 3 if i < 3 else 2,
-                  "type": 2 if i % 2 else 1, "num": 1, "iconCode": "41302200006%02d" % (11 + i % 4)}
+                  "type": 2 if i % 2 else 1, "num": 1, "iconCode": RECIPE_ICONS[i % 4]}
                  for i in range(10 if ten else 1)]
         return {"ok": True, "extract": {"label": "Extração", "items": items, "oranges": 1, "points": 30,
                                         "dailyBonus": 0, "kind": kind}}

@@ -51,6 +51,53 @@ TEST_P(ElfSidePagesEndToEndTest, FeedSkillsAndDetailsEachOpenTheirPage) {
     EXPECT_GT(changedPixels(skills, detail), 2000 + 4 * still) << "Detalhes showed no other page";
 }
 
+// How many pixels differ by more than `least` (the sum over the three
+// channels) between two pictures inside a box of the window.
+long changedPixelsIn(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int w, int x0, int y0,
+                     int x1, int y1, int least) {
+    long changed = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+            if (i + 3 >= a.size() || i + 3 >= b.size()) continue;
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d += std::abs(int(a[i + k]) - int(b[i + k]));
+            if (d > least) ++changed;
+        }
+    return changed;
+}
+
+// At 1280 x 720 the feeding page opens right of the list, over the HUD's
+// side column of buttons. The same page over the column unfolded and over
+// it folded with its toggle (clicked as a player would): the page stands
+// on an opaque backing, so what lies under it, the buttons' plates and
+// words or the map, never shows through its translucent frame art.
+class ElfSideBackingEndToEndTest : public PanelEndToEndTest<> {};
+
+TEST_F(ElfSideBackingEndToEndTest, TheSidePageHidesTheHudUnderIt) {
+    // The page opened, closed with its own button, the column folded with
+    // its toggle (which the page covers), and the page opened again.
+    ASSERT_TRUE(startPanel("1280x720", "elfo,wait:elfo,nada,ptap:elfo:483.5:225.2,wait:elfo,nada,nada,"
+                                       "press:elfo:subclose,nada,press:hud:side-toggle,nada,ptap:elfo:483.5:225.2,"
+                                       "wait:elfo,nada,nada"))
+        << client.error();
+    std::vector<unsigned char> unfolded, folded;
+    int w = 0, h = 0;
+    ASSERT_TRUE(shot(6, unfolded, w, h)) << log();
+    ASSERT_TRUE(shot(14, folded, w, h)) << log();
+    EXPECT_EQ(log().find("coberto por"), std::string::npos) << "a click met something over its button\n" << log();
+    ASSERT_EQ(w, 1280);
+    keepShots("elfo-side-backing");
+    // Below the page the column's lower buttons ("Elfo", "Avisos", "Ajuda",
+    // "Ferramentas") went away: the HUD under the page changed too.
+    EXPECT_GT(changedPixelsIn(unfolded, folded, w, 1056, 440, 1248, 600, 24), 8000) << "the side column did not fold";
+    // The page covers x 940 to 1255 and y 118 to 412; inside it, nothing
+    // changed. Its frame art lets a few hundredths of what lies under it
+    // through, which a white word under it changes by a little more than 4.
+    const long under = changedPixelsIn(unfolded, folded, w, 960, 135, 1245, 400, 3);
+    EXPECT_LT(under, 150) << "the HUD shows through the side page (" << under << " pixels changed under it)";
+}
+
 // "Estilos" pressed with the mouse against the service as it answers: its
 // list marks a style's flags with numbers (1 and 0), not booleans; the page
 // opens on them and the program goes on.
