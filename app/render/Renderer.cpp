@@ -535,6 +535,18 @@ std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) {
     return pixels;
 }
 
+std::vector<std::uint8_t> Renderer::readPresentedPixels(int& width, int& height) {
+    Impl& m = *impl_;
+    // Nothing draws into the window between a frame's present and the next
+    // frame's start, so a surface that keeps the presented frame holds it
+    // still, whichever target it was drawn in.
+    if (m.lastFrameKept && m.device.valid() && m.device.windowKeepsFrame()) {
+        std::vector<std::uint8_t> pixels;
+        if (m.device.readWindow(pixels, width, height) && width == windowWidth && height == windowHeight) return pixels;
+    }
+    return readPixels(width, height);
+}
+
 std::vector<std::uint8_t> Renderer::readWindowPixels(int& width, int& height) {
     std::vector<std::uint8_t> pixels;
     impl_->device.readWindow(pixels, width, height);
