@@ -280,14 +280,19 @@ bool Device::readLayer(Texture* target, std::vector<std::uint8_t>& out, RowOrder
 
 bool Device::readWindow(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order,
                         ChannelOrder channels) {
-    out.clear();
     width = height = 0;
-    if (!state_ || !state_->sceneStarted) return false;
+    if (!state_ || !state_->sceneStarted) {
+        out.clear();
+        return false;
+    }
     State& s = *state_;
     s.makeCurrent();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(s.window, &w, &h);
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0) {
+        out.clear();
+        return false;
+    }
     s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     readRows(s.gl, w, h, out, order, channels);
     s.bindScene();

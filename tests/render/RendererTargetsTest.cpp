@@ -153,7 +153,7 @@ TEST_F(RendererTargets, APresentedFrameIsReadFromAWindowThatKeepsItWithoutDrawin
         renderer.endFrame();
         int w = 0, h = 0;
         std::vector<std::uint8_t> presented;
-        EXPECT_EQ(samplesDrawnBy([&] { presented = renderer.readPresentedPixels(w, h); }), 0);
+        EXPECT_EQ(samplesDrawnBy([&] { EXPECT_TRUE(renderer.readPresentedPixels(presented, w, h)); }), 0);
         ASSERT_EQ(w, kWidth);
         ASSERT_EQ(h, kHeight);
         // The frame drawn once more off-screen, as readPixels does: the query counts a redraw.
