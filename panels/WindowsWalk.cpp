@@ -390,7 +390,12 @@ Picture picture(Game& game) {
     Picture p;
     if (!game.renderer) return p;
     int w = 0, h = 0;
-    const std::vector<std::uint8_t> rgba = game.renderer->readPixels(w, h);
+    // Taken every frame of a window's watch and twice a press: read where
+    // the window keeps its frame, it costs a copy instead of a redraw, into
+    // one buffer kept for the walk rather than a window's size of memory
+    // allocated and cleared each time.
+    static std::vector<std::uint8_t> rgba;
+    if (!game.renderer->readPresentedPixels(rgba, w, h)) return p;
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * h * 4) return p;
     p.width = w;
     p.height = h;

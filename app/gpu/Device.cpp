@@ -75,6 +75,7 @@ bool Device::create(SDL_Window* window, std::string& error) {
         return false;
     }
     gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &state->maxTextureSize);
+    state->readWindowBuffering();
     if (!state->buildPipeline(error)) {
         state->destroyPipeline();
         SDL_GL_DeleteContext(state->context);
@@ -86,6 +87,14 @@ bool Device::create(SDL_Window* window, std::string& error) {
     state_ = std::move(state);
     return true;
 }
+
+void Device::State::readWindowBuffering() {
+    GLint doubled = GL_TRUE;
+    gl.GetIntegerv(GL_DOUBLEBUFFER, &doubled);
+    windowKeepsFrame = gl.GetError() == GL_NO_ERROR && doubled == GL_FALSE;
+}
+
+bool Device::windowKeepsFrame() const { return state_ && state_->window && state_->windowKeepsFrame; }
 
 void Device::destroy() {
     if (!state_) return;
@@ -142,6 +151,7 @@ bool Device::moveToWindow(SDL_Window* window, std::string& error) {
         return false;
     }
     state_->window = window;
+    state_->readWindowBuffering();
     // The interval belongs to the window's surface, not to the context.
     SDL_GL_SetSwapInterval(1);
     return true;
@@ -218,10 +228,15 @@ void readRows(GlApi& gl, int w, int h, std::vector<std::uint8_t>& out, RowOrder 
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.ReadPixels(0, 0, w, h, channels == ChannelOrder::Bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     if (order == RowOrder::BottomFirst) return;
+    // Whole rows through a spare one: swapped byte by byte, a window-sized
+    // picture took several milliseconds in the sanitized build.
+    std::vector<std::uint8_t> spare(row);
     for (int y = 0; y < h / 2; ++y) {
         std::uint8_t* top = out.data() + static_cast<std::size_t>(y) * row;
         std::uint8_t* bottom = out.data() + static_cast<std::size_t>(h - 1 - y) * row;
-        std::swap_ranges(top, top + row, bottom);
+        std::memcpy(spare.data(), top, row);
+        std::memcpy(top, bottom, row);
+        std::memcpy(bottom, spare.data(), row);
     }
 }
 
@@ -265,14 +280,19 @@ bool Device::readLayer(Texture* target, std::vector<std::uint8_t>& out, RowOrder
 
 bool Device::readWindow(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order,
                         ChannelOrder channels) {
-    out.clear();
     width = height = 0;
-    if (!state_ || !state_->sceneStarted) return false;
+    if (!state_ || !state_->sceneStarted) {
+        out.clear();
+        return false;
+    }
     State& s = *state_;
     s.makeCurrent();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(s.window, &w, &h);
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0) {
+        out.clear();
+        return false;
+    }
     s.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     readRows(s.gl, w, h, out, order, channels);
     s.bindScene();

@@ -128,6 +128,10 @@ public:
     // headless offscreen driver's) still do.
     bool readWindow(std::vector<std::uint8_t>& out, int& width, int& height, RowOrder order = RowOrder::TopFirst,
                     ChannelOrder channels = ChannelOrder::Rgba);
+    // The window's surface keeps the presented frame (a single-buffered
+    // surface, as the headless offscreen driver's): readWindow after
+    // present still gives that frame.
+    bool windowKeepsFrame() const;
 
     struct State;
 

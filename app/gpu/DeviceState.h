@@ -26,6 +26,11 @@ struct Device::State {
     SDL_GLContext context = nullptr;
     GlApi gl;
     GLint maxTextureSize = 0;
+    // The window's surface has a single buffer (the headless offscreen
+    // driver's): presenting leaves the frame in it, so it can be read back
+    // after the swap.
+    bool windowKeepsFrame = false;
+    void readWindowBuffering();
 
     // One program per fragment variant, so no quad pays for a per-pixel
     // branch it does not take: [0] modulates the texture by the colour,

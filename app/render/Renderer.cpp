@@ -535,6 +535,18 @@ std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) {
     return pixels;
 }
 
+bool Renderer::readPresentedPixels(std::vector<std::uint8_t>& pixels, int& width, int& height) {
+    Impl& m = *impl_;
+    // Nothing draws into the window between a frame's present and the next
+    // frame's start, so a surface that keeps the presented frame holds it
+    // still, whichever target it was drawn in.
+    if (m.lastFrameKept && m.device.valid() && m.device.windowKeepsFrame() &&
+        m.device.readWindow(pixels, width, height) && width == windowWidth && height == windowHeight)
+        return true;
+    pixels = readPixels(width, height);
+    return !pixels.empty();
+}
+
 std::vector<std::uint8_t> Renderer::readWindowPixels(int& width, int& height) {
     std::vector<std::uint8_t> pixels;
     impl_->device.readWindow(pixels, width, height);

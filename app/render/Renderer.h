@@ -256,6 +256,12 @@ public:
     // to the window is drawn again off-screen for it, from the batches kept
     // until the next beginFrame.
     std::vector<std::uint8_t> readPixels(int& width, int& height);
+    // The same frame into `pixels`, read from the window where its surface
+    // keeps the presented frame (the headless offscreen driver's single
+    // buffer): a copy instead of the frame drawn once more, into the
+    // caller's buffer as it is when that is of the frame's size. Elsewhere
+    // readPixels. False when nothing could be read.
+    bool readPresentedPixels(std::vector<std::uint8_t>& pixels, int& width, int& height);
     // The window's framebuffer as it is now. Only surfaces that keep their
     // contents after presenting (the headless offscreen driver's) still hold
     // the last frame; tests use it to check what the window path drew.

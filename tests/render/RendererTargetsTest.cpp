@@ -111,6 +111,64 @@ TEST_F(RendererTargets, ReadingBackTwiceGivesTheSameFrame) {
     EXPECT_EQ(renderer.readPixels(w, h), first);
 }
 
+// Fragments drawn while `read` runs, counted by the context's own query.
+int samplesDrawnBy(const std::function<void()>& read) {
+    auto gen = reinterpret_cast<PFNGLGENQUERIESPROC>(SDL_GL_GetProcAddress("glGenQueries"));
+    auto begin = reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
+    auto end = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
+    auto result = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+    auto remove = reinterpret_cast<PFNGLDELETEQUERIESPROC>(SDL_GL_GetProcAddress("glDeleteQueries"));
+    if (!gen || !begin || !end || !result || !remove) return -1;
+    GLuint query = 0;
+    gen(1, &query);
+    begin(GL_SAMPLES_PASSED, query);
+    read();
+    end(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    result(query, GL_QUERY_RESULT, &samples);
+    remove(1, &query);
+    return static_cast<int>(samples);
+}
+
+// The headless driver's window has a single buffer, which keeps the frame
+// presented: the presented frame's read-back copies it from there, drawing
+// nothing again, and gives the pixels of the frame drawn off-screen, for a
+// frame drawn straight to the window and for one that began off-screen for
+// its blur.
+TEST_F(RendererTargets, APresentedFrameIsReadFromAWindowThatKeepsItWithoutDrawingItAgain) {
+    auto getInteger = reinterpret_cast<PFNGLGETINTEGERVPROC>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    ASSERT_NE(getInteger, nullptr);
+    GLint doubled = GL_TRUE;
+    getInteger(GL_DOUBLEBUFFER, &doubled);
+    ASSERT_EQ(doubled, GL_FALSE) << "the offscreen driver's window was single-buffered";
+    renderer.setRenderHook([&] { fill(50, 50, 10, 10, rgba(255, 255, 0, 128)); });
+    for (const bool backdrop : {false, true}) {
+        SCOPED_TRACE(backdrop ? "backdrop frame" : "window frame");
+        ASSERT_TRUE(renderer.beginFrame());
+        drawScene();
+        if (backdrop) {
+            renderer.markBackdrop(rgba(255, 255, 255, 96));
+            fill(20, 20, 12, 12, rgba(0, 255, 0, 200));
+        }
+        renderer.endFrame();
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> presented;
+        EXPECT_EQ(samplesDrawnBy([&] { EXPECT_TRUE(renderer.readPresentedPixels(presented, w, h)); }), 0);
+        ASSERT_EQ(w, kWidth);
+        ASSERT_EQ(h, kHeight);
+        // The frame drawn once more off-screen, as readPixels does: the query counts a redraw.
+        std::vector<std::uint8_t> redrawn;
+        EXPECT_GT(samplesDrawnBy([&] { redrawn = renderer.readPixels(w, h); }), 0);
+        ASSERT_EQ(presented.size(), redrawn.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < presented.size(); i += 4)
+            if (presented[i] != redrawn[i] || presented[i + 1] != redrawn[i + 1] || presented[i + 2] != redrawn[i + 2])
+                ++differing;
+        EXPECT_EQ(differing, 0u);
+    }
+    renderer.setRenderHook(nullptr);
+}
+
 TEST_F(RendererTargets, SilhouettesInsideABatchKeepTheirPlaceInTheOrder) {
     // One batch: normal, silhouette, normal, each over the one before.
     const GpuTexture& white = renderer.whiteTexture;
