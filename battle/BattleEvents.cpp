@@ -138,14 +138,21 @@ void prefetchLooks(Game& game) {
 // A start that names its field with no text nor number, or gives its
 // fighters as anything but an object of them, is no battle the client could
 // play: its rounds would carry no end a round could be read by, and the
-// screen would stay on a fight nobody can leave. Such a start is refused and
-// the player told the data was bad; a start that leaves those out opens as
-// ever. During a fight the same start goes the usual way: the picture it
-// leaves has no opponent, and the client asks the service for the battle.
+// screen would stay on a fight nobody can leave. Nor is one whose watching
+// flag is neither off nor on (a number other than 0 and 1): taken as set,
+// it would show the player's own fight as one watched, no command asked
+// for, until the watch gave up as if the service had stopped answering.
+// Such a start is refused and the player told the data was bad; a start
+// that leaves those out opens as ever. During a fight the same start goes
+// the usual way: the picture it leaves has no opponent, and the client asks
+// the service for the battle.
 bool malformedStart(const json& body) {
     const json* field = jsonFind(body, "battleFieldId");
     const json* fighters = jsonFind(body, "cList");
-    return (field && !field->is_string() && !field->is_number()) || (fighters && !fighters->is_object());
+    const json* watching = jsonFind(body, "spectator");
+    const double flag = watching && !watching->is_null() ? jsonAsNumber(*watching, 0.0) : 0.0;
+    return (field && !field->is_string() && !field->is_number()) || (fighters && !fighters->is_object()) ||
+           (flag != 0.0 && flag != 1.0);
 }
 
 void onBattleStart(Game& game, const json& payload) {

@@ -222,6 +222,10 @@ TEST_F(BattleEvents, MalformedStartIsRefusedAsBadData) {
         {{"battleFieldId", json::object()}, {"cList", usualFighters()}},
         {{"battleFieldId", "b-2"}, {"cList", nullptr}},
         {{"battleFieldId", "b-2"}, {"cList", json::array({1, 2})}},
+        // A watching flag at the edge of its type: the player's own fight
+        // would be shown as one watched until the watch gave up.
+        {{"battleFieldId", "b-2"}, {"cList", usualFighters()}, {"spectator", 1e308}},
+        {{"battleFieldId", "b-2"}, {"cList", usualFighters()}, {"spectator", -1}},
     };
     for (const json& body : refused) {
         SCOPED_TRACE(body.dump());
@@ -237,6 +241,23 @@ TEST_F(BattleEvents, MalformedStartIsRefusedAsBadData) {
     event("onBattleStart", json::array({json::object()}));
     EXPECT_TRUE(b().battleOpen);
     EXPECT_LT(game->hud->toastUntil, game->gameTime);
+}
+
+// The watching flag as another service writes it (a boolean, the number as
+// text) opens the fight, watched or the player's own as it says.
+TEST_F(BattleEvents, AWatchingFlagOfAnotherTypeOpensTheFight) {
+    const struct {
+        json flag;
+        bool watched;
+    } rows[] = {{false, false}, {true, true}, {0, false}, {1, true}, {"0", false}, {"1", true}, {nullptr, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.flag.dump());
+        makeGame(serverUrl());
+        event("onBattleStart", json::array({{{"battleFieldId", "b-3"}, {"cList", usualFighters()}, {"spectator", row.flag}}}));
+        EXPECT_TRUE(b().battleOpen);
+        EXPECT_EQ(b().spectating, row.watched);
+        EXPECT_NE(game->hud->toastText, kBadDataText);
+    }
 }
 
 }  // namespace
