@@ -4,11 +4,13 @@
 // client run a kind: the world map opened by its key and a pin clicked, the
 // way there taken; then a fight fought by the mouse through the shell as a
 // hand fights it (Atacar, a click on the opponent's figure, another at the
-// pet's prompt, round after round), and another on Auto, switched on by a
-// click on its button. Whatever the data, the client never stops on the
-// sanitizer, never hangs, ends each fight (or refuses its start as bad
-// data), and tells the player of unusable data as bad data
-// ("dados inválidos", game/BadData.h), never as trouble with the
+// pet's prompt, then Fugir), and another on Auto, switched on by a click on
+// its button. Where the kind leaves a fight's start unusable, the start is
+// refused as bad data and the fights after it start as the service writes
+// them, their rounds and their ends under the kind. Whatever the data, the
+// client never stops on the sanitizer, never hangs, ends each fight (or
+// refuses its start as bad data), and tells the player of unusable data as
+// bad data ("dados inválidos", game/BadData.h), never as trouble with the
 // connection, which worked.
 #include <gtest/gtest.h>
 
@@ -37,13 +39,15 @@ constexpr const char* kFightKinds[] = {"bool01",       "int-text", "text-int", "
 // to its end.
 constexpr const char* kHand = "ui:btn:b-attack,click,click,btn:b-flee,btn:p-defend,btn:b-auto";
 constexpr const char* kAutoOn = "AVISO NA TELA: Auto combate ligado.";
-// A fight the hand's steps were used up before: a third one, when the data
-// ended the first before Fugir.
-constexpr int kMostFights = 3;
+// The fights of a run at most: one refused, one by the mouse, one on Auto,
+// and one more when the data ended the fight by the mouse before Fugir.
+constexpr int kMostFights = 4;
 
 // What the player reads of a connection in trouble: the toast of a call
-// without an answer, the lost session's popup.
-const char* const kConnectionTold[] = {"Sem resposta do servidor", "conexao perdida", "Conexão perdida"};
+// without an answer, the lost session's popup, a watched fight given up
+// for the silence of the service.
+const char* const kConnectionTold[] = {"Sem resposta do servidor", "conexao perdida", "Conexão perdida",
+                                       "parou de responder"};
 const char* const kThrown[] = {"excecao", "exceção", "exception", "terminate called"};
 
 class WalkKindsFights : public LeanEndToEndTest<::testing::TestWithParam<const char*>> {
@@ -62,13 +66,23 @@ protected:
         return "";
     }
     // Starts a fight at the service for the signed-in character and waits
-    // for its end; its way of ending ("" when it did not).
-    std::string fight(int n) {
+    // for its end; its way of ending ("" when it did not). With
+    // `roundsKind`, the fight's start and first prompt come as the service
+    // writes them, and the kind writes what comes after (its rounds, its end).
+    std::string fight(int n, const std::string& roundsKind) {
         const std::size_t from = log().size();
+        if (!roundsKind.empty()) service.control(R"({"op": "set", "key": "replyTypes", "value": ""})");
         const bool started = client.waitUntil(
             [&] { return json::parse(service.control(R"({"op": "battle-start"})"))["started"] == 1; }, 60);
         EXPECT_TRUE(started) << "fight " << n << ": no character to fight\n" << tail();
         if (!started) return "";
+        if (!roundsKind.empty()) {
+            EXPECT_TRUE(client.waitUntil(
+                [&] { return log().find("BATALHA turno pronto", from) != std::string::npos || !fightEnd(from).empty(); },
+                60))
+                << "fight " << n << " never began\n" << tail();
+            service.control(R"({"op": "set", "key": "replyTypes", "value": ")" + roundsKind + R"("})");
+        }
         std::string end;
         EXPECT_TRUE(client.waitUntil([&] { return !(end = fightEnd(from)).empty(); }, 150))
             << "fight " << n << " did not end\n" << tail();
@@ -103,14 +117,21 @@ TEST_P(WalkKindsFights, TheWayThereAndTheFightsEndAndBadDataIsToldAsSuch) {
     EXPECT_TRUE(travels.is_object() && travels["transports"].is_array() && travels["transports"].size() == 1)
         << travels.dump() << "\n" << tail();
 
-    // Fights until the one Auto was clicked in has ended, or one was refused.
+    // Fights until the one Auto was switched on in has ended. A start the
+    // kind left unusable is refused; the fights after it start as the
+    // service writes them and only their rounds come under the kind, so
+    // that a fight whose rounds are bad data is fought to its end too.
     bool autoEnded = false, refused = false;
-    for (int n = 1; n <= kMostFights && !autoEnded && !refused && !HasFailure(); ++n) {
-        const std::string end = fight(n);
-        refused = end == "recusada";
+    for (int n = 1; n <= kMostFights && !autoEnded && !HasFailure(); ++n) {
+        const std::string end = fight(n, refused ? kind : "");
+        if (end == "recusada") {
+            EXPECT_FALSE(refused) << "fight " << n << ": a readable start was refused\n" << tail();
+            refused = true;
+            continue;
+        }
         autoEnded = end == "fechada" && log().find(kAutoOn) != std::string::npos;
     }
-    EXPECT_TRUE(autoEnded || refused) << "Auto was never switched on in a fight that ended\n" << tail();
+    EXPECT_TRUE(autoEnded) << "Auto was never switched on in a fight that ended\n" << tail();
     const ClientProcess::Exit exit = client.stop();
     const std::string text = log();
     EXPECT_TRUE(exit.exited && exit.code == 0) << "exit code " << exit.code << ", signal " << exit.signal;
