@@ -2,6 +2,7 @@
 // read with a default, so a malformed event ends only its own handling.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -135,17 +136,31 @@ void prefetchLooks(Game& game) {
     }
 }
 
+// A watching flag that is neither off nor on (a number other than 0 and 1):
+// taken as set, it would show the player's own fight as one watched, no
+// command asked for, until the watch gave up as if the service had stopped
+// answering.
+bool watchingUnread(const json& body) {
+    const json* watching = jsonFind(body, "spectator");
+    const double flag = watching && !watching->is_null() ? jsonAsNumber(*watching, 0.0) : 0.0;
+    return flag != 0.0 && flag != 1.0;
+}
+
 // A start that names its field with no text nor number, or gives its
 // fighters as anything but an object of them, is no battle the client could
 // play: its rounds would carry no end a round could be read by, and the
-// screen would stay on a fight nobody can leave. Such a start is refused and
-// the player told the data was bad; a start that leaves those out opens as
-// ever. During a fight the same start goes the usual way: the picture it
-// leaves has no opponent, and the client asks the service for the battle.
+// screen would stay on a fight nobody can leave. Nor is one whose watching
+// flag is unread. Such a start is refused and the player told the data was
+// bad; a start that leaves those out opens as ever. During a fight the same
+// start goes the usual way (the picture it leaves has no opponent, and the
+// client asks the service for the battle), save for an unread watching
+// flag: the fight it would turn into a watched one is left, the player told
+// of the bad data.
 bool malformedStart(const json& body) {
     const json* field = jsonFind(body, "battleFieldId");
     const json* fighters = jsonFind(body, "cList");
-    return (field && !field->is_string() && !field->is_number()) || (fighters && !fighters->is_object());
+    return (field && !field->is_string() && !field->is_number()) || (fighters && !fighters->is_object()) ||
+           watchingUnread(body);
 }
 
 void onBattleStart(Game& game, const json& payload) {
@@ -155,6 +170,12 @@ void onBattleStart(Game& game, const json& payload) {
     if (!b.inBattle && malformedStart(body)) {
         SDL_Log("[batalha] inicio malformado recusado");
         game.showToast(kBadDataText);
+        return;
+    }
+    if (b.inBattle && !b.spectating && watchingUnread(body)) {
+        SDL_Log("[batalha] inicio malformado durante a luta: luta deixada");
+        game.showToast(kBadDataText);
+        game.closeBattle();
         return;
     }
     const std::string battleId = jsonText(body, "battleFieldId");
@@ -344,11 +365,33 @@ void onBattleBuffSync(Game& game, const json& payload) {
     }
 }
 
+// A round's entry that holds an end no number can be read from (null, an
+// object, words): whether the fight ended there is unknown, and a fight
+// the service ended would stay on the screen, waiting on a turn that never
+// comes.
+bool endUnread(const json& groups) {
+    for (const json& group : groups) {
+        if (!group.is_array()) continue;
+        for (const json& step : group)
+            if (step.is_object() && step.contains("end") &&
+                !std::isfinite(jsonDouble(step, "end", std::nan(""), {JsonText::DecimalOrDefault, true, true})))
+                return true;
+    }
+    return false;
+}
+
 void onBattlePlayList(Game& game, const json& payload) {
     BattleMembers& b = *game.battle;
     const json& body = bodyOf(payload);
     if (battleDumpPath()) appendDump(body.dump(-1, ' ', false, json::error_handler_t::replace));
     const json groups = body.is_array() ? body : json::array();
+    if (!b.spectating && endUnread(groups)) {
+        // The player's own fight is left, the player told of the bad data.
+        SDL_Log("[batalha] rodada com fim ilegivel: luta deixada");
+        game.showToast(kBadDataText);
+        game.closeBattle();
+        return;
+    }
     b.playList = groups;
     ++b.battleSeq;
     b.cmdReady = false;

@@ -96,6 +96,7 @@ struct Npc {
     float goalX = 0.0f, goalY = 0.0f;
     bool walking = false;
     bool placed = false;  // a position has been read at least once
+    bool placeUnread = false;  // its last record gave a place that is no number: nobody can go there
     double walkTime = 0.0;
     int facing = 0;
     int npcType = 0;

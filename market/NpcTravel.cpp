@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/BattleState.h"
+#include "game/BadData.h"
 #include "hud/images/WalkRoutes.h"
 #include "market/MarketState.h"
 #include "market/NpcTravel.h"
@@ -71,6 +72,13 @@ void Game::walkToNpc(const Npc& npc, bool force) {
     NpcTravelState& t = marketState->travel;
     t.npcGoalId = 0;
     t.npcGoalName = npc.name;
+    if (npc.placeUnread) {
+        // The service gave the NPC no place a walk could reach: the player
+        // hears of the bad data rather than watch nothing happen.
+        SDL_Log("[npc] %lld sem posicao legivel: dados invalidos", static_cast<long long>(npc.id));
+        showToast(kBadDataText);
+        return;
+    }
     const bool special = isSpecialKind(npc.npcType);
     const float d = distance(player.x, player.y, npc.x, npc.y);
     // A team follower never walks on his own.

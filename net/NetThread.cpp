@@ -7,9 +7,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace qz {
@@ -644,10 +646,19 @@ void NetThread::pollNow() {
     pushEvent("qz:state", std::move(report));
 
     // Map ids are int32 and never negative; a value that does not read as
-    // one (not finite, or below 0) reports no change of map.
+    // one (not finite, or below 0) reports no change of map. A service that
+    // writes its numbers as text sends the id as its digits ("24"): read
+    // whole, so that the player who travelled does not stay where he was.
     const nlohmann::json& mapField = jsonMember(st, "mapId");
-    const int mapId = jsonAsInt(mapField, -1);
-    if (mapField.is_number() && mapId >= 0 && mapId != currentMapId_) {
+    int mapId = mapField.is_number() ? jsonAsInt(mapField, -1) : -1;
+    if (mapField.is_string()) {
+        const std::string digits = jsonAsString(mapField);
+        const bool whole = !digits.empty() && digits.size() <= 10 &&
+                           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const std::int64_t id = whole ? jsonAsId(mapField) : -1;
+        mapId = id >= 0 && id <= std::numeric_limits<std::int32_t>::max() ? static_cast<int>(id) : -1;
+    }
+    if (mapId >= 0 && mapId != currentMapId_) {
         if (currentMapId_ < 0) {
             currentMapId_ = mapId;
             return;

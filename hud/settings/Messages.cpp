@@ -39,6 +39,9 @@ void Game::showToast(const std::string& text) {
         else if (c == '>') inTag = false;
         else if (!inTag) plain += c;
     }
+    // Logged as it comes up, not again while the same text stays shown: what
+    // the player was told, for a run read from its log.
+    if (plain != hud->toastText || gameTime >= hud->toastUntil) SDL_Log("AVISO NA TELA: %s", plain.c_str());
     hud->toastText = std::move(plain);
     hud->toastUntil = gameTime + 2.5;
 }

@@ -331,6 +331,19 @@ TEST_F(NetThreadTest, MapChangeFetchesTheNewScene) {
     EXPECT_EQ(m["state"]["posY"], 90);
 }
 
+// A service that writes its numbers as text reports the new map as its
+// digits: the scene is fetched all the same.
+TEST_F(NetThreadTest, AMapIdWrittenAsTextFetchesTheNewScene) {
+    enterWorld();
+    control(R"({"op": "set", "key": "replyTypes", "value": "int-text"})");
+    control(R"({"op": "game-map", "mapId": 1002, "posX": 80, "posY": 90})");
+    const auto ev = events_->until("qz:map");
+    control(R"({"op": "set", "key": "replyTypes", "value": ""})");
+    ASSERT_FALSE(ev.empty());
+    ASSERT_EQ(ev.back().name, "qz:map");
+    EXPECT_EQ(ev.back().data["scene"]["mapId"], "1002");
+}
+
 TEST_F(NetThreadTest, DocumentRequestsArriveUnderTheirTags) {
     signIn();
     net_->setRevision("r6");

@@ -80,28 +80,8 @@ bool rightlyShut(const std::string& kind, const std::string& key, const std::str
                        [&](const RightlyShut& r) { return kind == r.kind && key == r.key && note == r.note; });
 }
 
-// Windows walked under a kind only by hand (QZ_WALK_DATA_KINDS=1 in the
-// environment of the test program), as they still fail under it: under
-// null members the harvest reached at its NPC neither opens nor tells the
-// player why.
-struct ByHand {
-    const char* kind;
-    const char* key;
-};
-const ByHand kByHand[] = {{"null", "harvest"}};
-
 std::vector<ShareWindow> shareWindows(const TypesShare& share) {
-    std::vector<ShareWindow> pool = walkWindows(share.routed);
-    const char* hand = std::getenv("QZ_WALK_DATA_KINDS");
-    if (!(hand && std::string(hand) == "1"))
-        pool.erase(std::remove_if(pool.begin(), pool.end(),
-                                  [&](const ShareWindow& w) {
-                                      return std::any_of(std::begin(kByHand), std::end(kByHand), [&](const ByHand& b) {
-                                          return share.kind == std::string(b.kind) && w.key == b.key;
-                                      });
-                                  }),
-                   pool.end());
-    return balancedShare(pool, share.part, share.parts);
+    return balancedShare(walkWindows(share.routed), share.part, share.parts);
 }
 
 std::vector<TypesShare> typesShares() {

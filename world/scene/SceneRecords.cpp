@@ -75,6 +75,15 @@ bool readNpcJson(Game& game, const json& record, std::int64_t defaultId, bool lo
 
     const bool hasX = record.contains("x"), hasY = record.contains("y");
     if (hasX || hasY) {
+        // A place given as something no number can be read from (null, an
+        // object, words) is kept as the corner it reads as, but marked: a
+        // walk there would end nowhere near the NPC, and the player is told
+        // the data was bad instead.
+        const auto unread = [&](const char* key) {
+            return record.contains(key) &&
+                   !std::isfinite(jsonDouble(record, key, std::nan(""), {JsonText::DecimalOrDefault, true, false}));
+        };
+        npc.placeUnread = unread("x") || unread("y");
         const float u = hasX ? worldCoordinate(jsonFloat(record, "x", 0.0f, kJsonDecimalText)) : npc.x;
         const float v = hasY ? worldCoordinate(jsonFloat(record, "y", 0.0f, kJsonDecimalText)) : npc.y;
         if (npc.placed && record.contains("walk") && jsonFloat(record, "walk", 0.0f, kJsonDecimalText) > 0.0f) {

@@ -222,6 +222,10 @@ TEST_F(BattleEvents, MalformedStartIsRefusedAsBadData) {
         {{"battleFieldId", json::object()}, {"cList", usualFighters()}},
         {{"battleFieldId", "b-2"}, {"cList", nullptr}},
         {{"battleFieldId", "b-2"}, {"cList", json::array({1, 2})}},
+        // A watching flag at the edge of its type: the player's own fight
+        // would be shown as one watched until the watch gave up.
+        {{"battleFieldId", "b-2"}, {"cList", usualFighters()}, {"spectator", 1e308}},
+        {{"battleFieldId", "b-2"}, {"cList", usualFighters()}, {"spectator", -1}},
     };
     for (const json& body : refused) {
         SCOPED_TRACE(body.dump());
@@ -237,6 +241,66 @@ TEST_F(BattleEvents, MalformedStartIsRefusedAsBadData) {
     event("onBattleStart", json::array({json::object()}));
     EXPECT_TRUE(b().battleOpen);
     EXPECT_LT(game->hud->toastUntil, game->gameTime);
+}
+
+// During the player's own fight, a start that would turn it into a watched
+// one by a flag that is neither off nor on (the service asked for the
+// battle again and sent it broken) leaves the fight, the player told of the
+// bad data, rather than wait on a watch that would give up as if the
+// service had stopped answering.
+TEST_F(BattleEvents, AStartDuringAFightWithAnUnreadWatchingFlagLeavesItAsBadData) {
+    for (const json& flag : {json(-1), json(1e308)}) {
+        SCOPED_TRACE(flag.dump());
+        makeGame(serverUrl());
+        startBattle(usualFighters());
+        ASSERT_TRUE(b().battleOpen);
+        advance(3.0);
+        ASSERT_LT(game->hud->toastUntil, game->gameTime);
+        event("onBattleStart", json::array({{{"battleFieldId", "b-1"}, {"cList", usualFighters()}, {"spectator", flag}}}));
+        EXPECT_FALSE(b().battleOpen);
+        EXPECT_FALSE(b().spectating);
+        EXPECT_GT(game->hud->toastUntil, game->gameTime);
+        EXPECT_EQ(game->hud->toastText, kBadDataText);
+    }
+}
+
+// A round whose end entry holds no end a number can be read from leaves
+// the player's own fight, told as bad data: the fight the service may have
+// ended there would stay on the screen for a turn that never comes. An end
+// written as text or as a boolean ends the fight as a number does.
+TEST_F(BattleEvents, ARoundWithAnUnreadEndLeavesTheFightAsBadData) {
+    const struct {
+        json end;
+        bool unread;
+    } rows[] = {{nullptr, true}, {json::object(), true}, {"fim", true}, {1, false}, {"1", false}, {true, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.end.dump());
+        makeGame(serverUrl());
+        startBattle(usualFighters());
+        advance(3.0);
+        ASSERT_LT(game->hud->toastUntil, game->gameTime);
+        event("onBattlePlayList", json::array({json::array({json::array({{{"end", row.end}, {"result", 1}}})})}));
+        EXPECT_EQ(b().battleOpen, !row.unread);
+        EXPECT_EQ(game->hud->toastUntil > game->gameTime && game->hud->toastText == kBadDataText, row.unread);
+        if (!row.unread) EXPECT_TRUE(b().battleEnded);
+    }
+}
+
+// The watching flag as another service writes it (a boolean, the number as
+// text) opens the fight, watched or the player's own as it says.
+TEST_F(BattleEvents, AWatchingFlagOfAnotherTypeOpensTheFight) {
+    const struct {
+        json flag;
+        bool watched;
+    } rows[] = {{false, false}, {true, true}, {0, false}, {1, true}, {"0", false}, {"1", true}, {nullptr, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.flag.dump());
+        makeGame(serverUrl());
+        event("onBattleStart", json::array({{{"battleFieldId", "b-3"}, {"cList", usualFighters()}, {"spectator", row.flag}}}));
+        EXPECT_TRUE(b().battleOpen);
+        EXPECT_EQ(b().spectating, row.watched);
+        EXPECT_NE(game->hud->toastText, kBadDataText);
+    }
 }
 
 }  // namespace
