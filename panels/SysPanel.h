@@ -74,6 +74,17 @@ public:
     virtual bool survivesCloseAll() { return false; }
     // Right after the hub cleared `open`.
     virtual void closed() {}
+    // Whether the hub may give the document back once the window is closed
+    // and load it anew at the next open (the panel object and its state
+    // stay). Only a panel whose view is written whole from its own state
+    // while `dirty` is set, that keeps no element of its document and no mark
+    // of what it already wrote, says yes: a large window that is seldom open
+    // then costs nothing while shut.
+    virtual bool reloadsDocument() { return false; }
+    // Right after such a document was loaded anew (not at the first load),
+    // before the open that asked for it: what the panel did once per
+    // document (a listener bound, a frame built) is to be done again.
+    virtual void documentReloaded() {}
     // Whether the base panelScale may enlarge the panel above 1.
     virtual bool autoEnlarge() { return true; }
     virtual float panelScale();
@@ -175,6 +186,7 @@ public:
     // panel's last own reply (the service queues them for the next poll).
     std::uint64_t pollReportsAwaited = 0;
     Rml::ElementDocument* document = nullptr;     // owned by the interface context
+    bool documentGivenBack = false;               // unloaded while closed; loaded again at the next open
     Game* game = nullptr;                         // not owned
     std::string previewWing;
     std::shared_ptr<std::function<void()>> listDialog;

@@ -346,6 +346,16 @@ void Game::syncSysPanels() {
         }
         if (!shown) {
             panel->columnOffsetX = 0.0f;  // a hidden window returns to the centre
+            // A closed window whose view is written whole at the next open
+            // gives its document back (its elements, layout and pictures'
+            // references); the open loads it again. Closed rather than
+            // unloaded here: the context removes it at its next update,
+            // outside any event dispatch.
+            if (!panel->open && panel->reloadsDocument()) {
+                doc->Close();
+                panel->document = nullptr;
+                panel->documentGivenBack = true;
+            }
             continue;
         }
         routePanelPointer(*this, key, doc);

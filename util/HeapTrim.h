@@ -40,7 +40,10 @@ std::uint64_t heapWalksOnThisThread();
 struct HeapTrimPace {
     std::uint64_t everyMs = 10000;
     std::uint64_t lookMs = 1000;
-    std::size_t keepBytes = std::size_t{32} << 20;
+    // Free memory kept resident for the allocations to come. Beside the
+    // interface's pictures and pages a session's steady free memory is
+    // some tens of megabytes, all of it resident under a larger keep.
+    std::size_t keepBytes = std::size_t{8} << 20;
     std::size_t burstBytes = std::size_t{16} << 20;
 
     std::uint64_t lastLookMs = 0;

@@ -459,23 +459,25 @@ std::size_t UiImageStore::decodedBytes() {
     return decodedBytes_;
 }
 
-void UiImageStore::trimDecoded(std::size_t budget, std::uint64_t keepFrames) {
+void UiImageStore::trimDecoded(std::size_t budget, std::uint64_t keepFrames, std::uint64_t idleFrames) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (decodedBytes_ <= budget) return;
+    if (decodedBytes_ <= budget && idleFrames == 0) return;
     std::vector<std::pair<std::uint64_t, Entry*>> idle;
     for (auto& [key, entry] : entries_)
         if (entry->pixels.data && entry->lastAsk + keepFrames < useFrame_) idle.emplace_back(entry->lastAsk, entry.get());
     std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [lastAsk, entry] : idle) {
-        if (decodedBytes_ <= budget) break;
+        const bool unseen = idleFrames > 0 && lastAsk + idleFrames < useFrame_;
+        if (decodedBytes_ <= budget && !unseen) break;
         setPixels(*entry, DecodedPixels());  // evicted now: its size stays known
         entry->dropped = true;
     }
 }
 
-void UiImageStore::trimTextures(Renderer& renderer, std::size_t budget, const std::vector<std::string>& shownPaths) {
+void UiImageStore::trimTextures(Renderer& renderer, std::size_t budget, const std::vector<std::string>& shownPaths,
+                                std::uint64_t idleFrames) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (textureBytes_ > budget) {
+    if (textureBytes_ > budget || idleFrames > 0) {
         std::unordered_set<std::string> shown;
         for (const std::string& path : shownPaths) shown.insert(keyOf(path));
         std::vector<std::pair<std::uint64_t, Entry*>> idle;
@@ -483,7 +485,8 @@ void UiImageStore::trimTextures(Renderer& renderer, std::size_t budget, const st
             if (entry->texture && entry->lastUse < useFrame_ && !shown.count(key)) idle.emplace_back(entry->lastUse, entry.get());
         std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [lastUse, entry] : idle) {
-            if (textureBytes_ <= budget) break;
+            const bool unseen = idleFrames > 0 && lastUse + idleFrames < useFrame_;
+            if (textureBytes_ <= budget && !unseen) break;
             renderer.releaseTexture(entry->texture);
             textureBytes_ -= entry->textureBytes;
             entry->textureBytes = 0;

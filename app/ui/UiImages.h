@@ -110,16 +110,21 @@ public:
     // this frame nor one that `shownPaths` names (the images of the
     // documents on screen, whose layers may draw them without asking). An
     // image let go keeps its size and is read and decoded again the next
-    // time it is drawn.
-    void trimTextures(Renderer& renderer, std::size_t budget, const std::vector<std::string>& shownPaths);
+    // time it is drawn. A non-zero `idleFrames` also lets go, whatever the
+    // budget, of those no frame drew in that many frames (with the same
+    // exceptions): the pictures of windows closed a while ago.
+    void trimTextures(Renderer& renderer, std::size_t budget, const std::vector<std::string>& shownPaths,
+                      std::uint64_t idleFrames = 0);
     // Once a frame, before trimTextures: while the decoded pictures waiting
     // for their texture hold more than `budget` bytes, lets go of the pixels
     // of those asked for least recently (preloaded, looked at, sized or
     // drawn), never of one asked for within the last `keepFrames` frames.
     // Pictures preloaded for a window that closed before drawing them would
     // otherwise stay in memory for good. One let go keeps its size and is
-    // read and decoded again when next preloaded or drawn.
-    void trimDecoded(std::size_t budget, std::uint64_t keepFrames);
+    // read and decoded again when next preloaded or drawn. A non-zero
+    // `idleFrames` also lets go, whatever the budget, of the pixels of those
+    // not asked for in that many frames.
+    void trimDecoded(std::size_t budget, std::uint64_t keepFrames, std::uint64_t idleFrames = 0);
 
     int decodeThreadCount() const;
     int fileThreadCount() const;

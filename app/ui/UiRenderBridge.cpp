@@ -989,14 +989,19 @@ std::size_t UiRenderBridge::glyphPageBytes() const {
 
 void UiRenderBridge::trimImageTextures(const std::vector<Rml::DocumentPaint>& documents) {
     std::vector<std::string> shown;
-    // Only a store over its budget needs to know what is on screen.
-    if (images_.textureBytes() > imageTextureBudget_)
+    // The pictures no frame drew for a while are looked for now and then,
+    // not every frame: that look needs what is on screen too.
+    const bool idleLook = ++framesSinceIdleLook_ >= kImageIdleLookFrames;
+    if (idleLook) framesSinceIdleLook_ = 0;
+    // Only a store over its budget, or one looking for idle pictures, needs
+    // to know what is on screen.
+    if (images_.textureBytes() > imageTextureBudget_ || idleLook)
         for (const Rml::DocumentPaint& doc : documents)
             if (doc.commands)
                 for (const Rml::DisplayCommand& command : doc.commands->commands)
                     if (const auto* image = std::get_if<Rml::ImageCommand>(&command)) shown.push_back(image->image);
-    images_.trimDecoded(decodedPictureBudget_, kDecodedKeepFrames);
-    images_.trimTextures(renderer_, imageTextureBudget_, shown);
+    images_.trimDecoded(decodedPictureBudget_, kDecodedKeepFrames, idleLook ? kImageTextureIdleFrames : 0);
+    images_.trimTextures(renderer_, imageTextureBudget_, shown, idleLook ? kImageTextureIdleFrames : 0);
 }
 
 void UiRenderBridge::drawHead(const Layer& layer) {

@@ -60,6 +60,14 @@ public:
     // resident memory for the rest of the session.
     static constexpr std::size_t kImageTextureBudget = std::size_t{16} << 20;
     void setImageTextureBudget(std::size_t bytes) { imageTextureBudget_ = bytes; }
+    // Within the budget too, the textures of pictures that no frame drew in
+    // this many frames (about 30 s at 60 frames a second, as the glyph
+    // pages) and that no document on screen shows are let go: the pictures
+    // of windows closed a while ago. So too the decoded pixels of pictures
+    // not asked for in as many frames (preloaded for a window closed before
+    // it drew them). Looked for every kImageIdleLookFrames.
+    static constexpr std::uint64_t kImageTextureIdleFrames = 1800;
+    static constexpr int kImageIdleLookFrames = 60;
     // The most the decoded pictures still waiting for their texture may
     // hold beyond those asked for in the last kDecodedKeepFrames frames
     // (UiImageStore::trimDecoded).
@@ -201,6 +209,7 @@ private:
     std::vector<Layer> layers_;
     std::size_t imageTextureBudget_ = kImageTextureBudget;
     std::size_t decodedPictureBudget_ = kDecodedPictureBudget;
+    int framesSinceIdleLook_ = 0;
     bool imagePending_ = false;  // set by image() when a picture is not ready yet
     int layersDrawn_ = 0;
     int partlyLayered_ = 0;

@@ -34,6 +34,10 @@ public:
     float height() override { return 410.0f; }
     float panelScale() override;
     void opened() override;
+    // Every open writes the whole view, the amount field's value included;
+    // a new document's field is bound at its open.
+    bool reloadsDocument() override { return true; }
+    void documentReloaded() override { amountBound = false; }
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
     void event(const std::string& name, const nlohmann::json& payload) override;

@@ -41,6 +41,8 @@ public:
     // the window over the HUD's side column.
     float panelScale() override { return readablePanelScale(*this, 9.54f); }
     void opened() override;
+    // Every open writes the whole view from the kept data.
+    bool reloadsDocument() override { return true; }
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
     void event(const std::string& name, const nlohmann::json& payload) override;

@@ -39,6 +39,8 @@ public:
     float width() override { return 760.0f; }
     float height() override { return 480.0f; }
     void opened() override;
+    // Every open writes the whole view from the kept pass document.
+    bool reloadsDocument() override { return true; }
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
     void event(const std::string& name, const nlohmann::json& payload) override;

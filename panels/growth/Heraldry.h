@@ -24,6 +24,8 @@ public:
     float width() override { return 545; }
     float height() override { return 405; }
     void opened() override;
+    // Every open writes the whole view from the kept data.
+    bool reloadsDocument() override { return true; }
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
     void event(const std::string& name, const nlohmann::json& payload) override;

@@ -25,6 +25,9 @@ public:
     float width() override { return 800; }
     float height() override { return 540; }
     void opened() override;
+    // Every open writes the whole view; a new document has no frame yet.
+    bool reloadsDocument() override { return true; }
+    void documentReloaded() override { frameBuilt = false; }
     void action(const std::string& act, const std::string& id) override;
     void rpc(const std::string& method, bool ok, const nlohmann::json& result) override;
     void event(const std::string& name, const nlohmann::json& payload) override;

@@ -533,6 +533,104 @@ TEST_F(BridgePixelTest, ImagesNotOnScreenGiveTheirTexturesBackOverTheBudget) {
     EXPECT_EQ(images->loadingCount(), 0);
 }
 
+// The pictures of a window closed a while ago give their textures back
+// even while the store holds far less than its budget, never one that a
+// document on screen shows, though that document draws from its layer and
+// asks for none of its pictures; the window shown again draws as it did.
+// Without it every picture of every window opened stayed a texture, up to
+// the budget, for the rest of the session.
+TEST_F(BridgePixelTest, PicturesOfAWindowClosedAWhileAgoGiveTheirTexturesBack) {
+    for (const char* name : {"a", "b"}) writeChecker((dir / "img" / (std::string(name) + ".png")).string());
+    constexpr std::size_t kPicture = 8 * 8 * 4;
+    const auto picture = [](const std::string& image, float x) {
+        Rml::ImageCommand img;
+        img.image = image;
+        img.rect = {x, 20, 64, 64};
+        img.colour = col(255, 255, 255);
+        return img;
+    };
+    // The HUD: its picture b, painted once and unchanged after.
+    Rml::DisplayList hud;
+    hud.commands.push_back(Rml::FillRectCommand{{0, 0, kW, kH}, col(236, 232, 220)});
+    hud.commands.push_back(picture("img/b.png", 84));
+    // A window with its picture a.
+    Rml::DisplayList window;
+    window.commands.push_back(picture("img/a.png", 8));
+    images->preload("img/a.png");
+    images->preload("img/b.png");
+    images->waitIdle();
+    std::vector<Rml::DocumentPaint> documents{Rml::DocumentPaint{&hud, &hud, 1},
+                                              Rml::DocumentPaint{&window, &window, 1}};
+    renderer.setRenderHook([&] { bridge->playDocuments(documents); });
+    const auto frame = [&] {
+        EXPECT_TRUE(renderer.beginFrame());
+        renderer.endFrame();
+        int w = 0, h = 0;
+        return renderer.readPixels(w, h);
+    };
+    frame();
+    const std::vector<std::uint8_t> open = frame();
+    ASSERT_EQ(images->textureBytes(), 2 * kPicture);
+    ASSERT_LT(images->textureBytes(), qz::UiRenderBridge::kImageTextureBudget);
+    // The window closes; the HUD stays, drawn from its layer.
+    documents.pop_back();
+    int frames = 0;
+    for (; frames < 20000 && images->textureBytes() > kPicture; ++frames) frame();
+    EXPECT_EQ(images->textureBytes(), kPicture) << "the closed window's picture kept its texture";
+    EXPECT_GE(frames, static_cast<int>(qz::UiRenderBridge::kImageTextureIdleFrames)) << "let go at once, not after a while";
+    // Long after, the HUD's picture is still there.
+    for (int i = 0; i < 2 * static_cast<int>(qz::UiRenderBridge::kImageTextureIdleFrames); ++i) frame();
+    EXPECT_EQ(images->textureBytes(), kPicture) << "the picture on screen let go";
+    // The window opens again: its picture is read, decoded and drawn as before.
+    documents.push_back(Rml::DocumentPaint{&window, &window, 2});
+    std::vector<std::uint8_t> again = frame();
+    for (int i = 0; i < 200 && images->textureBytes() < 2 * kPicture; ++i) {
+        images->waitIdle();
+        documents.back().version += 1;
+        again = frame();
+    }
+    images->waitIdle();
+    documents.back().version += 1;
+    again = frame();
+    EXPECT_EQ(images->textureBytes(), 2 * kPicture);
+    EXPECT_EQ(again, open) << "the window shown again draws as it did";
+}
+
+// Pictures preloaded for a window that closed before drawing them give
+// their decoded pixels back after a while even far under the budget, never
+// one still asked for; one preloaded again comes back. Without it they
+// stayed in memory, up to the budget, for the rest of the session.
+TEST_F(BridgePixelTest, PicturesPreloadedForAWindowClosedAWhileAgoGiveTheirPixelsBack) {
+    for (const char* name : {"a", "b"}) writeChecker((dir / "img" / (std::string(name) + ".png")).string());
+    constexpr std::size_t kPicture = 8 * 8 * 4;
+    Rml::DisplayList shown;
+    shown.commands.push_back(Rml::FillRectCommand{{0, 0, kW, kH}, col(236, 232, 220)});
+    std::vector<Rml::DocumentPaint> documents{Rml::DocumentPaint{&shown, &shown, 1}};
+    renderer.setRenderHook([&] { bridge->playDocuments(documents); });
+    images->preload("img/a.png");
+    images->preload("img/b.png");
+    images->waitIdle();
+    ASSERT_EQ(images->decodedBytes(), 2 * kPicture);
+    ASSERT_LT(images->decodedBytes(), qz::UiRenderBridge::kDecodedPictureBudget);
+    // b is waited for every frame (a window still open), a never again.
+    int frames = 0;
+    for (; frames < 20000 && images->decodedBytes() > kPicture; ++frames) {
+        EXPECT_TRUE(images->isReady("img/b.png"));
+        EXPECT_TRUE(renderer.beginFrame());
+        renderer.endFrame();
+    }
+    EXPECT_EQ(images->decodedBytes(), kPicture) << "the closed window's picture kept its pixels";
+    EXPECT_GE(frames, static_cast<int>(qz::UiRenderBridge::kImageTextureIdleFrames)) << "let go at once, not after a while";
+    EXPECT_TRUE(images->isReady("img/b.png")) << "the picture still asked for let go";
+    EXPECT_FALSE(images->isReady("img/a.png"));
+    int w = 0, h = 0;
+    EXPECT_TRUE(images->imageSize("img/a.png", w, h)) << "its size stays known";
+    images->preload("img/a.png");
+    images->waitIdle();
+    EXPECT_TRUE(images->isReady("img/a.png")) << "preloaded again, it comes back";
+    EXPECT_EQ(images->decodedBytes(), 2 * kPicture);
+}
+
 // Over a session the windows' large pictures (banners, backdrops, cards) are
 // shown one window after another: those of windows closed keep no more than
 // sixteen megabytes of textures between them, beside the one on screen.

@@ -29,7 +29,11 @@ struct Case {
 
 TEST(HeapTrimPace, TrimsSeldomButAtOnceAfterABurstOfFrees) {
     const Case cases[] = {
-        {"little free memory never trims", {{1000, 10, false}, {11000, 30, false}, {60000, 31, false}}},
+        {"little free memory never trims", {{1000, 2, false}, {11000, 6, false}, {60000, 8, false}}},
+        // What a session keeps free between its windows, some tens of
+        // megabytes, goes back too, at the steady pace.
+        {"a few megabytes over the keep trim every ten seconds",
+         {{1000, 12, false}, {11000, 12, true}, {12000, 12, false}, {21000, 30, true}}},
         {"steady free memory trims every ten seconds",
          {{1000, 40, true}, {2000, 40, false}, {9000, 41, false}, {11000, 41, true}, {12000, 41, false}}},
         // A window or the world torn down: its memory goes back within a
