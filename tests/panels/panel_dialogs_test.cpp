@@ -7,6 +7,7 @@
 #include "app/ui/UiHelpers.h"
 #include "panels/SysPanel.h"
 #include "util/TestHooks.h"
+#include "support/ModalAuto.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,6 @@ public:
     using SysPanel::confirmBox;
     using SysPanel::goldConfirm;
     using SysPanel::pickList;
-};
-
-// Sets QZ_MODAL_AUTO for one scope.
-class ModalAuto {
-public:
-    explicit ModalAuto(const char* value) { setenv("QZ_MODAL_AUTO", value, 1); qz::reloadTestHooksForTest(); }
-    ~ModalAuto() { unsetenv("QZ_MODAL_AUTO"); qz::reloadTestHooksForTest(); }
 };
 
 class DialogTest : public HubFixture {

@@ -7,6 +7,7 @@
 #include "character/CharacterState.h"
 #include "panels/GameLinks.h"
 #include "util/TestHooks.h"
+#include "support/ModalAuto.h"
 
 #include "rml/Rml.h"
 
@@ -21,19 +22,6 @@ namespace qz::test::seal_ops {
 namespace {
 
 using json = nlohmann::json;
-
-// QZ_MODAL_AUTO for one scope: "N" takes option N - 1 and confirms, "0" cancels.
-class ModalAuto {
-public:
-    explicit ModalAuto(const char* value) {
-        setenv("QZ_MODAL_AUTO", value, 1);
-        qz::reloadTestHooksForTest();
-    }
-    ~ModalAuto() {
-        unsetenv("QZ_MODAL_AUTO");
-        qz::reloadTestHooksForTest();
-    }
-};
 
 const json& bagDoc() {
     static const json doc = json::array({

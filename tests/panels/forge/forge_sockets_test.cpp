@@ -5,6 +5,7 @@
 #include "ForgeFixture.h"
 
 #include "util/TestHooks.h"
+#include "support/ModalAuto.h"
 
 #include <cstdlib>
 #include <string>
@@ -14,19 +15,6 @@ namespace qz::test {
 namespace {
 
 using json = nlohmann::json;
-
-// Sets QZ_MODAL_AUTO for one scope: "N" picks option N - 1, "0" cancels.
-class ModalAuto {
-public:
-    explicit ModalAuto(const char* value) {
-        setenv("QZ_MODAL_AUTO", value, 1);
-        qz::reloadTestHooksForTest();
-    }
-    ~ModalAuto() {
-        unsetenv("QZ_MODAL_AUTO");
-        qz::reloadTestHooksForTest();
-    }
-};
 
 json equip(std::int64_t iid, int bound, const char* name = "") {
     json e = {{"instanceId", iid}, {"templateType", "18"}, {"kind", 1}, {"binded", bound}};
