@@ -55,8 +55,8 @@ std::string targetButtonName(const std::string& name) {
 }
 
 float targetButtonLeft(int index, int count) {
-    const float width = 46.0f * static_cast<float>(count) + 4.0f * static_cast<float>(count - 1);
-    return 234.5f - width * 0.5f - 3.0f + 50.0f * static_cast<float>(index);
+    const float width = kTargetCardDp * static_cast<float>(count) + 4.0f * static_cast<float>(count - 1);
+    return 234.5f - width * 0.5f - 3.0f + (kTargetCardDp + 4.0f) * static_cast<float>(index);
 }
 
 float targetButtonTop(int row) { return 57.0f + 50.8f * static_cast<float>(row) - 3.0f; }

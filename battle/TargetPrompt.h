@@ -23,6 +23,10 @@ std::vector<std::vector<TargetEntry>> targetRows(std::vector<TargetEntry> entrie
 // to at most 7 bytes (never inside a character) followed by "...".
 std::string targetButtonName(const std::string& name);
 
+// The width (dp) of a target's card: its name, cut as above, reads whole
+// at 11 dp across the card ("Esquele..." takes about 54 dp).
+inline constexpr float kTargetCardDp = 58.0f;
+
 // The "left" and "top" (dp) of button `index` of a row of `count` buttons in
 // row `row` of the prompt.
 float targetButtonLeft(int index, int count);

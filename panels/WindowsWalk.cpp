@@ -485,6 +485,9 @@ bool isControl(Rml::Element* e);
 
 // A run this far past its box is its outline and rounding, not a spill.
 constexpr float kSpillPx = 3.5f;
+// A box that hides what leaves it has no outline to pass: a run past it by
+// more than a pixel's rounding loses part of a letter.
+constexpr float kClipSpillPx = 1.0f;
 
 // The element draws a box of its own: a background, a border, a decorator.
 bool drawsBox(Rml::Element* e) {
@@ -598,6 +601,11 @@ void findSpills(Game& game, Rml::Element* e, float windowBottom) {
         // button's plate); a text beside a picture or over a panel's art
         // may lie where its markup puts it.
         const bool boxed = holder && isControl(holder) && drawsBox(holder) && Rml::Paint::elementScreenBox(holder, own);
+        // The box holding the text hides what leaves it sideways, with
+        // nothing to scroll it into view.
+        Rml::Rectanglef clipBox{};
+        const bool clipped = !boxed && holder && holder->computed().overflowX == Rml::Style::Overflow::Hidden &&
+                             Rml::Paint::elementScreenBox(holder, clipBox);
         for (const Rml::Layout::TextRun& run : box.runs) {
             if (run.text.find_first_not_of(" \t\n") == std::string::npos || run.width <= 0.0f) continue;
             const float x0 = abs.x + run.position.x, base = abs.y + run.position.y;
@@ -609,6 +617,12 @@ void findSpills(Game& game, Rml::Element* e, float windowBottom) {
                 past = std::max({own.x - r.x, r.x + r.width - (own.x + own.width), own.y - lift - r.y,
                                  r.y + r.height - (own.y + own.height) - lift});
                 if (past > kSpillPx) how = "fora";
+            }
+            if (!how && clipped) {
+                // A label whose own box hides what runs past its sides (a
+                // tab's or a chip's name wider than it) is read in part.
+                past = std::max(clipBox.x - r.x, r.x + r.width - (clipBox.x + clipBox.width));
+                if (past > kClipSpillPx) how = "fora";
             }
             if (!how) {
                 // The nearest clip above the text that hides what it cuts: at

@@ -65,8 +65,9 @@ std::string Modas::extractView() {
     out += faceButton("qze-pbtn", 318.1f, 260.8f, 69.8f, 21.9f, "10x · " + fmtNumber(p10), false, p10 <= score,
                       "extract", "point10");
 
-    out += kindTab(391.8f, 64.8f, 108.1f, 19.9f, "Meus Fragmentos", bagShowsFragments, "bagtab", "frag");
-    out += kindTab(501.8f, 64.8f, 100.5f, 19.9f, "Minhas Receitas", !bagShowsFragments, "bagtab", "recipe");
+    // The bag's tabs, wide enough for their names in bold 11 dp.
+    out += kindTab(391.8f, 64.8f, 122.0f, 19.9f, "Meus Fragmentos", bagShowsFragments, "bagtab", "frag");
+    out += kindTab(515.8f, 64.8f, 114.0f, 19.9f, "Minhas Receitas", !bagShowsFragments, "bagtab", "recipe");
     out += filterBar();
     out += bagGrid(recipeList(bagShowsFragments ? 2 : 1), bagShowsFragments, 398.7f, 120.5f, 275.9f, 208, false);
 

@@ -75,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TargetName,
 TEST(TargetButtons, RowsAndColumnsAreCentredUnderThePrompt) {
     EXPECT_FLOAT_EQ(targetButtonTop(0), 54.0f);
     EXPECT_FLOAT_EQ(targetButtonTop(1), 104.8f);
-    EXPECT_FLOAT_EQ(targetButtonLeft(0, 1), 208.5f);  // 234.5 - 23 - 3
-    EXPECT_FLOAT_EQ(targetButtonLeft(0, 3), 158.5f);  // 234.5 - 73 - 3
-    EXPECT_FLOAT_EQ(targetButtonLeft(2, 3), 258.5f);
+    EXPECT_FLOAT_EQ(targetButtonLeft(0, 1), 202.5f);  // 234.5 - 29 - 3
+    EXPECT_FLOAT_EQ(targetButtonLeft(0, 3), 140.5f);  // 234.5 - 91 - 3
+    EXPECT_FLOAT_EQ(targetButtonLeft(2, 3), 264.5f);  // two steps of 62
 }
 
 }  // namespace
