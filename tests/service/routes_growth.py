@@ -107,7 +107,7 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               "goldPerUnit" 5000}: the character's HP and MP and its pet's
                                               HP and MP reserves (9995000, 0, 10, 500000)
     "buyBloodBag" [null, kind, amount]     -> the amount goes into the reserve for its price in gold (whole
-                                              gold, rounded up, from the character's 100) and the push
+                                              gold, rounded up, from the purse of account.py) and the push
                                               "onBloodBag" follows; a reserve it would overflow, too little
                                               gold or a malformed call fails the call
 
@@ -1001,7 +1001,8 @@ def register(router, state):
         b["active"] = theme
         return balloon_changed(sess, cid, "Balão equipado.")
 
-    # The blood bags: four reserves per character, bought with its gold.
+    # The blood bags: four reserves per character, bought with gold; "gold"
+    # is the purse's through every call (the tie below).
     def blood(cid):
         return char(cid).setdefault("bloodbag", {"bags": {"1": 9995000, "2": 0, "3": 10, "4": 500000},
                                                  "gold": BLOOD_GOLD})
@@ -1019,8 +1020,10 @@ def register(router, state):
                     or not isinstance(amount, int) or isinstance(amount, bool) or amount < 1):
                 return {"ok": False, "error": "Compra inválida."}
             price = -(-amount // BLOOD_RATE)
-            if b["bags"][str(kind)] + amount > BLOOD_MAX or price > b["gold"]:
-                return {"ok": False, "error": "Ouro insuficiente."}
+            if b["bags"][str(kind)] + amount > BLOOD_MAX:
+                return {"ok": False, "error": "A reserva não comporta essa quantidade."}
+            if price > b["gold"]:
+                return {"ok": False, "error": account.refusal("gold", price - b["gold"])}
             b["gold"] -= price
             b["bags"][str(kind)] += amount
             sessions.push_event(sess, "onBloodBag", [blood_doc(cid)])
@@ -1101,7 +1104,7 @@ def register(router, state):
         return char(cid)
 
     account.tie(state, account.methods_since(state, before), purse_doc,
-                {"magic/gold": "gold", "awaken/money": "money", "balloons/gold": "gold",
+                {"magic/gold": "gold", "awaken/money": "money", "balloons/gold": "gold", "bloodbag/gold": "gold",
                  "advmedal/gold": "gold"})
 
     def c_set(st, cmd):
