@@ -52,11 +52,14 @@ Automatic dungeon (per character; seven slots, the first two with three difficul
 six battles of 180 s):
     "getAutoTaskData"        [null]     -> {"neo": {"slots", "tasks", "data": {"id", "leftTime"},
                                            "queue", "finish", "todayNum", "useNum", "scrollNum"}}
-    "autoTaskStart"          [null, id] -> the task runs (or waits behind the running one):
+    "autoTaskStart"          [null, id] -> the task's "money" (silver) paid from the purse of account.py,
+                                           the task runs (or waits behind the running one):
                                            {"ok", "message", "neo"} and "onGetAutoTaskData" [{"neo"}];
-                                           an unknown task {"ok": false} without a message
+                                           an unknown task {"ok": false} without a message; a purse
+                                           short of the price {"ok": false, "message": the refusal}
     "autoTaskCancel"         [null, id] -> the task stops (the next waiting one starts)
-    "autoTaskCompleteByGold" [null, id] -> the task finished, its reward waiting
+    "autoTaskCompleteByGold" [null, id] -> the task's "gold" paid from the purse (or refused as a
+                                           start is), the task finished, its reward waiting
     "autoTaskGetAward"       [null, id] -> the reward taken; none waiting: {"ok": false}
 
 Competition (per character; registrations open from the start, ten minutes left):
@@ -73,6 +76,7 @@ Control ops (POST /__control):
     {"op": "bosses-log"}     {"calls": [{"cid", "method", "args"}, ...]} every boss call in order
     {"op": "bosses-reset"}   back to the built-in bestiary
 """
+import account
 import datacopy
 import time
 import struct
@@ -325,11 +329,22 @@ def register(router, state):
         known = isinstance(task_id, int) and not isinstance(task_id, bool) and str(task_id) in _autodg_catalogue()[1]
         return task_id if known else None
 
+    def cid_of(b, ch):
+        return next(c for c, v in b["chars"].items() if v is ch)
+
+    def autodg_pay(b, ch, task_id, key):
+        """The task's price ("money" silver to start, "gold" to finish) from
+        the purse: None when paid, else the refusal."""
+        return account.pay(state, cid_of(b, ch), key, int(_autodg_catalogue()[1][str(task_id)][key]))
+
     def autodg_start(b, ch, args):
         a, task_id = ch["autodg"], autodg_task(args)
         busy = [a["running"][0]] if a["running"] else []
         if task_id is None or task_id in busy + a["queue"] + a["finish"]:
             return {"ok": False}
+        refused = autodg_pay(b, ch, task_id, "money")
+        if refused:
+            return autodg_reply(ch, refused, ok=False)
         a["used"] += 1
         if a["running"] is None:
             a["running"] = (task_id, time.monotonic())
@@ -349,12 +364,16 @@ def register(router, state):
 
     def autodg_gold(b, ch, args):
         a, task_id = ch["autodg"], autodg_task(args)
-        if a["running"] and a["running"][0] == task_id:
-            _autodg_next(a)
-        elif task_id in a["queue"]:
-            a["queue"].remove(task_id)
-        else:
+        running = bool(a["running"]) and a["running"][0] == task_id
+        if not running and task_id not in a["queue"]:
             return {"ok": False}
+        refused = autodg_pay(b, ch, task_id, "gold")
+        if refused:
+            return autodg_reply(ch, refused, ok=False)
+        if running:
+            _autodg_next(a)
+        else:
+            a["queue"].remove(task_id)
         a["finish"].append(task_id)
         return autodg_reply(ch, "Labirinto concluído.")
 

@@ -57,9 +57,12 @@ The maze's chest (each call recorded in the same log):
                                 "refreshNumFree", "cost", "enterNumRemain",
                                 "requiredLevel", "active"}}
     "refreshMaze"    [null]  a free upgrade while any is left, else one for
-                             5 gold; the tier rises by one, except on the
-                             upgrades "maze-set" {"fails"} names (1 the first)
-                             -> {"preData": ...}
+                             the "cost" (5) in gold of the purse of account.py;
+                             the tier rises by one, except on the upgrades
+                             "maze-set" {"fails"} names (1 the first)
+                             -> {"preData": ...} (a purse short of the gold:
+                             nothing changes and the refusal comes as
+                             "onSystemSay")
     "enterMaze"      [null]  true while entries are left (one is used, the
                              maze becomes active), else false
 
@@ -916,6 +919,12 @@ def register(router, state):
                         return {"ok": True, "result": True}
                     return {"ok": True, "result": False}
                 if method == "refreshMaze":
+                    if pre["refreshNumFree"] <= 0:
+                        # A paid upgrade: its gold from the purse, or the game's refusal.
+                        refused = account.pay(state, cid, "gold", int(pre["cost"]))
+                        if refused:
+                            return {"ok": True, "result": {"preData": datacopy.deepcopy(pre)},
+                                    "envelope": {"events": [{"name": "onSystemSay", "args": [refused]}]}}
                     m["refreshes"] += 1
                     if pre["refreshNumFree"] > 0:
                         pre["refreshNumFree"] -= 1
