@@ -30,7 +30,8 @@ World boss (the event runs from the start; its pushes reach every session of the
     "wbReliveNow"    [null, cid]        -> "onClearTimer"
     "wbBattleCheck"  [null, cid]        -> {"ok": true}
     "wbLeaveMap"     [null, cid]        -> "onClearWbView"
-    "takeWbAward"    [null, cid]        -> "onUpdateWbResult" [{}] (the award received)
+    "takeWbAward"    [null, cid]        -> "onUpdateWbResult" [{}] (the award received: the "money" of the
+                                           last "wb-end" result goes into the purse of account.py once)
     {"op": "wb-hit", "damage": n}       the player hits the Hydra: "onBossHpChanged" [hp],
                                         "onUpdateWbRank" [{"globalRank"}, {"classRank", ...}, damage]
     {"op": "wb-knockout"}               "onShowWbTimer" []
@@ -46,6 +47,8 @@ Trials tower (per character; five floors, floor 1 open at the start, five challe
                                           the document (a locked floor or none left: {"ok": false})
     "trialsFirstKillAwardTake" [floor] -> the floor's "firstTaken" set (when passed); the document
     "trialsAwardTake"          [null]  -> "weeklyTaken" set (when a weekly floor is due); the document
+                                          (an award's "Ouro" item, taken the first time, is its
+                                          quantity of gold in the purse of account.py)
     "trialsTimerAward"         [null]  -> {"ok": true} (no floors: the panel keeps its view)
 
 Automatic dungeon (per character; seven slots, the first two with three difficulties; each run
@@ -308,15 +311,24 @@ def register(router, state):
         t["weeklyFloor"] = max(t["weeklyFloor"], k)
         return datacopy.deepcopy(t)
 
+    def gold_of(b, ch, items):
+        """The "Ouro" of an award's items goes into the purse (account.py)."""
+        purse = account.wallet(state, cid_of(b, ch))
+        purse["gold"] = purse.get("gold", 0) + sum(int(i.get("quantity", 0)) for i in items if i.get("name") == "Ouro")
+
     def trials_first(b, ch, args):
         t, f = floor_of(ch, args)
         if f is not None and f["passed"]:
+            if not f["firstTaken"]:
+                gold_of(b, ch, f["first"])
             f["firstTaken"] = True
         return datacopy.deepcopy(t)
 
     def trials_take(b, ch, args):
         t = ch["trials"]
         if t["weeklyFloor"] >= 1:
+            if not t["weeklyTaken"]:
+                gold_of(b, ch, t["floors"][t["weeklyFloor"] - 1]["weekly"])
             t["weeklyTaken"] = True
         return datacopy.deepcopy(t)
 
@@ -421,7 +433,14 @@ def register(router, state):
     answer("wbReliveNow", lambda b, ch, args: ({"ok": True}, [("onClearTimer", [])]))
     answer("wbBattleCheck", lambda b, ch, args: {"ok": True})
     answer("wbLeaveMap", lambda b, ch, args: ({"ok": True}, [("onClearWbView", [])]))
-    answer("takeWbAward", lambda b, ch, args: ({"ok": True}, [("onUpdateWbResult", [{}])]))
+    def take_wb_award(b, ch, args):
+        # The silver of the ended event's result, once, into the purse.
+        owed = b["wb"].setdefault("owed", {}).pop(cid_of(b, ch), 0)
+        purse = account.wallet(state, cid_of(b, ch))
+        purse["money"] = purse.get("money", 0) + owed
+        return {"ok": True}, [("onUpdateWbResult", [{}])]
+
+    answer("takeWbAward", take_wb_award)
 
     def push_all(st, events):
         game = getattr(st, "game", None)
@@ -454,6 +473,9 @@ def register(router, state):
             result = {"rank1": 2, "rank2": 1, "luckyNum": 7, "hurt": wb["damage"], "money": 35000, "exp": 120000,
                       "name": "Bruno", "killed": bool(cmd.get("killed", True)),
                       "award": [{"iconCode": "4130220000601", "num": 3, "name": "Baú da Hydra"}]}
+            game = getattr(st, "game", None)
+            for sess in (game["sessions"].values() if game else []):
+                wb.setdefault("owed", {})[sess.get("char")] = result["money"]
             push_all(st, [("onUpdateWbResult", [result]), ("onStartWb", [False])])
         return {"ok": True}
 
