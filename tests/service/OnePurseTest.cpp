@@ -213,6 +213,27 @@ TEST_F(OnePurseTest, APriceThePurseCannotPayIsRefusedAndMovesNothing) {
     }
 }
 
+// The card game's prizes are silver of the purse: a tavern duel won pays the
+// opponent's silver, played card by card as the window plays them.
+TEST_F(OnePurseTest, ATavernDuelWonPaysItsSilverIntoTheBagsPurse) {
+    const auto cards = [&](const json& act) {
+        const json answer = call("cartasMonstros", json::array({act}));
+        return answer.value("result", json::object());
+    };
+    ASSERT_TRUE(cards({{"act", "autodeck"}}).value("ok", false));
+    ASSERT_TRUE(cards({{"act", "duel"}, {"opp", "t1"}}).value("ok", false));
+    const auto before = purse();
+    json duel;
+    for (int round = 0; round < 5; ++round) {
+        duel = cards({{"act", "play"}, {"idx", 0}}).value("duel", json::object());
+        if (duel.value("over", false)) break;
+    }
+    ASSERT_EQ(duel.value("result", ""), "win") << duel.dump();
+    auto expected = before;
+    expected["money"] += 20000;  // Aprendiz Tito's silver
+    EXPECT_EQ(purse(), expected);
+}
+
 TEST_F(OnePurseTest, AWrongSecurityPasswordBuysNothing) {
     const auto before = purse();
     const json answer = call("buySystemItemClient", json::parse(R"([null, {"shopSlotId": 102, "buyNum": 1,
