@@ -103,6 +103,7 @@ TEST_F(OnePurseTest, EveryPricedActionMovesTheBagsPurseByItsPrice) {
                     "securityPassword": "807092"}])",
          {{"gold", -150}}},
         // The castle war's extra attack and its ended wait.
+        {"Tela de K.O. \"gojo\"", "buyKoSkin", R"([{"theme": "gojo"}])", {{"gold", -2500}}},
         {"Guerra de castelos, investida extra", "minusMoneyForCrossContention", R"([null, 1, false])", {{"gold", -200}}},
         {"Guerra de castelos, fim da espera", "minusMoneyForCrossContention", R"([null, -2, true])", {{"gold", -10}}},
         {"Reviver com ouro", "reliveUseGold", R"([null])", {{"gold", -18}},
@@ -187,6 +188,7 @@ TEST_F(OnePurseTest, APriceThePurseCannotPayIsRefusedAndMovesNothing) {
         {"Recipiente de coração por ouro", "upgradeMonsterHeartBox", R"([null, 1, true])", {}},
         {"Espírito de batalha por ouro", "addBattleSpriteGold", R"([null, 1])", {}},
         {"Guerra de castelos, investida extra", "minusMoneyForCrossContention", R"([null, 1, false])", {}},
+        {"Tela de K.O. \"sukuna\"", "buyKoSkin", R"([{"theme": "sukuna"}])", {}},
         {"Reviver com ouro", "reliveUseGold", R"([null])", {}, R"({"op": "revive-open"})"},
         {"Labirinto automático, início", "autoTaskStart", R"([null, 101])", {}},
         {"Pedágio do transporte", "transportTollConfirm",

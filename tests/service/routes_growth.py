@@ -89,7 +89,8 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               {"dyeHue", "visualRes"}; anything else "e"
 
     "buyKoSkin" [{"theme"}]                -> a listed skin not owned is bought for its price from the
-                                              character's 6000 gold; "equipKoSkin" [{"theme"}] wears an owned
+                                              gold of the purse of account.py (short of it: the refusal
+                                              "Ouro insuficiente: faltam N."); "equipKoSkin" [{"theme"}] wears an owned
                                               one. Either answers {"ok": true, "message", "activeTheme",
                                               "items"} and pushes it as "onKoSkins"; a refusal {"ok": false,
                                               "message"}. The catalogue: akatsuki (free, owned), gojo (2500)
@@ -376,7 +377,6 @@ BLOOD_MAX = 10000000
 BLOOD_RATE = 5000
 BLOOD_GOLD = 100
 MEDAL_GOLD = 300
-KO_GOLD = 6000
 
 
 def _fresh():
@@ -949,10 +949,10 @@ def register(router, state):
         owned = ko.setdefault("owned", list(KO_OWNED))
         if item is None or theme in owned:
             return {"ok": False, "message": "Tela de K.O. indisponível."}
-        gold = ko.get("gold", KO_GOLD)
-        if item["price"] > gold:
-            return {"ok": False, "message": "Ouro insuficiente."}
-        ko["gold"] = gold - item["price"]
+        # The screen's gold from the purse of account.py.
+        refused = account.pay(state, cid, "gold", item["price"])
+        if refused:
+            return {"ok": False, "message": refused}
         owned.append(theme)
         return ko_reply(sess, ko, "Tela de K.O. comprada.")
 
