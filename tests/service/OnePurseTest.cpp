@@ -104,6 +104,8 @@ TEST_F(OnePurseTest, EveryPricedActionMovesTheBagsPurseByItsPrice) {
          {{"gold", -150}}},
         // The castle war's extra attack and its ended wait.
         {"Tela de K.O. \"gojo\"", "buyKoSkin", R"([{"theme": "gojo"}])", {{"gold", -2500}}},
+        {"Lugar de mascote em papel de ouro", "petOpenSlot", R"([null, {"bagCurrency": {"gold": "paper", "silver": "paper"}}])",
+         {{"goldBind", -20}}},
         {"Guerra de castelos, investida extra", "minusMoneyForCrossContention", R"([null, 1, false])", {{"gold", -200}}},
         {"Guerra de castelos, fim da espera", "minusMoneyForCrossContention", R"([null, -2, true])", {{"gold", -10}}},
         {"Reviver com ouro", "reliveUseGold", R"([null])", {{"gold", -18}},
@@ -189,6 +191,7 @@ TEST_F(OnePurseTest, APriceThePurseCannotPayIsRefusedAndMovesNothing) {
         {"Espírito de batalha por ouro", "addBattleSpriteGold", R"([null, 1])", {}},
         {"Guerra de castelos, investida extra", "minusMoneyForCrossContention", R"([null, 1, false])", {}},
         {"Tela de K.O. \"sukuna\"", "buyKoSkin", R"([{"theme": "sukuna"}])", {}},
+        {"Lugar de mascote", "petOpenSlot", R"([null, {"bagCurrency": {"gold": "coin", "silver": "coin"}}])", {}},
         {"Reviver com ouro", "reliveUseGold", R"([null])", {}, R"({"op": "revive-open"})"},
         {"Labirinto automático, início", "autoTaskStart", R"([null, 101])", {}},
         {"Pedágio do transporte", "transportTollConfirm",
