@@ -192,6 +192,8 @@ TEST_F(OnePurseTest, APriceThePurseCannotPayIsRefusedAndMovesNothing) {
         {"Guerra de castelos, investida extra", "minusMoneyForCrossContention", R"([null, 1, false])", {}},
         {"Tela de K.O. \"sukuna\"", "buyKoSkin", R"([{"theme": "sukuna"}])", {}},
         {"Lugar de mascote", "petOpenSlot", R"([null, {"bagCurrency": {"gold": "coin", "silver": "coin"}}])", {}},
+        {"Correio com 100 de ouro", "addMail", R"([null, "Outro", {"title": "Oi", "content": "", "money": 0, "gold": 100}, "1234"])",
+         {}},
         {"Reviver com ouro", "reliveUseGold", R"([null])", {}, R"({"op": "revive-open"})"},
         {"Labirinto automático, início", "autoTaskStart", R"([null, 101])", {}},
         {"Pedágio do transporte", "transportTollConfirm",
