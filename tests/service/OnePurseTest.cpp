@@ -104,6 +104,7 @@ TEST_F(OnePurseTest, EveryPricedActionMovesTheBagsPurseByItsPrice) {
          {{"gold", -150}}},
         // The castle war's extra attack and its ended wait.
         {"Tela de K.O. \"gojo\"", "buyKoSkin", R"([{"theme": "gojo"}])", {{"gold", -2500}}},
+        {"Conquista \"Primeiros passos\" (500 de prata)", "getAchieveAward", R"([null, 1])", {{"money", 500}}},
         {"Lugar de mascote em papel de ouro", "petOpenSlot", R"([null, {"bagCurrency": {"gold": "paper", "silver": "paper"}}])",
          {{"goldBind", -20}}},
         {"Guerra de castelos, investida extra", "minusMoneyForCrossContention", R"([null, 1, false])", {{"gold", -200}}},
