@@ -15,9 +15,9 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins; "
     "useIntimacyItem"      [null, name, quantity, itemId]    logged; {"ok": true}
     "say"                  [null, 1, text, {"buySpeaker": true, "bagCurrency": {...}}]
                            a line sent with a bought speaker: logged, the "price" of the last
-                           "nospeaker" prompt paid as a toll is (refused the same way), then
-                           handed to the chat's "say" as [null, 1, text]; other "say" calls go
-                           to the chat as they are
+                           "nospeaker" prompt paid as a toll is paid (and refused the same way),
+                           then handed to the chat's "say" as [null, 1, text]; other "say" calls
+                           go to the chat as they are
     "useItem"              [null, {"instanceId": N, "query": TEXT}]
                            a radar search: logged; "onMicroRadarResult" {"instanceId", "query",
                            "results"} is pushed with the entries of RADAR_PLACES whose name
