@@ -24,7 +24,11 @@ Calls answered (the first argument is null, as the client sends them):
     sellItem [null, id (, password)]                    the same, 10 silver a unit
     bindBagSlot [null, id]                              "binded" 1
     unlockMoney [null, password]                        {"ok": true/false}
-    lockMoney, repair, repairAll, equResolve, petOpenSlot: recorded, {"ok": true}
+    petOpenSlot [null, {"bagCurrency"}]                 PET_PLACE_PRICE (the bag's 20) paid from the
+                                                        purse: gold paper when "bagCurrency" "gold" is
+                                                        "paper", else gold; short of it: {"ok": false}
+                                                        and the refusal as "onSystemSay"
+    lockMoney, repair, repairAll, equResolve: recorded, {"ok": true}
 
 Control ops (POST /__control):
     {"op": "bag-log"}                  {"calls": [{"cid", "method", "args"(, "passwordOk")}, ...],
@@ -95,6 +99,10 @@ def _fresh_inventory():
         "tempBag": [],
         "currencies": {"money": 1500, "moneyBind": 320, "gold": 40, "goldBind": 12, "bonus": 5},
     }
+
+
+# The gold (or gold paper) of a pet place, as the bag's question names it.
+PET_PLACE_PRICE = 20
 
 
 def _fresh():
@@ -323,6 +331,17 @@ def register(router, state):
             return ok()
         return answer
 
+    def pet_place(sess, args):
+        # A pet place for the price the bag's question names, in gold paper
+        # or gold as the bag's choice says, from the purse.
+        with state.lock:
+            record(sess, "petOpenSlot", args)
+            choice = arg(args, 1)
+            bag = choice.get("bagCurrency") if isinstance(choice, dict) else None
+            key = "goldBind" if isinstance(bag, dict) and bag.get("gold") == "paper" else "gold"
+            refused = account.pay(state, sess.get("char"), key, PET_PLACE_PRICE)
+        return say({"ok": False}, refused) if refused else ok()
+
     installed = []
 
     def install(req):
@@ -340,8 +359,9 @@ def register(router, state):
             "dropItem": guarded("dropItem", "Item descartado."), "sellItem": guarded("sellItem", "Item vendido."),
             "bindBagSlot": bind, "unlockMoney": unlock,
         })
-        for name in ("lockMoney", "repair", "repairAll", "equResolve", "petOpenSlot"):
+        for name in ("lockMoney", "repair", "repairAll", "equResolve"):
             methods[name] = recorded(name)
+        methods["petOpenSlot"] = pet_place
         png = router.controls.get("content-png")
         if png is not None:
             for tid, rgba in _ICON_COLOURS.items():

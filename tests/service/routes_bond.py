@@ -13,8 +13,10 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                          de Jinlan." until the quest is handed in, and always
                                          "Escolha o nome da irmandade." while not sworn
     "swearBrotherhood"  [null, name]  -> a text of 2 to 12 characters, the quest done and no
-                                         brotherhood yet: the group is sworn under that name
-                                         {"flag": true}; otherwise {"flag": false, "info": why}
+                                         brotherhood yet: the leader pays "pricePerMember" silver
+                                         per member from the purse of account.py and the group is
+                                         sworn under that name {"flag": true}; otherwise {"flag":
+                                         false, "info": why} (a purse short of the fee: the refusal)
     "answerBrotherhood" [null, bool]  -> answers the waiting invitation: true swears it, false drops
                                          it: {"flag": true}; no invitation: {"flag": false, ...}
     "leaveBrotherhood"  [null]        -> leaves the brotherhood: {"flag": true}; none: {"flag": false}
@@ -26,8 +28,11 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
     "initQuestManager" [null]         -> as routes_npcdialog.py answers it, with the oath quest in
                                          "available" (state 102) or "accepted" (state 103) until done
     "buySystemItemClient" [null, {"shopSlotId": 93111 | 93112, "buyNum": N, ...}]
-                                      -> N oath items come into the bag: {"ok": true, "itemId",
-                                         "buyNum"}; other slots go on to routes_market.py
+                                      -> N times the slot's silver is paid from the purse (its
+                                         silver paper when "bagCurrency" "silver" is "paper"), N oath
+                                         items come into the bag: {"ok": true, "itemId", "buyNum"};
+                                         a purse short of it: false and the refusal as "onSystemSay";
+                                         other slots go on to routes_market.py
 Quest calls of other quests go on to routes_npcdialog.py unchanged.
 
 Documents:
@@ -49,6 +54,7 @@ Control ops (POST /__control):
     {"op": "bond-reset"}         back to the start
 """
 
+import account
 import datacopy
 import json
 import sys
@@ -69,12 +75,15 @@ OATH_ITEMS = {
     99203: {"templateId": 99203, "name": "Incenso do Juramento", "iconCode": "4030200990203", "stackNum": 1},
     99204: {"templateId": 99204, "name": "Vinho da Irmandade", "iconCode": "4030200990204", "stackNum": 1},
 }
+# The oath items' silver and the oath's fee per member, within the demo's purse
+# (account.py) so that its player can swear.
 SHOP_SLOTS = [
-    {"id": 93111, "itemId": 99203, "name": "Incenso do Juramento", "money": 250000, "color": 2,
+    {"id": 93111, "itemId": 99203, "name": "Incenso do Juramento", "money": 25000, "color": 2,
      "iconCode": "4030200990203"},
-    {"id": 93112, "itemId": 99204, "name": "Vinho da Irmandade", "money": 250000, "color": 2,
+    {"id": 93112, "itemId": 99204, "name": "Vinho da Irmandade", "money": 25000, "color": 2,
      "iconCode": "4030200990204"},
 ]
+PRICE_PER_MEMBER = 50000
 NPC_RECORD = {"nid": NPC_ID, "name": "Jinlan Xingze", "resCode": "2060090000001", "x": 620, "y": 470,
               "posDir": 2, "npcType": 1}
 DEFAULT_OATH = {"name": "Lótus Dourado", "leaderName": "Bento", "members": ["Bento", "Caio", "Ana"]}
@@ -133,7 +142,7 @@ def register(router, state):
             return datacopy.deepcopy(state.bond["panels"][cid])
         done = c["quest"] == 0
         data = {"bonded": c["bonded"], "members": datacopy.deepcopy(GROUP), "minMembers": 2, "maxMembers": 5,
-                "pricePerMember": 500000, "isLeader": True, "shopId": SHOP_ID, "questDone": done, "minLevel": 30,
+                "pricePerMember": PRICE_PER_MEMBER, "isLeader": True, "shopId": SHOP_ID, "questDone": done, "minLevel": 30,
                 "blockers": []}
         if c["bonded"]:
             data["bond"] = {"name": c["bondName"], "date": "19/12/2026",
@@ -167,6 +176,10 @@ def register(router, state):
                 return flag(False, "Você já tem irmandade.")
             if c["quest"] != 0:
                 return flag(False, QUEST_BLOCKER)
+            # The leader pays the fee of the whole group in silver.
+            refused = account.pay(state, sess.get("char"), "money", PRICE_PER_MEMBER * len(GROUP))
+            if refused:
+                return flag(False, refused)
             c["bonded"], c["bondName"] = True, name
             return flag(True)
 
@@ -270,8 +283,14 @@ def register(router, state):
             if not isinstance(num, int) or isinstance(num, bool) or not 1 <= num <= 99:
                 return {"ok": True, "result": False,
                         "envelope": {"events": [{"name": "onSystemSay", "args": ["Pedido de compra invalido."]}]}}
+            bag = opts.get("bagCurrency") if isinstance(opts.get("bagCurrency"), dict) else {}
+            key = "moneyBind" if bag.get("silver") == "paper" else "money"
             with state.lock:
                 logged(sess, "buySystemItemClient", args)
+                refused = account.pay(state, sess.get("char"), key, slot["money"] * num)
+                if refused:
+                    return {"ok": True, "result": False,
+                            "envelope": {"events": [{"name": "onSystemSay", "args": [refused]}]}}
                 give(sess.get("char"), slot["itemId"], num)
             return {"ok": True, "result": {"ok": True, "itemId": slot["itemId"], "buyNum": num},
                     "envelope": {"events": [{"name": "onSystemSay",

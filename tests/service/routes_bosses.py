@@ -30,7 +30,8 @@ World boss (the event runs from the start; its pushes reach every session of the
     "wbReliveNow"    [null, cid]        -> "onClearTimer"
     "wbBattleCheck"  [null, cid]        -> {"ok": true}
     "wbLeaveMap"     [null, cid]        -> "onClearWbView"
-    "takeWbAward"    [null, cid]        -> "onUpdateWbResult" [{}] (the award received)
+    "takeWbAward"    [null, cid]        -> "onUpdateWbResult" [{}] (the award received: the "money" of the
+                                           last "wb-end" result goes into the purse of account.py once)
     {"op": "wb-hit", "damage": n}       the player hits the Hydra: "onBossHpChanged" [hp],
                                         "onUpdateWbRank" [{"globalRank"}, {"classRank", ...}, damage]
     {"op": "wb-knockout"}               "onShowWbTimer" []
@@ -46,17 +47,22 @@ Trials tower (per character; five floors, floor 1 open at the start, five challe
                                           the document (a locked floor or none left: {"ok": false})
     "trialsFirstKillAwardTake" [floor] -> the floor's "firstTaken" set (when passed); the document
     "trialsAwardTake"          [null]  -> "weeklyTaken" set (when a weekly floor is due); the document
+                                          (an award's "Ouro" item, taken the first time, is its
+                                          quantity of gold in the purse of account.py)
     "trialsTimerAward"         [null]  -> {"ok": true} (no floors: the panel keeps its view)
 
 Automatic dungeon (per character; seven slots, the first two with three difficulties; each run
 six battles of 180 s):
     "getAutoTaskData"        [null]     -> {"neo": {"slots", "tasks", "data": {"id", "leftTime"},
                                            "queue", "finish", "todayNum", "useNum", "scrollNum"}}
-    "autoTaskStart"          [null, id] -> the task runs (or waits behind the running one):
+    "autoTaskStart"          [null, id] -> the task's "money" (silver) paid from the purse of account.py,
+                                           the task runs (or waits behind the running one):
                                            {"ok", "message", "neo"} and "onGetAutoTaskData" [{"neo"}];
-                                           an unknown task {"ok": false} without a message
+                                           an unknown task {"ok": false} without a message; a purse
+                                           short of the price {"ok": false, "message": the refusal}
     "autoTaskCancel"         [null, id] -> the task stops (the next waiting one starts)
-    "autoTaskCompleteByGold" [null, id] -> the task finished, its reward waiting
+    "autoTaskCompleteByGold" [null, id] -> the task's "gold" paid from the purse (or refused as a
+                                           start is), the task finished, its reward waiting
     "autoTaskGetAward"       [null, id] -> the reward taken; none waiting: {"ok": false}
 
 Competition (per character; registrations open from the start, ten minutes left):
@@ -73,6 +79,7 @@ Control ops (POST /__control):
     {"op": "bosses-log"}     {"calls": [{"cid", "method", "args"}, ...]} every boss call in order
     {"op": "bosses-reset"}   back to the built-in bestiary
 """
+import account
 import datacopy
 import time
 import struct
@@ -304,15 +311,24 @@ def register(router, state):
         t["weeklyFloor"] = max(t["weeklyFloor"], k)
         return datacopy.deepcopy(t)
 
+    def gold_of(b, ch, items):
+        """The "Ouro" of an award's items goes into the purse (account.py)."""
+        purse = account.wallet(state, cid_of(b, ch))
+        purse["gold"] = purse.get("gold", 0) + sum(int(i.get("quantity", 0)) for i in items if i.get("name") == "Ouro")
+
     def trials_first(b, ch, args):
         t, f = floor_of(ch, args)
         if f is not None and f["passed"]:
+            if not f["firstTaken"]:
+                gold_of(b, ch, f["first"])
             f["firstTaken"] = True
         return datacopy.deepcopy(t)
 
     def trials_take(b, ch, args):
         t = ch["trials"]
         if t["weeklyFloor"] >= 1:
+            if not t["weeklyTaken"]:
+                gold_of(b, ch, t["floors"][t["weeklyFloor"] - 1]["weekly"])
             t["weeklyTaken"] = True
         return datacopy.deepcopy(t)
 
@@ -325,11 +341,22 @@ def register(router, state):
         known = isinstance(task_id, int) and not isinstance(task_id, bool) and str(task_id) in _autodg_catalogue()[1]
         return task_id if known else None
 
+    def cid_of(b, ch):
+        return next(c for c, v in b["chars"].items() if v is ch)
+
+    def autodg_pay(b, ch, task_id, key):
+        """The task's price ("money" silver to start, "gold" to finish) from
+        the purse: None when paid, else the refusal."""
+        return account.pay(state, cid_of(b, ch), key, int(_autodg_catalogue()[1][str(task_id)][key]))
+
     def autodg_start(b, ch, args):
         a, task_id = ch["autodg"], autodg_task(args)
         busy = [a["running"][0]] if a["running"] else []
         if task_id is None or task_id in busy + a["queue"] + a["finish"]:
             return {"ok": False}
+        refused = autodg_pay(b, ch, task_id, "money")
+        if refused:
+            return autodg_reply(ch, refused, ok=False)
         a["used"] += 1
         if a["running"] is None:
             a["running"] = (task_id, time.monotonic())
@@ -349,12 +376,16 @@ def register(router, state):
 
     def autodg_gold(b, ch, args):
         a, task_id = ch["autodg"], autodg_task(args)
-        if a["running"] and a["running"][0] == task_id:
-            _autodg_next(a)
-        elif task_id in a["queue"]:
-            a["queue"].remove(task_id)
-        else:
+        running = bool(a["running"]) and a["running"][0] == task_id
+        if not running and task_id not in a["queue"]:
             return {"ok": False}
+        refused = autodg_pay(b, ch, task_id, "gold")
+        if refused:
+            return autodg_reply(ch, refused, ok=False)
+        if running:
+            _autodg_next(a)
+        else:
+            a["queue"].remove(task_id)
         a["finish"].append(task_id)
         return autodg_reply(ch, "Labirinto concluído.")
 
@@ -402,7 +433,14 @@ def register(router, state):
     answer("wbReliveNow", lambda b, ch, args: ({"ok": True}, [("onClearTimer", [])]))
     answer("wbBattleCheck", lambda b, ch, args: {"ok": True})
     answer("wbLeaveMap", lambda b, ch, args: ({"ok": True}, [("onClearWbView", [])]))
-    answer("takeWbAward", lambda b, ch, args: ({"ok": True}, [("onUpdateWbResult", [{}])]))
+    def take_wb_award(b, ch, args):
+        # The silver of the ended event's result, once, into the purse.
+        owed = b["wb"].setdefault("owed", {}).pop(cid_of(b, ch), 0)
+        purse = account.wallet(state, cid_of(b, ch))
+        purse["money"] = purse.get("money", 0) + owed
+        return {"ok": True}, [("onUpdateWbResult", [{}])]
+
+    answer("takeWbAward", take_wb_award)
 
     def push_all(st, events):
         game = getattr(st, "game", None)
@@ -435,6 +473,9 @@ def register(router, state):
             result = {"rank1": 2, "rank2": 1, "luckyNum": 7, "hurt": wb["damage"], "money": 35000, "exp": 120000,
                       "name": "Bruno", "killed": bool(cmd.get("killed", True)),
                       "award": [{"iconCode": "4130220000601", "num": 3, "name": "Baú da Hydra"}]}
+            game = getattr(st, "game", None)
+            for sess in (game["sessions"].values() if game else []):
+                wb.setdefault("owed", {})[sess.get("char")] = result["money"]
             push_all(st, [("onUpdateWbResult", [result]), ("onStartWb", [False])])
         return {"ok": True}
 

@@ -22,8 +22,11 @@ Remote calls (POST /api/rpc; arguments as the panels send them):
     "getCrossContentionFlag" [null]            -> the counters: "PVE", "PVP" ({"validnum",
                                                   "fightnum", "fighttime"}), "now", "cd" (ms)
     "minusMoneyForCrossContention" [null, 1 | -2, pve]
-                                               -> 1 buys one attack of the kind, -2 ends its wait;
-                                                  the new counters
+                                               -> 1 buys one attack of the kind (200 gold), -2 ends
+                                                  its wait (10 gold), paid from the purse of
+                                                  account.py; the new counters (a purse short of
+                                                  the price: the counters as they were and the
+                                                  refusal pushed as "onSystemSay")
     "crossContentionFight" [null, mid, castle, free, boss]
                                                -> {} and the battle's pushes ("onBattleStart" ...,
                                                   routes_battle.py); one attack of the kind used
@@ -43,6 +46,7 @@ Control ops (POST /__control):
     {"op": "castle-reset"}                             back to the start
 """
 
+import account
 import datacopy
 import sys
 import time
@@ -129,6 +133,9 @@ def _single(ch, mid):
             "areaTier": AREA_TIERS[mid - 1] if 1 <= mid <= 39 else 1}
 
 
+# The gold the window's questions name: an attack more, the wait ended.
+ATTACK_PRICES = {1: 200, -2: 10}
+
 NEWS = [{"text": "O Time 2 tomou o seu Castelo Azul-8 em Planície Dourada."},
         {"text": "O Time 2 tomou o seu Castelo Verde-2 em Desfiladeiro."}]
 
@@ -164,6 +171,11 @@ def register(router, state):
     def minus_money(sess, ch, args):
         kind = "PVE" if arg(args, 2) is True else "PVP"
         step = arg(args, 1)
+        price = ATTACK_PRICES.get(step) if isinstance(step, int) and not isinstance(step, bool) else None
+        refused = account.pay(state, sess.get("char"), "gold", price) if price else None
+        if refused:
+            push(sess, "onSystemSay", [refused])
+            return _flag_doc(ch)
         if step == 1:
             ch["flag"][kind]["validnum"] += 1
         elif step == -2:

@@ -28,14 +28,17 @@ Remote calls (POST /api/rpc):
                                               the new document; any other: {"ok": false, "message"}
     "claimBattlePassMissionsAll"  [null]   -> every done mission of every group claimed, the new
                                               document; none left: {"ok": false, "message"}
-    "buyBattlePassPremium"        [null]   -> premium owned, the new document; owned already:
-                                              {"ok": false, "message"}
+    "buyBattlePassPremium"        [null]   -> the "premiumShop" "price" in gold paid from the purse of
+                                              account.py, premium owned, the new document; owned
+                                              already or a purse short of it: {"ok": false, "message"}
     "natalAdvento" [{"act": "info"}]        -> the advent state: today 12, door 12 ready, doors 3 and 8
                                               missed, 5 and 20 special, two recoveries of 150.000 Prata
-    "natalAdvento" [{"act": "open", "day"}]  -> a ready door: opened, "msg" names its reward; any other:
+    "natalAdvento" [{"act": "open", "day"}]  -> a ready door: opened, "msg" names its reward, its "prata"
+                                              goes into the purse of account.py; any other:
                                               "ok" false and a "msg"; the state either way
-    "natalAdvento" [{"act": "recover", "day"}] -> a missed door with recoveries left: opened, one
-                                              recovery less; any other: "ok" false and a "msg"
+    "natalAdvento" [{"act": "recover", "day"}] -> a missed door with recoveries left: "recoverPrata"
+                                              silver paid from the purse, opened, one recovery less;
+                                              any other (a purse short of it too): "ok" false and a "msg"
 
     "concursoPerguntas" [{"act": "state"}]  -> the quiz contest state: idle, the next one in an hour,
                                               unless "events-concurso" laid another over it
@@ -106,6 +109,7 @@ Control ops (POST /__control):
     {"op": "events-astro", "cid"?: 101, "state"?: {...}}  laid over the star game's document key by key
 """
 
+import account
 import datacopy
 import sys
 
@@ -430,6 +434,9 @@ def register(router, state):
         bp = char(cid)["pass"]
         if bp["progress"].get("premium"):
             return {"ok": False, "message": "Você já tem o Passe Premium."}
+        refused = account.pay(state, cid, "gold", int(bp.get("premiumShop", {}).get("price", 0)))
+        if refused:
+            return {"ok": False, "message": refused}
         bp["progress"]["premium"] = True
         return datacopy.deepcopy(bp)
 
@@ -448,9 +455,16 @@ def register(router, state):
                 door["state"] = "open"
                 cal["opened"] += 1
                 cal["msg"] = "Porta %d aberta! Você ganhou %d Biscoito de Gengibre." % (day, day)
+                # The door's silver goes into the purse.
+                purse = account.wallet(state, cid)
+                purse["money"] = purse.get("money", 0) + int(door["reward"].get("prata", 0))
         elif act == "recover":
-            if door is None or door["state"] != "missed" or cal["recoverLeft"] <= 0:
+            missed = door is not None and door["state"] == "missed" and cal["recoverLeft"] > 0
+            refused = account.pay(state, cid, "money", int(cal["recoverPrata"])) if missed else None
+            if not missed:
                 cal.update({"ok": False, "msg": "Essa porta não pode ser recuperada."})
+            elif refused:
+                cal.update({"ok": False, "msg": refused})
             else:
                 door["state"] = "open"
                 cal["opened"] += 1

@@ -49,6 +49,10 @@ Remote calls (POST /api/rpc):
     "petEquLevelUp", "petEquModColor" [iid, null], "sublimePetEquip" [iid, null, false],
     "restrainPetEquip" [iid, null, element, false], "surepetEquModBind" and
     "surePetEquModPre" [1 | -1]               -> {"flag": true}
+    The pet tab's silver is paid from the purse of account.py: "petEquLevelUp" and "petEquModColor"
+    the bag piece's "reqLevel" squared times ten, "petEquModPre" 30000, "restrainPetEquip" 5; a
+    purse short of it: {"flag": false, "msg": the refusal}. The document's "character" "money" is
+    the purse's silver.
 ("stoneSealSuccinct" is answered by routes_enhance.py.)
 ("mWeaponUpgrade" and "magicWeaponStage" are answered by routes_weapon.py.)
 A "forge-set" {"refuse": [methods], "message": text} makes those methods answer
@@ -70,6 +74,7 @@ Control ops (POST /__control):
     {"op": "forge-reset"}      back to the start
 """
 
+import account
 import datacopy
 import sys
 
@@ -118,6 +123,9 @@ CELESTIAL_METHODS = ("magicWeaponRepair", "magicWeaponResetProp", "magicWeaponRe
 PET_METHODS = ("starOne", "starAll", "petEquLevelUp", "petEquModColor", "petEquModBind", "surepetEquModBind",
                "petEquModPre", "surePetEquModPre", "sublimePetEquip", "restrainPetEquip")
 
+# The pet equipment tab's silver of a reset and of an element, as the tab names them.
+PET_FIXED_SILVER = {"petEquModPre": 30000, "restrainPetEquip": 5}
+
 # Pet equipment of "forge-stock" with "pets": instance, name, star value, colour, bag slot.
 PET_EQUIPMENT = [(6501, "Coleira do Lobo", 2, 3, 2160), (6502, "Sela do Lobo", 0, 1, 2161)]
 
@@ -165,7 +173,11 @@ def register(router, state):
         opts = arg(args, 1)
         if isinstance(opts, dict) and opts.get("light") is True:
             return {"light": True, "materialTemplates": datacopy.deepcopy(MATERIAL_TEMPLATES)}
-        return document(forge)
+        doc = document(forge)
+        # The character's silver is the purse's (account.py).
+        if isinstance(doc.get("character"), dict):
+            doc["character"]["money"] = account.wallet(state, cid).get("money", 0)
+        return doc
 
     def recipe_arg(args):
         """The recipe named by the call's third argument (its id in decimal)."""
@@ -334,11 +346,34 @@ def register(router, state):
                  "petEquModPre": {"flag": True,
                                   "resetAtributos": [{"label": "Ataque", "old": 3, "new": 5, "percent": True}],
                                   "resetLigacao": [{"label": "Defesa", "old": 2, "new": 1}]}}
+    def pet_price(cid, method, args):
+        """The silver the pet equipment tab names for the call: the piece's
+        required level squared times ten for a level or a colour, the fixed
+        prices of a reset and of an element."""
+        if method in PET_FIXED_SILVER:
+            return PET_FIXED_SILVER[method]
+        if method not in ("petEquLevelUp", "petEquModColor"):
+            return 0
+        iid = int_arg(args, 0)
+        for item in (bag_of(cid) or {}).get("items", []):
+            if item.get("instanceId") == iid:
+                level = item.get("reqLevel", item.get("needLevel", 0))
+                return int(level) ** 2 * 10 if isinstance(level, (int, float)) and not isinstance(level, bool) else 0
+        return 0
+
+    def pet_call(method, fn):
+        def paid(forge, cid, args):
+            refused = account.pay(state, cid, "money", pet_price(cid, method, args))
+            if refused:
+                return {"flag": False, "msg": refused}
+            return fn(forge, cid, args)
+        return paid
+
     for m in PET_METHODS:
         if m in ("starOne", "starAll"):
             answer(m, lambda forge, cid, args, t=(m == "starAll"): pet_star(forge, cid, args, t))
         else:
-            answer(m, lambda forge, cid, args, r=pet_rolls.get(m, {"flag": True}): datacopy.deepcopy(r))
+            answer(m, pet_call(m, lambda forge, cid, args, r=pet_rolls.get(m, {"flag": True}): datacopy.deepcopy(r)))
     answer("forgeFortify", fortify)
     answer("getMakeColor", make_color)
     answer("newMake", new_make)

@@ -89,7 +89,8 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               {"dyeHue", "visualRes"}; anything else "e"
 
     "buyKoSkin" [{"theme"}]                -> a listed skin not owned is bought for its price from the
-                                              character's 6000 gold; "equipKoSkin" [{"theme"}] wears an owned
+                                              gold of the purse of account.py (short of it: the refusal
+                                              "Ouro insuficiente: faltam N."); "equipKoSkin" [{"theme"}] wears an owned
                                               one. Either answers {"ok": true, "message", "activeTheme",
                                               "items"} and pushes it as "onKoSkins"; a refusal {"ok": false,
                                               "message"}. The catalogue: akatsuki (free, owned), gojo (2500)
@@ -107,7 +108,7 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
                                               "goldPerUnit" 5000}: the character's HP and MP and its pet's
                                               HP and MP reserves (9995000, 0, 10, 500000)
     "buyBloodBag" [null, kind, amount]     -> the amount goes into the reserve for its price in gold (whole
-                                              gold, rounded up, from the character's 100) and the push
+                                              gold, rounded up, from the purse of account.py) and the push
                                               "onBloodBag" follows; a reserve it would overflow, too little
                                               gold or a malformed call fails the call
 
@@ -383,7 +384,6 @@ BLOOD_MAX = 10000000
 BLOOD_RATE = 5000
 BLOOD_GOLD = 100
 MEDAL_GOLD = 300
-KO_GOLD = 6000
 
 
 def _fresh():
@@ -956,10 +956,10 @@ def register(router, state):
         owned = ko.setdefault("owned", list(KO_OWNED))
         if item is None or theme in owned:
             return {"ok": False, "message": "Tela de K.O. indisponível."}
-        gold = ko.get("gold", KO_GOLD)
-        if item["price"] > gold:
-            return {"ok": False, "message": "Ouro insuficiente."}
-        ko["gold"] = gold - item["price"]
+        # The screen's gold from the purse of account.py.
+        refused = account.pay(state, cid, "gold", item["price"])
+        if refused:
+            return {"ok": False, "message": refused}
         owned.append(theme)
         return ko_reply(sess, ko, "Tela de K.O. comprada.")
 
@@ -1008,7 +1008,8 @@ def register(router, state):
         b["active"] = theme
         return balloon_changed(sess, cid, "Balão equipado.")
 
-    # The blood bags: four reserves per character, bought with its gold.
+    # The blood bags: four reserves per character, bought with gold; "gold"
+    # is the purse's through every call (the tie below).
     def blood(cid):
         return char(cid).setdefault("bloodbag", {"bags": {"1": 9995000, "2": 0, "3": 10, "4": 500000},
                                                  "gold": BLOOD_GOLD})
@@ -1026,8 +1027,10 @@ def register(router, state):
                     or not isinstance(amount, int) or isinstance(amount, bool) or amount < 1):
                 return {"ok": False, "error": "Compra inválida."}
             price = -(-amount // BLOOD_RATE)
-            if b["bags"][str(kind)] + amount > BLOOD_MAX or price > b["gold"]:
-                return {"ok": False, "error": "Ouro insuficiente."}
+            if b["bags"][str(kind)] + amount > BLOOD_MAX:
+                return {"ok": False, "error": "A reserva não comporta essa quantidade."}
+            if price > b["gold"]:
+                return {"ok": False, "error": account.refusal("gold", price - b["gold"])}
             b["gold"] -= price
             b["bags"][str(kind)] += amount
             sessions.push_event(sess, "onBloodBag", [blood_doc(cid)])
@@ -1108,7 +1111,7 @@ def register(router, state):
         return char(cid)
 
     account.tie(state, account.methods_since(state, before), purse_doc,
-                {"magic/gold": "gold", "awaken/money": "money", "balloons/gold": "gold",
+                {"magic/gold": "gold", "awaken/money": "money", "balloons/gold": "gold", "bloodbag/gold": "gold",
                  "advmedal/gold": "gold"})
 
     def c_set(st, cmd):

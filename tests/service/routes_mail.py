@@ -43,6 +43,7 @@ Control ops (POST /__control):
     {"op": "mail-reset"}      fresh mailboxes, the password "1234", empty log
 """
 
+import account
 import datacopy
 import sys
 import time
@@ -264,8 +265,9 @@ def register(router, state):
                 return refused("Valor inválido.")
             getter = getattr(state, "bag_inventory", None)
             purse = getter(sess).get("currencies", {}) if getter else {}
-            if money > purse.get("money", 0) or gold > purse.get("gold", 0):
-                return refused("Moedas insuficientes.")
+            for key, amount in (("money", money), ("gold", gold)):
+                if amount > purse.get(key, 0):
+                    return refused(account.refusal(key, amount - purse.get(key, 0)))
             exchange = getattr(state, "bag_exchange", None)
             if exchange and (money or gold):
                 exchange(cid, [], [], {"money": -money, "gold": -gold})

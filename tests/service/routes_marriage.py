@@ -11,16 +11,20 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                                refused ({"flag": false, "info": ...}) while a start
                                                blocker is set or the player is not the leader
     "answerWeddingInvite"   [null, bool]    -> the invitation goes away; true starts the journey
-    "buyWedding"            [null, key]     -> at stage 2 with a known tier key: the tier is kept and
-                                               the journey moves to stage 3; else {"flag": false}
+    "buyWedding"            [null, key]     -> at stage 2 with a known tier key: the tier's price is paid
+                                               (its "currencyName" "ouro": gold, else silver), the tier
+                                               is kept and the journey moves to stage 3; else
+                                               {"flag": false}
     "deliverCake"           [null]          -> "cakeMe" becomes true
-    "forgeRing"             [null]          -> "ringMe" becomes true
+    "forgeRing"             [null]          -> the "ringPrice" silver paid, "ringMe" becomes true
     "rehearseWedding"       [null]          -> "rehearsalMe" becomes true
     "writeVows"             [null, text]    -> 8 to 120 characters: "vowMe" is the text; otherwise
                                                {"flag": false, "info": ...}
     "abandonWeddingJourney" [null]          -> no journey any more (stage 0)
-    "divorceMarriage"       [null]          -> no marriage any more
+    "divorceMarriage"       [null]          -> the "divorcePrice" silver paid, no marriage any more
 Each answer is {"ok": true, "result": {"flag": ...}}; the client reloads the document after it.
+The prices are paid from the purse of account.py; a purse short of one: {"flag": false, "info": the
+game's refusal}.
 
 Documents:
     POST /api/bootstrap/shop {"shopId": 9310}
@@ -73,6 +77,9 @@ STAGES = [
 ]
 
 GIFT_SHOP = 9310
+# The ring's and the divorce's silver, within the demo's purse (account.py).
+RING_PRICE = 30000
+DIVORCE_PRICE = 50000
 GIFT_SLOTS = [
     {"id": 93101, "itemId": 99205, "name": "Rosa Vermelha", "money": 2000, "color": 2},
     {"id": 93102, "itemId": 99206, "name": "Chocolate do Amor", "money": 5000, "color": 2},
@@ -116,12 +123,12 @@ def _document(c):
         "progress": {"prox": 4100, "proxGoal": 5000, "proxRings": 8000, "candyMe": 20, "candyPartner": 31,
                      "candyGoal": 50, "hunt": 12, "huntGoal": 60, "cakeMe": c["cakeMe"], "cakePartner": True,
                      "ringMe": c["ringMe"], "ringPartner": False, "rehearsalMe": c["rehearsalMe"],
-                     "rehearsalPartner": False, "vowMe": c["vowMe"], "vowPartner": "", "ringPrice": 300000,
+                     "rehearsalPartner": False, "vowMe": c["vowMe"], "vowPartner": "", "ringPrice": RING_PRICE,
                      "boss": {"map": 9, "x": 2057, "y": 1309}, "portal": {"map": 30, "x": 1250, "y": 1420}},
         "hint": "",
         "startBlockers": list(c["blockers"]),
         "shopId": 9310,
-        "divorcePrice": 500000,
+        "divorcePrice": DIVORCE_PRICE,
     }
     if c["invite"] is not None:
         doc["invite"] = {"fromName": c["invite"], "fromId": PARTNER_ID}
@@ -158,11 +165,19 @@ def register(router, state):
     def start_journey(c):
         c.update({"inJourney": True, "stage": 1, "invite": None})
 
+    # The character of the call being answered (the callers hold the lock).
+    caller = {"cid": None}
+
+    def pay(key, amount):
+        """The price from the caller's purse (account.py): None when paid, else the refusal."""
+        return account.pay(state, caller["cid"], key, int(amount))
+
     def answer(method, fn):
         def handler(sess, args):
             with state.lock:
                 cid = sess.get("char")
                 state.marriage["calls"].append({"cid": cid, "method": method, "args": datacopy.deepcopy(args)})
+                caller["cid"] = cid
                 return fn(couple(cid), args)
         state.rpc_methods[method] = handler
 
@@ -188,8 +203,12 @@ def register(router, state):
 
     def buy(c, args):
         key = arg(args, 1)
-        if not c["inJourney"] or c["stage"] != 2 or not any(t["key"] == key for t in TIERS):
+        tier = next((t for t in TIERS if t["key"] == key), None)
+        if not c["inJourney"] or c["stage"] != 2 or tier is None:
             return flag(False, "Não é possível comprar agora.")
+        refused = pay("gold" if tier["currencyName"] == "ouro" else "money", tier["price"])
+        if refused:
+            return flag(False, refused)
         c.update({"tier": key, "stage": 3})
         return flag(True)
 
@@ -213,9 +232,21 @@ def register(router, state):
                   "vowMe": ""})
         return flag(True)
 
+    def ring(c, args):
+        if not c["inJourney"]:
+            return flag(False, "Nenhuma jornada.")
+        refused = pay("money", RING_PRICE)
+        if refused:
+            return flag(False, refused)
+        c["ringMe"] = True
+        return flag(True)
+
     def divorce(c, args):
         if not c["married"]:
             return flag(False, "Vocês não são casados.")
+        refused = pay("money", DIVORCE_PRICE)
+        if refused:
+            return flag(False, refused)
         c.update({"married": False, "tier": ""})
         return flag(True)
 
@@ -224,7 +255,7 @@ def register(router, state):
     answer("answerWeddingInvite", answer_invite)
     answer("buyWedding", buy)
     answer("deliverCake", setter("cakeMe"))
-    answer("forgeRing", setter("ringMe"))
+    answer("forgeRing", ring)
     answer("rehearseWedding", setter("rehearsalMe"))
     answer("writeVows", vows)
     answer("abandonWeddingJourney", abandon)

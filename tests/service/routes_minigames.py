@@ -21,7 +21,9 @@ ATQ + DEF/2, +3 when the card's race beats the other's (BES > PLA > MEC >
 BES, DEM > HUM > DRA > DEM), +1 always for a leader (LÍD); a duel is the
 best of 5 rounds, first to 3; the opponent plays its cards in order and
 announces the race of the next one. Tavern wins pay the opponent's silver
-and dust; player duels move the points by +20 / -10.
+and dust; player duels move the points by +20 / -10 (a win pays 40.000 silver
+and 3 dust). An album's prize and every silver won go into the purse of
+account.py.
 
 The state: "albums" (per map: "map", "name", "icon", "lv", "have", "total",
 "claimed"), "album" (the one in detail with "cards" and "reward"),
@@ -57,9 +59,12 @@ The maze's chest (each call recorded in the same log):
                                 "refreshNumFree", "cost", "enterNumRemain",
                                 "requiredLevel", "active"}}
     "refreshMaze"    [null]  a free upgrade while any is left, else one for
-                             5 gold; the tier rises by one, except on the
-                             upgrades "maze-set" {"fails"} names (1 the first)
-                             -> {"preData": ...}
+                             the "cost" (5) in gold of the purse of account.py;
+                             the tier rises by one, except on the upgrades
+                             "maze-set" {"fails"} names (1 the first)
+                             -> {"preData": ...} (a purse short of the gold:
+                             nothing changes and the refusal comes as
+                             "onSystemSay")
     "enterMaze"      [null]  true while entries are left (one is used, the
                              maze becomes active), else false
 
@@ -171,6 +176,8 @@ OPPONENTS = [
      "reward": {"prata": 0, "items": []}, "dust": 6, "first": False, "cards": [15, 26, 23, 25, 14]},
 ]
 PVP_DECK = [22, 25, 14, 23, 12]
+# The silver of a won player duel (the duel's reward line names it).
+PVP_WIN_SILVER = 40000
 RACE_NAMES = {1: "Humano", 2: "Besta", 3: "Planta", 4: "Mecânico", 5: "Demônio", 6: "Dragão", 7: "Líder"}
 BEATS = {2: 3, 3: 4, 4: 2, 5: 1, 1: 6, 6: 5}
 CRAFT_COST = {"1": 10, "2": 25, "3": 60}
@@ -676,6 +683,14 @@ def register(router, state):
                      "oppCards": theirs, "result": "", "rewardText": ""}
         return ""
 
+    # The character whose card game call is being answered (the callers hold the lock).
+    card_caller = {"cid": None}
+
+    def earn_silver(amount):
+        """A prize's silver into the purse of account.py."""
+        purse = account.wallet(state, card_caller["cid"])
+        purse["money"] = purse.get("money", 0) + int(amount)
+
     def finish(c, d, result):
         d["over"] = True
         d["result"] = result
@@ -687,6 +702,7 @@ def register(router, state):
                 c["pvpWins"] += 1
                 d["rewardText"] = "+20 pontos, 40.000 Prata e 3 pó"
                 c["po"] += 3
+                earn_silver(PVP_WIN_SILVER)
             elif result == "loss":
                 c["rating"] = max(0, c["rating"] - 10)
                 d["rewardText"] = "-10 pontos"
@@ -695,6 +711,7 @@ def register(router, state):
             if result == "win":
                 c["npcWins"] += 1
                 c["po"] += o["dust"]
+                earn_silver(o["reward"]["prata"])
                 d["rewardText"] = "Você ganhou " + str(o["dust"]) + " pó de carta."
             else:
                 d["rewardText"] = "Sem prêmio desta vez."
@@ -737,6 +754,7 @@ def register(router, state):
         with state.lock:
             cid = sess.get("char")
             state.minigames["calls"].append({"cid": cid, "method": "cartasMonstros", "args": datacopy.deepcopy(args)})
+            card_caller["cid"] = cid
             c = char_of(cid)
             p = sessions.nth_arg(args, 0)
             if not isinstance(p, dict):
@@ -755,6 +773,7 @@ def register(router, state):
                     msg, ok = "Falta carta para completar o álbum.", False
                 else:
                     c["claimed"].append(a["map"])
+                    earn_silver(a["reward"]["prata"])
                     msg = "Prêmio do álbum pego!"
             elif act == "craft":
                 card = card_of(cid_arg)
@@ -916,6 +935,12 @@ def register(router, state):
                         return {"ok": True, "result": True}
                     return {"ok": True, "result": False}
                 if method == "refreshMaze":
+                    if pre["refreshNumFree"] <= 0:
+                        # A paid upgrade: its gold from the purse, or the game's refusal.
+                        refused = account.pay(state, cid, "gold", int(pre["cost"]))
+                        if refused:
+                            return {"ok": True, "result": {"preData": datacopy.deepcopy(pre)},
+                                    "envelope": {"events": [{"name": "onSystemSay", "args": [refused]}]}}
                     m["refreshes"] += 1
                     if pre["refreshNumFree"] > 0:
                         pre["refreshNumFree"] -= 1

@@ -20,10 +20,12 @@ Remote calls (POST /api/rpc; each is recorded, see "petgrowth-log"):
                                                pet already placed: {"flag": false, "message"}); the document
     "putDownPet"            [null, slot]              -> the slot emptied; the document
     "upGuardSid"            [null, guard, mode(, password)]
-                                               mode 2 pays with tokens (refused when short); mode 1 pays with
-                                               gold and first answers {"needSecurityPassword": true} until the
-                                               password comes (the pets module's, "1234" unless set); a right
-                                               one raises the guard's level: the document and "message". The
+                                               mode 2 pays with tokens (refused when short); mode 1 pays the
+                                               guard's "costs" gold from the purse of account.py (refused with
+                                               the game's line when short) and first answers
+                                               {"needSecurityPassword": true} until the password comes (the
+                                               pets module's, "1234" unless set); a right one raises the
+                                               guard's level: the document and "message". The
                                                log keeps "passwordOk" instead of the password.
 
     "initPetStonePanel"     [null]  -> the stone document
@@ -39,7 +41,8 @@ Remote calls (POST /api/rpc; each is recorded, see "petgrowth-log"):
 
     "initTalentPanelData"   [null]  -> the talent document
     "upTalentSlotLv"        [null, slot id, gold]     -> the slot one level up for the level's "upExp"
-                                               spirit points (gold true: ceil(upExp / 15) gold instead);
+                                               spirit points (gold true: ceil(upExp / 15) gold of the purse
+                                               of account.py instead);
                                                refused when short or at the highest level: false
     "fillTalentStone"       [null, bag pos, slot, stone]
                                                the bag's stone into stone slot 10 or 11 (one stone already
@@ -89,7 +92,8 @@ The evolution document: "flag", "level", "minLevel", "npPnt", "protectNum", "gol
 "evolution" or "feather", "binded"), "contract" ({"state", "table"}: levels and experience of the
 four kinds, and the level table "1" ... "50").
 The handbook document: "flag", "pmLevel", "goldRate", "npPnt", "gold", "level", "total", "active",
-"series", "totalBonus".
+"series", "totalBonus". The evolution's and the handbook's "gold" and the stone document's "silver" are
+the purse's of account.py through every call.
 
 Content images (GET, and the entries of a content batch):
     /flash-hud/petevo/circle<kind>_<n>.png    64 x 64, a ring of ring_colour(False, kind, n)
@@ -391,6 +395,10 @@ def register(router, state):
             return {"needSecurityPassword": True, "message": ""}
         elif args[3] != getattr(state, "pets", {}).get("password", "1234"):
             return {"flag": False, "message": "Senha de segurança incorreta."}
+        else:
+            refused = account.pay(state, sess.get("char"), "gold", int(g["costs"][str(sid)]["gold"]))
+            if refused:
+                return {"flag": False, "message": refused}
         g["lvData"][str(sid)] += 1
         return guard_doc(d, message="Guarda melhorada!")
 
@@ -538,8 +546,7 @@ def register(router, state):
             return False
         cost = t["info"][str(nxt)]["upExp"]
         if gold is True:
-            price = -(-cost // 15)
-            if getattr(state, "pets", {}).get("gold", 10 ** 6) < price:
+            if account.pay(state, sess.get("char"), "gold", -(-cost // 15)):
                 return False
         elif t["points"] < cost:
             return False
@@ -777,8 +784,9 @@ def register(router, state):
     answer("breakTalentStone", talent_break)
     answer("upTalentSlotLv", talent_up)
     answer("fillTalentStone", talent_fill)
-    # The stone window's silver is the purse's (account.py).
-    account.tie(state, account.methods_since(state, before), docs, {"stone/silver": "money"})
+    # The stone window's silver and the evolution's and handbook's gold are the purse's (account.py).
+    account.tie(state, account.methods_since(state, before), docs,
+                {"stone/silver": "money", "evo/gold": "gold", "book/gold": "gold"})
 
     def c_set(st, cmd):
         with st.lock:

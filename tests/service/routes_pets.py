@@ -105,7 +105,9 @@ password only as "passwordOk"):
     "exchangeKP"      [null]  -> 50 paper more
     "increaseChallengeTimeByGold", "exchangeKPByGold" [null(, password)] -> without the right
                                  password {"needSecurityPassword": true}; with it one bought
-                                 challenge, or 50 paper
+                                 challenge for 10 gold, or 50 paper for 25, paid from the purse of
+                                 account.py (a purse short of it: {"ok": false, "message": the
+                                 refusal}, pushed as "onSystemSay")
 
 `state.pet_list(sess)` gives a copy of that character's list to other modules.
 
@@ -120,6 +122,7 @@ Control ops (POST /__control):
     {"op": "pets-reset"}                the list above again, the password "1234", empty log
 """
 
+import account
 import datacopy
 
 ATTRS = {"strength": "attStrength", "stamina": "attStamina", "agility": "attAgility",
@@ -680,6 +683,9 @@ def register_arena(router, state, record):
 
 
 PVE_CELL_COST = 10
+# The gold of a bought challenge and of 50 engraving paper.
+PVE_BUY_GOLD = 10
+PVE_EXCHANGE_GOLD = 25
 PVE_PARTS = [[1, 4, 6], [5, 7, 11]]
 
 
@@ -700,8 +706,8 @@ def register_pve(state, record):
         me = own(sess)
         total = sum(c["lv"] for cells in me["cells"].values() for c in cells)
         data = {"ppvefloor": me["floor"], "maxFloor": 150, "kp": me["kp"], "freeTime": me["freeTime"],
-                "goldClgTime": me["goldClgTime"], "awardTime": 1, "gold4awardTimeDaily": 0, "buyCost": 10,
-                "goldExchangeCost": 25,
+                "goldClgTime": me["goldClgTime"], "awardTime": 1, "gold4awardTimeDaily": 0,
+                "buyCost": PVE_BUY_GOLD, "goldExchangeCost": PVE_EXCHANGE_GOLD,
                 "nextAward": {"floor": me["floor"] + 1, "itemIcon": "4030200060005", "itemName": "Pílula básica",
                               "itemId": 3301, "kp": 20}}
         carve = {"cells": datacopy.deepcopy(me["cells"]), "mlv": total // 20, "totalLevels": total,
@@ -801,11 +807,16 @@ def register_pve(state, record):
         push_panel(sess)
         return {"ok": True, "result": {"ok": True}}
 
-    def by_gold(change):
+    def by_gold(change, price):
         def handler(sess, args):
             password = arg(args, 1)
             if password != state.pets["password"]:
                 return {"ok": True, "result": {"needSecurityPassword": True, "message": ""}}
+            # The gold the panel names ("buyCost", "goldExchangeCost"), from the purse.
+            refused = account.pay(state, sess.get("char"), "gold", price)
+            if refused:
+                push(sess, "onSystemSay", [refused])
+                return {"ok": True, "result": {"ok": False, "message": refused}}
             change(own(sess))
             push_panel(sess)
             return {"ok": True, "result": {"ok": True}}
@@ -819,6 +830,8 @@ def register_pve(state, record):
         "ppLevelUpPetIcon": logged("ppLevelUpPetIcon", level_up),
         "exchangeKP": logged("exchangeKP", exchange),
         "increaseChallengeTimeByGold": logged(
-            "increaseChallengeTimeByGold", by_gold(lambda me: me.update(goldClgTime=me["goldClgTime"] + 1)), secret=1),
-        "exchangeKPByGold": logged("exchangeKPByGold", by_gold(lambda me: me.update(kp=me["kp"] + 50)), secret=1),
+            "increaseChallengeTimeByGold", by_gold(lambda me: me.update(goldClgTime=me["goldClgTime"] + 1),
+                                                   PVE_BUY_GOLD), secret=1),
+        "exchangeKPByGold": logged("exchangeKPByGold", by_gold(lambda me: me.update(kp=me["kp"] + 50),
+                                                               PVE_EXCHANGE_GOLD), secret=1),
     })

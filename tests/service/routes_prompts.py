@@ -4,13 +4,20 @@ and the micro radar, and the answers the client sends back.
 
 Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins; "say" and
 "useItem" wrap, from the first request on, whatever the other route modules answer them with):
-    "teamTeleportChoice"   [null, choice, destId, options]   logged; {"ok": true}
-    "transportTollConfirm" [null, destId, options]           logged; {"ok": true}
+    "teamTeleportChoice"   [null, choice, destId, options]   logged; {"ok": true}; a leader's "yes" pays
+                           the "goldCost" of the last "teleport" prompt, "hour" its "hourCost"
+    "transportTollConfirm" [null, destId, options]           logged; {"ok": true}; pays the "goldCost" of
+                           the last "toll" prompt unless its "kind" is "item" or "senior"
+                           The prices are rounded to whole gold as the client shows them and paid
+                           from the purse of account.py, from gold paper ("goldBind") when the
+                           options' "bagCurrency" "gold" is "paper", else from gold; a purse short
+                           of one: {"ok": false, "message": the refusal}, pushed as "onSystemSay"
     "useIntimacyItem"      [null, name, quantity, itemId]    logged; {"ok": true}
     "say"                  [null, 1, text, {"buySpeaker": true, "bagCurrency": {...}}]
-                           a line sent with a bought speaker: logged, then handed to the
-                           chat's "say" as [null, 1, text]; other "say" calls go to the chat as
-                           they are
+                           a line sent with a bought speaker: logged, the "price" of the last
+                           "nospeaker" prompt paid as a toll is paid (and refused the same way),
+                           then handed to the chat's "say" as [null, 1, text]; other "say" calls
+                           go to the chat as they are
     "useItem"              [null, {"instanceId": N, "query": TEXT}]
                            a radar search: logged; "onMicroRadarResult" {"instanceId", "query",
                            "results"} is pushed with the entries of RADAR_PLACES whose name
@@ -28,6 +35,7 @@ Control ops (POST /__control):
     {"op": "prompts-reset"}   forgets the log and the settings
 """
 
+import account
 import datacopy
 import sys
 
@@ -63,7 +71,36 @@ RADAR_PLACES = [
 
 
 def _fresh():
-    return {"calls": [], "speakerSeconds": SPEAKER_SECONDS}
+    # "asked": character id -> kind -> the payload of the last prompt of that kind pushed to it.
+    return {"calls": [], "speakerSeconds": SPEAKER_SECONDS, "asked": {}}
+
+
+def _whole(cost):
+    """A price of a prompt as the client shows it: rounded to a whole number."""
+    return int(cost + 0.5) if isinstance(cost, (int, float)) and not isinstance(cost, bool) and cost > 0 else 0
+
+
+def _gold_key(options):
+    """The purse key a price in gold is paid from: gold paper when the bag's choice says "paper"."""
+    bag = options.get("bagCurrency") if isinstance(options, dict) else None
+    return "goldBind" if isinstance(bag, dict) and bag.get("gold") == "paper" else "gold"
+
+
+def _price(asked, method, args):
+    """The gold the answer `method` [null, ...] to the last prompt spends: (purse key, amount)."""
+    if method == "transportTollConfirm":
+        toll = asked.get("toll") or {}
+        cost = 0 if toll.get("kind") in ("item", "senior") else _whole(toll.get("goldCost"))
+        return _gold_key(args[2] if len(args) > 2 else None), cost
+    if method == "teamTeleportChoice":
+        team = asked.get("teleport") or {}
+        choice = args[1] if len(args) > 1 else None
+        cost = _whole(team.get({"yes": "goldCost", "hour": "hourCost"}.get(choice, ""), 0)) if team.get(
+            "isLeader") else 0
+        return _gold_key(args[3] if len(args) > 3 else None), cost
+    if method == "say":
+        return _gold_key(args[3] if len(args) > 3 else None), _whole((asked.get("nospeaker") or {}).get("price"))
+    return "gold", 0
 
 
 def _payload(kind, overrides):
@@ -92,15 +129,34 @@ def register(router, state):
         with state.lock:
             state.prompts["calls"].append({"cid": sess.get("char"), "method": method, "args": datacopy.deepcopy(args)})
 
+    def paid(sess, method, args):
+        """The price of the prompt the call answers, from the purse of
+        account.py: None when paid (or free), else the refusal, pushed as the
+        chat's system line."""
+        with state.lock:
+            cid = sess.get("char")
+            key, cost = _price(state.prompts["asked"].get(cid, {}), method, args if isinstance(args, list) else [])
+            refused = account.pay(state, cid, key, cost) if cost else None
+            if refused:
+                sess["events"].append({"name": "onSystemSay", "args": [refused]})
+            return refused
+
     def logged(method):
         def answer(sess, args):
             record(sess, method, args)
+            if method in ("transportTollConfirm", "teamTeleportChoice"):
+                refused = paid(sess, method, args)
+                if refused:
+                    return {"ok": True, "result": {"ok": False, "message": refused}}
             return {"ok": True, "result": {"ok": True}}
         return answer
 
     def say(sess, args):
         if isinstance(args, list) and len(args) == 4 and isinstance(args[3], dict) and args[3].get("buySpeaker"):
             record(sess, "say", args)
+            refused = paid(sess, "say", args)
+            if refused:
+                return {"ok": True, "result": {"ok": False, "message": refused}}
             args = args[:3]
         return previous["say"](sess, args) if previous.get("say") else unknown("say", args)
 
@@ -152,6 +208,7 @@ def register(router, state):
             sessions = list(st.game["sessions"].values())
             for sess in sessions:
                 sess["events"].append(datacopy.deepcopy(event))
+                st.prompts["asked"].setdefault(sess.get("char"), {})[kind] = datacopy.deepcopy(event["args"][0])
         return {"ok": True, "sessions": len(sessions), "event": event}
 
     def c_set(st, cmd):

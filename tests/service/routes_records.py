@@ -17,7 +17,8 @@ Remote calls (POST /api/rpc; each is recorded, see "records-log"):
                               -> a done, rewarded achievement not yet claimed (or one that is
                                  claimed again, "isAward" 2): the claim is counted, "ok" true,
                                  with the push "updateAchieveAwardLog" [{"aid", "num"}] and
-                                 "onSystemSay" ["[Conquista] Recompensa recebida."]; anything
+                                 "onSystemSay" ["[Conquista] Recompensa recebida."] (a prize "N de
+                                 prata" puts N silver into the purse of account.py); anything
                                  else {"ok": false} with "onSystemSay" ["[Conquista] Nada a
                                  receber."]
 
@@ -59,6 +60,7 @@ Control ops (POST /__control):
 """
 
 import account
+import re
 import datacopy
 import sys
 import time
@@ -252,6 +254,11 @@ def register(router, state):
             return {"ok": True, "result": {"ok": False},
                     "envelope": {"events": [{"name": "onSystemSay", "args": ["[Conquista] Nada a receber."]}]}}
         d["claimed"][key] = claimed + 1
+        # A prize of silver goes into the purse of account.py.
+        silver = re.match(r"(\d+) de prata$", rec.get("prize", ""))
+        if silver:
+            purse = account.wallet(state, cid)
+            purse["money"] = purse.get("money", 0) + int(silver.group(1))
         return {"ok": True, "result": {"ok": True},
                 "envelope": {"events": [
                     {"name": "updateAchieveAwardLog", "args": [{"aid": aid, "num": claimed + 1}]},

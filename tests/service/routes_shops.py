@@ -11,7 +11,8 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                            "rates": {"gold", "paper"}, "tiers": [...]}
     "rechargeExchange"  [{"kind": "gold" | "paper", "points": N}]
                                         -> N of the points become gold coins ("gold" rate each)
-                                           or gold paper ("paper" rate): {"flag": true,
+                                           or gold paper ("paper" rate) in the purse of account.py
+                                           ("gold" or "goldBind"): {"flag": true,
                                            "message": "..."}; more points than held, a bad kind
                                            or a bad argument: {"flag": false, "message": "..."}
     "rechargeClaim"     [{"index": I}]  -> the tier of that index, reached and not claimed,
@@ -33,6 +34,7 @@ Control ops (POST /__control):
     {"op": "shops-reset"}                back to the start state
 """
 
+import account
 import datacopy
 import json
 import sys
@@ -135,7 +137,11 @@ def register(router, state):
                 return refused("Pontos insuficientes.")
             data["points"] -= arg["points"]
             rate = data.get("rates", {}).get(arg["kind"], 1 if arg["kind"] == "gold" else 10)
-        got = arg["points"] * rate
+            got = arg["points"] * rate
+            # The coins or the paper go into the purse the bag shows.
+            purse = account.wallet(state, sess.get("char"))
+            key = "gold" if arg["kind"] == "gold" else "goldBind"
+            purse[key] = purse.get(key, 0) + got
         return {"ok": True, "result": {"flag": True, "message": "Você recebeu %d %s." % (
             got, "ouro" if arg["kind"] == "gold" else "papéis de ouro")}}
 

@@ -35,6 +35,7 @@ Control ops (POST /__control):
     {"op": "trade-reset"}   back to the start
 """
 
+import account
 import datacopy
 import sys
 
@@ -154,6 +155,8 @@ def register(router, state):
             if not _whole(amount) or amount < 0:
                 return "Valor inválido."
             if amount > purse.get(key, 0):
+                if key in account.CURRENCY_NAMES:
+                    return account.refusal(key, amount - purse.get(key, 0))
                 return "Moedas insuficientes."
         return None
 

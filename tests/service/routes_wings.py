@@ -15,7 +15,10 @@ Remote calls (POST /api/rpc; each is recorded, see "wings-log"):
                                     -> a stack of at least "featherUpCost" feathers gives up that
                                        many for one feather of the next template and colour (the
                                        luck items named are used up): {"flag": true}; else
-                                       {"flag": false}. Every other workshop method only records
+                                       {"flag": false}. "changeWingPrefix", "changeWingBind" and
+                                       "addWingHole" pay the data's "prefixMoney", "bindMoney" and
+                                       "holeMoney" from "money" (a purse short of it: {"flag": false,
+                                       "msg": the refusal}). Every other workshop method only records
                                        the call and answers {"flag": true}
     "wingJoin", "changeWingPrefix", "changeWingBind", "addWingHole", "addWingStar",
     "addWingFeather", "featherDel", "featherMix", "newWingAdvanced", "changeWingRes",
@@ -25,7 +28,8 @@ Remote calls (POST /api/rpc; each is recorded, see "wings-log"):
 The workshop data: "wings" (each with "id", "itemId", "tid", "color", "b", "name",
 "iconCode", "holeNum", "feathersInfo"), "featherBag" and "matBag" (items with "id",
 "tid", "type", "color", "num", "next", "b", "name", "iconCode") and the tables
-"featherUpRate", "featherUpAdd", "featherUpCost", "money", "arr", "curRescode".
+"featherUpRate", "featherUpAdd", "featherUpCost", "money", "arr", "curRescode". "money" is the
+silver of the purse of account.py through every workshop call (a "wings-set" "money" sets it).
 
 Control ops (POST /__control):
     {"op": "wings-set", "cid"?: 101, "data": {...}}   laid over the character's data key by key
@@ -35,6 +39,7 @@ Control ops (POST /__control):
     {"op": "wings-reset"}                             back to the start, off
 """
 
+import account
 import datacopy
 import sys
 
@@ -99,6 +104,10 @@ OTHER_METHODS = ("wingJoin", "changeWingPrefix", "changeWingBind", "addWingHole"
                  "sureChangeWingPrefix", "sureChangeWingBind", "wingSeniorJoin")
 
 
+# The changes the workshop prices in silver, and the key of their price in the data.
+PAID_CHANGES = {"changeWingPrefix": "prefixMoney", "changeWingBind": "bindMoney", "addWingHole": "holeMoney"}
+
+
 def register(router, state):
     with state.lock:
         state.wings = _fresh()
@@ -152,10 +161,26 @@ def register(router, state):
             d["featherBag"].remove(f)
         return {"flag": True}
 
+    def paid_change(price_key):
+        """A change the workshop names a silver price for: paid from "money"
+        (the purse's, below), else refused with the game's line."""
+        def change(sess, d, args):
+            price = int(d.get(price_key, 0))
+            if d["money"] < price:
+                return {"flag": False, "msg": account.refusal("money", price - d["money"])}
+            d["money"] -= price
+            return {"flag": True}
+        return change
+
     answer("getWingFuncData", get_data)
     answer("featherUpdate", feather_update)
     for method in OTHER_METHODS:
-        answer(method, lambda sess, d, args: {"flag": True})
+        if method in PAID_CHANGES:
+            answer(method, paid_change(PAID_CHANGES[method]))
+        else:
+            answer(method, lambda sess, d, args: {"flag": True})
+    # The workshop's silver is the purse's (account.py).
+    account.tie(state, ("getWingFuncData", "featherUpdate") + OTHER_METHODS, data_of, {"money": "money"})
 
     # ---- the wing NPC of map 1001 ----
 

@@ -49,6 +49,14 @@ protected:
         const std::size_t open = d.find('>', d.find("<span", at));
         return at == std::string::npos ? "" : d.substr(open + 1, d.find('<', open) - open - 1);
     }
+    // The gold of the purse the bag shows, as the service keeps it.
+    long long purseGold() {
+        const json log = json::parse(service.control(R"({"op": "market-log"})"), nullptr, false);
+        const json gold = log.is_object() ? log.value("wallets", json::object()).value("101", json::object()).value(
+                                                "gold", json())
+                                          : json();
+        return gold.is_number() ? gold.get<long long>() : -1;
+    }
     void answer(bool yes) {
         ASSERT_TRUE(clickModal(*game, yes ? "go" : "cancel")) << "no question to answer";
         frame(0);
@@ -212,14 +220,37 @@ TEST_F(PetHp, ABuyAsksForItsGoldAndTheReserveFillsOrTheRefusalIsShown) {
     EXPECT_EQ(calls("buyBloodBag"), std::vector<json>{json::array({nullptr, 3, 5001})});
     ASSERT_TRUE(pumpUntil([&] { return p.stock() == 5011; })) << "the service's push";
     EXPECT_TRUE(showsText(">5.011</span>")) << dyn();
-    // More than the character's gold: the service fails the call.
+    EXPECT_EQ(purseGold(), 50000 - 2) << "the two gold leave the bag's purse";
+    // More than the purse holds: the service fails the call. The price (2)
+    // is one a window keeping gold of its own (100) would have paid.
+    service.control(R"({"op": "market-set", "wallet": {"gold": 1}})");
     game->hud->toastText.clear();
-    type("9000000");
+    type("10000");
     act("buy");
     answer(true);
     settle("buyBloodBag");
     EXPECT_EQ(toast(), "Falha ao comprar reserva.");
+    wait(0.5);
     EXPECT_EQ(p.stock(), 5011);
+    EXPECT_EQ(purseGold(), 1);
+}
+
+// The reserve's gold is the bag's purse: a price past a hundred gold is paid
+// from it, and the purse shows the spend.
+TEST_F(PetHp, AReservesPriceIsPaidFromTheBagsPurse) {
+    BloodBag& p = open();
+    ASSERT_EQ(purseGold(), 50000);
+    type("9000000");
+    ASSERT_EQ(cost(), "1.800");
+    game->hud->toastText.clear();
+    act("buy");
+    answer(true);
+    settle("buyBloodBag");
+    // The service's push of the new reserve, or the refusal's toast.
+    ASSERT_TRUE(pumpUntil([&] { return p.stock() != 10 || !toast().empty(); }));
+    EXPECT_EQ(p.stock(), 9000010);
+    EXPECT_EQ(toast(), "");
+    EXPECT_EQ(purseGold(), 50000 - 1800);
 }
 
 }  // namespace
