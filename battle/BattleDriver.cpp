@@ -43,8 +43,11 @@ constexpr double kCloseWithoutPlayEnd = 0.3;
 constexpr double kHookStartDelay = 8.0;
 constexpr double kDoAfterPlayList = 0.3;
 constexpr double kUiStepGap = 0.8;
-// How long a click step waits for what it clicks to show, in game seconds.
+// How long a click step waits for what it clicks to show: game seconds, and
+// frames, since a loaded machine's long frames pass the game seconds before
+// the battle window has drawn the button at all.
 constexpr double kUiStepWait = 5.0;
+constexpr int kUiStepWaitFrames = 40;
 constexpr double kNpcLogEvery = 5.0;
 
 bool noPlayEnd() {
@@ -87,6 +90,7 @@ struct DoHook {
     std::size_t uiNext = 0;
     double uiNextAt = 0.0;
     double uiWaitSince = -1.0;  // game time the due step began waiting for its target; -1 none
+    int uiWaitFrames = 0;       // frames the due step has waited for its target
 };
 
 DoHook& doHook() {
@@ -287,9 +291,13 @@ void battleDoHook(Game& game) {
         if (!game.battleCanCommand() && !b.petPhase) return;
         if (game.gameTime - b.playListAt <= kDoAfterPlayList) return;
         const std::string& step = hook.uiSteps[hook.uiNext];
-        if (hook.uiWaitSince < 0.0) hook.uiWaitSince = game.gameTime;
+        if (hook.uiWaitSince < 0.0) {
+            hook.uiWaitSince = game.gameTime;
+            hook.uiWaitFrames = 0;
+        }
         const bool done = runUiStep(game, step);
-        if (!done && game.gameTime - hook.uiWaitSince < kUiStepWait) return;
+        ++hook.uiWaitFrames;
+        if (!done && (game.gameTime - hook.uiWaitSince < kUiStepWait || hook.uiWaitFrames < kUiStepWaitFrames)) return;
         if (!done && testHooks().battleLog) SDL_Log("BATALHA %s: nada para clicar", step.c_str());
         ++hook.uiNext;
         hook.uiWaitSince = -1.0;

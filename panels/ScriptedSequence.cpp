@@ -520,18 +520,27 @@ void logShownText(Game& game, const std::string& name) {
     SDL_Log("OPEN-TEXT %s fim", name.c_str());
 }
 
+// How long a "wait:" step's panel is held by what is still on its way:
+// the polls its replies announced, and the pictures they name.
+constexpr Uint64 kPollsHoldMs = 5000;
+constexpr Uint64 kPicturesHoldMs = 60000;
+struct InFlightHolds {
+    bool polls = false;
+    bool pictures = false;
+};
+
 // "wait:DOC:ACT[:ID]": whether that document shows the button the same
 // "press:" step would click. Such buttons often come with a reply or a push
 // of the service, which keeps its own pace, not the game clock's. DOC may
 // also be the key of a system panel, which must then be open with the
-// replies to its calls in and, while `inFlightHolds`, a poll report handled
+// replies to its calls in and, while `inFlightHolds` holds them, a poll report handled
 // since its last own reply (the service hands out the pushes a reply
 // announces on the next poll, whose pushes come before its report) and no
 // picture download in flight nor interface picture still read or decoded
 // (the pictures the replies name); "wait:KEY" alone waits for just that. "battle" waits for
 // the battle screen, which a service's push opens at its own pace, "!battle" for its close;
 // "toast" for a toast message on the screen (one a reply or a push shows), "!toast" for none.
-bool scriptTargetShown(Game& game, const std::string& what, bool inFlightHolds) {
+bool scriptTargetShown(Game& game, const std::string& what, InFlightHolds inFlightHolds) {
     if (what == "battle") return game.battle && game.battle->battleOpen;
     if (what == "!battle") return game.battle && !game.battle->battleOpen;
     if (what == "toast" || what == "!toast")
@@ -547,8 +556,8 @@ bool scriptTargetShown(Game& game, const std::string& what, bool inFlightHolds) 
     if (!document) {
         const SysPanel* panel = shownSysPanel(game, name);
         if (!panel || !panel->callsAwaiting.empty()) return false;
-        if (inFlightHolds && game.start->pollReports < panel->pollReportsAwaited) return false;
-        if (inFlightHolds && ((game.assets && game.assets->inFlight.load() != 0) || uiImagesLoading() != 0))
+        if (inFlightHolds.polls && game.start->pollReports < panel->pollReportsAwaited) return false;
+        if (inFlightHolds.pictures && ((game.assets && game.assets->inFlight.load() != 0) || uiImagesLoading() != 0))
             return false;
         if (colon == std::string::npos) return true;
         document = panel->document;
@@ -667,10 +676,13 @@ void Game::runScriptedSequence() {
             }
             if (!moved) SDL_Log("OPEN %s: a imagem continua a mesma (%s)", step.c_str(), image.c_str());
         }
-        // A picture that keeps failing, or polls that stopped answering,
-        // would hold the wait for ever: they hold it for a few seconds of
-        // wall time at most.
-        const bool inFlightHolds = SDL_GetTicks64() - script.waitDueTicks < 5000;
+        // Polls that stopped answering would hold the wait for ever: they
+        // hold it for a few seconds of wall time at most. A picture's fetch
+        // always ends, painted, failed or given up, but a loaded machine
+        // paints slowly: pictures hold it much longer, so that the wait
+        // ends on them and not on the machine's speed.
+        const Uint64 waited = SDL_GetTicks64() - script.waitDueTicks;
+        const InFlightHolds inFlightHolds{waited < kPollsHoldMs, waited < kPicturesHoldMs};
         // A reply read this frame reaches its panel's markup later in the
         // frame, and the pictures the markup names are asked for by the
         // layout after that: the wait ends once its condition has held
