@@ -182,7 +182,7 @@ std::string Horcrux::buildHoleTab() {
     }
 
     for (int i = 0; i < 2; ++i) {
-        const float x = 134.2f + 87.4f * static_cast<float>(i);
+        float x = 134.2f + 87.4f * static_cast<float>(i);
         if (holePayTimes != 0) {
             const bool enabled = canSilver && (i == 0 ? canMithril : canGold);
             out += holeWeb(std::string("hx-t1-hbtn-") + (enabled ? "on" : "dis"), x, 313.9f, 82.3f, 20.8f);
@@ -191,11 +191,15 @@ std::string Horcrux::buildHoleTab() {
                          true, enabled ? "" : " opacity: 0.6;");
             if (enabled) out += hitButton(x, 313.9f, 82.3f, 20.8f, "holego", i == 0 ? "m" : "g", 1.0f);
         } else {
-            out += holeWeb(std::string("hx-t1-hbtn-") + (canUpgrade ? "on" : "dis"), x, 313.9f, 82.3f, 20.8f);
-            out += holeLabel(x, 313.9f, 82.3f, 20.8f, 8.66f, "#ffe9a6", i == 0 ? "Reforcar" : "Reforcar 10 vezes", "center",
+            // The row's width goes more to the longer name, so that "Reforcar
+            // 10 vezes" is whole in bold at 11 dp beside the short one.
+            const float w = i == 0 ? 70.0f : 95.7f;
+            x = i == 0 ? 134.2f : 208.2f;
+            out += holeWeb(std::string("hx-t1-hbtn-") + (canUpgrade ? "on" : "dis"), x, 313.9f, w, 20.8f);
+            out += holeLabel(x, 313.9f, w, 20.8f, 8.66f, "#ffe9a6", i == 0 ? "Reforcar" : "Reforcar 10 vezes", "center",
                          true, canUpgrade ? "" : " opacity: 0.5;");
             if (canUpgrade)
-                out += hitButton(x, 313.9f, 82.3f, 20.8f, hasGold ? "holeask" : "holeup", i == 0 ? "1" : "10", 1.0f);
+                out += hitButton(x, 313.9f, w, 20.8f, hasGold ? "holeask" : "holeup", i == 0 ? "1" : "10", 1.0f);
         }
     }
     std::string balance = "Tem Mithril: " + numberTextOf(mithril);

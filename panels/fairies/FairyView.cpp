@@ -153,12 +153,14 @@ std::string Fairy::overviewPage(const json& fairy) {
     } else {
         const double d = std::max(0.0, 75.0 - std::round(jsonNumOr(fairy, "doh", 0) / 100.0));
         const double factor = jsonNumOr(fairy, "colorEffect", 0) * (1.0 - d / 75.0) / 100.0;
-        out += fairyLabel(170, 154, 250, 16, 11, "#d9c39a", "Efeito de atributos do elfo nos atributos do personagem", "left");
+        // The head wraps onto two lines, the rows packed below it, so that
+        // it reads whole above the buttons.
+        out += wrapLabel(170, 150, 250, 28, 11, "#d9c39a", "Efeito de atributos do elfo nos atributos do personagem");
         for (int i = 0; i < 5; ++i) {
-            const float y = 172.0f + 15.0f * i;
+            const float y = 178.0f + 14.0f * i;
             const double shown = std::round(jsonNumOr(fairy, kAttributes[i].key, 0) * factor);
-            out += fairyLabel(170, y, 90, 15, 11.5f, "#b8a67c", kAttributes[i].label, "left");
-            out += fairyLabel(260, y, 90, 15, 11.5f, "#7fe08a",
+            out += fairyLabel(170, y, 90, 14, 11.5f, "#b8a67c", kAttributes[i].label, "left");
+            out += fairyLabel(260, y, 90, 14, 11.5f, "#7fe08a",
                               "+ " + std::to_string(static_cast<std::int64_t>(std::clamp(shown, -9.2e18, 9.2e18))), "left", true);
         }
     }

@@ -344,12 +344,17 @@ std::string Mining::view() const {
     if (log.empty()) {
         v += tx("Toque em Minerar para começar.", 18, 210, 206, 13, "log", " color:#9fc3d8;");
     } else {
-        int k = 0;
+        // A line too long for the card goes on over the next, the card
+        // showing the newest lines that fit it.
+        std::size_t k = 0;
         for (const MiningLogLine& line : log) {
             const char* colour = line.quality < 0 ? "#ffe9a6" : miningQualityColour(line.quality);
-            v += tx(line.text, 18, 208.0f + 13.0f * static_cast<float>(k), 206, 13, "log",
-                    std::string(" color:") + colour + ";");
-            ++k;
+            for (const std::string& part : wrapDrawnText(line.text, 206, 11)) {
+                if (k == kLogLines) break;
+                v += tx(part, 18, 208.0f + 13.0f * static_cast<float>(k), 206, 13, "log",
+                        std::string(" color:") + colour + ";");
+                ++k;
+            }
         }
     }
     if (mining)

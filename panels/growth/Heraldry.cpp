@@ -393,7 +393,8 @@ std::string Heraldry::workbench(bool conversion) {
     }
     out += heraldryLabel(172.5f, 260, 42.5f, 20, 11, "#ffd45a", level, "center");
     if (conversion) {
-        out += heraldryLabel(155, 176, 102, 20, 12, "#ffe28a", "Brasão a converter", "left");
+        // Centred over the medal's frame, the head is whole at its size.
+        out += heraldryLabel(120, 176, 140, 20, 12, "#ffe28a", "Brasão a converter", "center");
         out += heraldryLabel(107, 282, 84.5f, 20, 11, "#e8f3ff", "EXP obtida:", "left");
         out += heraldryLabel(184, 282, 84.5f, 20, 11, "#b6ffce", medal ? std::to_string(heraldryIntOf(*medal, "breakExp")) : "", "left");
         out += heraldryLabel(107, 308, 84.5f, 20, 11, "#e8f3ff", "EXP atual:", "left");
@@ -402,8 +403,10 @@ std::string Heraldry::workbench(bool conversion) {
         out += heraldryLabel(124, 358, 56, 25, 11, "#ffffff", std::to_string(std::clamp(breakQty, 1, n)), "center");
         // The quantity asks about the picked medal: without one there is nothing to ask.
         out += markedInertIf(medal == nullptr, hitButton(124, 358, 56, 25, "qty", "", 1.0f));
-        out += actionButton(163, 334, 50, "Converter", "break", "", medal != nullptr, 10);
-        out += actionButton(203, 360, 87, "Conversão em massa", "breakmore", "", medal != nullptr, 8.5f);
+        // The buttons are wide enough for their names in bold at 11 dp: the
+        // one centred under the medal, the other beside the quantity.
+        out += actionButton(155, 334, 70, "Converter", "break", "", medal != nullptr, 11);
+        out += actionButton(186, 360, 150, "Conversão em massa", "breakmore", "", medal != nullptr, 11);
     } else {
         const bool top = medal && jsonBool(*medal, "maxLevel", false);
         out += heraldryLabel(155, 176, 102, 20, 12, "#ffe28a", "Brasão a subir", "left");

@@ -786,12 +786,14 @@ std::string Arquivo::milestonesTabRml() {
 std::string Arquivo::attributesTabRml() {
     contentHeight = kListHeight;
     scroll = 0;
-    // The name column gives the value columns 4 dp each, so that the widest
-    // head, "Registros", is whole at the window's smallest text size.
-    constexpr float kColumnLeft = 88, kColumn = 56;
+    // The value columns share what the name column leaves; the first is the
+    // widest, so that its head, "Registros", is whole in bold at 11 dp.
+    constexpr float kColumnLeft = 88, kColumn = 55, kFirst = 60;
+    const auto columnX = [&](int j) { return j == 0 ? kColumnLeft : kColumnLeft + kFirst + kColumn * (j - 1); };
+    const auto columnW = [&](int j) { return j == 0 ? kFirst : kColumn; };
     std::string out;
     for (int j = 0; j < 5; ++j)
-        out += arqText(kColumnLeft + kColumn * j, 0, kColumn, 9.5f, j == 4 ? "#ffe08a" : "#9fb0d8", kBonusHeaders[j],
+        out += arqText(columnX(j), 0, columnW(j), 9.5f, j == 4 ? "#ffe08a" : "#9fb0d8", kBonusHeaders[j],
                        "right", true, 16);
     out += arqBoxDiv("hl", 2, 18, 366, 1);
     int rows = 0;
@@ -806,9 +808,9 @@ std::string Arquivo::attributesTabRml() {
             for (int j = 0; j < 5; ++j) {
                 const double v = bonusValue(kBonusKeys[j], attribute);
                 const float size = readable(j == 4 ? 11 : 10);
-                out += textDiv(kColumnLeft + kColumn * j, y, kColumn, 18, size,
+                out += textDiv(columnX(j), y, columnW(j), 18, size,
                                v <= 0 ? "#4f5a74" : j == 4 ? "#ffe08a" : "#ffffff",
-                               ellipsizeText(v > 0 ? "+" + fmtNumber(v) : std::string("-"), kColumn, size), "right",
+                               ellipsizeText(v > 0 ? "+" + fmtNumber(v) : std::string("-"), columnW(j), size), "right",
                                j == 4, 1, false, "");
             }
             ++rows;

@@ -782,7 +782,7 @@ TEST_F(ArquivoPanelTest, TheAttributeTableSumsEachSourceAndDoesNotScroll) {
     // "Vida" has three sources and its total; "Ataque" only a negative one,
     // shown as none; the two pairs without a name are no rows.
     EXPECT_EQ(countOf(table, "class=\"trow z\""), 1u);
-    EXPECT_TRUE(has(table, "top:22.00dp; width:56.00dp; height:18.00dp;line-height:18.00dp; font-size:11.00dp; "
+    EXPECT_TRUE(has(table, "top:22.00dp; width:60.00dp; height:18.00dp;line-height:18.00dp; font-size:11.00dp; "
                            "color:#ffffff; text-align:right; font-weight:normal; white-space:nowrap; overflow:hidden;\">+4<"))
         << table;
     EXPECT_TRUE(has(table, "color:#ffe08a; text-align:right; font-weight:bold; white-space:nowrap; overflow:hidden;\">+14<"));
