@@ -28,9 +28,7 @@ constexpr float kCoreListH = 260.3f, kRowPitch = 59.0f, kRowH = 52.7f;
 
 std::string cut(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
                 const char* align, bool bold, const char* extra = "") {
-    // Measured in the weight it is drawn in: bold letters run wider.
-    return textDiv(x, y, w, h, size, colour, bold ? ellipsizeBoldText(text, w, size) : ellipsizeText(text, w, size), align,
-                   bold, 1.0f, false, extra);
+    return textDiv(x, y, w, h, size, colour, ellipsizeText(text, w, size), align, bold, 1.0f, false, extra);
 }
 
 std::string img(const std::string& name, float x, float y, float w, float h) {

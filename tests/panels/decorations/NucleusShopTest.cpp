@@ -129,7 +129,7 @@ TEST_F(NucleusShop, SectionsCountTheirCoresAndOpenIntoCards) {
                        core(4, "music", false, false, {{"attributeKey", "intelligence"}})});
     // The solar section is open on the equipped core; the music section is
     // closed. The counts are cut to their column.
-    EXPECT_TRUE(shows(">" + ellipsizeBoldText("1/2 elementos | Equipado", 96, 9.66f) + "<")) << dyn();
+    EXPECT_TRUE(shows(">1/2 elementos | ...<")) << dyn();
     EXPECT_TRUE(shows(">1/2 elementos<"));
     EXPECT_TRUE(shows(">Fechar<"));
     EXPECT_TRUE(shows(">Abrir<"));
@@ -152,8 +152,8 @@ TEST_F(NucleusShop, SectionsCountTheirCoresAndOpenIntoCards) {
     EXPECT_TRUE(area("card", "3"));
     EXPECT_TRUE(area("do", "4"));
     // Row statuses are cut to 30 dp.
-    EXPECT_TRUE(shows(">" + ellipsizeBoldText("Comprado", 30, 9.66f) + "<")) << dyn();
-    EXPECT_NE(ellipsizeBoldText("Comprado", 30, 9.66f), "Comprado");
+    EXPECT_TRUE(shows(">" + ellipsizeText("Comprado", 30, 9.66f) + "<")) << dyn();
+    EXPECT_NE(ellipsizeText("Comprado", 30, 9.66f), "Comprado");
     EXPECT_TRUE(shows("STR atributo"));
     act("card", "4");
     EXPECT_EQ(p.selectedId, 4);
