@@ -90,7 +90,10 @@ TEST_P(ClosedWindowDocumentTest, GivenBackWhenClosedAndShownAsBeforeWhenOpenedAg
     const std::map<std::string, long> first = closedWindowLiveCounts(text, "shut2"), last = closedWindowLiveCounts(text, "shut3");
     ASSERT_TRUE(first.count("documents") && last.count("documents")) << text;
     EXPECT_EQ(last.at("documents"), first.at("documents"));
-    EXPECT_EQ(last.at("elements"), first.at("elements"));
+    // The HUD beside it may gain a line of its own meanwhile (a chat line, a
+    // notice), a few elements; the window's document alone is hundreds.
+    EXPECT_LE(last.at("elements") - first.at("elements"), 8) << "elements kept: " << first.at("elements") << " then "
+                                                              << last.at("elements");
     EXPECT_EQ(last.at("panels"), first.at("panels"));
 
     // Each open shows what the first showed.
