@@ -21,20 +21,12 @@
 #include <nlohmann/json.hpp>
 
 #include "support/EndToEnd.h"
+#include "support/IconColour.h"
 
 namespace qz::test {
 namespace horcrux_e2e {
 
 using json = nlohmann::json;
-
-std::uint32_t crc32(const std::string& text) {
-    std::uint32_t c = 0xffffffffu;
-    for (unsigned char b : text) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
 
 // The colour the fake service gives frame `frame` of an effect.
 void frameColour(const std::string& code, int frame, int rgb[3]) {
@@ -65,13 +57,7 @@ long effectPixels(const std::vector<unsigned char>& px, const std::string& code,
 // Pixels of the picture within 6 of the colour the fake service gives a hole
 // tab picture (a hole's stage disc).
 long holeArtPixels(const std::vector<unsigned char>& px, const std::string& name) {
-    const std::uint32_t h = crc32(name);
-    const int c[3] = {60 + static_cast<int>(h & 0xff) % 160, 60 + static_cast<int>(h >> 8 & 0xff) % 160,
-                      60 + static_cast<int>(h >> 16 & 0xff) % 160};
-    long n = 0;
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-        if (std::abs(px[i] - c[0]) <= 6 && std::abs(px[i + 1] - c[1]) <= 6 && std::abs(px[i + 2] - c[2]) <= 6) ++n;
-    return n;
+    return pixelsNear(px, iconColour(name), 6);
 }
 
 // Pixels of the progress bars' golden fill.

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/IconColour.h"
 #include "support/PanelEndToEnd.h"
 
 namespace qz::test::ewar_stage {
@@ -25,25 +26,6 @@ using json = nlohmann::json;
 constexpr const char* kAzul = "/icon/creature/NPC_FUNC_000004.swf";   // "Guardião Azul", slot 1
 constexpr const char* kRubro = "/icon/creature/NPC_CRE_000003.swf";   // "Guardião Rubro", slot 2
 
-std::uint32_t crc32(const std::string& text) {
-    std::uint32_t c = 0xffffffffu;
-    for (unsigned char b : text) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
-// The fill colour of the service's generic icon of a path (routes_icon.py).
-struct Rgb {
-    int r, g, b;
-};
-Rgb iconColour(const std::string& path) {
-    const std::uint32_t h = crc32(path);
-    return {60 + static_cast<int>(h & 0xff) % 160, 60 + static_cast<int>(h >> 8 & 0xff) % 160,
-            60 + static_cast<int>(h >> 16 & 0xff) % 160};
-}
-
 // The 594 x 410 panel, centred and enlarged by 760/594 and 480/410 at most.
 struct PanelBox {
     int w, h;
@@ -54,13 +36,13 @@ struct PanelBox {
 
 // The share of the pixels inside the stage's picture (97.6, 74.8, 224.9 by
 // 189.9 dp; the icon's frame is its outer 3/32) that are the icon's fill.
-double stageShare(const std::vector<unsigned char>& px, const PanelBox& box, Rgb c) {
+double stageShare(const std::vector<unsigned char>& px, const PanelBox& box, IconRgb c) {
     long n = 0, all = 0;
     for (int y = box.y(100); y < box.y(240); ++y)
         for (int x = box.x(125); x < box.x(295); ++x) {
             const unsigned char* p = &px[(static_cast<std::size_t>(y) * box.w + x) * 4];
             ++all;
-            if (std::abs(p[0] - c.r) <= 8 && std::abs(p[1] - c.g) <= 8 && std::abs(p[2] - c.b) <= 8) ++n;
+            if (nearColour(p, c, 8)) ++n;
         }
     return all ? static_cast<double>(n) / all : 0;
 }

@@ -14,21 +14,13 @@
 #include <nlohmann/json.hpp>
 
 #include "panels/PanelText.h"
+#include "support/IconColour.h"
 #include "support/PanelEndToEnd.h"
 
 namespace qz::test::prs_e2e {
 namespace {
 
 using json = nlohmann::json;
-
-std::uint32_t crc32(const std::string& text) {
-    std::uint32_t c = 0xffffffffu;
-    for (unsigned char b : text) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
 
 class PrsEndToEndTest : public PanelEndToEndTest<> {
 protected:
@@ -38,15 +30,7 @@ protected:
         std::vector<unsigned char> px;
         int w = 0, h = 0;
         if (!shot(step, px, w, h)) return -1;
-        const std::uint32_t hash = crc32(iconImagePath(code));
-        const int want[3] = {60 + static_cast<int>(hash & 0xff) % 160, 60 + static_cast<int>(hash >> 8 & 0xff) % 160,
-                             60 + static_cast<int>(hash >> 16 & 0xff) % 160};
-        long n = 0;
-        for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-            if (std::abs(px[i] - want[0]) <= 4 && std::abs(px[i + 1] - want[1]) <= 4 &&
-                std::abs(px[i + 2] - want[2]) <= 4)
-                ++n;
-        return n;
+        return pixelsNear(px, iconColour(iconImagePath(code)), 4);
     }
 };
 
