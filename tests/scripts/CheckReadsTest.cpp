@@ -1,7 +1,7 @@
 // scripts/check-reads run over small made-up trees: each case writes one
 // file into an empty tree and expects the verdict and, for a refusal, the
 // file and line in the report.
-#include "support/SourceDir.h"
+#include "tests/scripts/ScriptRun.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
+using Result = qz::test::ScriptResult;
 
 class CheckReads : public ::testing::Test {
 protected:
@@ -40,18 +37,7 @@ protected:
         std::ofstream(full, std::ios::binary) << text;
     }
 
-    Result run() {
-        const fs::path script = fs::path(qz::test::sourceDir()) / "scripts" / "check-reads";
-        const std::string command = "python3 '" + script.string() + "' --root '" + root_.string() + "' 2>&1";
-        Result r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return r;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.output.append(buffer, n);
-        const int raw = ::pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
-    }
+    Result run() { return qz::test::runScript("check-reads", "--root '" + root_.string() + "'"); }
 
     fs::path root_;
 };

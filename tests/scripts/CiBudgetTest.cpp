@@ -2,7 +2,7 @@
 // --repeat until-pass: every test that failed before it passed is named with
 // its attempts, so that a race shows in every CI log, and "none" says that
 // no test needed a second run.
-#include "support/SourceDir.h"
+#include "tests/scripts/ScriptRun.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +40,10 @@ protected:
 
     std::string report(const BudgetRun& run) {
         std::ofstream(root_ / "ctest-console.log") << run.console;
-        const fs::path script = fs::path(qz::test::sourceDir()) / "scripts" / "ci-budget";
-        const std::string command = "python3 '" + script.string() + "' --build-dir '" + root_.string() + "' 2>&1";
-        std::string out;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return out;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        const int raw = ::pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
-        return out;
+        const qz::test::ScriptResult r =
+            qz::test::runScript("ci-budget", "--build-dir '" + root_.string() + "'");
+        EXPECT_EQ(r.status, 0) << r.output;
+        return r.output;
     }
 
     fs::path root_;

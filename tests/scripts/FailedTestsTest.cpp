@@ -1,7 +1,7 @@
 // scripts/failed-tests over made-up logs of a CTest run: a CTest test may
 // run a chunk of cases under their filter, and the report names the cases
 // that failed in it, not only the chunk.
-#include "support/SourceDir.h"
+#include "tests/scripts/ScriptRun.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +43,10 @@ protected:
             << "7/9 Testing: " << run.name << "\n7/9 Test: " << run.name << "\nCommand: \"prog\"\n"
             << "Output:\n----------------------------------------------------------\n"
             << run.output << "<end of output>\nTest time =   1.00 sec\n";
-        const fs::path script = fs::path(qz::test::sourceDir()) / "scripts" / "failed-tests";
-        const std::string command = "python3 '" + script.string() + "' --build-dir '" + root_.string() +
-                                    "' --console '" + (root_ / "none.log").string() + "' 2>&1";
-        std::string out;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return out;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        const int raw = ::pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
-        return out;
+        const qz::test::ScriptResult r = qz::test::runScript(
+            "failed-tests", "--build-dir '" + root_.string() + "' --console '" + (root_ / "none.log").string() + "'");
+        EXPECT_EQ(r.status, 0) << r.output;
+        return r.output;
     }
 
     fs::path root_;
