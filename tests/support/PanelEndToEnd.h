@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/EndToEnd.h"
+#include "support/PixelChange.h"
 
 namespace qz::test {
 
@@ -28,15 +29,8 @@ namespace qz::test {
 // the HUD's side column.
 inline long pixelsChangedInMiddle(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after, int w,
                            int h, int shift = 0) {
-    long changed = 0;
-    for (int y = h / 2 - h / 6; y < h / 2 + h / 6; ++y)
-        for (int x = w / 2 - w / 6 + shift; x < w / 2 + w / 6 + shift; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k) d += std::abs(int(before[i + k]) - int(after[i + k]));
-            if (d > 40) ++changed;
-        }
-    return changed;
+    return pixelsChangedIn(before, after, w, w / 2 - w / 6 + shift, h / 2 - h / 6, w / 2 + w / 6 + shift,
+                           h / 2 + h / 6);
 }
 
 template <class Base = ::testing::Test>

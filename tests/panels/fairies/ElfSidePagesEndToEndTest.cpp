@@ -53,20 +53,6 @@ TEST_P(ElfSidePagesEndToEndTest, FeedSkillsAndDetailsEachOpenTheirPage) {
 
 // How many pixels differ by more than `least` (the sum over the three
 // channels) between two pictures inside a box of the window.
-long changedPixelsIn(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int w, int x0, int y0,
-                     int x1, int y1, int least) {
-    long changed = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-            if (i + 3 >= a.size() || i + 3 >= b.size()) continue;
-            int d = 0;
-            for (int k = 0; k < 3; ++k) d += std::abs(int(a[i + k]) - int(b[i + k]));
-            if (d > least) ++changed;
-        }
-    return changed;
-}
-
 // At 1280 x 720 the feeding page opens right of the list, over the HUD's
 // side column of buttons. The same page over the column unfolded and over
 // it folded with its toggle (clicked as a player would): the page stands
@@ -90,11 +76,11 @@ TEST_F(ElfSideBackingEndToEndTest, TheSidePageHidesTheHudUnderIt) {
     keepShots("elfo-side-backing");
     // Below the page the column's lower buttons ("Elfo", "Avisos", "Ajuda",
     // "Ferramentas") went away: the HUD under the page changed too.
-    EXPECT_GT(changedPixelsIn(unfolded, folded, w, 1056, 440, 1248, 600, 24), 8000) << "the side column did not fold";
+    EXPECT_GT(pixelsChangedIn(unfolded, folded, w, 1056, 440, 1248, 600, 24), 8000) << "the side column did not fold";
     // The page covers x 940 to 1255 and y 118 to 412; inside it, nothing
     // changed. Its frame art lets a few hundredths of what lies under it
     // through, which a white word under it changes by a little more than 4.
-    const long under = changedPixelsIn(unfolded, folded, w, 960, 135, 1245, 400, 3);
+    const long under = pixelsChangedIn(unfolded, folded, w, 960, 135, 1245, 400, 3);
     EXPECT_LT(under, 150) << "the HUD shows through the side page (" << under << " pixels changed under it)";
 }
 

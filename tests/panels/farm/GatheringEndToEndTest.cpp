@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/EndToEnd.h"
+#include "support/PixelChange.h"
 
 namespace qz::test::gathering_e2e {
 namespace {
@@ -40,19 +41,6 @@ long countOf(const std::vector<unsigned char>& p, int w, Rgb c, int x0, int y0, 
 }
 
 // Pixels of the box that differ between two pictures.
-long changedPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int w, int x0, int y0,
-                   int x1, int y1) {
-    long n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k) d += std::abs(int(a[i + k]) - int(b[i + k]));
-            if (d > 40) ++n;
-        }
-    return n;
-}
-
 // The columns holding that colour, split into figures where whole columns lack it.
 int figuresOf(const std::vector<unsigned char>& p, int w, int h, Rgb c) {
     int figures = 0;
@@ -144,7 +132,7 @@ TEST_F(GatheringEndToEndTest, HarvestGatheringAndMiningWithTheirBarsLogAndPickax
               json::parse(R"([null, {"npcId": 6101, "gloveId": 7001, "manaPotId": null, "manaThreshold": 0}])"));
     ASSERT_TRUE(shot(14, mined, w1, h1)) << log();
     // The log card of the mining panel (240 x 308 dp in the middle) filled.
-    EXPECT_GT(changedPixels(mine, mined, w, 640 - 120 + 14, 360 - 154 + 206, 640 - 120 + 226, 360 - 154 + 260), 150)
+    EXPECT_GT(pixelsChangedIn(mine, mined, w, 640 - 120 + 14, 360 - 154 + 206, 640 - 120 + 226, 360 - 154 + 260), 150)
         << log();
     // Lia reports her mining now, well inside the 30 s a report lasts.
     pushEvents(json::array({json{{"name", "onScenePickaxe"}, {"args", json::array({json{{"id", 77}, {"mining", 1}}})}}}));

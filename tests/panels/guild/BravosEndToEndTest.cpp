@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/EndToEnd.h"
+#include "support/PixelChange.h"
 
 namespace qz::test::bravos_e2e {
 namespace {
@@ -37,19 +38,6 @@ protected:
 double px(double x) { return (x + 40) / 1280; }
 double py(double y) { return y / 720; }
 
-long changedPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int w, int h, double x0,
-                   double y0, double x1, double y1) {
-    long n = 0;
-    for (int y = static_cast<int>(h * y0); y < static_cast<int>(h * y1); ++y)
-        for (int x = static_cast<int>(w * x0); x < static_cast<int>(w * x1); ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k) d += std::abs(int(a[i + k]) - int(b[i + k]));
-            if (d > 40) ++n;
-        }
-    return n;
-}
-
 TEST_F(BravosEndToEndTest, LobbyRoomMembersSearchResultAndInvitation) {
     service.control(R"({"op": "game-level", "user": "ana", "level": 60})");
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720",
@@ -66,7 +54,7 @@ TEST_F(BravosEndToEndTest, LobbyRoomMembersSearchResultAndInvitation) {
     ASSERT_EQ(w, 1280);
     ASSERT_TRUE(shot(3, lobby, w1, h1)) << log();
     // The lobby window stands in the middle of the screen.
-    EXPECT_GT(changedPixels(bare, lobby, w, h, px(266), py(170), px(934), py(550)), 668 * 380 / 2) << log();
+    EXPECT_GT(pixelsChangedInShare(bare, lobby, w, h, px(266), py(170), px(934), py(550)), 668 * 380 / 2) << log();
     EXPECT_EQ(calls("checkPVPLine").size(), 1u);
     ASSERT_TRUE(client.waitUntil([&] { return !calls("createPVPRoom").empty(); }, 180)) << log();
     ASSERT_TRUE(shot(6, alone, w1, h1)) << log();
@@ -80,18 +68,18 @@ TEST_F(BravosEndToEndTest, LobbyRoomMembersSearchResultAndInvitation) {
     ASSERT_TRUE(shot(8, full, w1, h1)) << log();
     // The members' seats (left and right behind the owner) show their names
     // and figures.
-    EXPECT_GT(changedPixels(alone, full, w, h, px(258), py(290), px(393), py(460)), 400) << log();
-    EXPECT_GT(changedPixels(alone, full, w, h, px(573), py(290), px(708), py(460)), 400) << log();
+    EXPECT_GT(pixelsChangedInShare(alone, full, w, h, px(258), py(290), px(393), py(460)), 400) << log();
+    EXPECT_GT(pixelsChangedInShare(alone, full, w, h, px(573), py(290), px(708), py(460)), 400) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("readyOrStartPVP").empty(); }, 180)) << log();
     EXPECT_EQ(calls("readyOrStartPVP")[0], json::array({nullptr}));
     // The search starts with the service's push, which the next poll brings at
     // its own pace: the step after the press waits for it before the shot.
     ASSERT_TRUE(shot(11, search, w1, h1)) << log();
     // The search timer above the seats.
-    EXPECT_GT(changedPixels(full, search, w, h, px(400), py(137), px(588), py(205)), 150) << log();
+    EXPECT_GT(pixelsChangedInShare(full, search, w, h, px(400), py(137), px(588), py(205)), 150) << log();
     service.control(R"({"op": "pvp-result", "rank": 3, "pvpPoint": 40})");
     ASSERT_TRUE(shot(13, result, w1, h1)) << log();
-    EXPECT_GT(changedPixels(search, result, w, h, px(459), py(280), px(741), py(440)), 282 * 160 / 3) << log();
+    EXPECT_GT(pixelsChangedInShare(search, result, w, h, px(459), py(280), px(741), py(440)), 282 * 160 / 3) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("leavePVPRoom").empty(); }, 180)) << log();
     service.control(R"({"op": "pvp-invite"})");
     ASSERT_TRUE(client.waitUntil([&] { return !calls("sureInvite").empty(); }, 180)) << log();

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/EndToEnd.h"
+#include "support/PixelChange.h"
 #include "support/HudSideColumn.h"
 
 namespace qz::test::clan_e2e {
@@ -43,20 +44,6 @@ double gx(double x) {
 }
 double gy(double y) { return (300 + (y - 240) * kScale) / 600; }
 
-// Pixels of the box (fractions of the picture) that differ between two pictures.
-long changedPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int w, int h, double x0,
-                   double y0, double x1, double y1) {
-    long n = 0;
-    for (int y = static_cast<int>(h * y0); y < static_cast<int>(h * y1); ++y)
-        for (int x = static_cast<int>(w * x0); x < static_cast<int>(w * x1); ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k) d += std::abs(int(a[i + k]) - int(b[i + k]));
-            if (d > 40) ++n;
-        }
-    return n;
-}
-
 // Pixels of the box close to the pale gold of member names (#ffe9a6).
 long nameGoldPixels(const std::vector<unsigned char>& p, int w, int h, double x0, double y0, double x1, double y1) {
     long n = 0;
@@ -83,10 +70,10 @@ TEST_F(ClanEndToEndTest, KeyEOpensTheGuildAndItsNoticeApplicationAndEmblemReachT
     ASSERT_EQ(w, 800);
     ASSERT_TRUE(shot(3, home, w1, h1)) << log();
     // The panel covers the map.
-    EXPECT_GT(changedPixels(bare, home, w, h, gx(20), gy(20), gx(740), gy(460)), w * h / 3) << log();
+    EXPECT_GT(pixelsChangedInShare(bare, home, w, h, gx(20), gy(20), gx(740), gy(460)), w * h / 3) << log();
     ASSERT_TRUE(shot(5, list, w1, h1)) << log();
     // The members table holds rows of names where the home tab had its cards.
-    EXPECT_GT(changedPixels(home, list, w, h, gx(26), gy(130), gx(496), gy(400)), 2000) << log();
+    EXPECT_GT(pixelsChangedInShare(home, list, w, h, gx(26), gy(130), gx(496), gy(400)), 2000) << log();
     EXPECT_GT(nameGoldPixels(list, w, h, gx(52), gy(132), gx(230), gy(410)), 150) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("clanUpdateNotice").empty(); }, 180)) << log();
     EXPECT_EQ(calls("clanUpdateNotice")[0], (json::array({nullptr, json{{"notice", notice}}})));
@@ -97,7 +84,7 @@ TEST_F(ClanEndToEndTest, KeyEOpensTheGuildAndItsNoticeApplicationAndEmblemReachT
     EXPECT_EQ(guildLog()["guild"]["myGuild"]["notice"], notice);
     ASSERT_TRUE(shot(12, later, w1, h1)) << log();
     // The notice area of the home tab changed with the new text.
-    EXPECT_GT(changedPixels(home, later, w, h, gx(150), gy(186), gx(470), gy(218)), 30) << log();
+    EXPECT_GT(pixelsChangedInShare(home, later, w, h, gx(150), gy(186), gx(470), gy(218)), 30) << log();
     ASSERT_TRUE(client.waitUntil([&] { return !calls("clanReviewApplication").empty(); }, 180)) << log();
     EXPECT_EQ(calls("clanReviewApplication")[0],
               (json::array({nullptr, json{{"applicationId", 901}, {"action", "accept"}}})));
@@ -116,7 +103,7 @@ TEST_F(ClanEndToEndTest, KeyEOpensTheGuildAndItsNoticeApplicationAndEmblemReachT
     ASSERT_TRUE(shot(20, editor, w1, h1)) << log();
     ASSERT_TRUE(shot(22, edited, w1, h1)) << log();
     // The preview took the round shape and the red colour.
-    EXPECT_GT(changedPixels(editor, edited, w, h, gx(64), gy(122), gx(224), gy(290)), 500) << log();
+    EXPECT_GT(pixelsChangedInShare(editor, edited, w, h, gx(64), gy(122), gx(224), gy(290)), 500) << log();
     const std::string text = log();
     EXPECT_EQ(text.find("proximas fases"), std::string::npos) << text;
     EXPECT_EQ(text.find("clã: visão do clã ignorada"), std::string::npos) << text;
