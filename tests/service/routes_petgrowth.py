@@ -797,11 +797,7 @@ def register(router, state):
         return {"ok": True}
 
     def c_push(st, cmd):
-        with st.lock:
-            targets = sessions.sessions_of(st, cmd.get("cid", 101))
-            for sess in targets:
-                push(sess, cmd.get("event", ""), [datacopy.deepcopy(cmd.get("payload"))])
-        return {"ok": True, "sessions": len(targets)}
+        return sessions.push_control(st, cmd)
 
     def c_log(st, cmd):
         with st.lock:

@@ -30,6 +30,17 @@ def push_event(sess, name, args):
     sess["events"].append({"name": name, "args": args})
 
 
+def push_control(state, cmd):
+    """The control command "push" of a route module: queues the push named
+    cmd["event"], with a copy of cmd["payload"] as its one argument, for every
+    session of character cmd["cid"] (101 when absent)."""
+    with state.lock:
+        targets = sessions_of(state, cmd.get("cid", 101))
+        for sess in targets:
+            push_event(sess, cmd.get("event", ""), [datacopy.deepcopy(cmd.get("payload"))])
+    return {"ok": True, "sessions": len(targets)}
+
+
 def nth_arg(args, n):
     """The n-th argument of a remote call's argument array, or None."""
     return args[n] if isinstance(args, list) and len(args) > n else None
