@@ -33,9 +33,8 @@ bool isFeather(const json& item) {
 }
 
 double jsonNumByKey(const json& value, const std::string& key, double fallback) {
-    const double number = jsonDouble(jsonAsObject(value), key, fallback, kJsonDecimalText);
-    // A text such as "NaN" or "inf" is no count.
-    return std::isfinite(number) ? number : fallback;
+    // The reader gives the fallback for a text such as "NaN" or "inf": it is no count.
+    return jsonDouble(jsonAsObject(value), key, fallback, kJsonDecimalText);
 }
 
 const std::vector<std::string>& WingFunc::tabSlotKeys(int t) {
