@@ -440,8 +440,13 @@ TEST_P(WindowsWalkGround, EveryUndrawnPointOfTheMapWalks) {
         ASSERT_GE(c.size(), 8u) << line;
         seen.insert(c[0]);
         EXPECT_EQ(c[1], sizeName(share)) << line;
-        // Most of the grid is ground: a check that clicked few points checked nothing.
-        EXPECT_GE(std::atoi(c[2].c_str()), 100) << "few points clicked: " << line;
+        // Most of the grid is ground: a check that judged few points checked
+        // nothing. The scene's walkers stand on some of them at times (those
+        // are skipped), so the floor counts the points judged, and at least
+        // half of them must have been clicked.
+        const int clicked = std::atoi(c[2].c_str()), skipped = std::atoi(c[4].c_str());
+        EXPECT_GE(clicked + skipped, 100) << "few points judged: " << line;
+        EXPECT_GE(clicked, (clicked + skipped) / 2) << "most points skipped for a figure standing there: " << line;
         EXPECT_EQ(c[2], c[3]) << c[0] << " at " << c[1] << ": points that did not walk the hero (x,y<what took the click>): "
                               << c[6];
         EXPECT_EQ(c[7], "-") << line;
