@@ -399,7 +399,8 @@ std::string AuraAltar::inscriptionsMarkup(const json& sel) {
                 const std::string name = k == "elem_res" && !element.empty()
                                              ? "Resistência a " + element
                                              : ellipsizeText(jsonStr(line, "label"), 112, 9.5f);
-                out += altarLabel(566, y + 12 + more, 112, 14, 9.5f, active ? "#e9e4f4" : "#7d88a3", name, "left", true);
+                out += altarLabel(566, y + 12 + more, 112, 14, 9.5f, active ? "#e9e4f4" : "#7d88a3", name, "left",
+                                  true);
                 out += altarLabel(676, y + 12 + more, 44, 14, 9.5f, "#9dffcf",
                                   "+" + fmtDecimalComma(num(line, "value")) + "%", "right", true);
                 out += hitButton(558, y - 2, 168, 30 + more, "lock", k, 1);

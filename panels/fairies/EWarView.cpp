@@ -250,7 +250,8 @@ std::string EWar::markup() {
             if (const std::string code = pictureCode(e); !code.empty()) out += imgBox(iconImagePath(code), 13, y + 5, 28.3f, 25.2f);
             // The bold name is measured as bold, in the row's room right of
             // its picture up to the row's rim.
-            out += label(44, y + 3, 95, 14, kFont, "#ffe28a", ellipsizeBoldText(spriteName(e, s), 95, kFont), "left", true);
+            out += label(44, y + 3, 95, 14, kFont, "#ffe28a", ellipsizeBoldText(spriteName(e, s), 95, kFont), "left",
+                         true);
             out += label(44, y + 18, 95, 14, kFont, "#ffe9a6", "Lv" + formatDecimals(levelOf(e), 0), "left", false);
             out += hitButton(8.7f, y, 131.3f, 35.3f, "slot", std::to_string(s), 1.0f);
         }
