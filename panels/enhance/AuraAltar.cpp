@@ -33,6 +33,10 @@ namespace {
 // The altar's smallest labels, in dp: every label is written at this size at
 // least, and the panel is scaled until it reads at the floor.
 constexpr float kMinFont = 9.0f;
+// An inscription's state line over its name: its width, and the height a
+// wrapped line of it takes.
+constexpr float kStateWidth = 150.0f;
+constexpr float kStateLine = kMinFont * 1.25f;
 
 constexpr const char* kEssence = "4030200990101";
 constexpr const char* kSeal = "4030200990102";
@@ -384,18 +388,23 @@ std::string AuraAltar::inscriptionsMarkup(const json& sel) {
                 anyOpen = true;
                 const bool locked = lockedLine == k;
                 const bool active = flagOf(line, "active");
-                if (locked) out += classDiv("lock", 558, y - 2, 168, 30);
-                out += altarLabel(566, y, 150, 11, 7.5f, "#8a95ad",
-                             std::string(active ? "ABERTA NO " : "ATIVA DE NOVO NO ") + numeral(unlock) +
-                                 (locked ? " · TRAVADA" : ""),
-                             "left", true);
+                const std::string state = std::string(active ? "ABERTA NO " : "ATIVA DE NOVO NO ") + numeral(unlock) +
+                                          (locked ? " · TRAVADA" : "");
+                // A state too wide for the row in bold takes a second line,
+                // and the row grows by it: the column has no wider room.
+                const float more = ellipsizeBoldText(state, kStateWidth, kMinFont) == state ? 0.0f : kStateLine;
+                if (locked) out += classDiv("lock", 558, y - 2, 168, 30 + more);
+                out += textDiv(566, y, kStateWidth, more > 0 ? 2 * kStateLine : 11, kMinFont, "#8a95ad", state, "left",
+                               true, 1, more > 0, "");
                 const std::string name = k == "elem_res" && !element.empty()
                                              ? "Resistência a " + element
                                              : ellipsizeText(jsonStr(line, "label"), 112, 9.5f);
-                out += altarLabel(566, y + 12, 112, 14, 9.5f, active ? "#e9e4f4" : "#7d88a3", name, "left", true);
-                out += altarLabel(676, y + 12, 44, 14, 9.5f, "#9dffcf", "+" + fmtDecimalComma(num(line, "value")) + "%",
-                             "right", true);
-                out += hitButton(558, y - 2, 168, 30, "lock", k, 1);
+                out += altarLabel(566, y + 12 + more, 112, 14, 9.5f, active ? "#e9e4f4" : "#7d88a3", name, "left",
+                                  true);
+                out += altarLabel(676, y + 12 + more, 44, 14, 9.5f, "#9dffcf",
+                                  "+" + fmtDecimalComma(num(line, "value")) + "%", "right", true);
+                out += hitButton(558, y - 2, 168, 30 + more, "lock", k, 1);
+                y += more;
             } else {
                 out += altarLabel(566, y, 150, 11, 7.5f, "#6d7891", "ABRE NO " + numeral(unlock), "left", true);
                 out += altarLabel(566, y + 12, 150, 14, 9.5f, "#6d7891", "Linha trancada", "left", false);
@@ -407,14 +416,17 @@ std::string AuraAltar::inscriptionsMarkup(const json& sel) {
     // Both counts saturate at the int range, so their sum needs a wider type.
     long long cost = intOf(rules, "rewriteCost", 1);
     if (!lockedLine.empty()) cost += intOf(rules, "rewriteLockExtra", 2);
-    out += classDiv("rw", 566, 232, 152, 40, anyOpen ? "" : " opacity:0.45;");
-    out += withTip(imgBox(iconImagePath(kScroll), 574, 238, 18, 18),
+    // The button spans the column's rows (as the lock frames do); with a
+    // line locked its title reads at the altar's smallest size, where it
+    // fits beside the scroll whole.
+    out += classDiv("rw", 558, 232, 168, 40, anyOpen ? "" : " opacity:0.45;");
+    out += withTip(imgBox(iconImagePath(kScroll), 566, 238, 18, 18),
                    materialTipJson(kScroll, "Pergaminho de Reescrita", num(materials, "rewrite")));
-    out += altarLabel(594, 236, 120, 18, 10, "#ffe7a8", lockedLine.empty() ? "REESCREVER" : "REESCREVER · 1 travada", "left",
-                 true);
-    out += altarLabel(574, 256, 140, 12, 7.5f, "#cdb98a",
+    out += altarLabel(588, 236, 134, 18, lockedLine.empty() ? 10 : kMinFont, "#ffe7a8",
+                      lockedLine.empty() ? "REESCREVER" : "REESCREVER · 1 travada", "left", true);
+    out += altarLabel(566, 256, 156, 12, 7.5f, "#cdb98a",
                  std::to_string(cost) + " pergaminho(s) · tem " + countText(materials, "rewrite"), "left", false);
-    if (anyOpen) out += hitButton(566, 232, 152, 40, "rw", "", 1);
+    if (anyOpen) out += hitButton(558, 232, 168, 40, "rw", "", 1);
 
     out += altarLabel(566, 282, 150, 16, 9.5f, "#f2c14b", "ÚLTIMAS TENTATIVAS", "left", true);
     if (history.empty()) {

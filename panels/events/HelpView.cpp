@@ -26,6 +26,10 @@ constexpr float kS = Help::kDesignScale;
 // The smallest design font written: below it a label of the panel, drawn at
 // its usual enlargement on a 1280 x 720 window, falls under 11 px.
 constexpr float kMinFont = 10.0f;
+// The chest's note under the activity table: its lines, each as tall as a
+// wrapped line of its font of 11.
+constexpr float kNoteLines = 2.0f;
+constexpr float kNoteLine = 11.0f * 1.25f;
 constexpr float kCell = 74.8f;
 constexpr float kRowH = 28.0f;
 
@@ -286,7 +290,9 @@ float Help::welfareBlock(std::string& content, float originX, float originY) con
         const bool ready = state == "ready", claimed = state == "claimed";
         content += designDiv(ready ? "rw ready" : claimed ? "rw claimed" : "rw", x, y, 82.6f, 47.4f);
         content += designText(x, y + 1, 82.6f, 15.1f, 11, "#ffe28a", fmtNumber(value), "center", true, false);
-        content += designText(x + 7.7f, y + 16.1f, 67.2f, 30.3f, 9.2f, "#ffe9a6",
+        // The state takes the cell's width less its rim: in bold at the
+        // readable size "necessidade" is wider than the cell's inner room.
+        content += designText(x + 1, y + 16.1f, 80.6f, 30.3f, 9.2f, "#ffe9a6",
                               ready     ? std::string("receber")
                               : claimed ? std::string("coletado")
                                         : "necessidade " + fmtNumber(value) + " atividade",
@@ -318,10 +324,11 @@ float Help::welfareBlock(std::string& content, float originX, float originY) con
         Q = y + 2;
     }
     if (synced) {
-        content += designText(a + 7.8f, Q + 5.9f, 433.4f, 11, 11, "#d8ffff",
+        // Two lines: at the readable size the note is wider than the block.
+        content += designText(a + 7.8f, Q + 5.9f, 433.4f, kNoteLines * kNoteLine, 11, "#d8ffff",
                               "O Bau de Atividade so pode ser coletado 1x por dia (a atividade zera no dia seguinte).",
-                              "left", false, false);
-        Q += 16.9f;
+                              "left", false, true);
+        Q += 16.9f + (kNoteLines - 1) * kNoteLine;
     }
     const std::string rule = jsonStr(helpDoc, "activityRule");
     if (!rule.empty()) {

@@ -248,8 +248,11 @@ std::string EWar::markup() {
             const int s = spriteSlot(e, 1);
             out += imgBox(s == selectedSlot ? "web/ewb-li-on.png" : "web/ewb-li.png", 7.7f, y - 1, 133.3f, 37.3f);
             if (const std::string code = pictureCode(e); !code.empty()) out += imgBox(iconImagePath(code), 13, y + 5, 28.3f, 25.2f);
-            out += label(45.5f, y + 3, 92, 14, kFont, "#ffe28a", ellipsizeText(spriteName(e, s), 90, kFont), "left", true);
-            out += label(45.5f, y + 18, 92, 14, kFont, "#ffe9a6", "Lv" + formatDecimals(levelOf(e), 0), "left", false);
+            // The bold name is measured as bold, in the row's room right of
+            // its picture up to the row's rim.
+            out += label(44, y + 3, 95, 14, kFont, "#ffe28a", ellipsizeBoldText(spriteName(e, s), 95, kFont), "left",
+                         true);
+            out += label(44, y + 18, 95, 14, kFont, "#ffe9a6", "Lv" + formatDecimals(levelOf(e), 0), "left", false);
             out += hitButton(8.7f, y, 131.3f, 35.3f, "slot", std::to_string(s), 1.0f);
         }
         out += label(155.3f, 54.6f, 426.2f, 16, 11.48f, "#ffe25a", spriteName(shown, selectedSlot), "center", true);

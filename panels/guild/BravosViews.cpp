@@ -261,7 +261,8 @@ bool Bravos::selfReady() {
 
 void Bravos::infoRow(std::string& out, float C, float dy, const std::string& label, float dx, float valueWidth,
                      const std::string& value) {
-    out += textBox(C + 35.0f, 85.0f + dy, 50.0f, 20.0f, label, "tx", "");
+    // The label takes the room up to its value where that is wider ("Ranking:").
+    out += textBox(C + 35.0f, 85.0f + dy, std::max(50.0f, dx - 35.0f), 20.0f, label, "tx", "");
     out += textBox(C + dx, 85.0f + dy, valueWidth, 20.0f, ellipsizeText(value, valueWidth, 12.0f), "tx", "");
 }
 
@@ -316,8 +317,9 @@ void Bravos::roomView(std::string& out, std::string& steps) {
             out += smallButton(Sx + 32.0f, Sy - 42.0f, 66.0f, "Expulsar", "kick", std::to_string(cid));
     }
     setPropertyById(document, "bvcrown", "display", seats[0].is_object() ? "block" : "none");
-    if (bravosMemberReady(seats[1])) out += textBox(Ox + 195.0f, Oy + 165.0f, 60.0f, 24.0f, "Preparado", "tx sh", "");
-    if (bravosMemberReady(seats[2])) out += textBox(Ox + 456.0f, Oy + 165.0f, 60.0f, 24.0f, "Preparado", "tx sh", "");
+    // Wide enough for the word whole at 12 dp.
+    if (bravosMemberReady(seats[1])) out += textBox(Ox + 195.0f, Oy + 165.0f, 66.0f, 24.0f, "Preparado", "tx sh", "");
+    if (bravosMemberReady(seats[2])) out += textBox(Ox + 456.0f, Oy + 165.0f, 66.0f, 24.0f, "Preparado", "tx sh", "");
     if (searching) {
         const int elapsed = searchStart > 0.0 ? clampToInt<int>(now - searchStart) : 0;
         out += textBox(Ox + 250.5f, Oy + 62.0f, 187.5f, 68.0f, clockText(elapsed), "time", "");

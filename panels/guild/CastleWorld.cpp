@@ -268,8 +268,10 @@ std::string CastleWorld::sideMarkup() {
         }
         listHeight = tab == 1 ? 210 : 240;
     } else {
-        m += label(776, 132, 100, 18, 11, "#ffe28a", "Área", "left", true);
-        m += label(874, 132, 70, 18, 11, "#ffe28a", "Meus castelos", "left", true);
+        // The count's head ends at the list's right edge: in bold at 11 it
+        // is wider than the room right of the count's column.
+        m += label(776, 132, 74, 18, 11, "#ffe28a", "Área", "left", true);
+        m += label(852, 132, 90, 18, 11, "#ffe28a", "Meus castelos", "left", true);
         int counts[kCastleAreaCount + 1];
         countOwnCastles(total, counts);
         for (int a = 1; a <= kCastleAreaCount; ++a)

@@ -182,7 +182,9 @@ std::string MailPanel::readRml() {
         return mailLabel(294.0f, 226.0f, 452.0f, 20.0f, 12.0f, "#a8946c", "Selecione um e-mail para ler.", "center");
     const MailRecord& m = *current;
     std::string out;
-    out += mailLabel(310.0f, 78.0f, 420.0f, 22.0f, 15.0f, "#ffe28a", mailTitleOf(m), "left", true);
+    // A subject longer than the pane is shortened as the list's bold rows are.
+    out += mailLabel(310.0f, 78.0f, 420.0f, 22.0f, 15.0f, "#ffe28a",
+                     ellipsizeText(mailTitleOf(m), 420.0f / kMailBoldWidth, 15.0f), "left", true);
     out += mailLabel(310.0f, 102.0f, 420.0f, 16.0f, 10.5f, "#9fb0c4",
                      "De: " + mailSenderOf(m) + " \xC2\xB7 " + mailDateLabel(m.date));
     out += "<div style=\"" + boxStyleUnscaled(310.0f, 124.0f, 420.0f, 110.0f) +

@@ -378,6 +378,15 @@ TEST_F(AuraAltarTest, InscriptionLinesLockAndTheRewriteCost) {
     EXPECT_EQ(calls("auraRewrite"), std::vector<json>{json::array({nullptr, 4, 0, "atk"})});
     click("[data-act=lock][data-id=atk]");
     EXPECT_TRUE(p.lockedLine.empty());
+    // A locked state too wide for the column in bold reads on two lines:
+    // its row's frame, and the rows under it, grow by a line.
+    click("[data-act=lock][data-id=elem_res]");
+    EXPECT_EQ(p.lockedLine, "elem_res");
+    EXPECT_TRUE(has(">ATIVA DE NOVO NO III · TRAVADA<"));
+    EXPECT_TRUE(has("class=\"lock\" style=\"left:558.00dp; top:126.00dp; width:168.00dp; height:41.25dp;")) << dyn();
+    EXPECT_TRUE(has("top:171.25dp; width:150.00dp; height:11.00dp;")) << dyn();  // "ABRE NO VI" a line lower
+    click("[data-act=lock][data-id=elem_res]");
+    EXPECT_TRUE(p.lockedLine.empty());
     act("lock", "elem_res");
     act("pick", "4|987");
     EXPECT_TRUE(p.lockedLine.empty());
@@ -391,7 +400,7 @@ TEST_F(AuraAltarTest, InscriptionLinesLockAndTheRewriteCost) {
     closed["lines"] = json::array({{{"k", ""}, {"unlock", 2}}});
     altar(altarDoc(json::array({closed})));
     EXPECT_EQ(count("[data-act=rw]"), 0);
-    EXPECT_TRUE(has("class=\"rw\" style=\"left:566.00dp; top:232.00dp; width:152.00dp; height:40.00dp; opacity:0.45;\""));
+    EXPECT_TRUE(has("class=\"rw\" style=\"left:558.00dp; top:232.00dp; width:168.00dp; height:40.00dp; opacity:0.45;\""));
 }
 
 TEST_F(AuraAltarTest, MalformedDocumentsAndRepliesKeepThePanelWhole) {
