@@ -40,9 +40,10 @@ constexpr ContractKind kKinds[] = {{"hp", "hpExp", "HP", 147, 88.90f, "HP+0.00%"
                                    {"physics", "physicsExp", "ATKFis", 83.60f, 152.30f, "AtaqueF+0.00%"},
                                    {"magic", "magicExp", "ATKMag", 210.40f, 152.30f, "AtaqueM+0.00%"}};
 constexpr int kTopLevel = 50;
-// The feather button, as wide as its bold caption runs; it grows to the left,
-// its right edge staying beside the next-step button.
-constexpr float kFeatherX = 333.30f, kFeatherW = 62.0f;
+// The feather button, as wide as its bold caption runs, ending 2 dp short of
+// the next-step button's plate (392.7): that plate, drawn after it, would
+// cover the caption's last letter.
+constexpr float kFeatherX = 328.70f, kFeatherW = 62.0f;
 
 std::string propertyName(int id) {
     switch (id) {
