@@ -3,6 +3,7 @@
 // scrolling list of cores; and the drags that scroll both kinds of list.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "game/Game.h"
@@ -29,6 +30,30 @@ constexpr float kCoreListH = 260.3f, kRowPitch = 59.0f, kRowH = 52.7f;
 std::string cut(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
                 const char* align, bool bold, const char* extra = "") {
     return textDiv(x, y, w, h, size, colour, ellipsizeText(text, w, size), align, bold, 1.0f, false, extra);
+}
+
+// The text, or its beginning and "..." when it is wider than `w` as the face
+// draws it bold: bold letters run wider than the regular estimate counts,
+// and a name shortened by that estimate still ran past its box.
+std::string shortenBold(const std::string& text, float w, float size) {
+    if (drawnTextWidth(text, size, true) <= w) return text;
+    std::string kept;
+    std::uint32_t cp = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = nextCodePoint(text, i, cp);
+        std::string head = text.substr(0, end);
+        while (!head.empty() && head.back() == ' ') head.pop_back();
+        if (drawnTextWidth(head + "...", size, true) > w) break;
+        kept = std::move(head);
+        i = end;
+    }
+    return kept + "...";
+}
+
+// A bold label of the shop's lists, shortened as it is drawn.
+std::string cutBold(float x, float y, float w, float h, float size, const char* colour, const std::string& text,
+                    const char* extra = "") {
+    return textDiv(x, y, w, h, size, colour, shortenBold(text, w, size), "left", true, 1.0f, false, extra);
 }
 
 std::string img(const std::string& name, float x, float y, float w, float h) {
@@ -119,7 +144,9 @@ std::string Nucleus::shopView() {
         const float h = y - scroll;
         sections += img(std::string("nc-cat-solar-") + (current ? "active" : "normal"), 7.2f, h, 219.6f, 50.8f);
         if (rep) sections += nucleusAttrBadge(*rep, 14.6f, h + 8.1f, 34.5f);
-        sections += cut(60.8f, h + 11.5f, 96, 15, 11.592f, "#ffe28a", title ? title : k, "left", true, kNucleusShopShadow);
+        // The title takes the room up to the toggle, so that the longer
+        // titles are read whole.
+        sections += cutBold(60.8f, h + 11.5f, 102, 15, 11.592f, "#ffe28a", title ? title : k, kNucleusShopShadow);
         sections += cut(60.8f, h + 26.6f, 96, 12, 9.66f, "#c9f8fb",
                         std::to_string(ownedCount) + "/" + std::to_string(list.size()) + " elementos" +
                             (anyEquipped ? " | Equipado" : ""),
@@ -156,10 +183,11 @@ std::string Nucleus::shopView() {
             const std::string status = equipped ? "Equipado"
                                        : owned  ? "Comprado"
                                                 : fmtNumber(jsonNumOr(c, "price", 0)) + " ouro";
-            rows += cut(59.1f, r + 33.5f, 30, 12, 9.66f, "#ffe28a", status, "left", true);
+            // Up to the name beside it: a price keeps its digits before the "...".
+            rows += cutBold(59.1f, r + 33.5f, 34, 12, 9.66f, "#ffe28a", status);
             std::string name = jsonStr(c, "name");
             if (name.empty()) name = title ? title : "Nucleo";
-            rows += cut(94.5f, r + 34, 49.5f, 11, 8.694f, "#c7fbff", name, "left", true, " opacity: 0.88;");
+            rows += cutBold(94.5f, r + 34, 49.5f, 11, 8.694f, "#c7fbff", name, " opacity: 0.88;");
             rows += img(std::string("nc-act-") + (equipped ? "eq" : "buy"), 150.3f, r + 14.5f, 52.7f, 23.6f);
             rows += textDiv(150.3f, r + 14.5f, 52.7f, 23.6f, 9.66f, equipped ? "#03201d" : "#1d1208",
                             nucleusButtonFor(c).label, "center", true, 1.0f, false, "");

@@ -40,6 +40,10 @@ constexpr ContractKind kKinds[] = {{"hp", "hpExp", "HP", 147, 88.90f, "HP+0.00%"
                                    {"physics", "physicsExp", "ATKFis", 83.60f, 152.30f, "AtaqueF+0.00%"},
                                    {"magic", "magicExp", "ATKMag", 210.40f, 152.30f, "AtaqueM+0.00%"}};
 constexpr int kTopLevel = 50;
+// The feather button, as wide as its bold caption runs, ending 2 dp short of
+// the next-step button's plate (392.7): that plate, drawn after it, would
+// cover the caption's last letter.
+constexpr float kFeatherX = 328.70f, kFeatherW = 62.0f;
 
 std::string propertyName(int id) {
     switch (id) {
@@ -151,7 +155,8 @@ void PetEvolution::renderFeather(std::string& out) {
         const json &apt = arrayOf("apt"), &bonus = arrayOf("bonus"), &delta = arrayOf("delta");
         for (std::size_t j = 0; j < 5; ++j) {
             const float y = 108.50f + 16.40f * static_cast<float>(j);
-            out += evoLabel(258, y, 63.40f, 16.40f, 10.5f, "#f8edc7", kAptitudes[j], "center");
+            // Centred on its column, 71 dp wide: "Qualif. físicas" is 70 dp long.
+            out += evoLabel(254.0f, y, 71.40f, 16.40f, 10.5f, "#f8edc7", kAptitudes[j], "center");
             out += evoLabel(321.40f, y, 63.40f, 16.40f, 10.5f, "#f8edc7", fmtNumber(jsonArrayNum(apt, j)), "center");
             out += evoLabel(384.80f, y, 63.40f, 16.40f, 10.5f, "#04fb04", "+" + fmtNumber(jsonArrayNum(bonus, j)),
                             "center");
@@ -170,8 +175,8 @@ void PetEvolution::renderFeather(std::string& out) {
                        "style=\"position: static; color:#ff0000;\">" +
                        escRml(fmtNumber(need)) + "</span>a Para evitar um declínio nas qualificações</div>";
         }
-        out += buttonFace(337.30f, 346.90f, 58, 20.80f, "Emplumar", true);
-        out += hitButton(337.30f, 346.90f, 58, 20.80f, "feather", "", 1);
+        out += buttonFace(kFeatherX, 346.90f, kFeatherW, 20.80f, "Emplumar", true);
+        out += hitButton(kFeatherX, 346.90f, kFeatherW, 20.80f, "feather", "", 1);
         if (jsonNumOr(data, "pmLevel", 0) > 0) {
             out += evoBox(392.70f, 346.20f, 112.70f, 24.70f,
                           "decorator: image(web/petevo-feather-petevo-nextbtn.png fill);");
@@ -179,8 +184,8 @@ void PetEvolution::renderFeather(std::string& out) {
             out += hitButton(393.40f, 346.90f, 108.70f, 20.80f, "featherNext", "", 1);
         }
     } else {
-        out += buttonFace(337.30f, 346.90f, 58, 20.80f, "Emplumar", false);
-        out += evoBox(337.30f, 346.90f, 58, 20.80f, "background-color: #000000a0; border-radius: 3dp;");
+        out += buttonFace(kFeatherX, 346.90f, kFeatherW, 20.80f, "Emplumar", false);
+        out += evoBox(kFeatherX, 346.90f, kFeatherW, 20.80f, "background-color: #000000a0; border-radius: 3dp;");
     }
     out += evoLabel(428.80f, 230.20f, 60, 14.70f, 12, "#04fb04", fmtNumber(np));
     out += hitButton(468.60f, 230.20f, 29.30f, 14.70f, "astro", "", 1);
@@ -216,7 +221,8 @@ void PetEvolution::renderContract(std::string& out) {
         const int n = std::max(1, 2 * std::clamp(lv, 0, kTopLevel));
         out += imgBox("/flash-hud/petevo/circle" + std::to_string(i) + "_" + std::to_string(n) + ".png?v=1",
                       k.cx + 0.45f, k.cy + 0.45f, 62.51f, 62.51f);
-        out += evoLabel(k.cx, k.cy + 16.12f, 63.40f, 15, 12, "#ffffff", k.label, "center");
+        // Centred on its ring, a little wider than it: "Velocidade" is 66 dp long.
+        out += evoLabel(k.cx - 3.30f, k.cy + 16.12f, 70.0f, 15, 12, "#ffffff", k.label, "center");
         out += evoLabel(k.cx, k.cy + 31.12f, 63.40f, 15, 12, "#ffffff", "lv" + std::to_string(lv), "center");
         out += hitButton(k.cx, k.cy, 63.40f, 63.40f, "type", std::to_string(i), 1);
     }

@@ -161,7 +161,8 @@ void PetArena::renderReplay() {
             const float w = std::clamp(6.3f * static_cast<float>(name.size()), 68.6f, 83.9f);
             const float px = sideA ? x + 64.8f : x - 7.6f - w;
             const char* align = sideA ? "left" : "right";
-            out += arenaText(px, y + 11.8f, w, 12, 11, "#e8f2f4", ellipsizeText(name, w, 11), align, true, false,
+            // The plate's name is drawn bold: it is shortened as wide as bold letters run.
+            out += arenaText(px, y + 11.8f, w, 12, 11, "#e8f2f4", ellipsizeBoldText(name, w, 11), align, true, false,
                              dim.c_str());
             image(out, "web/pa-r-hp.png", px, y + 26.7f, w, 6.7f, "");
             const double f = std::clamp(shown / hpMax, 0.0, 1.0);

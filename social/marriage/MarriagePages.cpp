@@ -81,9 +81,16 @@ std::string Marriage::giftShopTab() {
         rml += bondBox(x, y, 226, 84, "card", "");
         rml += "<div class=\"ib\"" + tipAttr(bondItemTip(item)) + " style=\"" + boxStyle(x + 10, y + 12, 58, 58, 1.0f) +
                "\">" + pageImage(bondItemIcon(item.iconCode), 1, 1, 56, 56) + "</div>";
-        // A long name ends in an ellipsis inside its box; the item tip shows it whole.
-        rml += bondText(x + 78, y + 10, 140, 18, "h2", ellipsizeText(item.name, 140.0f, 12.0f), "left", "");
-        rml += bondWrap(x + 78, y + 30, 140, 32, "s", item.description, 14);
+        // A name wider than its line as drawn (bold) takes two from the
+        // card's top, and its description moves down under them: the name
+        // is read whole.
+        if (drawnTextWidth(item.name, 12.0f, true) <= 140.0f) {
+            rml += bondText(x + 78, y + 10, 140, 18, "h2", item.name, "left", "");
+            rml += bondWrap(x + 78, y + 30, 140, 32, "s", item.description, 14);
+        } else {
+            rml += bondWrap(x + 78, y + 4, 140, 28, "h2", item.name, 14);
+            rml += bondWrap(x + 78, y + 33, 140, 28, "s", item.description, 14);
+        }
         rml += bondText(x + 78, y + 62, 140, 16, "t", "Na bolsa: " + std::to_string(bagCount(item.templateId)), "left",
                         "");
         ++k;
