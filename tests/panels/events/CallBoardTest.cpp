@@ -23,6 +23,7 @@
 #include "market/MarketState.h"
 #include "support/ScreenText.h"
 #include "support/ShellMouse.h"
+#include "support/TextFit.h"
 #include "world/WorldState.h"
 
 namespace qz::test::callboard {
@@ -356,6 +357,9 @@ TEST_P(CallBoardBesideTheHudTest, TheChosenQuestsCardReadsAtTheFloor) {
         EXPECT_GE(t.px + 0.05f, floorPx) << "\"" << t.text << "\" (" << t.where << ") drawn at " << t.px << " px";
     }
     for (const char* label : {"Dinheiro", "Exp", "Item", "EXP", "1200"}) EXPECT_TRUE(read.count(label)) << label;
+    for (const CutText& c : cutTextsAcross(p.document))
+        for (const char* label : {"Dinheiro", "Exp", "Item", "EXP"})
+            EXPECT_NE(c.text, label) << "the label is cut by its box";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CallBoardBesideTheHudTest, ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720}),
