@@ -131,9 +131,11 @@ std::string Game::questDetailMarkup(const json& quest, float originX, float orig
     const std::string qidText = questQidText(quest);
 
     out += "<div class=\"side\" style=\"" + box(0, 2, 65, 28) + "\">Detalhe<br/>da Missão</div>";
-    penText(pen, "Dinheiro", 0, 223, 65, 18, 10, "#ffe9a6", "center");
-    penText(pen, "Exp", 0, 246, 65, 18, 10, "#ffe9a6", "center");
-    penText(pen, "Item", 0, 277, 65, 18, 10, "#ffe9a6", "center");
+    // The card's labels are written at 11 dp, the least that reads at the
+    // floor of a small window where its hosts keep their written size.
+    penText(pen, "Dinheiro", 0, 223, 65, 18, 11, "#ffe9a6", "center");
+    penText(pen, "Exp", 0, 246, 65, 18, 11, "#ffe9a6", "center");
+    penText(pen, "Item", 0, 277, 65, 18, 11, "#ffe9a6", "center");
     out += "<div class=\"area\" style=\"" + box(70, 0, 233, 215) + "\"></div>";
 
     // The scrolling text: title, time left, description, requirements, NPCs.
@@ -194,7 +196,7 @@ std::string Game::questDetailMarkup(const json& quest, float originX, float orig
     else
         out += "<img class=\"piece\" src=\"web/npc-hub-sym-prata.png\" style=\"" + box(81, 227, 10, 12) + "\"/>";
     penText(pen, amountText(std::max(money, 0.0)), 96, 224, 200, 18, 11, "#ffe28a", "left");
-    penText(pen, "EXP", 79, 246, 24, 18, 8.5f, "#9ad8ff", "left");
+    penText(pen, "EXP", 79, 246, 24, 18, 11, "#9ad8ff", "left");
     penText(pen, amountText(std::max(exp, 0.0)), 105, 246, 190, 18, 11, "#ffe28a", "left");
 
     // Reward items: objects naming an item by id or by name, in order.

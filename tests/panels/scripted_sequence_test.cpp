@@ -582,6 +582,117 @@ TEST_F(ScriptedSequenceTest, AnImageWaitRetakesItsPictureUntilTheFigureShowsAnot
     store->setFetcher(nullptr);
 }
 
+// A panel whose reply brings one large picture, drawn where a picture of
+// the screen finds it.
+class SlowPicturePanel : public qz::SysPanel {
+public:
+    const char* documentFile() override { return "testpanel.rml"; }
+    float width() override { return 400.0f; }
+    float height() override { return 300.0f; }
+    void rpc(const std::string&, bool, const nlohmann::json&) override {
+        answered = true;
+        dirty = true;
+    }
+    void render() override {
+        if (!dirty || !document) return;
+        dirty = false;
+        if (answered)
+            qz::setRmlById(document, "out",
+                           "<img src=\"remote/lento.png\" style=\"position:absolute;left:100px;top:100px;"
+                           "width:64px;height:64px;\"/>");
+    }
+    bool answered = false;
+};
+
+// A loaded machine may take many seconds over a picture: a wait on a panel
+// holds for the pictures its reply brings well past the few seconds that
+// polls which stopped answering hold it, so that the next step's picture
+// shows them. The picture's download is held open until more than those few
+// seconds of wall time have passed since the wait came due, by the clock
+// the wait reads, and the wait still holds then.
+TEST_F(ScriptedSequenceTest, AWaitOnAPanelHoldsForASlowPicturePastThePollsFewSeconds) {
+    if (!qz::SysPanel::registry().count("lento")) saved_["lento"] = std::nullopt;
+    qz::SysPanel::registerFactory("lento", [] { return std::make_shared<SlowPicturePanel>(); });
+    registerPanel("clan");
+    const int kColour[3] = {40, 60, 220};
+    std::vector<std::uint8_t> png;
+    {
+        std::vector<unsigned char> px(16 * 16 * 4, 255);
+        for (std::size_t i = 0; i < px.size(); i += 4) px[i] = kColour[0], px[i + 1] = kColour[1], px[i + 2] = kColour[2];
+        const std::filesystem::path file = dir_ / "lento.png";
+        ASSERT_NE(stbi_write_png(file.string().c_str(), 16, 16, 4, px.data(), 16 * 4), 0);
+        std::ifstream in(file, std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
+    std::atomic<bool> asked{false};
+    qz::UiImageStore* store = qz::activeUiImageStore();
+    ASSERT_NE(store, nullptr);
+    store->setFetcher([&](const std::string& key, std::vector<std::uint8_t>& out) {
+        if (key != "remote/lento.png") return false;
+        asked = true;
+        std::lock_guard<std::mutex> wait(gate);  // until the test lets it go
+        out = png;
+        return true;
+    });
+    const std::filesystem::path shots = dir_ / "shots", after = shots / "passo2.bmp";
+    std::filesystem::remove_all(shots);
+    std::filesystem::create_directories(shots);
+    setenv("QZ_OPEN_SEQ", "nada,wait:lento,clan", 1);
+    setenv("QZ_SEQ_SHOT", shots.string().c_str(), 1);
+    qz::reloadTestHooksForTest();
+    ASSERT_TRUE(game_->openSysPanel("lento"));
+    renderer_->setRenderHook([this] { ui_->render(); });
+    // A frame in the program's order: the script, the panels' views, the
+    // layout, the drawing (which takes the picture asked for in it).
+    auto frame = [&](double t) {
+        game_->gameTime = t;
+        syncSystemsMenu(*game_);
+        game_->syncSysPanels();
+        ASSERT_TRUE(renderer_->beginFrame());
+        ui_->update();
+        renderer_->endFrame();
+    };
+    LogCapture log;
+    readyBefore(100.0);
+    frame(100.0);
+    frame(100.05);
+    ASSERT_TRUE(log.hasLine("OPEN nada"));
+    game_->sysPanels["lento"]->sendRpc("getPicture", nlohmann::json::array());
+    game_->sysPanelsRpcResult("getPicture", true, nlohmann::json::object());
+    game_->handleEvent({"qz:state", {{"pingMs", 20}}});
+    // Frames until the wait has come due and holds: its clock starts in
+    // that frame, at the latest when the frame has ended.
+    double t = 100.1;
+    for (int i = 0; i < 400 && !log.hasLine("OPEN wait:lento: esperando"); ++i, t += 0.05) frame(t);  // hang guard only
+    ASSERT_TRUE(log.hasLine("OPEN wait:lento: esperando"));
+    const Uint64 dueBy = SDL_GetTicks64();
+    for (int i = 0; i < 5000 && !asked.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(asked.load()) << "the layout asked for the picture";
+    // Frames on, the picture still on its way, until the polls' hold is
+    // past by the wait's own clock.
+    while (SDL_GetTicks64() <= dueBy + 5000) {
+        frame(t);
+        t += 0.05;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Past the interval of a step after a wait that had ended: its picture
+    // would be taken without the slow one.
+    for (int i = 0; i < 60; ++i, t += 0.05) frame(t);
+    EXPECT_FALSE(log.hasLine("OPEN wait:lento")) << "the picture is still on its way: the wait holds";
+    EXPECT_FALSE(std::filesystem::exists(after)) << "no picture of the step after yet";
+    held.unlock();
+    store->waitIdle();
+    for (int i = 0; i < 400 && !std::filesystem::exists(after); ++i, t += 0.05) frame(t);  // hang guard only
+    EXPECT_TRUE(log.hasLine("OPEN wait:lento")) << "the picture is in: the wait ends";
+    ASSERT_TRUE(std::filesystem::exists(after)) << "the step after the wait came due";
+    frame(t);
+    EXPECT_GT(shotPixelsOf(after, kColour[0], kColour[1], kColour[2]), 2000) << "its picture shows the slow picture";
+    renderer_->setRenderHook(nullptr);
+    store->setFetcher(nullptr);
+}
+
 // With a picture before each step, a step comes due, its picture is taken
 // at the end of that frame and the step runs in the next one. The interval
 // counts from when the step came due, so that those frames do not add up

@@ -632,7 +632,17 @@ TEST_F(DemoLifeGainDrawnTest, ThePlusBesideHpDrawsTheArtsHealingOverTheHero) {
     ASSERT_LT(sheetHp, sheetHpMax);
     EXPECT_EQ(jsonInt(game->playerProps, "hp", 0), sheetHp);
     EXPECT_EQ(jsonInt(game->playerProps, "hpMax", 0), sheetHpMax);
-    const std::vector<std::uint8_t> before = mapPixels();
+    // The map before, once the hero's body stands on it: until its first
+    // frame is drawn the loading egg (or its box) stands in for it, and the
+    // body that replaces it by the picture after would count as unhealed
+    // there. A drawn body frame leaves its pick record.
+    std::vector<std::uint8_t> before = mapPixels();
+    for (int i = 0; i < 3000 && game->player.pickW <= 0.0f; ++i) {  // hang guard only
+        stepUndrawn(0.25);
+        SDL_Delay(2);
+        before = mapPixels();
+    }
+    ASSERT_GT(game->player.pickW, 0.0f) << "the hero's body never drawn";
     ASSERT_TRUE(clickHud("rec-hp"));
     // The push raises the life; the HUD's refresh sees it and starts the
     // healing over the hero.
@@ -697,14 +707,13 @@ TEST_F(DemoLifeGainDrawnTest, ThePlusBesideHpDrawsTheArtsHealingOverTheHero) {
     ASSERT_GE(lowest - top, 20) << "no healing drawn over the hero";
     SCOPED_TRACE("box " + std::to_string(left) + "," + std::to_string(top) + " - " + std::to_string(right) + "," +
                  std::to_string(lowest) + ", hero at " + std::to_string(heroX) + "," + std::to_string(heroY));
-    // The frame is one plain block: most of its box is healed, its blended
-    // rim aside and what else moved over the hero since the picture before
-    // (the number of the life gained rises through it).
+    // The frame is one plain block: all of its box is healed, its blended
+    // rim aside.
     int inside = 0;
     for (int y = top; y <= lowest; ++y)
         for (int x = left; x <= right; ++x) inside += healed(x, y);
     const int area = (right - left + 1) * (lowest - top + 1);
-    EXPECT_GE(inside, area * 3 / 4) << "pixels of another colour than the healing's first frame: " << inside << " of "
+    EXPECT_GE(inside, area * 9 / 10) << "pixels of another colour than the healing's first frame: " << inside << " of "
                                      << area;
     // The frame's cut (49 x 38), scaled alike both ways.
     const double shape = static_cast<double>(right - left + 1) / static_cast<double>(lowest - top + 1);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
+#include "app/ui/TextFloor.h"
 #include "app/ui/Ui.h"
 #include "app/ui/WindowDrag.h"
 #include "hud/HudState.h"
 #include "rml/Rml.h"
+#include "support/TextFit.h"
 #include "tests/game/GameFixture.h"
 #include "world/World.h"
 #include "world/WorldState.h"
@@ -381,6 +384,44 @@ TEST_F(MapPanelTest, DraggedMapWindowIsClampedAndComesBackInPlace) {
     EXPECT_EQ(windowDragOffset(doc).x, 0);
     EXPECT_EQ(windowDragOffset(doc).y, 0);
 }
+
+// The world tab's page of the town reads at the floor of the window's size:
+// the two place names written beside their nodes as well as the title and
+// the tab's button, the names whole in their boxes, with the panel held at
+// its written size beside the HUD's side column of a small window.
+struct WindowSize {
+    int width, height;
+};
+
+class MapPanelReadingTest : public MapPanelTest, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    SDL_Point windowSize() const override { return {GetParam().width, GetParam().height}; }
+};
+
+TEST_P(MapPanelReadingTest, TheTownsPageReadsAtTheFloor) {
+    enter(scene(300));
+    openMapTab(*game, true);
+    ASSERT_NE(panel(), nullptr);
+    ASSERT_EQ(panel()->page, 2);
+    frame(0.1);
+    frame(0.1);
+    ASSERT_TRUE(ui.isDocumentVisible(panel()->document));
+    const float floorPx = textFloorPx(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+    std::set<std::string> read;
+    for (const ReadText& t : readableTexts(panel()->document)) {
+        read.insert(t.text);
+        EXPECT_GE(t.px + 0.05f, floorPx) << "\"" << t.text << "\" (" << t.where << ") drawn at " << t.px << " px";
+    }
+    EXPECT_TRUE(read.count("Orvel Center"));
+    EXPECT_TRUE(read.count("Vila Élfica"));
+    for (const CutText& c : cutTextsAcross(panel()->document))
+        EXPECT_TRUE(c.text != "Orvel Center" && c.text != "Vila Élfica") << "\"" << c.text << "\" cut by its box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MapPanelReadingTest, ::testing::Values(WindowSize{800, 600}, WindowSize{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace qz::test

@@ -337,11 +337,14 @@ void MapPanel::buildWorldBody(std::string& out) {
         const float c = current ? 13.0f : 11.0f;
         nodes += img(current ? "web/map-node-cur.png" : "web/map-node.png", box(a - c, b - c, 2 * c, 2 * c));
         clicks += hit(a - 12, b - 12, 24, 24, "travel", std::to_string(n.mapId));
+        // The place names are written at 11 dp, the least that reads at the
+        // floor of a small window, where the panel keeps its written size
+        // beside the HUD's side column.
         if (n.mapId == 300)
-            nodes += textDiv(a - 98, b - 7, 84, 14, 9.5f, "#1a1206", "Orvel Center", "right", true, 1.0f, false,
+            nodes += textDiv(a - 118, b - 8, 104, 16, 11.0f, "#1a1206", "Orvel Center", "right", true, 1.0f, false,
                              " font-effect: outline(1.5dp #ffffff);");
         if (n.mapId == 301)
-            nodes += textDiv(a + 14, b - 7, 84, 14, 9.5f, "#1f8a2a", "Vila Élfica", "left", true, 1.0f, false,
+            nodes += textDiv(a + 14, b - 8, 104, 16, 11.0f, "#1f8a2a", "Vila Élfica", "left", true, 1.0f, false,
                              " font-effect: outline(1.5dp #ffffff);");
     }
     nodes += hit(0, 0, kClipW, kClipH, "wpick", "");

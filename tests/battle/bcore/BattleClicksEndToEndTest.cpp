@@ -8,7 +8,10 @@
 // has its clicks taken before the turn's automatic defence.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,13 +35,17 @@ class BattleClicksEndToEndTest
 protected:
     // Starts the fight with the row's clicks and checks the first round's
     // commands the service received.
-    void clicksTaken(const char* size, const ClickRow& row, std::vector<std::string> extra = {}) {
+    // `fought` runs once the fight has started, before its commands are read.
+    void clicksTaken(const char* size, const ClickRow& row, std::vector<std::string> extra = {},
+                     const std::function<void()>& fought = {}) {
         extra.insert(extra.end(),
                      {std::string("QZ_WINDOW=") + size, "QZ_BATTLE_LOG=1", std::string("QZ_BATTLE_DO=ui:") + row.clicks});
         ASSERT_TRUE(start(extra)) << client.error();
         ASSERT_TRUE(client.waitUntil(
             [&] { return json::parse(service.control(R"({"op": "battle-start"})"))["started"] == 1; }, 120))
             << log();
+        if (fought) fought();
+        if (HasFatalFailure()) return;
         const auto commands = [&] { return json::parse(service.control(R"({"op": "battle-log"})"))["commands"]; };
         ASSERT_TRUE(client.waitUntil([&] { return !commands().empty(); }, 120)) << log();
         const json first = commands()[0];
@@ -69,6 +76,33 @@ class BattleClicksOnFewFramesTest : public BattleClicksEndToEndTest {};
 TEST_P(BattleClicksOnFewFramesTest, TheClicksAreTakenBeforeTheTurnEnds) {
     const auto& [size, row] = GetParam();
     clicksTaken(size, row, {"QZ_FPS_CAP=3"});
+}
+
+// At three frames a second a game second passes each frame, so that the
+// skills window's answer, held by the service over a dozen frames, comes
+// many more game seconds after Magia than a click step waits in game time:
+// the step waits frames as well, and clicks the window's level button once
+// the answer has drawn it.
+TEST_P(BattleClicksOnFewFramesTest, AClickStepWaitsFramesForAButtonPastItsGameSeconds) {
+    const auto& [size, row] = GetParam();
+    ASSERT_EQ(json::parse(service.control(R"({"op": "game-rpc-hold", "method": "showSkill"})"))["ok"], true);
+    clicksTaken(size, row, {"QZ_FPS_CAP=3"}, [&] {
+        const auto asked = [&] {
+            const json calls = json::parse(service.control(R"({"op": "skills-log"})"))["calls"];
+            for (const json& c : calls)
+                if (c.value("method", "") == "showSkill") return true;
+            return false;
+        };
+        ASSERT_TRUE(client.waitUntil(asked, 120)) << log();
+        // Four wall seconds: a dozen frames of a game second each, fewer on a
+        // loaded machine; the step would have given up on its game seconds
+        // by then (and says so), well before its frames are spent.
+        const auto since = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - since < std::chrono::seconds(4) &&
+               log().find(": nada para clicar") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        service.control(R"({"op": "game-rpc-hold", "method": "showSkill", "hold": false})");
+    });
 }
 
 const ClickRow kRows[] = {

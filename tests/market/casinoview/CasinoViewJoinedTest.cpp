@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/TextFloor.h"
 #include "market/casino/CasinoHelpers.h"
 #include "market/casino/CasinoState.h"
 #include "support/LogCapture.h"
+#include "support/ScreenText.h"
+#include "support/ShellMouse.h"
 #include "tests/market/casino/CasinoFixture.h"
 #include "util/Format.h"
 #include "util/Json.h"
@@ -298,6 +301,48 @@ TEST_F(CasinoFitJoinedTest, CabinetScalesToTheWindow) {
         EXPECT_EQ(el("win")->GetAttribute("data-zoom", std::string()), "1");
     }
 }
+
+// The table of prizes, opened with the mouse, reads at the floor of the
+// window's size: the wild's word in its small red tile as well as the
+// symbols' names and pays, the word inside its tile.
+struct WindowSize {
+    int width, height;
+};
+
+class CasinoPaytableReadingTest : public CasinoViewBase<CasinoServiceTest>,
+                                  public ::testing::WithParamInterface<WindowSize> {
+protected:
+    SDL_Point windowSize() const override { return {GetParam().width, GetParam().height}; }
+};
+
+TEST_P(CasinoPaytableReadingTest, ThePrizesTableReadsAtTheFloor) {
+    // The map's loading screen lies over every window until it goes.
+    ASSERT_TRUE(passLoadingScreen());
+    openRoom(false);
+    frame();
+    ASSERT_TRUE(shown());
+    ASSERT_TRUE(shellClickElement(ui, *game, el("pays-b")));
+    ASSERT_TRUE(pumpUntil([&] { return casino().showPays && doc()->QuerySelector("#pays-rows .ps.w") != nullptr; }))
+        << "the table never opened";
+    frame();
+    ASSERT_TRUE(el("pays")->IsVisible(true));
+    const float floorPx = textFloorPx(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+    int wild = 0;
+    for (const ReadText& t : readableTexts(doc())) {
+        EXPECT_GE(t.px + 0.05f, floorPx) << "\"" << t.text << "\" (" << t.where << ") drawn at " << t.px << " px";
+        if (t.text != "WILD") continue;
+        ++wild;
+        const ScreenBox tile = screenBox(t.element->GetParentNode());
+        EXPECT_GE(t.box.left, tile.left) << "the wild's word leaves its tile";
+        EXPECT_LE(t.box.right, tile.right) << "the wild's word leaves its tile";
+    }
+    EXPECT_EQ(wild, 1) << "the table shows the wild's word once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CasinoPaytableReadingTest, ::testing::Values(WindowSize{800, 600}, WindowSize{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace qz::test

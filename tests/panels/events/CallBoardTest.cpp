@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ui/TextFloor.h"
 #include "panels/PanelText.h"
 #include "panels/SysPanel.h"
 #include "panels/events/CallBoard.h"
@@ -20,6 +22,8 @@
 #include "tests/game/PanelFixture.h"
 #include "market/MarketState.h"
 #include "support/ScreenText.h"
+#include "support/ShellMouse.h"
+#include "support/TextFit.h"
 #include "world/WorldState.h"
 
 namespace qz::test::callboard {
@@ -329,6 +333,33 @@ TEST_P(CallBoardBesideTheHudTest, TheBoardLeavesTheSideColumnWhole) {
         }
     ASSERT_GT(inside, 1000);
     EXPECT_LT(changed, inside / 200) << changed << " of " << inside << " pixels of the side column changed";
+}
+
+// The chosen quest's card, picked with the mouse, reads at the floor of the
+// window's size: its labels and the experience row's tag as well as the
+// board's own texts, with the board held at its written size beside the
+// side column of a small window.
+TEST_P(CallBoardBesideTheHudTest, TheChosenQuestsCardReadsAtTheFloor) {
+    ASSERT_TRUE(mapDrawn()) << "the map never finished loading";
+    SysPanel& p = open();
+    board(boardOf({{"1", quest(1, 0, {{"rewardExp", 1200}, {"rewardGold", 50}})}, {"2", quest(2, 0)}}));
+    drawn();
+    std::vector<Rml::Element*> rows = all(".row[data-id=\"1\"]");
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_TRUE(shellClickElement(ui, *game, rows[0]));
+    view();
+    drawn();
+    ASSERT_EQ(all(".row.sel").size(), 1u) << "the click chose no quest";
+    const float floorPx = textFloorPx(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+    std::set<std::string> read;
+    for (const ReadText& t : readableTexts(p.document)) {
+        read.insert(t.text);
+        EXPECT_GE(t.px + 0.05f, floorPx) << "\"" << t.text << "\" (" << t.where << ") drawn at " << t.px << " px";
+    }
+    for (const char* label : {"Dinheiro", "Exp", "Item", "EXP", "1200"}) EXPECT_TRUE(read.count(label)) << label;
+    for (const CutText& c : cutTextsAcross(p.document))
+        for (const char* label : {"Dinheiro", "Exp", "Item", "EXP"})
+            EXPECT_NE(c.text, label) << "the label is cut by its box";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CallBoardBesideTheHudTest, ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720}),

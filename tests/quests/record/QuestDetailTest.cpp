@@ -86,11 +86,11 @@ TEST_F(QuestDetailTest, ABareQuestHasLabelsZeroRowsSilverIconAndSixEmptySlots) {
     const std::string expected =
         "<div class=\"side\" style=\"left:0.0dp; top:2.0dp; width:65.0dp; height:28.0dp;\">Detalhe<br/>da Missão</div>" +
         tx("left:0.0dp; top:223.0dp; width:65.0dp; height:18.0dp;",
-           "line-height:18.0dp; font-size:10.0dp; color:#ffe9a6; text-align:center;", "Dinheiro") +
+           "line-height:18.0dp; font-size:11.0dp; color:#ffe9a6; text-align:center;", "Dinheiro") +
         tx("left:0.0dp; top:246.0dp; width:65.0dp; height:18.0dp;",
-           "line-height:18.0dp; font-size:10.0dp; color:#ffe9a6; text-align:center;", "Exp") +
+           "line-height:18.0dp; font-size:11.0dp; color:#ffe9a6; text-align:center;", "Exp") +
         tx("left:0.0dp; top:277.0dp; width:65.0dp; height:18.0dp;",
-           "line-height:18.0dp; font-size:10.0dp; color:#ffe9a6; text-align:center;", "Item") +
+           "line-height:18.0dp; font-size:11.0dp; color:#ffe9a6; text-align:center;", "Item") +
         "<div class=\"area\" style=\"left:70.0dp; top:0.0dp; width:233.0dp; height:215.0dp;\"></div>"
         "<div id=\"qinfo\" class=\"scroll\" style=\"left:78.0dp; top:8.0dp; width:219.0dp; height:201.0dp;\">"
         "<div style=\"font-size:12dp; line-height:16dp; font-weight:bold; margin-bottom:6dp;\">"
@@ -104,7 +104,7 @@ TEST_F(QuestDetailTest, ABareQuestHasLabelsZeroRowsSilverIconAndSixEmptySlots) {
         tx("left:96.0dp; top:224.0dp; width:200.0dp; height:18.0dp;",
            "line-height:18.0dp; font-size:11.0dp; color:#ffe28a; text-align:left;", "0") +
         tx("left:79.0dp; top:246.0dp; width:24.0dp; height:18.0dp;",
-           "line-height:18.0dp; font-size:8.5dp; color:#9ad8ff; text-align:left;", "EXP") +
+           "line-height:18.0dp; font-size:11.0dp; color:#9ad8ff; text-align:left;", "EXP") +
         tx("left:105.0dp; top:246.0dp; width:190.0dp; height:18.0dp;",
            "line-height:18.0dp; font-size:11.0dp; color:#ffe28a; text-align:left;", "0") +
         "<div class=\"slot\" style=\"left:71.0dp; top:270.0dp; width:34.0dp; height:34.0dp;\"></div>"
