@@ -309,6 +309,12 @@ std::size_t TextureAtlas::textureBytes(int page) const {
     return renderer_.textureBytes(pages[static_cast<std::size_t>(page)].texture);
 }
 
+int TextureAtlas::rowsReached(int index) const {
+    if (index < 0 || index >= static_cast<int>(pages.size())) return 0;
+    const AtlasPage& page = pages[static_cast<std::size_t>(index)];
+    return std::min(page.shelfY + page.shelfHeight + kPad, pageSize_);
+}
+
 int TextureAtlas::pageOf(const GpuTexture& pageTexture) const {
     if (!pageTexture.texture) return -1;
     for (std::size_t i = 0; i < pages.size(); ++i)

@@ -94,6 +94,10 @@ public:
         return index >= 0 && index < static_cast<int>(pages.size()) && pages[static_cast<std::size_t>(index)].closed;
     }
 
+    // Rows of the page its cells reach so far, the reserved blocks' included
+    // (0 for an invalid index): below them the page holds nothing.
+    int rowsReached(int index) const;
+
     int pageCount() const { return static_cast<int>(pages.size()); }
     int pageSize() const { return pageSize_; }
     int pageLimit() const { return pageLimit_; }

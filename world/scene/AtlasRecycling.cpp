@@ -150,7 +150,13 @@ constexpr double kIdleSeconds = 30.0;
 // A page whose pictures still seen fill no more than this share of its
 // storage is worth moving them off: placed again side by side on a page of
 // their own, they take a fraction of the memory, and the page goes back.
-constexpr double kMoveShare = 0.25;
+// A page mostly unseen is one: otherwise the town's pictures, a third of a
+// page, keep the finished fights' and the closed windows' pictures beside
+// them alive, and the next new pictures make another page grow.
+constexpr double kMoveShare = 0.5;
+// The least share of the rows they reach that moved pictures are taken to
+// fill, however loosely their old page packed them.
+constexpr double kLeastPacking = 0.5;
 // Pages below this hold too little for the move to pay for its fetches.
 constexpr std::size_t kLeastMovedBytes = std::size_t{32} << 20;
 
@@ -227,12 +233,14 @@ void compactPictures(Game& game) {
         }
     if (atlas->pageCount() >= atlas->pageLimit()) return;
     const int pages = atlas->pageCount();
-    std::vector<double> seen(static_cast<std::size_t>(pages), 0.0);
+    std::vector<double> seen(static_cast<std::size_t>(pages), 0.0), placed(seen);
     std::vector<int> tallest(static_cast<std::size_t>(pages), 0);
     for (const auto& [key, e] : game.images) {
-        if (e.state != 2 || !(e.lastUsed > 0.0 && e.lastUsed > game.gameTime - kIdleSeconds)) continue;
+        if (e.state != 2) continue;
         const int p = atlas->pageOf(e.sprite.page);
         if (p < 0 || p >= pages) continue;
+        placed[static_cast<std::size_t>(p)] += bytesOf(e.sprite);
+        if (!(e.lastUsed > 0.0 && e.lastUsed > game.gameTime - kIdleSeconds)) continue;
         seen[static_cast<std::size_t>(p)] += bytesOf(e.sprite);
         tallest[static_cast<std::size_t>(p)] = std::max(tallest[static_cast<std::size_t>(p)], e.sprite.height);
     }
@@ -245,9 +253,12 @@ void compactPictures(Game& game) {
         // for the scene's blocks) by the rule above.
         if (atlas->textureBytes(p) < kLeastMovedBytes || seen[i] <= 0.0 || seen[i] > kMoveShare * stored) continue;
         // The rows they would reach on a page of their own, with room for
-        // the gaps of shelf packing, in storage that grows by doubling: the
-        // move must give back at least half.
-        const double rows = std::max(static_cast<double>(tallest[i] + 2), 2.0 * seen[i] / rowBytes);
+        // the gaps of shelf packing as this page's pictures left them, in
+        // storage that grows by doubling: the move must give back at least
+        // half.
+        const double reached = static_cast<double>(atlas->rowsReached(p)) * rowBytes;
+        const double packing = std::clamp(reached > 0.0 ? placed[i] / reached : 0.0, kLeastPacking, 1.0);
+        const double rows = std::max(static_cast<double>(tallest[i] + 2), seen[i] / packing / rowBytes);
         if (static_cast<double>(std::bit_ceil(static_cast<unsigned>(std::ceil(rows)))) * rowBytes > stored / 2.0)
             continue;
         if (chosen < 0 || seen[i] < seen[static_cast<std::size_t>(chosen)]) chosen = p;

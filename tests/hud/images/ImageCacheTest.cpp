@@ -324,6 +324,93 @@ TEST_F(ImageCacheTest, APageMostlyUnseenHasItsSeenPicturesMovedOffAndIsGivenBack
     EXPECT_EQ(entry(keys[0]).state, 2);
 }
 
+// A page whose pictures still seen fill a third of it or so (the town's
+// among a round of fights and windows gone unseen) has them moved to a page
+// of their own and is given back, when they would fill at most half of
+// what it holds as tightly as it packed them; otherwise it stays as it is
+// and nothing on it is asked for again.
+struct SeenShareCase {
+    const char* name;
+    int width;    // of each picture, 300 px tall: one a row when wider than half the page
+    int seen;     // of the 13 pictures that fill the page, the first ones looked up throughout
+    bool moved;
+};
+
+class SeenShareTest : public ImageCacheTest, public ::testing::WithParamInterface<SeenShareCase> {};
+
+TEST_P(SeenShareTest, APageMostlyUnseenIsCompactedWhenItsSeenPicturesFitHalfOfIt) {
+    const SeenShareCase& c = GetParam();
+    start();
+    // One row each below the scene's blocks: thirteen reach the page's last rows.
+    std::vector<std::string> keys;
+    for (int i = 0; i < 13; ++i) {
+        keys.push_back("/art/row-" + std::to_string(c.width) + "-" + std::to_string(i) + ".png");
+        servePng(keys.back(), c.width, 300);
+    }
+    for (const std::string& key : keys) {
+        game->fetchImage(key, false);
+        ASSERT_TRUE(pumpUntil([&] { return settled(key); })) << key;
+        ASSERT_EQ(entry(key).state, 2) << key;
+        ASSERT_EQ(entry(key).sprite.width, c.width) << key << ": placed at its own size";
+    }
+    TextureAtlas& atlas = *game->imageAtlas;
+    ASSERT_EQ(atlas.pageCount(), 1);
+    const std::size_t fullPage = atlas.textureBytes();
+    ASSERT_EQ(fullPage, std::size_t{64} << 20);
+    const std::vector<std::string> seen(keys.begin(), keys.begin() + c.seen);
+    // Each frame every seen picture is looked up and must draw: through the
+    // move too, from its old place until its new one is ready.
+    int frames = 0;
+    auto lookUp = [&] {
+        for (const std::string& key : seen)
+            if (!game->fetchImage(key, false)) return ::testing::AssertionFailure() << key << " at frame " << frames;
+        frame(0.25);
+        ++frames;
+        SDL_Delay(2);
+        return ::testing::AssertionSuccess();
+    };
+    // A minute of game time: the others unseen for more than the half
+    // minute after which pages are looked at again.
+    while (frames < 240) ASSERT_TRUE(lookUp());
+    if (!c.moved) {
+        EXPECT_EQ(atlas.pageCount(), 1);
+        EXPECT_FALSE(atlas.pageClosed(0)) << "the page was compacted";
+        EXPECT_EQ(atlas.textureBytes(), fullPage);
+        EXPECT_TRUE(game->imageRequests.empty()) << "pictures of the kept page were asked for again";
+        for (const std::string& key : keys) EXPECT_EQ(entry(key).state, 2) << key;
+        return;
+    }
+    // The move waits on the loader: as long as it takes, the clock going on.
+    auto compacted = [&] {
+        return atlas.pageCount() == 1 && !atlas.pageClosed(0) && game->imageRequests.empty() &&
+               atlas.textureBytes() <= fullPage / 2;
+    };
+    while (frames < 4000 && !compacted()) ASSERT_TRUE(lookUp());
+    ASSERT_TRUE(compacted()) << "the page mostly unseen was kept: " << atlas.pageCount() << " pages, "
+                             << atlas.textureBytes() << " bytes";
+    for (const std::string& key : seen) {
+        EXPECT_EQ(entry(key).state, 2) << key;
+        EXPECT_EQ(atlas.pageOf(entry(key).sprite.page), 0) << key;
+        EXPECT_EQ(entry(key).sprite.width, c.width) << key;
+    }
+    for (std::size_t i = seen.size(); i < keys.size(); ++i) EXPECT_EQ(entry(keys[i]).state, 0) << keys[i];
+    // An unseen picture wanted again comes back.
+    game->fetchImage(keys.back(), false);
+    ASSERT_TRUE(pumpUntil([&] { return settled(keys.back()); }));
+    EXPECT_EQ(entry(keys.back()).state, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SeenShareTest,
+                         ::testing::Values(
+                             // 36 % seen packed tight, 15 % one a row: they fit half a page.
+                             SeenShareCase{"AThirdSeenTightlyPacked", 4000, 5, true},
+                             SeenShareCase{"AFewSeenLooselyPacked", 2100, 4, true},
+                             // 57 % seen: most of the page is still in use.
+                             SeenShareCase{"MostSeen", 4000, 8, false},
+                             // 30 % seen, but one a row they reach more than half.
+                             SeenShareCase{"AThirdSeenLooselyPacked", 2100, 8, false}),
+                         [](const ::testing::TestParamInfo<SeenShareCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ImageCacheTest, OneRequestPerKeyWhileItLoads) {
     start();
     servePng("/art/twice.png", 4, 4);
