@@ -52,11 +52,14 @@ struct WalkShare {
 };
 
 // The shares: each run signs in once and walks its windows, pressing their
-// controls, at each of the two sizes. The default suite's shares are many
-// and short (a sign-in and about five seconds of windows, see
-// WindowsWalkCost.inc); the strict walk by hand takes fewer and longer
-// ones, and at 1280 x 720 leaves the world twice after each.
-constexpr int kParts = 48, kRoutedParts = 2;
+// controls, at each of the two sizes. The default suite's shares are short
+// (a sign-in and about ten seconds of windows, see WindowsWalkCost.inc):
+// each run pays the client's start, the sign-in and the map's entry again,
+// about a CPU second, so they are no more than keep the longest under a
+// minute on two loaded cores (48 shares a size cost a CPU minute more than
+// 24). The strict walk by hand takes fewer and longer ones, and at
+// 1280 x 720 leaves the world twice after each.
+constexpr int kParts = 16, kRoutedParts = 2;
 constexpr int kByHandParts = 16, kByHandRoutedParts = 1;
 
 std::string sizeName(const WalkShare& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
@@ -258,18 +261,23 @@ protected:
         }
         // Bounded below CTest's own limit, so that a walk held somewhere still
         // reports its rows and its log. A window opened by a push gets it
-        // each time the walk asks for it.
-        std::size_t asked = 0;
+        // each time the walk asks for it. Each poll reads only the lines
+        // written since the one before.
+        GrowingLog growing(this->cache / "stderr.txt");
+        bool over = false;
         const bool ended = this->client.waitUntil(
             [&] {
-                const std::string now = this->log();
-                const std::vector<std::string> asks = walkLines(now, "WALK-ASK-PUSH ");
-                for (; asked < asks.size(); ++asked) {
-                    const std::string op = pushOpening(asks[asked]);
-                    EXPECT_FALSE(op.empty()) << "no push opens " << asks[asked];
-                    if (!op.empty()) this->service.control(op);
+                for (const std::string& line : growing.newLines()) {
+                    const std::string tag = "WALK-ASK-PUSH ";
+                    if (const std::size_t at = line.find(tag); at != std::string::npos) {
+                        const std::string key = line.substr(at + tag.size());
+                        const std::string op = pushOpening(key);
+                        EXPECT_FALSE(op.empty()) << "no push opens " << key;
+                        if (!op.empty()) this->service.control(op);
+                    }
+                    over = over || line.find("OPEN live:end") != std::string::npos;
                 }
-                return now.find("OPEN live:end") != std::string::npos;
+                return over || growing.partial().find("OPEN live:end") != std::string::npos;
             },
             270);
         const ClientProcess::Exit exit = this->client.stop();
