@@ -52,13 +52,14 @@ struct WalkShare {
 };
 
 // The shares: each run signs in once and walks its windows, pressing their
-// controls, at each of the two sizes. The default suite's shares are short
-// (a sign-in and about ten seconds of windows, see WindowsWalkCost.inc):
-// each run pays the client's start, the sign-in and the map's entry again,
-// about a CPU second, so they are no more than keep the longest under a
-// minute on two loaded cores (48 shares a size cost a CPU minute more than
-// 24). The strict walk by hand takes fewer and longer ones, and at
-// 1280 x 720 leaves the world twice after each.
+// controls, at each of the two sizes. Each run pays the client's start, the
+// sign-in and the map's entry again, close to two CPU seconds, so the
+// default suite's shares are as few as keep the longest well under a
+// minute on two loaded cores (a sign-in and some 15 s of windows, see
+// WindowsWalkCost.inc, up to 16 CPU-s): on two cores the whole walk took
+// 523 CPU-s in 48 shares a size, 438 in 24 and 416 in 16. The strict walk
+// by hand takes as many and longer ones, and at 1280 x 720 leaves the
+// world twice after each.
 constexpr int kParts = 16, kRoutedParts = 2;
 constexpr int kByHandParts = 16, kByHandRoutedParts = 1;
 
