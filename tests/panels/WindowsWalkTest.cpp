@@ -252,11 +252,15 @@ protected:
         // The map's figures stand still, so that the picture changes only where a press changed it.
         for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
             this->service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
-        // The lean settings at the highest frame rate: a press waits on a few
+        // The lean settings at thirty frames a second. A press waits on a few
         // laid-out frames (its click handled, its effect laid out and drawn),
-        // and the client would wait for the frame rate far more than it works.
-        this->writeSettings(R"({"quality": 1, "fps": 60})");
-        if (!this->start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"})) {
+        // which come half as fast as at sixty; the waits that last a time
+        // instead (a window watched idle, the replies and pictures awaited)
+        // draw half as many, each a whole window drawn on the processor: the
+        // walk took a sixth less CPU time and a third more wall time, which
+        // the other tests fill on a machine of few cores.
+        this->writeSettings(R"({"quality": 1, "fps": 30})");
+        if (!this->start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=30"})) {
             ADD_FAILURE() << this->client.error();
             return {};
         }
