@@ -52,11 +52,15 @@ struct WalkShare {
 };
 
 // The shares: each run signs in once and walks its windows, pressing their
-// controls, at each of the two sizes. The default suite's shares are many
-// and short (a sign-in and about five seconds of windows, see
-// WindowsWalkCost.inc); the strict walk by hand takes fewer and longer
-// ones, and at 1280 x 720 leaves the world twice after each.
-constexpr int kParts = 48, kRoutedParts = 2;
+// controls, at each of the two sizes. Each run pays the client's start, the
+// sign-in and the map's entry again, close to two CPU seconds, so the
+// default suite's shares are as few as keep the longest well under a
+// minute on two loaded cores (a sign-in and some 15 s of windows, see
+// WindowsWalkCost.inc, up to 16 CPU-s): on two cores the whole walk took
+// 523 CPU-s in 48 shares a size, 438 in 24 and 416 in 16. The strict walk
+// by hand takes as many and longer ones, and at 1280 x 720 leaves the
+// world twice after each.
+constexpr int kParts = 16, kRoutedParts = 2;
 constexpr int kByHandParts = 16, kByHandRoutedParts = 1;
 
 std::string sizeName(const WalkShare& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
@@ -248,28 +252,37 @@ protected:
         // The map's figures stand still, so that the picture changes only where a press changed it.
         for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
             this->service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
-        // The lean settings at the highest frame rate: a press waits on a few
+        // The lean settings at thirty frames a second. A press waits on a few
         // laid-out frames (its click handled, its effect laid out and drawn),
-        // and the client would wait for the frame rate far more than it works.
-        this->writeSettings(R"({"quality": 1, "fps": 60})");
-        if (!this->start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"})) {
+        // which come half as fast as at sixty; the waits that last a time
+        // instead (a window watched idle, the replies and pictures awaited)
+        // draw half as many, each a whole window drawn on the processor: the
+        // walk took a sixth less CPU time and a third more wall time, which
+        // the other tests fill on a machine of few cores.
+        this->writeSettings(R"({"quality": 1, "fps": 30})");
+        if (!this->start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=30"})) {
             ADD_FAILURE() << this->client.error();
             return {};
         }
         // Bounded below CTest's own limit, so that a walk held somewhere still
         // reports its rows and its log. A window opened by a push gets it
-        // each time the walk asks for it.
-        std::size_t asked = 0;
+        // each time the walk asks for it. Each poll reads only the lines
+        // written since the one before.
+        GrowingLog growing(this->cache / "stderr.txt");
+        bool over = false;
         const bool ended = this->client.waitUntil(
             [&] {
-                const std::string now = this->log();
-                const std::vector<std::string> asks = walkLines(now, "WALK-ASK-PUSH ");
-                for (; asked < asks.size(); ++asked) {
-                    const std::string op = pushOpening(asks[asked]);
-                    EXPECT_FALSE(op.empty()) << "no push opens " << asks[asked];
-                    if (!op.empty()) this->service.control(op);
+                for (const std::string& line : growing.newLines()) {
+                    const std::string tag = "WALK-ASK-PUSH ";
+                    if (const std::size_t at = line.find(tag); at != std::string::npos) {
+                        const std::string key = line.substr(at + tag.size());
+                        const std::string op = pushOpening(key);
+                        EXPECT_FALSE(op.empty()) << "no push opens " << key;
+                        if (!op.empty()) this->service.control(op);
+                    }
+                    over = over || line.find("OPEN live:end") != std::string::npos;
                 }
-                return now.find("OPEN live:end") != std::string::npos;
+                return over || growing.partial().find("OPEN live:end") != std::string::npos;
             },
             270);
         const ClientProcess::Exit exit = this->client.stop();

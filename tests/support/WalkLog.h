@@ -1,8 +1,12 @@
 #pragma once
 // Reading the window walk's log lines (panels/WindowsWalk.h) in the tests
-// that run it: the lines of one tag, split at their tabs.
+// that run it: the lines of one tag, split at their tabs, and the log read
+// as it grows while the walk runs.
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qz::test {
@@ -25,5 +29,51 @@ inline std::vector<std::string> walkLines(const std::string& log, const std::str
     }
     return out;
 }
+
+// A client's log read as the client writes it, by a test that polls it
+// while the client runs: each poll reads only what was written since the
+// one before and hands out each whole line once. Reading and splitting the
+// whole log on every poll, twenty times a second, cost a walk's test more
+// than its checks.
+class GrowingLog {
+public:
+    explicit GrowingLog(std::filesystem::path path) : path_(std::move(path)) {}
+
+    // The whole lines written since the last call; a line still being
+    // written comes once its end is written. A log shorter than what was
+    // read is a new one in its place, read from its start.
+    std::vector<std::string> newLines() {
+        std::vector<std::string> out;
+        std::ifstream in(path_, std::ios::binary);
+        if (!in) return out;
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        if (size < 0) return out;
+        if (size < read_) {
+            read_ = 0;
+            partial_.clear();
+        }
+        if (size == read_) return out;
+        in.seekg(read_);
+        std::string chunk(static_cast<std::size_t>(size - read_), '\0');
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        chunk.resize(static_cast<std::size_t>(in.gcount()));
+        read_ += static_cast<std::streamoff>(chunk.size());
+        partial_ += chunk;
+        std::size_t start = 0;
+        for (std::size_t end; (end = partial_.find('\n', start)) != std::string::npos; start = end + 1)
+            out.push_back(partial_.substr(start, end - start));
+        partial_.erase(0, start);
+        return out;
+    }
+
+    // The end of the log that no line end closes yet.
+    const std::string& partial() const { return partial_; }
+
+private:
+    std::filesystem::path path_;
+    std::streamoff read_ = 0;
+    std::string partial_;
+};
 
 }  // namespace qz::test

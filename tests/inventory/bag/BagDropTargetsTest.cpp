@@ -83,13 +83,20 @@ protected:
         frame();
     }
 
-    // Drawn frames until `done` holds; the wall-clock limit only guards a
-    // reply that never comes.
+    // Frames until `done` holds, laid out and not drawn while the replies
+    // are awaited (drawing is most of what a frame costs), then the
+    // pictures they asked for taken in and one frame drawn, as the frames
+    // of a drawn wait would have left them; the wall-clock limit only
+    // guards a reply that never comes.
     bool pumpUntil(const std::function<bool()>& done) {
         const Uint64 giveUpAt = SDL_GetTicks64() + 60000;
         while (SDL_GetTicks64() < giveUpAt) {
-            frame(0.1);
-            if (done()) return true;
+            stepUndrawn(0.1);
+            if (done()) {
+                awaitDownloads(0.0);
+                frame(0.0);
+                return true;
+            }
             SDL_Delay(2);
         }
         return done();
