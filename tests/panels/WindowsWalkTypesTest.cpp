@@ -122,10 +122,11 @@ TEST_P(WindowsWalkTypes, EveryControlPressedUnderOtherTypesThrowsNothing) {
     for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
         service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
     service.control(R"({"op": "set", "key": "replyTypes", "value": ")" + std::string(share.kind) + R"("})");
-    // Thirty frames a second, as the walk of WindowsWalkTest.cpp: the waits
-    // that last a time draw half the frames they would at sixty.
-    writeSettings(R"({"quality": 1, "fps": 30})");
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=30"})) << client.error();
+    // Sixty frames a second: a tour presses as soon as a move is drawn, so
+    // its frames are counted, not timed (at thirty it took as much CPU time
+    // and a third more wall time).
+    writeSettings(R"({"quality": 1, "fps": 60})");
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"})) << client.error();
     // Each poll reads only the lines written since the one before.
     GrowingLog growing(cache / "stderr.txt");
     bool over = false;
