@@ -118,7 +118,9 @@ TEST_P(DemoWindowsWalk, NothingTheClientAsksForIsMissing) {
         if (index++ % kShares == share) steps += std::string("tour:") + key + ",";
     steps += "tour:@" + std::to_string(share) + "/" + std::to_string(kShares) + ",live:done";
     // Thirty frames a second, as the walk of tests/panels/WindowsWalkTest.cpp:
-    // the tour's waits that last a time draw half the frames they would at sixty.
+    // the tour waits on the demo's pictures, which the service paints as they
+    // are asked for, and draws half the frames meanwhile that it would at
+    // sixty (a twelfth less CPU time for the shares).
     writeSettings(R"({"quality": 1, "fps": 30})");
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=30", "QZ_UI_DIR=" + ui.string() + "/"}))
         << client.error();
