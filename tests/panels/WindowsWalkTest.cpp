@@ -57,7 +57,8 @@ struct WalkShare {
 // default suite's shares are as few as keep the longest well under a
 // minute on two loaded cores (a sign-in and some 15 s of windows, see
 // WindowsWalkCost.inc, up to 16 CPU-s): on two cores the whole walk took
-// 523 CPU-s in 48 shares a size, 438 in 24 and 416 in 16. The strict walk
+// 523 CPU-s in 48 shares a size, 438 in 24 and 416 in 16 (at sixty frames
+// a second, below). The strict walk
 // by hand takes as many and longer ones, and at 1280 x 720 leaves the
 // world twice after each.
 constexpr int kParts = 16, kRoutedParts = 2;

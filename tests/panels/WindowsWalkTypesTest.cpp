@@ -122,18 +122,28 @@ TEST_P(WindowsWalkTypes, EveryControlPressedUnderOtherTypesThrowsNothing) {
     for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
         service.control(R"({"op": "npc-frames", "resCode": ")" + std::string(npc) + R"(", "still": true})");
     service.control(R"({"op": "set", "key": "replyTypes", "value": ")" + std::string(share.kind) + R"("})");
+    // Sixty frames a second: a tour presses as soon as a move is drawn, so
+    // its frames are counted, not timed (at thirty it took as much CPU time
+    // and a third more wall time).
     writeSettings(R"({"quality": 1, "fps": 60})");
     ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60"})) << client.error();
-    std::size_t asked = 0;
+    // Each poll reads only the lines written since the one before.
+    GrowingLog growing(cache / "stderr.txt");
+    bool over = false;
     const bool ended = client.waitUntil(
         [&] {
-            const std::string now = log();
-            const std::vector<std::string> asks = walkLines(now, "WALK-ASK-PUSH ");
-            for (; asked < asks.size(); ++asked)
-                if (const std::string op = pushOpening(asks[asked]); !op.empty()) service.control(op);
-            // A character the client could not enter never reaches the map.
-            return now.find("OPEN live:end") != std::string::npos ||
-                   now.find("/api/bootstrap/enter falhou") != std::string::npos;
+            const auto overIn = [](const std::string& text) {
+                // A character the client could not enter never reaches the map.
+                return text.find("OPEN live:end") != std::string::npos ||
+                       text.find("/api/bootstrap/enter falhou") != std::string::npos;
+            };
+            for (const std::string& line : growing.newLines()) {
+                const std::string tag = "WALK-ASK-PUSH ";
+                if (const std::size_t at = line.find(tag); at != std::string::npos)
+                    if (const std::string op = pushOpening(line.substr(at + tag.size())); !op.empty()) service.control(op);
+                over = over || overIn(line);
+            }
+            return over || overIn(growing.partial());
         },
         270);
     const ClientProcess::Exit exit = client.stop();

@@ -117,8 +117,12 @@ TEST_P(DemoWindowsWalk, NothingTheClientAsksForIsMissing) {
     for (const char* key : kGameWindows)
         if (index++ % kShares == share) steps += std::string("tour:") + key + ",";
     steps += "tour:@" + std::to_string(share) + "/" + std::to_string(kShares) + ",live:done";
-    writeSettings(R"({"quality": 1, "fps": 60})");
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=60", "QZ_UI_DIR=" + ui.string() + "/"}))
+    // Thirty frames a second, as the walk of tests/panels/WindowsWalkTest.cpp:
+    // the tour waits on the demo's pictures, which the service paints as they
+    // are asked for, and draws half the frames meanwhile that it would at
+    // sixty (a twelfth less CPU time for the shares).
+    writeSettings(R"({"quality": 1, "fps": 30})");
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=30", "QZ_UI_DIR=" + ui.string() + "/"}))
         << client.error();
     const bool ended = client.waitUntil([&] { return log().find("OPEN live:done") != std::string::npos; }, 240);
     client.stop();
