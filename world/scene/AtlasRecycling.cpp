@@ -162,6 +162,14 @@ constexpr std::size_t kLeastMovedBytes = std::size_t{32} << 20;
 
 double bytesOf(const Sprite& s) { return 4.0 * pixels(s); }
 
+// Looked up, or asked for ahead, within the idle time: a picture a prefetch
+// keeps asking for comes straight back onto whatever page is open, so it
+// moves with the ones drawn rather than being forgotten.
+bool wanted(const SpriteEntry& e, double clock) {
+    const double last = std::max(e.lastUsed, e.lastAsked);
+    return last > 0.0 && last > clock - kIdleSeconds;
+}
+
 // Keys the loader is fetching now.
 std::unordered_set<std::string> keysInFlight(const Game& game) {
     std::unordered_set<std::string> keys;
@@ -175,8 +183,7 @@ std::unordered_set<std::string> keysInFlight(const Game& game) {
 void releaseClosedPage(Game& game, TextureAtlas& atlas, int page, const std::unordered_set<std::string>& inFlight) {
     const double clock = game.gameTime;
     for (const auto& [key, e] : game.images)
-        if (e.state == 2 && atlas.pageOf(e.sprite.page) == page && e.lastUsed > clock - kIdleSeconds &&
-            inFlight.count(key))
+        if (e.state == 2 && atlas.pageOf(e.sprite.page) == page && wanted(e, clock) && inFlight.count(key))
             return;
     std::unordered_set<std::string> left;
     for (auto& [key, e] : game.images) {
@@ -202,7 +209,7 @@ void moveOffPage(Game& game, TextureAtlas& atlas, int page, double seenBytes) {
     std::size_t moved = 0, forgotten = 0;
     for (auto& [key, e] : game.images) {
         if (e.state != 2 || atlas.pageOf(e.sprite.page) != page) continue;
-        if (e.lastUsed > 0.0 && e.lastUsed > clock - kIdleSeconds) {
+        if (wanted(e, clock)) {
             const std::uint64_t id = game.assets->requestImage(imageRequestPath(key), key, false);
             game.imageRequests[id] = key;
             ++moved;
@@ -240,7 +247,7 @@ void compactPictures(Game& game) {
         const int p = atlas->pageOf(e.sprite.page);
         if (p < 0 || p >= pages) continue;
         placed[static_cast<std::size_t>(p)] += bytesOf(e.sprite);
-        if (!(e.lastUsed > 0.0 && e.lastUsed > game.gameTime - kIdleSeconds)) continue;
+        if (!wanted(e, game.gameTime)) continue;
         seen[static_cast<std::size_t>(p)] += bytesOf(e.sprite);
         tallest[static_cast<std::size_t>(p)] = std::max(tallest[static_cast<std::size_t>(p)], e.sprite.height);
     }

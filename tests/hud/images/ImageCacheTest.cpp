@@ -328,11 +328,13 @@ TEST_F(ImageCacheTest, APageMostlyUnseenHasItsSeenPicturesMovedOffAndIsGivenBack
 // among a round of fights and windows gone unseen) has them moved to a page
 // of their own and is given back, when they would fill at most half of
 // what it holds as tightly as it packed them; otherwise it stays as it is
-// and nothing on it is asked for again.
+// and nothing on it is asked for again. Pictures a prefetch keeps asking
+// for, never drawn, would come straight back: they count with the seen.
 struct SeenShareCase {
     const char* name;
-    int width;    // of each picture, 300 px tall: one a row when wider than half the page
-    int seen;     // of the 13 pictures that fill the page, the first ones looked up throughout
+    int width;       // of each picture, 300 px tall: one a row when wider than half the page
+    int seen;        // of the 13 pictures that fill the page, the first ones looked up throughout
+    int askedAhead;  // the ones after them, asked for by a prefetch throughout
     bool moved;
 };
 
@@ -341,6 +343,7 @@ class SeenShareTest : public ImageCacheTest, public ::testing::WithParamInterfac
 TEST_P(SeenShareTest, APageMostlyUnseenIsCompactedWhenItsSeenPicturesFitHalfOfIt) {
     const SeenShareCase& c = GetParam();
     start();
+    frame(1.0);  // a clock past its start, so that the first lookups count as uses
     // One row each below the scene's blocks: thirteen reach the page's last rows.
     std::vector<std::string> keys;
     for (int i = 0; i < 13; ++i) {
@@ -358,12 +361,20 @@ TEST_P(SeenShareTest, APageMostlyUnseenIsCompactedWhenItsSeenPicturesFitHalfOfIt
     const std::size_t fullPage = atlas.textureBytes();
     ASSERT_EQ(fullPage, std::size_t{64} << 20);
     const std::vector<std::string> seen(keys.begin(), keys.begin() + c.seen);
+    const std::vector<std::string> ahead(keys.begin() + c.seen, keys.begin() + c.seen + c.askedAhead);
     // Each frame every seen picture is looked up and must draw: through the
-    // move too, from its old place until its new one is ready.
+    // move too, from its old place until its new one is ready. A page that
+    // stays is never closed for a move, not for a frame.
     int frames = 0;
     auto lookUp = [&] {
         for (const std::string& key : seen)
             if (!game->fetchImage(key, false)) return ::testing::AssertionFailure() << key << " at frame " << frames;
+        {
+            CacheTouchHold prefetch(*game);
+            for (const std::string& key : ahead) game->fetchImage(key, false);
+        }
+        if (!c.moved && (atlas.pageCount() != 1 || atlas.pageClosed(0)))
+            return ::testing::AssertionFailure() << "the page was compacted at frame " << frames;
         frame(0.25);
         ++frames;
         SDL_Delay(2);
@@ -376,6 +387,8 @@ TEST_P(SeenShareTest, APageMostlyUnseenIsCompactedWhenItsSeenPicturesFitHalfOfIt
         EXPECT_EQ(atlas.pageCount(), 1);
         EXPECT_FALSE(atlas.pageClosed(0)) << "the page was compacted";
         EXPECT_EQ(atlas.textureBytes(), fullPage);
+        for (const std::string& key : ahead)
+            EXPECT_LT(entry(key).lastUsed, 2.0) << key << ": asked for ahead only, never drawn since";
         EXPECT_TRUE(game->imageRequests.empty()) << "pictures of the kept page were asked for again";
         for (const std::string& key : keys) EXPECT_EQ(entry(key).state, 2) << key;
         return;
@@ -403,12 +416,14 @@ TEST_P(SeenShareTest, APageMostlyUnseenIsCompactedWhenItsSeenPicturesFitHalfOfIt
 INSTANTIATE_TEST_SUITE_P(Pages, SeenShareTest,
                          ::testing::Values(
                              // 36 % seen packed tight, 15 % one a row: they fit half a page.
-                             SeenShareCase{"AThirdSeenTightlyPacked", 4000, 5, true},
-                             SeenShareCase{"AFewSeenLooselyPacked", 2100, 4, true},
+                             SeenShareCase{"AThirdSeenTightlyPacked", 4000, 5, 0, true},
+                             SeenShareCase{"AFewSeenLooselyPacked", 2100, 4, 0, true},
                              // 57 % seen: most of the page is still in use.
-                             SeenShareCase{"MostSeen", 4000, 8, false},
+                             SeenShareCase{"MostSeen", 4000, 8, 0, false},
+                             // 36 % seen and 28 % asked for ahead: as much in use.
+                             SeenShareCase{"AThirdSeenMoreAskedAhead", 4000, 5, 4, false},
                              // 30 % seen, but one a row they reach more than half.
-                             SeenShareCase{"AThirdSeenLooselyPacked", 2100, 8, false}),
+                             SeenShareCase{"AThirdSeenLooselyPacked", 2100, 8, 0, false}),
                          [](const ::testing::TestParamInfo<SeenShareCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ImageCacheTest, OneRequestPerKeyWhileItLoads) {
