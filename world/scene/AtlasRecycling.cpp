@@ -148,8 +148,9 @@ namespace {
 constexpr double kIdleSeconds = 30.0;
 
 // A page whose pictures still seen fill no more than this share of its
-// storage is worth moving them off: placed again side by side on a page of
-// their own, they take a fraction of the memory, and the page goes back.
+// storage is worth moving them off: placed again side by side below the
+// rows of another page or on a page of their own, they take a fraction of
+// the memory, and the page goes back.
 // A page mostly unseen is one: otherwise the town's pictures, a third of a
 // page, keep the finished fights' and the closed windows' pictures beside
 // them alive, and the next new pictures make another page grow.
