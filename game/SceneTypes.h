@@ -136,6 +136,7 @@ struct SpriteEntry {
     double retryAt = 0.0;
     int failures = 0;
     double lastUsed = 0.0;
+    double lastAsked = 0.0;  // the last lookup of any kind, a prefetch's too
     bool unanswered = false;  // the last failure had no answer from the server
     bool askedOnReturn = false;  // asked again at once when the network came back, not loaded since
 };

@@ -49,6 +49,7 @@ const Sprite* Game::fetchImage(const std::string& key, bool urgent) {
     if (key.empty() || !assets) return nullptr;
     SpriteEntry& e = images[key];
     if (hud->images.prefetchDepth <= 0) e.lastUsed = gameTime;
+    e.lastAsked = gameTime;
     if (e.state == 0 || (e.state == 3 && gameTime >= e.retryAt)) {
         e.state = 1;
         const std::uint64_t id = assets->requestImage(imageRequestPath(key), key, urgent);

@@ -148,8 +148,9 @@ namespace {
 constexpr double kIdleSeconds = 30.0;
 
 // A page whose pictures still seen fill no more than this share of its
-// storage is worth moving them off: placed again side by side on a page of
-// their own, they take a fraction of the memory, and the page goes back.
+// storage is worth moving them off: placed again side by side below the
+// rows of another page or on a page of their own, they take a fraction of
+// the memory, and the page goes back.
 // A page mostly unseen is one: otherwise the town's pictures, a third of a
 // page, keep the finished fights' and the closed windows' pictures beside
 // them alive, and the next new pictures make another page grow.
@@ -161,6 +162,19 @@ constexpr double kLeastPacking = 0.5;
 constexpr std::size_t kLeastMovedBytes = std::size_t{32} << 20;
 
 double bytesOf(const Sprite& s) { return 4.0 * pixels(s); }
+
+// The rows a page's storage holds to reach `rows`: it grows by doubling.
+double storedRows(double rows) {
+    return static_cast<double>(std::bit_ceil(static_cast<unsigned>(std::max(1.0, std::ceil(rows)))));
+}
+
+// Looked up, or asked for ahead, within the idle time: a picture a prefetch
+// keeps asking for comes straight back onto whatever page is open, so it
+// moves with the ones drawn rather than being forgotten.
+bool wanted(const SpriteEntry& e, double clock) {
+    const double last = std::max(e.lastUsed, e.lastAsked);
+    return last > 0.0 && last > clock - kIdleSeconds;
+}
 
 // Keys the loader is fetching now.
 std::unordered_set<std::string> keysInFlight(const Game& game) {
@@ -175,8 +189,7 @@ std::unordered_set<std::string> keysInFlight(const Game& game) {
 void releaseClosedPage(Game& game, TextureAtlas& atlas, int page, const std::unordered_set<std::string>& inFlight) {
     const double clock = game.gameTime;
     for (const auto& [key, e] : game.images)
-        if (e.state == 2 && atlas.pageOf(e.sprite.page) == page && e.lastUsed > clock - kIdleSeconds &&
-            inFlight.count(key))
+        if (e.state == 2 && atlas.pageOf(e.sprite.page) == page && wanted(e, clock) && inFlight.count(key))
             return;
     std::unordered_set<std::string> left;
     for (auto& [key, e] : game.images) {
@@ -202,7 +215,7 @@ void moveOffPage(Game& game, TextureAtlas& atlas, int page, double seenBytes) {
     std::size_t moved = 0, forgotten = 0;
     for (auto& [key, e] : game.images) {
         if (e.state != 2 || atlas.pageOf(e.sprite.page) != page) continue;
-        if (e.lastUsed > 0.0 && e.lastUsed > clock - kIdleSeconds) {
+        if (wanted(e, clock)) {
             const std::uint64_t id = game.assets->requestImage(imageRequestPath(key), key, false);
             game.imageRequests[id] = key;
             ++moved;
@@ -240,7 +253,7 @@ void compactPictures(Game& game) {
         const int p = atlas->pageOf(e.sprite.page);
         if (p < 0 || p >= pages) continue;
         placed[static_cast<std::size_t>(p)] += bytesOf(e.sprite);
-        if (!(e.lastUsed > 0.0 && e.lastUsed > game.gameTime - kIdleSeconds)) continue;
+        if (!wanted(e, game.gameTime)) continue;
         seen[static_cast<std::size_t>(p)] += bytesOf(e.sprite);
         tallest[static_cast<std::size_t>(p)] = std::max(tallest[static_cast<std::size_t>(p)], e.sprite.height);
     }
@@ -252,15 +265,25 @@ void compactPictures(Game& game) {
         // A page with nothing seen on it goes back whole (but the first, kept
         // for the scene's blocks) by the rule above.
         if (atlas->textureBytes(p) < kLeastMovedBytes || seen[i] <= 0.0 || seen[i] > kMoveShare * stored) continue;
-        // The rows they would reach on a page of their own, with room for
-        // the gaps of shelf packing as this page's pictures left them, in
-        // storage that grows by doubling: the move must give back at least
-        // half.
+        // The rows they would take, with room for the gaps of shelf packing
+        // as this page's pictures left them, placed as the atlas places
+        // them: below the last rows of the open pages in turn, the rest on
+        // a page of their own, in storage that grows by doubling. The move
+        // must give back at least a quarter of the page.
         const double reached = static_cast<double>(atlas->rowsReached(p)) * rowBytes;
         const double packing = std::clamp(reached > 0.0 ? placed[i] / reached : 0.0, kLeastPacking, 1.0);
-        const double rows = std::max(static_cast<double>(tallest[i] + 2), seen[i] / packing / rowBytes);
-        if (static_cast<double>(std::bit_ceil(static_cast<unsigned>(std::ceil(rows)))) * rowBytes > stored / 2.0)
-            continue;
+        double rows = std::max(static_cast<double>(tallest[i] + 2), seen[i] / packing / rowBytes);
+        double grown = 0.0;
+        for (int q = 0; q < pages && rows > 0.0; ++q) {
+            const double free = static_cast<double>(atlas->pageSize() - atlas->rowsReached(q));
+            if (q == p || atlas->pageClosed(q) || free < static_cast<double>(tallest[i] + 2)) continue;
+            const double taken = std::min(rows, free);
+            grown += std::max(0.0, storedRows(atlas->rowsReached(q) + taken) * rowBytes -
+                                       static_cast<double>(atlas->textureBytes(q)));
+            rows -= taken;
+        }
+        if (rows > 0.0) grown += storedRows(rows) * rowBytes;
+        if (stored - grown < stored / 4.0) continue;
         if (chosen < 0 || seen[i] < seen[static_cast<std::size_t>(chosen)]) chosen = p;
     }
     if (chosen >= 0) moveOffPage(game, *atlas, chosen, seen[static_cast<std::size_t>(chosen)]);

@@ -325,22 +325,27 @@ TEST_F(ImageCacheTest, APageMostlyUnseenHasItsSeenPicturesMovedOffAndIsGivenBack
 }
 
 // A page whose pictures still seen fill a third of it or so (the town's
-// among a round of fights and windows gone unseen) has them moved to a page
-// of their own and is given back, when they would fill at most half of
-// what it holds as tightly as it packed them; otherwise it stays as it is
-// and nothing on it is asked for again.
+// among a round of fights and windows gone unseen) has them moved off and
+// is given back, when that gives back a quarter of it at least: packed as
+// tightly as it packed them, below the last rows of another page or on a
+// page of their own. Otherwise it stays as it is and nothing on it is asked
+// for again. Pictures a prefetch keeps asking for, never drawn, would come
+// straight back: they count with the seen.
 struct SeenShareCase {
     const char* name;
-    int width;    // of each picture, 300 px tall: one a row when wider than half the page
-    int seen;     // of the 13 pictures that fill the page, the first ones looked up throughout
-    bool moved;
+    int width;       // of each picture, 300 px tall: one a row when wider than half the page
+    int seen;        // of the 13 pictures that fill the page, the first ones looked up throughout
+    int askedAhead;  // the ones after them, asked for by a prefetch throughout
+    int second;      // pictures of the same size on a second page, all seen
+    int storedMb;    // what the pages hold once the page is moved off; 0 when it stays
 };
 
 class SeenShareTest : public ImageCacheTest, public ::testing::WithParamInterface<SeenShareCase> {};
 
-TEST_P(SeenShareTest, APageMostlyUnseenIsCompactedWhenItsSeenPicturesFitHalfOfIt) {
+TEST_P(SeenShareTest, APageMostlyUnseenIsCompactedWhenTheMoveGivesBackAQuarterOfIt) {
     const SeenShareCase& c = GetParam();
     start();
+    frame(1.0);  // a clock past its start, so that the first lookups count as uses
     // One row each below the scene's blocks: thirteen reach the page's last rows.
     std::vector<std::string> keys;
     for (int i = 0; i < 13; ++i) {
@@ -355,15 +360,33 @@ TEST_P(SeenShareTest, APageMostlyUnseenIsCompactedWhenItsSeenPicturesFitHalfOfIt
     }
     TextureAtlas& atlas = *game->imageAtlas;
     ASSERT_EQ(atlas.pageCount(), 1);
-    const std::size_t fullPage = atlas.textureBytes();
-    ASSERT_EQ(fullPage, std::size_t{64} << 20);
-    const std::vector<std::string> seen(keys.begin(), keys.begin() + c.seen);
+    ASSERT_EQ(atlas.textureBytes(), std::size_t{64} << 20);
+    std::vector<std::string> seen(keys.begin(), keys.begin() + c.seen);
+    const std::vector<std::string> ahead(keys.begin() + c.seen, keys.begin() + c.seen + c.askedAhead);
+    for (int i = 0; i < c.second; ++i) {
+        keys.push_back("/art/row-" + std::to_string(c.width) + "-second-" + std::to_string(i) + ".png");
+        servePng(keys.back(), c.width, 300);
+        game->fetchImage(keys.back(), false);
+        ASSERT_TRUE(pumpUntil([&] { return settled(keys.back()); })) << keys.back();
+        ASSERT_EQ(atlas.pageOf(entry(keys.back()).sprite.page), 1) << keys.back();
+        seen.push_back(keys.back());
+    }
+    const int pagesBefore = atlas.pageCount();
+    const std::size_t storedBefore = atlas.textureBytes();
+    const bool moved = c.storedMb > 0;
     // Each frame every seen picture is looked up and must draw: through the
-    // move too, from its old place until its new one is ready.
+    // move too, from its old place until its new one is ready. A page that
+    // stays is never closed for a move, not for a frame.
     int frames = 0;
     auto lookUp = [&] {
         for (const std::string& key : seen)
             if (!game->fetchImage(key, false)) return ::testing::AssertionFailure() << key << " at frame " << frames;
+        {
+            CacheTouchHold prefetch(*game);
+            for (const std::string& key : ahead) game->fetchImage(key, false);
+        }
+        if (!moved && (atlas.pageCount() != pagesBefore || atlas.pageClosed(0)))
+            return ::testing::AssertionFailure() << "the page was compacted at frame " << frames;
         frame(0.25);
         ++frames;
         SDL_Delay(2);
@@ -372,10 +395,12 @@ TEST_P(SeenShareTest, APageMostlyUnseenIsCompactedWhenItsSeenPicturesFitHalfOfIt
     // A minute of game time: the others unseen for more than the half
     // minute after which pages are looked at again.
     while (frames < 240) ASSERT_TRUE(lookUp());
-    if (!c.moved) {
-        EXPECT_EQ(atlas.pageCount(), 1);
+    if (!moved) {
+        EXPECT_EQ(atlas.pageCount(), pagesBefore);
         EXPECT_FALSE(atlas.pageClosed(0)) << "the page was compacted";
-        EXPECT_EQ(atlas.textureBytes(), fullPage);
+        EXPECT_EQ(atlas.textureBytes(), storedBefore);
+        for (const std::string& key : ahead)
+            EXPECT_LT(entry(key).lastUsed, 2.0) << key << ": asked for ahead only, never drawn since";
         EXPECT_TRUE(game->imageRequests.empty()) << "pictures of the kept page were asked for again";
         for (const std::string& key : keys) EXPECT_EQ(entry(key).state, 2) << key;
         return;
@@ -383,32 +408,38 @@ TEST_P(SeenShareTest, APageMostlyUnseenIsCompactedWhenItsSeenPicturesFitHalfOfIt
     // The move waits on the loader: as long as it takes, the clock going on.
     auto compacted = [&] {
         return atlas.pageCount() == 1 && !atlas.pageClosed(0) && game->imageRequests.empty() &&
-               atlas.textureBytes() <= fullPage / 2;
+               atlas.textureBytes() < storedBefore;
     };
     while (frames < 4000 && !compacted()) ASSERT_TRUE(lookUp());
     ASSERT_TRUE(compacted()) << "the page mostly unseen was kept: " << atlas.pageCount() << " pages, "
                              << atlas.textureBytes() << " bytes";
+    EXPECT_EQ(atlas.textureBytes(), std::size_t(c.storedMb) << 20);
     for (const std::string& key : seen) {
         EXPECT_EQ(entry(key).state, 2) << key;
         EXPECT_EQ(atlas.pageOf(entry(key).sprite.page), 0) << key;
         EXPECT_EQ(entry(key).sprite.width, c.width) << key;
     }
-    for (std::size_t i = seen.size(); i < keys.size(); ++i) EXPECT_EQ(entry(keys[i]).state, 0) << keys[i];
+    for (int i = c.seen; i < 13; ++i) EXPECT_EQ(entry(keys[static_cast<std::size_t>(i)]).state, 0) << keys[i];
     // An unseen picture wanted again comes back.
-    game->fetchImage(keys.back(), false);
-    ASSERT_TRUE(pumpUntil([&] { return settled(keys.back()); }));
-    EXPECT_EQ(entry(keys.back()).state, 2);
+    game->fetchImage(keys[12], false);
+    ASSERT_TRUE(pumpUntil([&] { return settled(keys[12]); }));
+    EXPECT_EQ(entry(keys[12]).state, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SeenShareTest,
                          ::testing::Values(
                              // 36 % seen packed tight, 15 % one a row: they fit half a page.
-                             SeenShareCase{"AThirdSeenTightlyPacked", 4000, 5, true},
-                             SeenShareCase{"AFewSeenLooselyPacked", 2100, 4, true},
+                             SeenShareCase{"AThirdSeenTightlyPacked", 4000, 5, 0, 0, 32},
+                             SeenShareCase{"AFewSeenLooselyPacked", 2100, 4, 0, 0, 32},
+                             // 43 % seen, more than half a page one a row, but they fit
+                             // below a second page's rows: 64 + 32 MB become 64.
+                             SeenShareCase{"AThirdSeenBesideASecondPage", 3000, 8, 0, 5, 64},
                              // 57 % seen: most of the page is still in use.
-                             SeenShareCase{"MostSeen", 4000, 8, false},
+                             SeenShareCase{"MostSeen", 4000, 8, 0, 0, 0},
+                             // 36 % seen and 28 % asked for ahead: as much in use.
+                             SeenShareCase{"AThirdSeenMoreAskedAhead", 4000, 5, 4, 0, 0},
                              // 30 % seen, but one a row they reach more than half.
-                             SeenShareCase{"AThirdSeenLooselyPacked", 2100, 8, false}),
+                             SeenShareCase{"AThirdSeenLooselyPacked", 2100, 8, 0, 0, 0}),
                          [](const ::testing::TestParamInfo<SeenShareCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ImageCacheTest, OneRequestPerKeyWhileItLoads) {
