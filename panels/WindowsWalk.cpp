@@ -57,6 +57,7 @@ constexpr int kTourReopenings = 2;         // a tour's openings in a row that pr
 // Bounds that only end a wait that would otherwise never end (each says so in the row).
 constexpr Uint64 kOpenWallMs = 8000;       // a window not shown by then did not open
 constexpr Uint64 kRouteWallMs = 20000;     // the same for one reached by a route (a walk to an NPC, a push)
+constexpr int kGroundReopenLimit = 20;     // windows the service opens over one check of the ground
 constexpr Uint64 kSettleWallMs = 6000;     // replies and pictures of one step waited for at most
 constexpr Uint64 kPollWallMs = 3000;       // the poll that brings a first opening's pushes, at most
 constexpr Uint64 kSessionWallMs = 60000;   // the map back after leaving it, at most
@@ -196,6 +197,10 @@ struct Walk {
     std::uint64_t groundOrders = 0;
     int groundSampled = 0, groundWalked = 0, groundSkipped = 0;
     bool groundStarted = false;  // the grid laid out
+    // What was shown as the grid was laid out: a window beyond them was
+    // opened by the service since (a shop it answers to an NPC's click).
+    std::set<Rml::ElementDocument*> groundDocuments;
+    int groundReopened = 0;  // times such a window was closed for the check to go on
     std::vector<std::string> groundFailed;
     std::set<std::string> spilled;  // texts found out of their boxes, each logged once
     // The pages to drag as far as they go, those dragged (each once a
@@ -1236,6 +1241,20 @@ bool figureNear(Game& game, float x, float y) {
     return false;
 }
 
+// A document shown now that was not as the grid was laid out. A tooltip
+// follows the pointer, a toast or an announcement passes by itself, and a
+// player's menu is the figure's (figureTookGroundClick): none of them is a
+// window the service opened.
+bool windowOpenedSinceGround(const Game& game) {
+    for (Rml::ElementDocument* doc : visibleDocuments(game)) {
+        if (walk.groundDocuments.count(doc) || tooltipDocument(doc)) continue;
+        const std::string& url = doc->GetSourceURL();
+        const std::string name = url.substr(url.find_last_of('/') + 1);
+        if (name != "toast.rml" && name != "announce.rml" && name != "actor.rml") return true;
+    }
+    return false;
+}
+
 // Whether a figure took a lone point's click: one stands there as the click
 // is judged, or the click opened a player's menu, which only a press on
 // another player opens (the map was settled with no window open before it).
@@ -1276,6 +1295,17 @@ void finishGround(Game& game) {
 // else the next points of the grid that nothing drawn covers.
 void pressGround(Game& game) {
     walk.groundBatch.clear();
+    // A window the service opened since the grid was laid out (its answer to
+    // an NPC a click of the check reached, which comes a poll later) covers
+    // points that were ground: it goes, and the check goes on once the map
+    // is settled again (a window that keeps coming back is left standing
+    // after a few times, as the check stood before).
+    if (walk.groundReopened < kGroundReopenLimit && windowOpenedSinceGround(game)) {
+        ++walk.groundReopened;
+        closeAllWindows(game, false);
+        setPhase(Phase::GroundSettle);
+        return;
+    }
     // A point of a batch that fell short is looked at again before its own
     // click: the batch walked the hero, and he may stand there by now.
     while (!walk.groundAlone.empty() && walk.groundBatch.empty()) {
@@ -1327,6 +1357,11 @@ void judgeGround(Game& game) {
         // the click was the figure's, and the point is no ground now.
         --walk.groundSampled;
         ++walk.groundSkipped;
+    } else if (walk.groundReopened < kGroundReopenLimit && windowOpenedSinceGround(game)) {
+        ++walk.groundReopened;
+        // The service's window came between the look and the click: the
+        // point is clicked again once that window is gone.
+        walk.groundAlone.push_back(p);
     } else {
         Rml::Element* over = game.ui->context()->GetElementAtPoint({p.x, p.y});
         Rml::ElementDocument* in = over ? over->GetOwnerDocument() : nullptr;
@@ -1805,6 +1840,7 @@ bool windowWalkFrame(Game& game) {
             if (heldThroughLayout(onMapNow(game) && clientSettled(game))) {
                 if (!walk.groundStarted) {
                     walk.groundStarted = true;
+                    for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.groundDocuments.insert(doc);
                     walk.groundTodo = groundGrid(game);
                     std::reverse(walk.groundTodo.begin(), walk.groundTodo.end());
                 }
