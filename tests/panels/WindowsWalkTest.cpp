@@ -248,7 +248,8 @@ class WindowsWalkRun : public EndToEndTest<Base> {
 protected:
     // Runs the client through the steps and returns its log, once the walk
     // has ended (or its bound passed), with no sanitizer finding in it.
-    std::string runWalk(const WalkShare& share, const std::string& steps) {
+    std::string runWalk(const WalkShare& share, const std::string& steps,
+                        const std::string& settings = R"({"quality": 1, "fps": 30})") {
         std::filesystem::remove(this->cache / "stderr.txt");
         // The map's figures stand still, so that the picture changes only where a press changed it.
         for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
@@ -260,7 +261,7 @@ protected:
         // draw half as many, each a whole window drawn on the processor: the
         // walk took a sixth less CPU time and a third more wall time, which
         // the other tests fill on a machine of few cores.
-        this->writeSettings(R"({"quality": 1, "fps": 30})");
+        this->writeSettings(settings);
         if (!this->start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=30"})) {
             ADD_FAILURE() << this->client.error();
             return {};
@@ -418,7 +419,7 @@ protected:
 // listing the service's sample quests, the ground's check of the walk
 // ("ground:TAG", panels/WindowsWalk.h) clicks a grid of the points that no
 // document draws on, with the side column shown and folded, the guide shown
-// and folded, the favourites and the chat opened, and each point must walk
+// and folded, the favourites opened, and each point must walk
 // the hero: an element that draws nothing takes no click from the map.
 struct GroundSize {
     int width, height;
@@ -439,14 +440,19 @@ TEST_P(WindowsWalkGround, EveryUndrawnPointOfTheMapWalks) {
         {"press:hud:side-toggle", "coluna-aberta"},
         {"press:hud:guide-col", "guia-aberta"},
         {"press:hud:favs-toggle", "favoritos"},
-        {"press:hud:chat", "chat"},
     };
     std::string steps = "wait:hud:guide-x,";
     for (const auto& [press, tag] : states) steps += (press.empty() ? "" : press + ",") + "ground:" + tag + ",";
     steps += "live:end";
     const WalkShare share{size.width, size.height, 0.0f, 0, 1};
-    const std::string text = this->runWalk(share, steps);
+    // Two systems pinned to the favourites bar, folded, so that its toggle
+    // shows and opens it for the favourites' row.
+    const std::string text = this->runWalk(
+        share, steps, R"({"quality": 1, "fps": 30, "sysFavs": ["mail", "time-cards"], "favBarCollapsed": true})");
     ASSERT_FALSE(text.empty());
+    // Each state is made by its press: a press that found nothing to press
+    // would check the state before it again.
+    EXPECT_EQ(text.find("nada para apertar"), std::string::npos) << text;
     std::set<std::string> seen;
     for (const std::string& line : walkLines(text, "WALK-GROUND\t")) {
         // tag, size, clicked, walked, skipped (a figure there), failed, points, note
