@@ -388,10 +388,11 @@ TEST_F(ScriptedSequenceTest, AWaitOnAPanelKeyHoldsUntilThePanelIsOpenWithItsRepl
     }
 }
 
-// A panel whose reply brings a picture: its view writes the picture into
-// the markup once the reply has come, as the feature panels do.
+// A panel whose reply brings a picture: its view writes the picture's
+// markup into the document once the reply has come, as the feature panels do.
 class PictureReplyPanel : public qz::SysPanel {
 public:
+    explicit PictureReplyPanel(std::string markup) : markup_(std::move(markup)) {}
     const char* documentFile() override { return "testpanel.rml"; }
     float width() override { return 400.0f; }
     float height() override { return 300.0f; }
@@ -402,10 +403,12 @@ public:
     void render() override {
         if (!dirty || !document) return;
         dirty = false;
-        if (answered)
-            qz::setRmlById(document, "out", "<img src=\"remote/icone.png\" style=\"width:32px;height:32px;\"/>");
+        if (answered) qz::setRmlById(document, "out", markup_);
     }
     bool answered = false;
+
+private:
+    std::string markup_;
 };
 
 // The reply is read in the game's update, its markup is written by the
@@ -415,7 +418,9 @@ public:
 // download is held open, so the wait must still hold while it is on its way.
 TEST_F(ScriptedSequenceTest, AWaitOnAPanelHoldsForThePicturesItsReplyBrings) {
     if (!qz::SysPanel::registry().count("icone")) saved_["icone"] = std::nullopt;
-    qz::SysPanel::registerFactory("icone", [] { return std::make_shared<PictureReplyPanel>(); });
+    qz::SysPanel::registerFactory("icone", [] {
+        return std::make_shared<PictureReplyPanel>("<img src=\"remote/icone.png\" style=\"width:32px;height:32px;\"/>");
+    });
     std::mutex gate;
     std::unique_lock<std::mutex> held(gate);
     std::atomic<bool> asked{false};
@@ -582,28 +587,6 @@ TEST_F(ScriptedSequenceTest, AnImageWaitRetakesItsPictureUntilTheFigureShowsAnot
     store->setFetcher(nullptr);
 }
 
-// A panel whose reply brings one large picture, drawn where a picture of
-// the screen finds it.
-class SlowPicturePanel : public qz::SysPanel {
-public:
-    const char* documentFile() override { return "testpanel.rml"; }
-    float width() override { return 400.0f; }
-    float height() override { return 300.0f; }
-    void rpc(const std::string&, bool, const nlohmann::json&) override {
-        answered = true;
-        dirty = true;
-    }
-    void render() override {
-        if (!dirty || !document) return;
-        dirty = false;
-        if (answered)
-            qz::setRmlById(document, "out",
-                           "<img src=\"remote/lento.png\" style=\"position:absolute;left:100px;top:100px;"
-                           "width:64px;height:64px;\"/>");
-    }
-    bool answered = false;
-};
-
 // A loaded machine may take many seconds over a picture: a wait on a panel
 // holds for the pictures its reply brings well past the few seconds that
 // polls which stopped answering hold it, so that the next step's picture
@@ -612,7 +595,12 @@ public:
 // the wait reads, and the wait still holds then.
 TEST_F(ScriptedSequenceTest, AWaitOnAPanelHoldsForASlowPicturePastThePollsFewSeconds) {
     if (!qz::SysPanel::registry().count("lento")) saved_["lento"] = std::nullopt;
-    qz::SysPanel::registerFactory("lento", [] { return std::make_shared<SlowPicturePanel>(); });
+    // One large picture, drawn where a picture of the screen finds it.
+    qz::SysPanel::registerFactory("lento", [] {
+        return std::make_shared<PictureReplyPanel>(
+            "<img src=\"remote/lento.png\" style=\"position:absolute;left:100px;top:100px;"
+            "width:64px;height:64px;\"/>");
+    });
     registerPanel("clan");
     const int kColour[3] = {40, 60, 220};
     std::vector<std::uint8_t> png;
