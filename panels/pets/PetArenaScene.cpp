@@ -27,6 +27,7 @@ namespace {
 
 constexpr float kSlot = 57.2f;
 constexpr const char* kDim = " opacity: 0.28;";
+constexpr const char* kReplayBase = "web/pa-r-base.png";
 
 // The sideways shake of a pet just hit, h seconds after the hit.
 float shakeOffset(double h) {
@@ -74,7 +75,13 @@ void PetArena::renderReplay() {
     applyWindowSize();
     std::string& out = sceneMarkup;
     out.clear();
-    image(out, "web/pa-r-base.png", 0, 0, 700, 410, "");
+    // The window has no background of its own: until its backdrop picture
+    // has been drawn once, a plain one in its colours keeps the map behind
+    // from showing through the scene.
+    if (!isUiImageDrawn(kReplayBase))
+        out += "<div style=\"" + boxStyleUnscaled(0, 0, 700, 410) +
+               " background-color: #131926; border-radius: 10dp;\"></div>";
+    image(out, kReplayBase, 0, 0, 700, 410, "");
     out += "<div class=\"clip\" style=\"" + boxStyleUnscaled(4.8f, 27.8f, 690, 305) + "\"><div style=\"" +
            boxStyleUnscaled(-4.8f, -27.8f, 700, 410) + "\">";
     for (const char* side : {"a", "b"}) {

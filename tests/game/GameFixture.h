@@ -44,6 +44,8 @@ protected:
     static constexpr int kHeight = 240;
     // The window a test draws in; a fixture may ask for another size.
     virtual SDL_Point windowSize() const { return {kWidth, kHeight}; }
+    // The interface directory the runtime reads; a fixture may give another.
+    virtual std::string interfaceDir() { return sourceDir() + "/ui/"; }
 
     // Environment variables a test sets are cleared again in TearDown.
     void setEnv(const char* name, const char* value) {
@@ -66,7 +68,7 @@ protected:
         keepUiPictures();
         // Each case's game enters the map of the one before it.
         keepEnhancedBackgrounds(true);
-        ASSERT_TRUE(ui.init(window_, renderer, sourceDir() + "/ui/"));
+        ASSERT_TRUE(ui.init(window_, renderer, interfaceDir()));
         renderer.setRenderHook([this] { ui.render(); });
         cache = qz::test::runningTestTempDir("qz-game");
         // One level deep, or TearDown's removal leaves its parent behind.

@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -22,6 +29,8 @@
 #include "rml/core/Element.h"
 #include "rml/core/ElementDocument.h"
 #include "support/ModalClicks.h"
+#include "support/SourceDir.h"
+#include "support/TestDirName.h"
 #include "tests/game/PanelFixture.h"
 #include "world/WorldState.h"
 
@@ -936,6 +945,137 @@ TEST_F(PetArenaScenePixelTest, ARoundPlaysOutInTheFramesPixels) {
     awaitPictures();
     const Rgb banner = at(349.8f, 165);
     EXPECT_GT(banner.r, banner.b + 60) << banner.r << "," << banner.g << "," << banner.b;
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// The replay opened over the map while its backdrop picture is still on its
+// way: the interface directory lacks that one picture, so the store asks its
+// fetcher, which the test holds until it lets it go.
+class PetArenaHeldBackdropTest : public PetArenaScenePixelTest {
+protected:
+    static constexpr const char* kBase = "web/pa-r-base.png";
+
+    std::string interfaceDir() override {
+        namespace fs = std::filesystem;
+        farm_ = runningTestTempDir("qz-ui-held");
+        fs::remove_all(farm_);
+        fs::create_directories(farm_ / "web");
+        const fs::path ui = fs::path(sourceDir()) / "ui";
+        for (const auto& e : fs::directory_iterator(ui))
+            if (e.path().filename() != "web") fs::create_symlink(e.path(), farm_ / e.path().filename());
+        for (const auto& e : fs::directory_iterator(ui / "web"))
+            if (e.path().filename() != "pa-r-base.png") fs::create_symlink(e.path(), farm_ / "web" / e.path().filename());
+        return farm_.string() + "/";
+    }
+    void TearDown() override {
+        PetArenaScenePixelTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(farm_, ec);
+    }
+    // The window pixel of a panel point, as at() finds it.
+    std::pair<int, int> pixelOf(float dpX, float dpY) {
+        Rml::Element* win = panel()->document->GetElementById("win");
+        const float scale = panel()->panelScale();
+        const float midX = win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2;
+        const float midY = win->GetAbsoluteTop() + win->GetOffsetHeight() / 2;
+        return {static_cast<int>(midX + (dpX - win->GetOffsetWidth() / 2) * scale),
+                static_cast<int>(midY + (dpY - win->GetOffsetHeight() / 2) * scale)};
+    }
+    static double distance(const Rgb& a, const Rgb& b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+
+    std::filesystem::path farm_;
+};
+
+TEST_F(PetArenaHeldBackdropTest, TheMapNeverShowsThroughTheReplayWhileItsBackdropLoads) {
+    ASSERT_TRUE(mapDrawn());
+    // The map alone, the arena closed: the player's figure and name stand in
+    // the middle of the window, where the replay's field will lie.
+    act("close");
+    frame(0);
+    frame(0);
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> map = renderer.readPixels(w, h);
+
+    struct Held {
+        std::mutex gate;
+        std::vector<std::uint8_t> png;
+        std::atomic<bool> asked{false};
+    };
+    auto held = std::make_shared<Held>();
+    {
+        std::ifstream in(std::filesystem::path(sourceDir()) / "ui" / "web" / "pa-r-base.png", std::ios::binary);
+        held->png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(held->png.empty());
+    std::unique_lock<std::mutex> hold(held->gate);
+    UiImageStore* store = activeUiImageStore();
+    ASSERT_NE(store, nullptr);
+    store->setFetcher([held](const std::string& key, std::vector<std::uint8_t>& out) {
+        if (key != kBase) return false;
+        held->asked = true;
+        std::lock_guard<std::mutex> wait(held->gate);  // until the test lets it go
+        out = held->png;
+        return true;
+    });
+
+    // A fight whose pets have no bodies: only the backdrop is fetched.
+    ASSERT_TRUE(game->openSysPanel("pet-arena"));
+    json fight = {{"teams", {{"a", json::array({{{"hpMax", 100}, {"name", "Lobo"}}})},
+                             {"b", json::array({{{"hpMax", 120}, {"name", "Urso"}}})}}},
+                  {"log", json::array({roundOf(1, "a", 0, "b", 0, 60)})},
+                  {"winner", "a"}};
+    push("onReplayPetFight", json::array({fight}));
+    ASSERT_EQ(panel()->mode, kArenaReplay);
+    // Frames until every other picture of the scene is in and the backdrop
+    // is the one still on its way.
+    int quiet = 0;
+    for (int i = 0; i < 2000 && quiet < 2; ++i) {  // hang guard only
+        frame(0);
+        const bool settled = held->asked.load() && uiImagesLoading() == 1 &&
+                             (!game->assets || game->assets->inFlight.load() == 0);
+        quiet = settled ? quiet + 1 : 0;
+        if (!settled) SDL_Delay(5);
+    }
+    ASSERT_TRUE(held->asked.load()) << "the scene asked for its backdrop";
+    ASSERT_EQ(uiImagesLoading(), 1);
+    ASSERT_FALSE(isUiImageDrawn(kBase));
+
+    // The middle of the field, between the two teams' plates and below the
+    // title: nothing but the backdrop lies there.
+    frame(0);
+    const std::vector<std::uint8_t> shown = renderer.readPixels(w, h);
+    const auto [x0, y0] = pixelOf(170, 35);
+    const auto [x1, y1] = pixelOf(530, 325);
+    ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h && x0 < x1 && y0 < y1);
+    const Rgb backdrop{0x13, 0x19, 0x26};
+    long figure = 0, notBackdrop = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            if (std::max({map[i], map[i + 1], map[i + 2]}) > 60) ++figure;
+            const Rgb seen{static_cast<double>(shown[i]), static_cast<double>(shown[i + 1]), static_cast<double>(shown[i + 2])};
+            if (distance(seen, backdrop) > 3) ++notBackdrop;
+        }
+    ASSERT_GT(figure, 300) << "the map shows the player's figure there";
+    EXPECT_EQ(notBackdrop, 0) << "of " << (x1 - x0) * (y1 - y0) << " pixels";
+
+    // The picture comes: the scene draws it, its lit floor over the plain one.
+    hold.unlock();
+    store->waitIdle();
+    for (int i = 0; i < 2000 && !isUiImageDrawn(kBase); ++i) frame(0);  // hang guard only
+    ASSERT_TRUE(isUiImageDrawn(kBase));
+    frame(0);
+    const Rgb floor = at(250, 100);
+    EXPECT_GT(distance(floor, backdrop), 12) << floor.r << "," << floor.g << "," << floor.b;
+    EXPECT_FALSE(has("background-color: #131926")) << "the plain backdrop is gone";
+    store->setFetcher(nullptr);
 }
 
 }  // namespace
