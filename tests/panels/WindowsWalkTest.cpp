@@ -419,7 +419,7 @@ protected:
 // listing the service's sample quests, the ground's check of the walk
 // ("ground:TAG", panels/WindowsWalk.h) clicks a grid of the points that no
 // document draws on, with the side column shown and folded, the guide shown
-// and folded, the favourites opened, and each point must walk
+// and folded, the favourites and the chat opened, and each point must walk
 // the hero: an element that draws nothing takes no click from the map.
 struct GroundSize {
     int width, height;
@@ -440,6 +440,10 @@ TEST_P(WindowsWalkGround, EveryUndrawnPointOfTheMapWalks) {
         {"press:hud:side-toggle", "coluna-aberta"},
         {"press:hud:guide-col", "guia-aberta"},
         {"press:hud:favs-toggle", "favoritos"},
+        // The chat stands open from entering, its button hidden under it: its
+        // own "–" closes it with the mouse, and the button it then shows
+        // opens it again, as a player reopens it.
+        {"mclick:hud:#cmin,wait:hud:chat,press:hud:chat", "chat"},
     };
     std::string steps = "wait:hud:guide-x,";
     for (const auto& [press, tag] : states) steps += (press.empty() ? "" : press + ",") + "ground:" + tag + ",";
@@ -453,6 +457,8 @@ TEST_P(WindowsWalkGround, EveryUndrawnPointOfTheMapWalks) {
     // Each state is made by its press: a press that found nothing to press
     // would check the state before it again.
     EXPECT_EQ(text.find("nada para apertar"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nada para arrastar"), std::string::npos) << text;
+    EXPECT_EQ(text.find("OPEN [data-act=\"chat\"]: coberto"), std::string::npos) << "the chat's button took its click: " << text;
     std::set<std::string> seen;
     for (const std::string& line : walkLines(text, "WALK-GROUND\t")) {
         // tag, size, clicked, walked, skipped (a figure there), failed, points, note
