@@ -26,18 +26,7 @@ struct ClosedWindow {
 };
 
 // The counts of one "live:" step, by name.
-std::map<std::string, long> closedWindowLiveCounts(const std::string& log, const std::string& tag) {
-    std::map<std::string, long> out;
-    for (const std::string& line : walkLines(log, "WALK-LIVE\t")) {
-        const std::vector<std::string> c = splitTabs(line);
-        if (c.empty() || c[0] != tag) continue;
-        for (const std::string& cell : c) {
-            const std::size_t eq = cell.find('=');
-            if (eq != std::string::npos) out[cell.substr(0, eq)] = std::atol(cell.c_str() + eq + 1);
-        }
-    }
-    return out;
-}
+constexpr auto& closedWindowLiveCounts = walkLiveCounts;
 
 // How many documents of that file one "live:" step found loaded; -1 when
 // the step logged nothing.

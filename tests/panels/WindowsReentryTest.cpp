@@ -42,20 +42,6 @@ std::map<std::string, std::vector<bool>> openings(const std::string& log) {
     return out;
 }
 
-// The counts of one "live:" step, by name.
-std::map<std::string, long> liveCounts(const std::string& log, const std::string& tag) {
-    std::map<std::string, long> out;
-    for (const std::string& line : walkLines(log, "WALK-LIVE\t")) {
-        const std::vector<std::string> c = splitTabs(line);
-        if (c.empty() || c[0] != tag) continue;
-        for (const std::string& cell : c) {
-            const std::size_t eq = cell.find('=');
-            if (eq != std::string::npos) out[cell.substr(0, eq)] = std::atol(cell.c_str() + eq + 1);
-        }
-    }
-    return out;
-}
-
 // The documents of one "live:" step, by file name, with how many of each are loaded.
 std::map<std::string, int> liveDocuments(const std::string& log, const std::string& tag) {
     std::map<std::string, int> out;
@@ -109,7 +95,7 @@ TEST_P(WindowsReentry, NothingOfAWorldOutlivesIt) {
     EXPECT_EQ(sessions.size(), 4u);
     for (const std::string& s : sessions) EXPECT_NE(s.find(" ok"), std::string::npos) << s;
 
-    const std::map<std::string, long> first = liveCounts(text, "first"), second = liveCounts(text, "second");
+    const std::map<std::string, long> first = walkLiveCounts(text, "first"), second = walkLiveCounts(text, "second");
     ASSERT_FALSE(first.empty()) << "no count after the first return";
     ASSERT_FALSE(second.empty()) << "no count after the second return";
     for (const auto* counts : {&first, &second})

@@ -19,6 +19,7 @@
 #include "support/FakeService.h"
 #include "support/ScreenText.h"
 #include "support/ShellMouse.h"
+#include "support/SignedInMap.h"
 #include "tests/game/GameFixture.h"
 #include "util/Json.h"
 
@@ -27,18 +28,9 @@ namespace {
 
 using json = nlohmann::json;
 
-class DemoHudOnEnteringTest : public GameTest {
+class DemoHudOnEnteringTest : public SignedInTest {
 protected:
     SDL_Point windowSize() const override { return {1280, 720}; }
-    bool pumpUntil(const std::function<bool()>& done) {
-        const Uint64 giveUpAt = SDL_GetTicks64() + 60000;  // guards a reply that never comes
-        while (SDL_GetTicks64() < giveUpAt) {
-            stepUndrawn(0.25);
-            if (done()) return true;
-            SDL_Delay(2);
-        }
-        return done();
-    }
     // The width a bar's fill is given, in dp (-1 when it has none).
     float widthDp(const char* id) {
         Rml::Element* e = game->hudDoc ? game->hudDoc->GetElementById(id) : nullptr;
@@ -46,7 +38,6 @@ protected:
         if (w.find("dp") == std::string::npos) return -1.0f;
         return std::stof(w);
     }
-    FakeService service;
 };
 
 TEST_F(DemoHudOnEnteringTest, TheBarsShowTheCharactersLifeAndManaFromTheFirstFrameOnTheMap) {
@@ -55,9 +46,7 @@ TEST_F(DemoHudOnEnteringTest, TheBarsShowTheCharactersLifeAndManaFromTheFirstFra
     const json stats = {{"hp", 321}, {"hpMax", 1000}, {"mp", 45}, {"mpMax", 300}};
     ASSERT_NE(service.control(json{{"op", "sheet-set"}, {"cid", 101}, {"props", stats}}.dump()).find("true"),
               std::string::npos);
-    setEnv("QZ_BOT_USER", "ana");
-    setEnv("QZ_BOT_PASS", "segredo1");
-    makeGame(service.baseUrl());
+    signIn();
     ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap; }));
     ASSERT_EQ(game->player.id, 101);
     // The frame that enters already drew the status block; one more to be

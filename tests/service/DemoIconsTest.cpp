@@ -43,6 +43,7 @@
 #include "support/DemoArtFolder.h"
 #include "support/FakeService.h"
 #include "support/ShellMouse.h"
+#include "support/SignedInMap.h"
 #include "tests/game/GameFixture.h"
 #include "util/Json.h"
 #include "world/WorldState.h"
@@ -573,27 +574,16 @@ struct DemoLifeGainArt : DemoArtFiles {
     DemoLifeGainArt() : DemoArtFiles("qz-demo-heal") { writeHealing(root); }
 };
 
-class DemoLifeGainDrawnTest : protected DemoLifeGainArt, public GameTest {
+class DemoLifeGainDrawnTest : protected DemoLifeGainArt, public SignedInTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
         ASSERT_TRUE(service.running()) << service.error();
-        setEnv("QZ_BOT_USER", "ana");
-        setEnv("QZ_BOT_PASS", "segredo1");
         writePlainImageSettings();  // the pictures keep the colours they arrive with
-        makeGame(service.baseUrl());
-        ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap && !game->world->panels.loading.active; }));
+        signIn();
+        ASSERT_TRUE(pumpUntil([&] { return inMap(); }));
         frame();
         awaitDownloads();
-    }
-    bool pumpUntil(const std::function<bool()>& done) {
-        const Uint64 giveUpAt = SDL_GetTicks64() + 60000;  // guards a reply that never comes
-        while (SDL_GetTicks64() < giveUpAt) {
-            stepUndrawn(0.25);
-            if (done()) return true;
-            SDL_Delay(2);
-        }
-        return done();
     }
     // The HUD's button with that action clicked (the side menu opened first
     // when it is folded away).
@@ -615,7 +605,6 @@ protected:
         width = w, height = h;
         return px;
     }
-    FakeService service;
     int width = 0, height = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "support/DemoArtFolder.h"
 #include "support/FakeService.h"
 #include "support/ShellMouse.h"
+#include "support/SignedInMap.h"
 #include "tests/game/GameFixture.h"
 #include "world/World.h"
 #include "world/WorldState.h"
@@ -35,26 +36,9 @@ struct QuestGuideArt : DemoArtFiles {
 
 constexpr long long kIara = 5201;
 
-class DemoQuestGuideTest : protected QuestGuideArt, public GameTest {
+class DemoQuestGuideTest : protected QuestGuideArt, public SignedInMapTest {
 protected:
     SDL_Point windowSize() const override { return {800, 600}; }
-    void SetUp() override {
-        GameTest::SetUp();
-        ASSERT_TRUE(service.running()) << service.error();
-        setEnv("QZ_BOT_USER", "ana");
-        setEnv("QZ_BOT_PASS", "segredo1");
-        makeGame(service.baseUrl());
-        ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap && !game->world->panels.loading.active; }));
-    }
-    bool pumpUntil(const std::function<bool()>& done) {
-        const Uint64 giveUpAt = SDL_GetTicks64() + 60000;  // guards a reply that never comes
-        while (SDL_GetTicks64() < giveUpAt) {
-            stepUndrawn(0.25);
-            if (done()) return true;
-            SDL_Delay(2);
-        }
-        return done();
-    }
     // The guide's link to the NPC named `name`, or -1.
     long guideLink(const std::string& name) const {
         const auto& links = game->hud->edit.guideLinks;
@@ -62,7 +46,6 @@ protected:
             if (links[i].kind == GuideLink::Npc && links[i].name == name) return static_cast<long>(i);
         return -1;
     }
-    FakeService service;
 };
 
 TEST_F(DemoQuestGuideTest, TheGuidesMestraIaraStandsInTheTownWhereTheQuestSays) {

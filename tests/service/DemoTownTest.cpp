@@ -35,6 +35,7 @@
 #include "support/DemoArtFolder.h"
 #include "support/FakeService.h"
 #include "support/ShellMouse.h"
+#include "support/SignedInMap.h"
 #include "tests/game/GameFixture.h"
 #include "support/ScreenText.h"
 #include "world/World.h"
@@ -75,15 +76,11 @@ void PrintTo(const Click& c, std::ostream* os) {
     *os << c.w << "x" << c.h << " NPC " << c.npc << " (" << c.what << (c.walkFirst ? ", walked up to" : "") << ")";
 }
 
-class DemoTownBase : protected DemoTownArt, public GameTest {
+class DemoTownBase : protected DemoTownArt, public SignedInMapTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        ASSERT_TRUE(service.running()) << service.error();
-        setEnv("QZ_BOT_USER", "ana");
-        setEnv("QZ_BOT_PASS", "segredo1");
-        makeGame(service.baseUrl());
-        ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap && !game->world->panels.loading.active; }));
+        SignedInMapTest::SetUp();
+        if (HasFatalFailure()) return;
         // Every townsperson and monster of the start map is in, drawn once
         // with its figure.
         ASSERT_TRUE(pumpUntil([&] {
@@ -95,16 +92,6 @@ protected:
         awaitDownloads();
         frame();
     }
-    bool pumpUntil(const std::function<bool()>& done) {
-        const Uint64 giveUpAt = SDL_GetTicks64() + 60000;  // guards a reply that never comes
-        while (SDL_GetTicks64() < giveUpAt) {
-            stepUndrawn(0.25);
-            if (done()) return true;
-            SDL_Delay(2);
-        }
-        return done();
-    }
-    FakeService service;
 };
 
 class DemoTownTest : public DemoTownBase, public ::testing::WithParamInterface<Click> {

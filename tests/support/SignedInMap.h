@@ -1,6 +1,7 @@
 #pragma once
-// A game signed in to the fake service as the bot, in its first map with the
-// loading screen gone; frames pass undrawn until a condition holds.
+// A game against the fake service that signs in as the bot; frames pass
+// undrawn until a condition holds. SignedInMapTest is signed in already, in
+// its first map with the loading screen gone.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -13,17 +14,16 @@
 
 namespace qz::test {
 
-class SignedInMapTest : public GameTest {
+class SignedInTest : public GameTest {
 protected:
-    SDL_Point windowSize() const override { return {1280, 720}; }
-    void SetUp() override {
-        GameTest::SetUp();
-        ASSERT_TRUE(service.running()) << service.error();
+    // The game made against the service, signing in with the bot's account.
+    void signIn() {
         setEnv("QZ_BOT_USER", "ana");
         setEnv("QZ_BOT_PASS", "segredo1");
         makeGame(service.baseUrl());
-        ASSERT_TRUE(pumpUntil([&] { return game->screenState == kScreenMap && !game->world->panels.loading.active; }));
     }
+    // On the map, its loading screen gone.
+    bool inMap() const { return game->screenState == kScreenMap && !game->world->panels.loading.active; }
     // Undrawn frames until `done` holds; the wall-clock limit only guards a
     // reply that never comes.
     bool pumpUntil(const std::function<bool()>& done) {
@@ -36,6 +36,17 @@ protected:
         return done();
     }
     FakeService service;
+};
+
+class SignedInMapTest : public SignedInTest {
+protected:
+    SDL_Point windowSize() const override { return {1280, 720}; }
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(service.running()) << service.error();
+        signIn();
+        ASSERT_TRUE(pumpUntil([&] { return inMap(); }));
+    }
 };
 
 }  // namespace qz::test

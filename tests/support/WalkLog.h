@@ -2,8 +2,10 @@
 // Reading the window walk's log lines (panels/WindowsWalk.h) in the tests
 // that run it: the lines of one tag, split at their tabs, and the log read
 // as it grows while the walk runs.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -26,6 +28,20 @@ inline std::vector<std::string> walkLines(const std::string& log, const std::str
     for (std::string line; std::getline(in, line);) {
         const std::size_t at = line.find(tag);
         if (at != std::string::npos) out.push_back(line.substr(at + tag.size()));
+    }
+    return out;
+}
+
+// The counts of one "live:" step (its "name=N" cells), by name.
+inline std::map<std::string, long> walkLiveCounts(const std::string& log, const std::string& tag) {
+    std::map<std::string, long> out;
+    for (const std::string& line : walkLines(log, "WALK-LIVE\t")) {
+        const std::vector<std::string> c = splitTabs(line);
+        if (c.empty() || c[0] != tag) continue;
+        for (const std::string& cell : c) {
+            const std::size_t eq = cell.find('=');
+            if (eq != std::string::npos) out[cell.substr(0, eq)] = std::atol(cell.c_str() + eq + 1);
+        }
     }
     return out;
 }
