@@ -862,17 +862,21 @@ protected:
     struct Rgb {
         double r = 0, g = 0, b = 0;
     };
-    // The mean colour of a 3 x 3 pixel box around a panel point of a new frame.
-    Rgb at(float dpX, float dpY) {
-        frame(0);
+    // The window pixel of a panel point.
+    std::pair<int, int> pixelOf(float dpX, float dpY) {
         Rml::Element* win = panel()->document->GetElementById("win");
         // The panel is laid out at one pixel per dp and drawn grown about its
         // centre by its scale.
         const float scale = panel()->panelScale();
         const float midX = win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2;
         const float midY = win->GetAbsoluteTop() + win->GetOffsetHeight() / 2;
-        const int cx = static_cast<int>(midX + (dpX - win->GetOffsetWidth() / 2) * scale);
-        const int cy = static_cast<int>(midY + (dpY - win->GetOffsetHeight() / 2) * scale);
+        return {static_cast<int>(midX + (dpX - win->GetOffsetWidth() / 2) * scale),
+                static_cast<int>(midY + (dpY - win->GetOffsetHeight() / 2) * scale)};
+    }
+    // The mean colour of a 3 x 3 pixel box around a panel point of a new frame.
+    Rgb at(float dpX, float dpY) {
+        frame(0);
+        const auto [cx, cy] = pixelOf(dpX, dpY);
         int w = 0, h = 0;
         const std::vector<std::uint8_t> pixels = renderer.readPixels(w, h);
         Rgb out;
@@ -976,15 +980,6 @@ protected:
         PetArenaScenePixelTest::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(farm_, ec);
-    }
-    // The window pixel of a panel point, as at() finds it.
-    std::pair<int, int> pixelOf(float dpX, float dpY) {
-        Rml::Element* win = panel()->document->GetElementById("win");
-        const float scale = panel()->panelScale();
-        const float midX = win->GetAbsoluteLeft() + win->GetOffsetWidth() / 2;
-        const float midY = win->GetAbsoluteTop() + win->GetOffsetHeight() / 2;
-        return {static_cast<int>(midX + (dpX - win->GetOffsetWidth() / 2) * scale),
-                static_cast<int>(midY + (dpY - win->GetOffsetHeight() / 2) * scale)};
     }
     static double distance(const Rgb& a, const Rgb& b) {
         return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
