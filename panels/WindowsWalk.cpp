@@ -1899,11 +1899,13 @@ void logLiveCounts(Game& game, const std::string& tag) {
             }
     // What a handler replaced this frame stays alive until the next update:
     // not loose, only on its way out.
-    if (context) held += context->discardedElementCount();
+    const long discarded = context ? context->discardedElementCount() : 0;
+    held += discarded;
     long hubPanels = 0;
     for (const auto& [key, panel] : game.sysPanels) hubPanels += panel ? 1 : 0;
-    SDL_Log("WALK-LIVE\t%s\tpanels=%ld\thub=%ld\tdocuments=%d\telements=%ld\tloose=%ld", tag.c_str(),
-            SysPanel::liveCount(), hubPanels, documents, Rml::Element::liveCount(), Rml::Element::liveCount() - held);
+    SDL_Log("WALK-LIVE\t%s\tpanels=%ld\thub=%ld\tdocuments=%d\telements=%ld\tloose=%ld\tdiscarded=%ld", tag.c_str(),
+            SysPanel::liveCount(), hubPanels, documents, Rml::Element::liveCount(), Rml::Element::liveCount() - held,
+            discarded);
     SDL_Log("WALK-LIVE-DOCS\t%s%s", tag.c_str(), sources.c_str());
 }
 

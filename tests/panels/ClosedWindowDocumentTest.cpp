@@ -79,10 +79,15 @@ TEST_P(ClosedWindowDocumentTest, GivenBackWhenClosedAndShownAsBeforeWhenOpenedAg
     const std::map<std::string, long> first = closedWindowLiveCounts(text, "shut2"), last = closedWindowLiveCounts(text, "shut3");
     ASSERT_TRUE(first.count("documents") && last.count("documents")) << text;
     EXPECT_EQ(last.at("documents"), first.at("documents"));
-    // The HUD beside it may gain a line of its own meanwhile (a chat line, a
-    // notice), a few elements; the window's document alone is hundreds.
-    EXPECT_LE(last.at("elements") - first.at("elements"), 8) << "elements kept: " << first.at("elements") << " then "
-                                                              << last.at("elements");
+    // Nor any element. The count of elements alive holds those a handler
+    // replaced in the frame of the count, which go at the next update and
+    // are not kept: how many there are depends on what that frame happened
+    // to write, so they are left out. Every other element is held by a
+    // document or kept loose, and the same round leaves the same of them.
+    ASSERT_TRUE(first.count("discarded") && last.count("discarded")) << text;
+    EXPECT_EQ(last.at("elements") - last.at("discarded"), first.at("elements") - first.at("discarded"))
+        << "elements kept: " << first.at("elements") << " (" << first.at("discarded") << " on their way out) then "
+        << last.at("elements") << " (" << last.at("discarded") << ")";
     EXPECT_EQ(last.at("panels"), first.at("panels"));
 
     // Each open shows what the first showed.

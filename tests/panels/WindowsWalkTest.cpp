@@ -485,6 +485,41 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowsWalkGround, ::testing::Values(GroundSize{
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+// The service answers the check's first walk order with a shop (and the bag
+// the shop opens beside it), as it answers a click that reached its NPC:
+// the windows come after the grid was laid out and cover most of what was
+// ground then. The check closes them and goes on, so that it judges about
+// as many points as the check after it, which nothing interrupts: the
+// figures' name labels stand elsewhere at each look, the hero's with him,
+// and cover a few points more or less. Left standing, the shop and the bag
+// hid two thirds of the points from the check.
+class WindowsWalkGroundInterrupted : public WindowsWalkRun<::testing::Test> {};
+
+TEST_F(WindowsWalkGroundInterrupted, AWindowTheServiceOpensMidCheckIsClosedAndTheCheckGoesOn) {
+    const std::string shop = R"({"ok": true, "times": 1, "envelope": {"events": [{"name": "onShop", "args": [3001]}]}})";
+    this->service.control(R"({"op": "game-rpc", "method": "udcr", "reply": )" + shop + "}");
+    const WalkShare share{1280, 720, 0.0f, 0, 1};
+    const std::string text = this->runWalk(share, "ground:loja,ground:depois,live:end");
+    ASSERT_FALSE(text.empty());
+    std::map<std::string, int> judged;
+    for (const std::string& line : walkLines(text, "WALK-GROUND\t")) {
+        // tag, size, clicked, walked, skipped (a figure there), failed, points, note
+        const std::vector<std::string> c = splitTabs(line);
+        ASSERT_GE(c.size(), 8u) << line;
+        EXPECT_EQ(c[2], c[3]) << c[0] << ": points that did not walk the hero: " << c[6];
+        EXPECT_EQ(c[7], "-") << line;
+        judged[c[0]] = std::atoi(c[2].c_str()) + std::atoi(c[4].c_str());
+    }
+    ASSERT_TRUE(judged.count("loja") && judged.count("depois")) << text;
+    EXPECT_GE(judged["depois"], 100) << "few points judged";
+    EXPECT_GE(judged["loja"] * 10, judged["depois"] * 9)
+        << "points the shop covered went unjudged: " << judged["loja"] << " then " << judged["depois"];
+    // The shop did open (its document is loaded the first time it opens).
+    const std::vector<std::string> docs = walkLines(text, "WALK-LIVE-DOCS\tend");
+    ASSERT_EQ(docs.size(), 1u) << text;
+    EXPECT_NE(docs[0].find("\tnpcshop.rml"), std::string::npos) << "the shop never opened: " << docs[0];
+}
+
 std::string shareName(const ::testing::TestParamInfo<WalkShare>& info) {
     return sizeName(info.param) + (info.param.routed ? "_" : "_share") + shareLabel(info.param);
 }

@@ -176,6 +176,54 @@ TEST_F(HotbarShortcuts, ADragSurvivesTheBarBuiltAgainUnderIt) {
     EXPECT_EQ(slot(1).id, 0);
 }
 
+// Alt+H hides the interface while a shortcut is dragged and shows it again,
+// the button held all along: hiding the HUD lets go of the slot the press
+// went down on, yet the drag goes on and ends where the button is let go.
+TEST_F(HotbarShortcuts, ADragOutlivesTheInterfaceHiddenAndShownUnderIt) {
+    enterWith(filled);
+    ASSERT_TRUE(passLoadingScreen()) << "the map never finished loading";
+    QueuedMouse mouse(ui, *game, [&] { stepUndrawn(); });
+    MouseGesture gesture;
+    // The key as the keyboard sends it: on SDL's queue, through the shell.
+    const auto altH = [&] {
+        SDL_SetModState(KMOD_LALT);
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(ui.window());
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_h;
+        e.key.keysym.scancode = SDL_SCANCODE_H;
+        e.key.keysym.mod = KMOD_LALT;
+        SDL_PushEvent(&e);
+        SDL_Event got;
+        while (SDL_PollEvent(&got))
+            if (got.type == SDL_KEYDOWN) routeInput({ui, game.get(), gesture}, got);
+        SDL_SetModState(KMOD_NONE);
+        for (int i = 0; i < 3; ++i) stepUndrawn();
+    };
+    float sx = 0, sy = 0, tx = 0, ty = 0;
+    game->hotbarSlotCentre(0, sx, sy);
+    game->hotbarSlotCentre(6, tx, ty);
+    mouse.move({sx, sy});
+    mouse.press({sx, sy});
+    mouse.move({(sx + tx) / 2.0f, sy - 60.0f}, SDL_BUTTON_LMASK);
+    ASSERT_TRUE(windows().hotbarDragging) << "no drag started";
+    ASSERT_NE(ui.context()->GetActiveElement(), nullptr);
+    altH();
+    ASSERT_TRUE(game->hud->uiHidden);
+    ASSERT_FALSE(ui.isDocumentVisible(game->hudDoc));
+    ASSERT_EQ(ui.context()->GetActiveElement(), nullptr) << "hiding the interface kept the pressed slot";
+    EXPECT_TRUE(windows().hotbarDragging) << "the drag ended when the interface was hidden";
+    altH();
+    ASSERT_TRUE(ui.isDocumentVisible(game->hudDoc));
+    mouse.move({tx, ty}, SDL_BUTTON_LMASK);
+    mouse.release({tx, ty});
+    EXPECT_EQ(slot(6).kind, "skill");
+    EXPECT_EQ(slot(6).id, 7);
+    EXPECT_EQ(slot(0).id, 0);
+    EXPECT_EQ(toast(), "");
+}
+
 // The skills window's list is built again while one of its skills is
 // dragged (the skills document arrives once more, another family's level
 // learned, and the row the press went down on is written anew): the drag the
