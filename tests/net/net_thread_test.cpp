@@ -10,9 +10,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 
 #include <signal.h>
 
@@ -552,10 +556,38 @@ struct PollGiveUpWindow {
     ~PollGiveUpWindow() { unsetenv("QZ_POLL_GIVEUP_S"), qz::reloadTestHooksForTest(); }
 };
 
-// The service's process stopped for the object's life, as a frozen host is.
+// Whether every thread of the process is stopped. A stop signal is taken by
+// one thread, which then stops the others: until the scheduler runs that
+// thread, which on a busy machine may take a while, the others go on
+// serving, and a request sent in that time is answered.
+bool everyThreadStopped(pid_t pid) {
+    std::error_code error;
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "stat");
+        const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The state follows the command's name, which is in parentheses and
+        // may hold any character.
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size()) return false;
+        const char state = stat[close + 2];
+        if (state != 'T' && state != 't') return false;
+        ++threads;
+    }
+    return !error && threads > 0;
+}
+
+// The service's process stopped for the object's life, as a frozen host is:
+// the object is made once every thread of it has stopped.
 struct FrozenService {
     pid_t pid;
-    explicit FrozenService(pid_t p) : pid(p) { ::kill(pid, SIGSTOP); }
+    explicit FrozenService(pid_t p) : pid(p) {
+        ::kill(pid, SIGSTOP);
+        // The guard only stops a broken run from hanging.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!everyThreadStopped(pid) && std::chrono::steady_clock::now() < guard) SDL_Delay(2);
+        EXPECT_TRUE(everyThreadStopped(pid)) << "the service's threads never all stopped";
+    }
     ~FrozenService() { ::kill(pid, SIGCONT); }
 };
 
