@@ -202,6 +202,14 @@ struct Walk {
     std::set<Rml::ElementDocument*> groundDocuments;
     int groundReopened = 0;  // times such a window was closed for the check to go on
     std::vector<std::string> groundFailed;
+    // What the shown documents drew on the frame before: the map is settled
+    // once that holds still (a fold laid out, a list filled in).
+    std::vector<Rml::DrawnBox> groundDrawnBefore;
+    // The documents shown as a lone point was clicked: one that came or went
+    // before its judgement (a toast, an announcement passing) may have taken
+    // the click, and the point is clicked again.
+    std::vector<Rml::ElementDocument*> groundShownAtClick;
+    int groundPassedBy = 0;  // lone points clicked again so
     std::set<std::string> spilled;  // texts found out of their boxes, each logged once
     // The pages to drag as far as they go, those dragged (each once a
     // window), and the drag under way: its step, the drags made, where the
@@ -1269,6 +1277,28 @@ bool figureTookGroundClick(Game& game, const GroundPoint& p) {
     return url.size() >= 9 && url.compare(url.size() - 9, 9, "actor.rml") == 0;
 }
 
+// The hero stands and the camera, which eases after him, has come to rest
+// on him: the figures stay where the screen showed them.
+bool sceneStill(const Game& game) {
+    return !game.player.moving &&
+           std::hypot(game.player.x - game.world->cameraX, game.player.y - game.world->cameraY) < 1.0f;
+}
+
+bool sameBoxes(const std::vector<Rml::DrawnBox>& a, const std::vector<Rml::DrawnBox>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Rml::DrawnBox& x, const Rml::DrawnBox& y) {
+               return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+           });
+}
+
+// A press on another player opens his menu beside the press, not under it,
+// and no close-all closes it: it is closed as its own button closes it, so
+// that it covers nothing the check or the steps after it press.
+bool closeActorMenu(Game& game) {
+    if (!game.battle || !game.battle->combatWindows.actorMenuOpen) return false;
+    game.actorMenuAction("am-close");
+    return true;
+}
+
 // The grid's points, a step apart and half a step in from the edges: about
 // 18 rows whatever the window's size.
 std::vector<GroundPoint> groundGrid(const Game& game) {
@@ -1307,10 +1337,22 @@ void pressGround(Game& game) {
         return;
     }
     // A point of a batch that fell short is looked at again before its own
-    // click: the batch walked the hero, and he may stand there by now.
+    // click, once the hero the batch walked stands still and the camera has
+    // come to rest on him: where the figures are on the screen as the point
+    // is looked at is then where they are as its click is handled, however
+    // slowly the frames come.
+    if (!walk.groundAlone.empty() && !sceneStill(game)) {
+        setPhase(Phase::GroundSettle);
+        return;
+    }
+    const std::vector<Rml::DrawnBox> drawnNow = drawnOnScreen(game);
     while (!walk.groundAlone.empty() && walk.groundBatch.empty()) {
         const GroundPoint p = walk.groundAlone.back();
         walk.groundAlone.pop_back();
+        if (drawnAt(drawnNow, p.x, p.y)) {
+            --walk.groundSampled;  // drawn on since the batch's look: no ground now
+            continue;
+        }
         if (figureNear(game, p.x, p.y)) {
             --walk.groundSampled;
             ++walk.groundSkipped;
@@ -1318,12 +1360,12 @@ void pressGround(Game& game) {
         }
         walk.groundBatch.push_back(p);
     }
+    if (walk.groundBatch.size() == 1) walk.groundShownAtClick = visibleDocuments(game);
     if (walk.groundBatch.empty()) {
-        const std::vector<Rml::DrawnBox> drawn = drawnOnScreen(game);
         while (!walk.groundTodo.empty() && static_cast<int>(walk.groundBatch.size()) < kGroundBatch) {
             const GroundPoint p = walk.groundTodo.back();
             walk.groundTodo.pop_back();
-            if (drawnAt(drawn, p.x, p.y)) continue;
+            if (drawnAt(drawnNow, p.x, p.y)) continue;
             if (figureNear(game, p.x, p.y)) {
                 ++walk.groundSkipped;
                 continue;
@@ -1351,12 +1393,23 @@ void judgeGround(Game& game) {
     if (walked >= walk.groundBatch.size()) {
         walk.groundWalked += static_cast<int>(walk.groundBatch.size());
     } else if (walk.groundBatch.size() > 1) {
+        // One of the batch's clicks may have been a player's, whose menu
+        // then stands open: it goes before the points are clicked alone, so
+        // that one opened by a lone click names that click.
+        closeActorMenu(game);
         walk.groundAlone.insert(walk.groundAlone.end(), walk.groundBatch.begin(), walk.groundBatch.end());
-    } else if (const GroundPoint& p = walk.groundBatch.front(); figureTookGroundClick(game, p)) {
-        // A figure walked under the point between the look and the click:
+    } else if (const GroundPoint& p = walk.groundBatch.front(); figureTookGroundClick(game, p) || closeActorMenu(game)) {
+        // A figure walked under the point between the look and the click
+        // (a player's menu opened by it says so wherever he went next):
         // the click was the figure's, and the point is no ground now.
         --walk.groundSampled;
         ++walk.groundSkipped;
+    } else if (walk.groundPassedBy < kGroundReopenLimit && visibleDocuments(game) != walk.groundShownAtClick) {
+        // A document that passes by itself came or went between the look
+        // and the judgement (a toast, an announcement): it may have been
+        // under the click. The point is looked at and clicked again.
+        ++walk.groundPassedBy;
+        walk.groundAlone.push_back(p);
     } else if (walk.groundReopened < kGroundReopenLimit && windowOpenedSinceGround(game)) {
         ++walk.groundReopened;
         // The service's window came between the look and the click: the
@@ -1414,6 +1467,7 @@ void startWindowWalk(Game& game, const std::string& key, bool press) {
     }
     if (key.rfind("ground:", 0) == 0) {
         closeAllWindows(game, false);
+        closeActorMenu(game);
         setPhase(Phase::GroundSettle);
         return;
     }
@@ -1836,8 +1890,15 @@ bool windowWalkFrame(Game& game) {
             break;
         case Phase::GroundSettle:
             // The map shown with nothing out and nothing open but the HUD
-            // and what stands beside it.
-            if (heldThroughLayout(onMapNow(game) && clientSettled(game))) {
+            // and what stands beside it, what they draw holding still from
+            // frame to frame, and the hero standing before a lone point's
+            // look.
+        {
+            std::vector<Rml::DrawnBox> drawn = drawnOnScreen(game);
+            const bool drawnStill = sameBoxes(drawn, walk.groundDrawnBefore);
+            walk.groundDrawnBefore = std::move(drawn);
+            const bool heroStands = walk.groundAlone.empty() || sceneStill(game);
+            if (heldThroughLayout(onMapNow(game) && clientSettled(game) && drawnStill && heroStands)) {
                 if (!walk.groundStarted) {
                     walk.groundStarted = true;
                     for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.groundDocuments.insert(doc);
@@ -1850,6 +1911,7 @@ bool windowWalkFrame(Game& game) {
                 finishGround(game);
             }
             break;
+        }
         case Phase::GroundPress:
             pressGround(game);
             break;
