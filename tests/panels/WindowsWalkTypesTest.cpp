@@ -49,10 +49,13 @@ constexpr const char* kKinds[] = {"bool01", "int-text", "text-int", "decimal-tex
 // a refusal waits longer than one that opens.
 constexpr const char* kDataKinds[] = {"null", "huge", "minus-one"};
 constexpr int kParts = 10;
-// The data kinds' windows in more, shorter runs: a tenth of them took up to
-// 19 CPU-s, a minute of wall time beside other runs on a loaded machine, and
-// a fourteenth up to 24 CPU-s where a window's refusals pressed much.
-constexpr int kDataParts = 20;
+// The data kinds' windows in as many runs as the other kinds': a tenth of
+// them once took up to 19 CPU-s, a minute of wall time beside other runs on
+// a loaded machine, and they went into twenty runs; since the walk reads its
+// log as it grows and counts its frames, a twentieth took 2 to 10 CPU-s, and
+// each run pays again for a client's start, sign-in, map entry and end
+// (half as many runs took 44 CPU-s less, 473 for all three kinds).
+constexpr int kDataParts = 10;
 constexpr int kDataRoutedParts = 2;
 
 // A window that stays shut under a kind of data and is right to: the walk's
