@@ -45,15 +45,20 @@ struct TypesShare {
 constexpr const char* kKinds[] = {"bool01", "int-text", "text-int", "decimal-text", "swap-empty"};
 // The kinds that empty the windows' data or put its numbers at the edge of
 // their type. A window may rightly refuse such data (kRightlyShut below).
-// Their routed windows are shared out over two runs: a route that ends in
-// a refusal waits longer than one that opens.
+// Their routed windows go in one run, as the other kinds': a route that ends
+// in a refusal waits longer than one that opens, but the walk ends it on the
+// refusal it sees, not on the route's bound: in two runs each half took 4 to
+// 8 s of wall time, and a client's start and end with it.
 constexpr const char* kDataKinds[] = {"null", "huge", "minus-one"};
 constexpr int kParts = 10;
-// The data kinds' windows in more, shorter runs: a tenth of them took up to
-// 19 CPU-s, a minute of wall time beside other runs on a loaded machine, and
-// a fourteenth up to 24 CPU-s where a window's refusals pressed much.
-constexpr int kDataParts = 20;
-constexpr int kDataRoutedParts = 2;
+// The data kinds' windows in as many runs as the other kinds': a tenth of
+// them once took up to 19 CPU-s, a minute of wall time beside other runs on
+// a loaded machine, and they went into twenty runs; since the walk reads its
+// log as it grows and counts its frames, a twentieth took 2 to 10 CPU-s, and
+// each run pays again for a client's start, sign-in, map entry and end
+// (half as many runs took 44 CPU-s less, 473 for all three kinds).
+constexpr int kDataParts = 10;
+constexpr int kDataRoutedParts = 1;
 
 // A window that stays shut under a kind of data and is right to: the walk's
 // note on it. Under any kind, one that told the player the data was bad

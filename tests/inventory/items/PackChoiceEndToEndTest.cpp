@@ -44,8 +44,8 @@ TEST_F(PackChoiceEndToEndTest, PickedCardIsSentWithThePackagesUse) {
     std::string steps = "nada";
     for (int i = 0; i < 7; ++i) steps += ",nada";
     steps += ",press:pack:go,nada";
-    ASSERT_TRUE(start({shotsEnv(), "QZ_PACKCHOICE_TEST=" + payload.string(), "QZ_PACKCHOICE_PICK=1",
-                       "QZ_OPEN_SEQ=" + steps}))
+    // The checks read the service's record alone: no step takes a picture.
+    ASSERT_TRUE(start({"QZ_PACKCHOICE_TEST=" + payload.string(), "QZ_PACKCHOICE_PICK=1", "QZ_OPEN_SEQ=" + steps}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return !uses().empty(); }, 240)) << log();
     const json call = uses().front();
