@@ -211,9 +211,18 @@ void Device::present() {
         gl.Disable(GL_SCISSOR_TEST);
         copySceneToWindow();
     }
+    // A swap of a single-buffered surface (the headless driver's) hands
+    // nothing to the driver: a software rasteriser then keeps queuing frame
+    // after frame into its bins, tens of megabytes of the heap, until they
+    // overflow or a read-back comes. Each frame goes now, as a swap of a
+    // window's buffers would send it.
+    gl.Flush();
+    ++s.framesFlushed;
     SDL_GL_SwapWindow(s.window);
     s.bindScene();
 }
+
+std::uint64_t Device::framesFlushed() const { return state_ ? state_->framesFlushed : 0; }
 
 namespace {
 

@@ -31,6 +31,8 @@ struct Device::State {
     // after the swap.
     bool windowKeepsFrame = false;
     void readWindowBuffering();
+    // Frames present handed to the driver's queue (see Device::framesFlushed).
+    std::uint64_t framesFlushed = 0;
 
     // One program per fragment variant, so no quad pays for a per-pixel
     // branch it does not take: [0] modulates the texture by the colour,

@@ -18,6 +18,7 @@ namespace qz::gpu {
     X(PFNGLSCISSORPROC, Scissor) \
     X(PFNGLCLEARCOLORPROC, ClearColor) \
     X(PFNGLCLEARPROC, Clear) \
+    X(PFNGLFLUSHPROC, Flush) \
     X(PFNGLFINISHPROC, Finish) \
     X(PFNGLGENTEXTURESPROC, GenTextures) \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures) \
