@@ -218,6 +218,16 @@ void Device::present() {
     // window's buffers would send it.
     gl.Flush();
     ++s.framesFlushed;
+    // A software rasteriser keeps each queue it drew, with its bins and
+    // the textures they read, until it draws with that queue again, and
+    // opens another whenever all of them are still at work: frames sent
+    // faster than it draws them would leave many such queues held. One
+    // frame may stay at work while the next is drawn, no more.
+    if (s.lastFrameDone) {
+        gl.ClientWaitSync(s.lastFrameDone, 0, GLuint64{1000000000});
+        gl.DeleteSync(s.lastFrameDone);
+    }
+    s.lastFrameDone = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     SDL_GL_SwapWindow(s.window);
     s.bindScene();
 }

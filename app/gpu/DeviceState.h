@@ -33,6 +33,10 @@ struct Device::State {
     void readWindowBuffering();
     // Frames present handed to the driver's queue (see Device::framesFlushed).
     std::uint64_t framesFlushed = 0;
+    // Set when the last presented frame was handed over; waited for at the
+    // next present, so that no more than one frame is queued behind the
+    // one being drawn.
+    GLsync lastFrameDone = nullptr;
 
     // One program per fragment variant, so no quad pays for a per-pixel
     // branch it does not take: [0] modulates the texture by the colour,

@@ -19,6 +19,9 @@ namespace qz::gpu {
     X(PFNGLCLEARCOLORPROC, ClearColor) \
     X(PFNGLCLEARPROC, Clear) \
     X(PFNGLFLUSHPROC, Flush) \
+    X(PFNGLFENCESYNCPROC, FenceSync) \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync) \
+    X(PFNGLDELETESYNCPROC, DeleteSync) \
     X(PFNGLFINISHPROC, Finish) \
     X(PFNGLGENTEXTURESPROC, GenTextures) \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures) \
