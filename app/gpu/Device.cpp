@@ -224,7 +224,9 @@ void Device::present() {
     // faster than it draws them would leave many such queues held. One
     // frame may stay at work while the next is drawn, no more.
     if (s.lastFrameDone) {
-        gl.ClientWaitSync(s.lastFrameDone, 0, GLuint64{1000000000});
+        GLenum waited = GL_TIMEOUT_EXPIRED;
+        while (waited == GL_TIMEOUT_EXPIRED) waited = gl.ClientWaitSync(s.lastFrameDone, 0, GLuint64{1000000000});
+        if (waited == GL_ALREADY_SIGNALED || waited == GL_CONDITION_SATISFIED) ++s.framesDone;
         gl.DeleteSync(s.lastFrameDone);
     }
     s.lastFrameDone = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -233,6 +235,8 @@ void Device::present() {
 }
 
 std::uint64_t Device::framesFlushed() const { return state_ ? state_->framesFlushed : 0; }
+
+std::uint64_t Device::framesAtWork() const { return state_ ? state_->framesFlushed - state_->framesDone : 0; }
 
 namespace {
 

@@ -37,6 +37,8 @@ struct Device::State {
     // next present, so that no more than one frame is queued behind the
     // one being drawn.
     GLsync lastFrameDone = nullptr;
+    // Frames present saw done (see Device::framesAtWork).
+    std::uint64_t framesDone = 0;
 
     // One program per fragment variant, so no quad pays for a per-pixel
     // branch it does not take: [0] modulates the texture by the colour,

@@ -435,6 +435,8 @@ void Renderer::endFrame() {
 
 std::uint64_t Renderer::framesFlushed() const { return impl_->device.framesFlushed(); }
 
+std::uint64_t Renderer::framesAtWork() const { return impl_->device.framesAtWork(); }
+
 bool isBmpName(const std::string& path) {
     constexpr char suffix[] = ".bmp";
     const std::size_t n = sizeof(suffix) - 1;

@@ -197,7 +197,8 @@ TEST_F(RendererFrame, BackdropSitsUnderTheInterface) {
 
 // The headless window's surface has one buffer, whose swap hands the
 // driver nothing: every presented frame is handed over all the same, or a
-// software rasteriser keeps queuing frames until its bins overflow.
+// software rasteriser keeps queuing frames until its bins overflow; and no
+// more than the last one is left at work when presenting returns.
 TEST_F(RendererFrame, EveryPresentedFrameIsHandedToTheDriver) {
     const auto dir = std::filesystem::temp_directory_path() / ("qz-flush-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -229,6 +230,9 @@ TEST_F(RendererFrame, EveryPresentedFrameIsHandedToTheDriver) {
             EXPECT_EQ(renderer.framesFlushed(), before) << "nothing is handed over before the frame ends";
             renderer.endFrame();
             EXPECT_EQ(renderer.framesFlushed(), before + 1);
+            // The frame before it is done: a driver that keeps what each
+            // queue drew holds no pile of frames sent faster than it draws.
+            EXPECT_LE(renderer.framesAtWork(), 1u);
         }
     }
     std::filesystem::remove_all(dir);
