@@ -211,9 +211,32 @@ void Device::present() {
         gl.Disable(GL_SCISSOR_TEST);
         copySceneToWindow();
     }
+    // A swap of a single-buffered surface (the headless driver's) hands
+    // nothing to the driver: a software rasteriser then keeps queuing frame
+    // after frame into its bins, tens of megabytes of the heap, until they
+    // overflow or a read-back comes. Each frame goes now, as a swap of a
+    // window's buffers would send it.
+    gl.Flush();
+    ++s.framesFlushed;
+    // A software rasteriser keeps each queue it drew, with its bins and
+    // the textures they read, until it draws with that queue again, and
+    // opens another whenever all of them are still at work: frames sent
+    // faster than it draws them would leave many such queues held. One
+    // frame may stay at work while the next is drawn, no more.
+    if (s.lastFrameDone) {
+        GLenum waited = GL_TIMEOUT_EXPIRED;
+        while (waited == GL_TIMEOUT_EXPIRED) waited = gl.ClientWaitSync(s.lastFrameDone, 0, GLuint64{1000000000});
+        if (waited == GL_ALREADY_SIGNALED || waited == GL_CONDITION_SATISFIED) ++s.framesDone;
+        gl.DeleteSync(s.lastFrameDone);
+    }
+    s.lastFrameDone = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     SDL_GL_SwapWindow(s.window);
     s.bindScene();
 }
+
+std::uint64_t Device::framesFlushed() const { return state_ ? state_->framesFlushed : 0; }
+
+std::uint64_t Device::framesAtWork() const { return state_ ? state_->framesFlushed - state_->framesDone : 0; }
 
 namespace {
 

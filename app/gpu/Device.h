@@ -115,8 +115,14 @@ public:
     // pixel for pixel then gives its texels exactly, however its quads are
     // cut.
     void sampleNearest(Texture* texture);
-    // Copies an off-screen scene to the window, then swaps.
+    // Copies an off-screen scene to the window, hands the frame to the
+    // driver, then swaps.
     void present();
+    // How many frames present handed to the driver on this context.
+    std::uint64_t framesFlushed() const;
+    // Of those, how many the driver may still be drawing: present waits
+    // for the frame before the one it hands over, so never more than one.
+    std::uint64_t framesAtWork() const;
     // The off-screen scene target as RGBA8, top row first unless asked
     // otherwise: the last frame drawn off-screen. False when no frame was
     // drawn off-screen yet.

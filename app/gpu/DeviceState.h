@@ -31,6 +31,14 @@ struct Device::State {
     // after the swap.
     bool windowKeepsFrame = false;
     void readWindowBuffering();
+    // Frames present handed to the driver's queue (see Device::framesFlushed).
+    std::uint64_t framesFlushed = 0;
+    // Set when the last presented frame was handed over; waited for at the
+    // next present, so that no more than one frame is queued behind the
+    // one being drawn.
+    GLsync lastFrameDone = nullptr;
+    // Frames present saw done (see Device::framesAtWork).
+    std::uint64_t framesDone = 0;
 
     // One program per fragment variant, so no quad pays for a per-pixel
     // branch it does not take: [0] modulates the texture by the colour,

@@ -18,6 +18,10 @@ namespace qz::gpu {
     X(PFNGLSCISSORPROC, Scissor) \
     X(PFNGLCLEARCOLORPROC, ClearColor) \
     X(PFNGLCLEARPROC, Clear) \
+    X(PFNGLFLUSHPROC, Flush) \
+    X(PFNGLFENCESYNCPROC, FenceSync) \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync) \
+    X(PFNGLDELETESYNCPROC, DeleteSync) \
     X(PFNGLFINISHPROC, Finish) \
     X(PFNGLGENTEXTURESPROC, GenTextures) \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures) \

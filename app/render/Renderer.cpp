@@ -433,6 +433,10 @@ void Renderer::endFrame() {
     m.lastFrameOffscreen = drawnOffscreen;
 }
 
+std::uint64_t Renderer::framesFlushed() const { return impl_->device.framesFlushed(); }
+
+std::uint64_t Renderer::framesAtWork() const { return impl_->device.framesAtWork(); }
+
 bool isBmpName(const std::string& path) {
     constexpr char suffix[] = ".bmp";
     const std::size_t n = sizeof(suffix) - 1;

@@ -247,6 +247,10 @@ public:
     int frameBatches = 0;
     int frameQuads = 0;
     int frameDrawCalls = 0;
+    // Frames presented and handed to the driver on the current context.
+    std::uint64_t framesFlushed() const;
+    // Of those, how many the driver may still be drawing (one at most).
+    std::uint64_t framesAtWork() const;
 
     // Built-in 4x4 opaque white texture for solid shapes (UV 0..1).
     GpuTexture whiteTexture;

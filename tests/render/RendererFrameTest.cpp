@@ -195,6 +195,49 @@ TEST_F(RendererFrame, BackdropSitsUnderTheInterface) {
     renderer.setRenderHook(nullptr);
 }
 
+// The headless window's surface has one buffer, whose swap hands the
+// driver nothing: every presented frame is handed over all the same, or a
+// software rasteriser keeps queuing frames until its bins overflow; and no
+// more than the last one is left at work when presenting returns.
+TEST_F(RendererFrame, EveryPresentedFrameIsHandedToTheDriver) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qz-flush-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct FlushCase {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const FlushCase cases[] = {
+        {"nothing drawn", [] {}},
+        {"quads straight to the window", [&] { fill(0, 0, 64, 64, rgba(20, 40, 60)); fill(8, 8, 8, 8, rgba(255, 0, 0)); }},
+        {"a backdrop blurred off-screen, then the window",
+         [&] {
+             fill(0, 0, 32, 64, rgba(255, 255, 255));
+             renderer.markBackdrop(rgba(128, 128, 128));
+             fill(40, 40, 8, 8, rgba(0, 255, 0));
+         }},
+        {"a frame read back for a screenshot",
+         [&] {
+             renderer.requestScreenshot((dir / "shot.png").string());
+             fill(0, 0, 64, 64, rgba(0, 0, 255));
+         }},
+    };
+    for (const FlushCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            const std::uint64_t before = renderer.framesFlushed();
+            ASSERT_TRUE(renderer.beginFrame());
+            c.draw();
+            EXPECT_EQ(renderer.framesFlushed(), before) << "nothing is handed over before the frame ends";
+            renderer.endFrame();
+            EXPECT_EQ(renderer.framesFlushed(), before + 1);
+            // The frame before it is done: a driver that keeps what each
+            // queue drew holds no pile of frames sent faster than it draws.
+            EXPECT_LE(renderer.framesAtWork(), 1u);
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(RendererFrame, UploadsApplyInOrderWithTheNextSubmittedFrame) {
     GpuTexture t = renderer.createTexture(4, 4);
     const std::vector<std::uint8_t> red(4 * 4 * 4, 0), green(4 * 4 * 4, 0);
