@@ -1950,14 +1950,16 @@ void logLiveCounts(Game& game, const std::string& tag) {
     Rml::Context* context = game.ui ? game.ui->context() : nullptr;
     long held = 0;
     int documents = 0;
-    std::string sources;
+    std::string sources, perDocument;
     if (context)
         for (int i = 0; i < context->GetNumDocuments(); ++i)
             if (Rml::ElementDocument* doc = context->GetDocument(i)) {
                 ++documents;
-                held += countElements(doc);
+                const long elements = countElements(doc);
+                held += elements;
                 const std::string& url = doc->GetSourceURL();
                 sources += "\t" + url.substr(url.find_last_of('/') + 1);
+                perDocument += "\t" + url.substr(url.find_last_of('/') + 1) + "=" + std::to_string(elements);
             }
     // What a handler replaced this frame stays alive until the next update:
     // not loose, only on its way out.
@@ -1969,6 +1971,7 @@ void logLiveCounts(Game& game, const std::string& tag) {
             SysPanel::liveCount(), hubPanels, documents, Rml::Element::liveCount(), Rml::Element::liveCount() - held,
             discarded);
     SDL_Log("WALK-LIVE-DOCS\t%s%s", tag.c_str(), sources.c_str());
+    SDL_Log("WALK-LIVE-ELEMENTS\t%s%s", tag.c_str(), perDocument.c_str());
 }
 
 void resetWindowWalk() {

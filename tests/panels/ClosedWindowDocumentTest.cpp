@@ -41,6 +41,13 @@ int closedWindowCopies(const std::string& log, const std::string& tag, const std
     return -1;
 }
 
+// The elements of each document one "live:" step counted, as logged.
+std::string closedWindowElements(const std::string& log, const std::string& tag) {
+    for (const std::string& line : walkLines(log, "WALK-LIVE-ELEMENTS\t"))
+        if (line.rfind(tag + "\t", 0) == 0) return line;
+    return {};
+}
+
 // The text runs of the n-th "text:KEY" step (0 the first), in order.
 std::vector<std::string> closedWindowText(const std::string& log, const std::string& key, int n) {
     std::vector<std::string> out;
@@ -79,15 +86,24 @@ TEST_P(ClosedWindowDocumentTest, GivenBackWhenClosedAndShownAsBeforeWhenOpenedAg
     const std::map<std::string, long> first = closedWindowLiveCounts(text, "shut2"), last = closedWindowLiveCounts(text, "shut3");
     ASSERT_TRUE(first.count("documents") && last.count("documents")) << text;
     EXPECT_EQ(last.at("documents"), first.at("documents"));
-    // Nor any element. The count of elements alive holds those a handler
-    // replaced in the frame of the count, which go at the next update and
-    // are not kept: how many there are depends on what that frame happened
-    // to write, so they are left out. Every other element is held by a
-    // document or kept loose, and the same round leaves the same of them.
+    // Nor any element kept loose, held by no document once its own is gone:
+    // what a window that leaks keeps. The count of elements alive holds
+    // those a handler replaced in the frame of the count, which go at the
+    // next update and are not kept; they are counted as held.
+    ASSERT_TRUE(first.count("loose") && last.count("loose")) << text;
+    EXPECT_EQ(last.at("loose"), first.at("loose"))
+        << "elements no document holds, after the third close against the second\n"
+        << closedWindowElements(text, "shut2") << "\n"
+        << closedWindowElements(text, "shut3");
+    // The documents still shown hold about as many as before: the HUD may
+    // add one by itself between two closes (a chat line, a toast), which
+    // this window has no part in.
     ASSERT_TRUE(first.count("discarded") && last.count("discarded")) << text;
-    EXPECT_EQ(last.at("elements") - last.at("discarded"), first.at("elements") - first.at("discarded"))
+    EXPECT_LE(std::labs((last.at("elements") - last.at("discarded")) - (first.at("elements") - first.at("discarded"))), 8)
         << "elements kept: " << first.at("elements") << " (" << first.at("discarded") << " on their way out) then "
-        << last.at("elements") << " (" << last.at("discarded") << ")";
+        << last.at("elements") << " (" << last.at("discarded") << ")\n"
+        << closedWindowElements(text, "shut2") << "\n"
+        << closedWindowElements(text, "shut3");
     EXPECT_EQ(last.at("panels"), first.at("panels"));
 
     // Each open shows what the first showed.
