@@ -186,6 +186,10 @@ struct Walk {
     std::uint64_t layoutsAt = 0;  // the layouts made when the phase began
     bool leftBattle = false;      // a fight that did not end was left with the world
     bool pushesAwaited = false;   // the window's announced pushes were waited for before it closed
+    // A window a push opens had no panel yet when it was asked for: one
+    // that was there (closed after a press, asked for again) says nothing
+    // of the push until the push has come.
+    bool pushMakesPanel = false;
     bool signedIn = false;        // the bot's sign-in sent while the login screen shows
     // A session step ("lobby", "world:N").
     std::string session;
@@ -1127,6 +1131,7 @@ void beginOpening(Game& game) {
     } else if (walk.route.rfind("npc:", 0) == 0) {
         if (!game.tapSceneNpc(walk.route.substr(4))) walk.note = "NPC fora da cena";
     } else if (walk.route == "push") {
+        walk.pushMakesPanel = panelOf(game, walk.key) == nullptr;
         SDL_Log("WALK-ASK-PUSH %s", walk.key.c_str());
     } else {
         runScriptedStep(game, walk.route.substr(0, walk.route.find(':')));
@@ -1672,7 +1677,9 @@ bool windowWalkFrame(Game& game) {
             const bool badTold = docs.empty() && clientSettled(game) && toldBadData(game);
             // A window a push opens, made by the push and shut by it at once
             // (a gathering's push whose delay says it is over), opens no more.
-            const bool shutByPush = walk.route == "push" && refusedNow && panel;
+            // Asked for again, its panel is there, closed, before the push
+            // comes: only the route's bound ends that wait.
+            const bool shutByPush = walk.route == "push" && walk.pushMakesPanel && refusedNow && panel;
             // A route to an NPC the scene does not hold clicks nothing.
             const bool noNpc = walk.note == "NPC fora da cena";
             const bool refused = (walk.route.empty() || badTold || shutByPush || noNpc) && phaseFrameDrawn() &&

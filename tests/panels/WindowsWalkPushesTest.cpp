@@ -15,6 +15,7 @@
 
 #include "support/EndToEnd.h"
 #include "support/WalkLog.h"
+#include "WindowsWalkPool.h"
 
 namespace qz::test::walkpushes {
 namespace {
@@ -77,6 +78,56 @@ TEST_F(WindowsWalkPushes, TheArenasFightsAndReplaysComeBeforeTheNextWindowOpens)
         EXPECT_EQ(results(line), 0) << "after the arena's walk: " << line;
     }
     EXPECT_NE(text.find("WALK-PRESS pet-guard"), std::string::npos) << "the pet guard's tour pressed nothing\n" << text;
+}
+
+// A gathering's window is opened by the service's push alone. Closed after
+// its press and asked for again, its panel is still there, closed, until
+// the push comes with a later poll; on a busy machine that poll may come
+// many frames on. The walk waits for it here: the test holds the second
+// push back until the service has answered two more polls.
+TEST_F(WindowsWalkPushes, AWindowAskedAgainWaitsForItsLatePush) {
+    writeSettings(R"({"quality": 1, "fps": 60})");
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_OPEN_SEQ=tour:gather~push,live:end", "QZ_FPS_CAP=60"}))
+        << client.error();
+    const auto polls = [&] {
+        int n = 0;
+        const json calls = json::parse(service.control(R"({"op": "game-log"})"), nullptr, false);
+        if (calls.is_object() && calls["log"].is_array())
+            for (const json& e : calls["log"])
+                if (e.is_object() && e.value("path", "") == "/api/poll") ++n;
+        return n;
+    };
+    GrowingLog growing(cache / "stderr.txt");
+    int asked = 0, sent = 0, pollsAtAsk = 0;
+    bool over = false;
+    const bool ended = client.waitUntil(
+        [&] {
+            for (const std::string& line : growing.newLines()) {
+                if (line.find("WALK-ASK-PUSH gather") != std::string::npos && ++asked > 1) pollsAtAsk = polls();
+                over = over || line.find("OPEN live:end") != std::string::npos;
+            }
+            if (sent < asked && (asked == 1 || polls() >= pollsAtAsk + 2)) {
+                service.control(walkpool::pushOpening("gather"));
+                ++sent;
+            }
+            return over;
+        },
+        200);
+    const ClientProcess::Exit exit = client.stop();
+    const std::string text = log();
+    ASSERT_TRUE(ended) << "the walk did not end; the log's end:\n" << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+    EXPECT_TRUE(exit.exited && exit.code == 0) << "exit code " << exit.code << ", signal " << exit.signal;
+    EXPECT_GE(asked, 2) << "the window was never asked for again after its press\n" << text;
+    std::string row, closed;
+    for (const std::string& line : walkLines(text, "WALK\t"))
+        if (line.rfind("gather\t", 0) == 0) row = line;
+    for (const std::string& line : walkLines(text, "WALK-CLOSED "))
+        if (line.rfind("gather ", 0) == 0) closed = line.substr(7);
+    const std::vector<std::string> cells = splitTabs(row);
+    ASSERT_GT(cells.size(), 11u) << "no row for the gathering\n" << text;
+    EXPECT_EQ(cells[2], "1") << row;
+    EXPECT_EQ(cells[11], "-") << "the reopening gave up before its push came: " << row;
+    EXPECT_EQ(closed, "ok") << "the late push left the window open after the walk\n" << text;
 }
 
 }  // namespace
