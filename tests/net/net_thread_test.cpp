@@ -602,6 +602,24 @@ void enterTheWorld(NetThread& net, EventCollector& events) {
     events.until("qz:state");
 }
 
+// A freeze holds the whole service once it is made: the threads serving
+// the connections a signed-in client keeps open are stopped too, so that
+// no request sent after it is answered. Each round freezes and thaws the
+// service again, as the outage tests below do.
+TEST(NetThreadOutage, AFrozenServiceHasEveryThreadStoppedOnceTheFreezeIsMade) {
+    qz::test::FakeService service;
+    ASSERT_TRUE(service.running()) << service.error();
+    qz::NetConfig config = qz::test::testConfig();
+    config.serverUrl = service.baseUrl();
+    auto net = std::make_unique<NetThread>(config);
+    EventCollector events(*net);
+    enterTheWorld(*net, events);
+    for (int round = 0; round < 5; ++round) {
+        const FrozenService frozen(service.pid());
+        EXPECT_TRUE(everyThreadStopped(service.pid())) << "round " << round << ": a thread of the service still runs";
+    }
+}
+
 // The "qz:disconnected" events the thread emits until one comes or the time is up.
 int disconnectsWithin(NetThread& net, std::chrono::seconds limit) {
     int disconnects = 0;
