@@ -15,6 +15,10 @@ struct SDL_Window;
 
 namespace qz::gpu {
 
+// Frames a single-buffered surface (the headless driver's) presents before
+// they are handed to the driver together (see Device::present).
+inline constexpr std::uint64_t kFramesPerHandOver = 2;
+
 // Sets the context attributes (3.3 core, double buffer, no depth). The
 // shell calls it before creating the window with SDL_WINDOW_OPENGL.
 void setWindowAttributes();
@@ -121,7 +125,8 @@ public:
     // How many frames present handed to the driver on this context.
     std::uint64_t framesFlushed() const;
     // Of those, how many the driver may still be drawing: present waits
-    // for the frame before the one it hands over, so never more than one.
+    // for the frame before the one it hands over, so never more than one;
+    // on a single-buffered surface for the frames it hands over, so none.
     std::uint64_t framesAtWork() const;
     // The off-screen scene target as RGBA8, top row first unless asked
     // otherwise: the last frame drawn off-screen. False when no frame was

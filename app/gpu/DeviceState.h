@@ -33,10 +33,13 @@ struct Device::State {
     void readWindowBuffering();
     // Frames present handed to the driver's queue (see Device::framesFlushed).
     std::uint64_t framesFlushed = 0;
-    // Set when the last presented frame was handed over; waited for at the
-    // next present, so that no more than one frame is queued behind the
-    // one being drawn.
+    // Frames presented on a single-buffered surface since the last hand-over.
+    std::uint64_t framesHeld = 0;
+    // Set when the last frames were handed over; waited for at the next
+    // hand-over, so that no more than one frame is queued behind the one
+    // being drawn (a single-buffered surface's at once: see present).
     GLsync lastFrameDone = nullptr;
+    std::uint64_t framesAtLastFence = 0;  // the frames handed over when it was set
     // Frames present saw done (see Device::framesAtWork).
     std::uint64_t framesDone = 0;
 

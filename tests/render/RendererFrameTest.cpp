@@ -11,6 +11,7 @@
 #include <iterator>
 #include <unistd.h>
 
+#include "app/gpu/Device.h"
 #include "tests/render/RenderFixture.h"
 
 namespace qz::test {
@@ -196,9 +197,10 @@ TEST_F(RendererFrame, BackdropSitsUnderTheInterface) {
 }
 
 // The headless window's surface has one buffer, whose swap hands the
-// driver nothing: every presented frame is handed over all the same, or a
-// software rasteriser keeps queuing frames until its bins overflow; and no
-// more than the last one is left at work when presenting returns.
+// driver nothing: the presented frames are handed over all the same, a
+// few at a time, or a software rasteriser keeps queuing frames until its
+// bins overflow; and none is left at work when presenting returns, or the
+// rasteriser keeps a queue for each one still at work.
 TEST_F(RendererFrame, EveryPresentedFrameIsHandedToTheDriver) {
     const auto dir = std::filesystem::temp_directory_path() / ("qz-flush-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -221,20 +223,35 @@ TEST_F(RendererFrame, EveryPresentedFrameIsHandedToTheDriver) {
              fill(0, 0, 64, 64, rgba(0, 0, 255));
          }},
     };
+    const std::uint64_t group = gpu::kFramesPerHandOver;
+    ASSERT_GE(group, 1u);
+    // The frames presented since the last hand-over; those before the first
+    // one seen here are not known, so the first hand-over's size is not.
+    std::uint64_t held = 0;
+    bool handedOnce = false;
     for (const FlushCase& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int repeat = 0; repeat < 3; ++repeat) {
+        for (std::uint64_t repeat = 0; repeat < 3 * group; ++repeat) {
             const std::uint64_t before = renderer.framesFlushed();
             ASSERT_TRUE(renderer.beginFrame());
             c.draw();
             EXPECT_EQ(renderer.framesFlushed(), before) << "nothing is handed over before the frame ends";
             renderer.endFrame();
-            EXPECT_EQ(renderer.framesFlushed(), before + 1);
-            // The frame before it is done: a driver that keeps what each
+            ++held;
+            const std::uint64_t handed = renderer.framesFlushed() - before;
+            if (handed > 0) {
+                // A hand-over takes every frame held back, none twice.
+                if (handedOnce) EXPECT_EQ(handed, held);
+                handedOnce = true;
+                held = 0;
+            }
+            EXPECT_LT(held, group) << "a frame was held back beyond its group";
+            // What was handed over is done: a driver that keeps what each
             // queue drew holds no pile of frames sent faster than it draws.
-            EXPECT_LE(renderer.framesAtWork(), 1u);
+            EXPECT_EQ(renderer.framesAtWork(), 0u);
         }
     }
+    EXPECT_TRUE(handedOnce);
     std::filesystem::remove_all(dir);
 }
 
