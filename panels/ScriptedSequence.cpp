@@ -625,6 +625,12 @@ void Game::runScriptedSequence() {
         pushPointerButton(window, true, script.secondClickX, script.secondClickY, 2);
         pushPointerButton(window, false, script.secondClickX, script.secondClickY, 2);
     }
+    // A double click's second click still to come holds the later steps:
+    // frames longer than a step's interval would let the next step run
+    // first, and the click then falls on what that step opened (a window
+    // opened again under the button that closed it). Pushed, it is handled
+    // before whatever the next step pushes after it.
+    if (script.secondClickFrames > 0) return;
     // A window walk holds the later steps until it ends.
     if (windowWalkFrame(*this)) return;
     // So does a mouse drag.

@@ -45,6 +45,23 @@ protected:
         }
         return potion;
     }
+    // B opens the bag, a real mouse click on its close button closes it, B
+    // opens it again and a double click on the close button closes it (its
+    // second press lands where the closed window was), B opens it once more
+    // and its sort button is clicked. Had the bag stayed open after either
+    // close, the next B would have closed it and the sort never come; the
+    // sort call reaching the service comes after any walk the closes sent.
+    void closeTwiceThenSort(const std::vector<std::string>& pace) {
+        std::vector<std::string> env = {"QZ_WINDOW=1280x720",
+                                        "QZ_OPEN_SEQ=press:b,wait:bag:close,press:bag:close,press:b,wait:bag:close,"
+                                        "dclick:bag:close,press:b,wait:bag:sort,press:bag:sort"};
+        env.insert(env.end(), pace.begin(), pace.end());
+        ASSERT_TRUE(start(env)) << client.error();
+        ASSERT_TRUE(client.waitUntil([&] { return !calls("arrangeBag").empty(); }, 180)) << log();
+        EXPECT_EQ(log().find("coberto por"), std::string::npos) << log();
+        // No press nor release of those clicks reached the map.
+        EXPECT_TRUE(moves().empty()) << moves().dump();
+    }
 };
 
 TEST_F(BagEndToEndTest, OpensTheBagAndUsesAnItem) {
@@ -88,21 +105,16 @@ TEST_F(BagEndToEndTest, RealMouseDragMovesAnItemAndADoubleClickUsesOneWithoutWal
     EXPECT_TRUE(moves().empty()) << moves().dump();
 }
 
-TEST_F(BagEndToEndTest, ClosingTheBagWithItsCloseButtonWalksNowhere) {
-    // B opens the bag, a real mouse click on its close button closes it, B
-    // opens it again and a double click on the close button closes it (its
-    // second press lands where the closed window was), B opens it once more
-    // and its sort button is clicked. Had the bag stayed open after either
-    // close, the next B would have closed it and the sort never come; the
-    // sort call reaching the service comes after any walk the closes sent.
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720",
-                       "QZ_OPEN_SEQ=press:b,wait:bag:close,press:bag:close,press:b,wait:bag:close,dclick:bag:close,"
-                       "press:b,wait:bag:sort,press:bag:sort"}))
-        << client.error();
-    ASSERT_TRUE(client.waitUntil([&] { return !calls("arrangeBag").empty(); }, 180)) << log();
-    EXPECT_EQ(log().find("coberto por"), std::string::npos) << log();
-    // No press nor release of those clicks reached the map.
-    EXPECT_TRUE(moves().empty()) << moves().dump();
+TEST_F(BagEndToEndTest, ClosingTheBagWithItsCloseButtonWalksNowhere) { closeTwiceThenSort({}); }
+
+// The same with frames longer than a scripted step's interval (2.5 game
+// seconds; here 4: frames of a third of a second, counted as a quarter, of
+// a clock sixteen times as fast), as a busy machine gives: the double
+// click's second click, queued two frames after the first, still comes
+// before the B that opens the bag again, and falls where the closed bag
+// was, not on the reopened bag's close button.
+TEST_F(BagEndToEndTest, ADoubleClickedCloseStaysClosedWhenFramesAreLongerThanAStep) {
+    closeTwiceThenSort({"QZ_CLOCK_RATE=16", "QZ_FPS_CAP=3"});
 }
 
 }  // namespace
