@@ -18,7 +18,7 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     refusal ["[Sistema] Ouro insuficiente: faltam N."]
     "doPmOperation" [null, id]   -> a member's unclaimed benefit (type 2) of the own level is
                                     claimed ("inRecharge" true): true, with "onSystemSay"
-                                    ["[Sistema] Benefício recebido."] and one naming what came:
+                                    ["[Sistema] Benefício recebido. Você recebeu ..."] naming what came:
                                     the daily pack (7) pays DAILY_PACK_SILVER into the purse and
                                     DAILY_PACK_ITEM into the bag, the day's gold (12) its level's
                                     value; anything else false (no text)
@@ -436,11 +436,8 @@ def register(router, state):
                     and not r.get("inRecharge"):
                 r["inRecharge"] = True
                 got = pay_benefit(d, r, level)
-                out = say(True, "[Sistema] Benefício recebido.")
-                if got:
-                    out["envelope"]["events"].append({"name": "onSystemSay",
-                                                      "args": ["[Sistema] Você recebeu " + got + "."]})
-                return out
+                # One line: the toast shows the last line of a reply.
+                return say(True, "[Sistema] Benefício recebido." + (" Você recebeu " + got + "." if got else ""))
         return {"ok": True, "result": False}
 
     def pay_benefit(d, right, level):
