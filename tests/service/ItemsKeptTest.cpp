@@ -39,6 +39,8 @@ struct Row {
     const char* said = "";      // part of a notice the reply pushes
     bool collarInBag = false;   // the pet's piece put in the bag first
     bool fullBag = false;       // every open cell of the bag taken first
+    const char* gained = "";    // the name of an item the bag gains
+    const char* before = "";    // a control op that sets the scene first
 };
 
 class ItemsKeptTest : public SignedInHttpTest {
@@ -80,6 +82,7 @@ protected:
         for (const char* op : {"bag-reset", "sheet-reset", "pets-reset", "npcdialog-reset"})
             service.control(std::string(R"({"op": ")") + op + "\"}");
         service.control(R"({"op": "npcdialog-on"})");
+        if (*row.before) service.control(row.before);
         if (!row.collarInBag && !row.fullBag) return;
         json inv = inventory();
         if (row.collarInBag) inv["items"].push_back(json::parse(kCollar));
@@ -119,7 +122,9 @@ TEST_F(ItemsKeptTest, EveryCallPutsTheItemsItTakesWhereTheyGo) {
         {"a potion used", "useItem", R"([null, {"instanceId": 5001, "recoverTarget": "char"}])", true,
          {{5001, "bag 2101"}}, false},
         {"the reward chosen comes to the bag", "finishQuest", R"([null, {"s": 20012, "n": 5201, "i": "8104"}])", true,
-         {}, false, "Você obteve 1x Escudo de Madeira."},
+         {}, false, "Você obteve 1x Escudo de Madeira.", false, false, "Escudo de Madeira"},
+        {"a dismantled celestial weapon gives its fragment", "magicWeaponResolve", R"([6201, "", 0])", true,
+         {{6201, "none"}}, false, "", false, false, "Fragmento Celestial", R"({"op": "forge-stock", "celestial": true})"},
         {"a reward not offered brings nothing", "finishQuest", R"([null, {"s": 99999, "n": 5201, "i": "8104"}])",
          false, {}, true, "Escolha uma recompensa"},
     };
@@ -137,6 +142,13 @@ TEST_F(ItemsKeptTest, EveryCallPutsTheItemsItTakesWhereTheyGo) {
         for (const Place& p : row.places) {
             const auto it = after.find(p.id);
             EXPECT_EQ(it == after.end() ? std::string("none") : it->second, p.where) << "item " << p.id;
+        }
+        if (*row.gained) {
+            bool found = false;
+            const json held = inventory()["items"];
+            for (const json& i : held)
+                found = found || (i.value("name", "") == row.gained && i.value("slotId", 0) > 0);
+            EXPECT_TRUE(found) << row.gained << " is not in the bag: " << held.dump();
         }
         if (row.moves) {
             std::vector<long long> a, b;
