@@ -336,12 +336,14 @@ TEST_P(BagDropTargetsTest, ThePetAndCharacterWindowsEquipWhatIsDroppedInThem) {
             mouse.click(at);
             ASSERT_EQ(game->petsState->selectedPetId, 7002);
         } else {
-            // The window shows what the character wears before the drop; the
-            // equipment asked for after it holds the sword in the first slot.
+            // The window shows what the character wears before the drop; every
+            // equipment document asked for after it holds the sword in the
+            // first slot.
             ASSERT_TRUE(pumpUntil([&] { return showsInASlot("7001"); }));
             ASSERT_FALSE(showsInASlot("5002"));
             const json worn = {{"instanceId", 5002}, {"position", 1}, {"name", "Espada Curta"}, {"color", 3}};
             service.script(json::array({{{"path", "/api/bootstrap/equipment"},
+                                         {"times", 1000},
                                          {"json", {{"ok", true}, {"equipment", {{"slots", json::array({worn})}}}}}}})
                                .dump());
         }
