@@ -6,9 +6,8 @@
 // from the bag onto the character window and the shield by a right click,
 // the worn breastplate taken off by a double click on its slot, four of the
 // twelve potions used at once through the bag's quantity dialog, and Mestra
-// Iara's reward quest handed in with the sword chosen. (The bag follows each
-// change as it happens; the character window shows the worn pieces as it
-// opens.) Back at the character
+// Iara's reward quest handed in with the sword chosen; the bag and the open
+// character window follow each change. Back at the character
 // list through Ajustes › Personagens and JOGAR again, every item lies where
 // the player put it: the helmet worn before on the helmet's old cell, the
 // breastplate on the cell it was taken off to, the rest of the potions on
@@ -240,11 +239,19 @@ TEST_F(DemoWornItemsTest, EveryItemIsWhereThePlayerPutItAfterTheCharacterList) {
         << "the dragged helmet is still in the bag; the service heard " << service.control(R"({"op": "sheet-log"})");
     EXPECT_TRUE(pumpUntil([&] { return slotOf(byId(helmetBefore)) == helmetCell; }))
         << "the helmet worn before is not on the bought one's cell: " << game->inventory.dump();
+    EXPECT_TRUE(pumpUntil([&] {
+        frame();
+        return wornSlot(helmet) != nullptr && wornSlot(helmetBefore) == nullptr;
+    })) << "the open character window does not show the dragged helmet on its slot";
 
     // The shield with a right click: worn, its cell empty.
     mouse.rightClick(cellMiddle(shieldCell));
     ASSERT_TRUE(pumpUntil([&] { return byId(shield) == nullptr; }))
         << "the right-clicked shield is still in the bag; the service heard " << service.control(R"({"op": "sheet-log"})");
+    EXPECT_TRUE(pumpUntil([&] {
+        frame();
+        return wornSlot(shield) != nullptr;
+    })) << "the open character window does not show the right-clicked shield";
 
     // The breastplate taken off with a double click on its slot, the bag
     // closed (it lies over the slot): it goes to the first free cell, the
@@ -267,6 +274,10 @@ TEST_F(DemoWornItemsTest, EveryItemIsWhereThePlayerPutItAfterTheCharacterList) {
            }()
         << "; the service heard " << service.control(R"({"op": "sheet-log"})");
     EXPECT_EQ(slotOf(byId(kWornTestBreastplate)), shieldCell) << game->inventory.dump();
+    EXPECT_TRUE(pumpUntil([&] {
+        frame();
+        return wornSlot(kWornTestBreastplate) == nullptr;
+    })) << "the character window still shows the breastplate taken off";
     ASSERT_NO_FATAL_FAILURE(reopenBag(mouse));
     const int breastplateCell = slotOf(byId(kWornTestBreastplate));
 
