@@ -194,5 +194,22 @@ TEST_F(ItemsKeptTest, BoughtArmourIsWornAndAUseOfNTakesN) {
         if (i.value("instanceId", 0) == 5001) EXPECT_EQ(i.value("stackNum", 0), 7) << i.dump();
 }
 
+// A piece bought with every open cell taken is kept, on a cell past them,
+// not paid for and lost.
+TEST_F(ItemsKeptTest, APieceBoughtWithTheBagFullIsKept) {
+    Row full{"", "", "[]", true, {}};
+    full.fullBag = true;
+    fresh(full);
+    const json answer = rpc("buySystemItemClient",
+                            json::parse(R"([null, {"shopSlotId": 75, "buyNum": 1, "bagCurrency": {"gold": "coin", "silver": "coin"}}])"));
+    ASSERT_EQ(answer["result"].value("ok", false), true) << answer.dump();
+    const json inv = inventory();
+    const int pastOpen = inv.value("firstSlotId", 2101) + inv.value("openSlotCapacity", 0);
+    int found = 0;
+    for (const json& i : inv["items"])
+        if (i.value("name", "") == "Elmo de Couro") found = i.value("slotId", 0);
+    EXPECT_GE(found, pastOpen) << "the helmet bought is not in the bag";
+}
+
 }  // namespace
 }  // namespace qz::test

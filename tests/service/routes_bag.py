@@ -262,7 +262,11 @@ def register(router, state):
                 item["binded"] = bound
                 item["count"] = item["stackNum"]
                 if put(cid, item, None) is None:
-                    break
+                    # No open cell left: the piece waits on a cell past them
+                    # rather than being lost.
+                    used = {i.get("slotId") for i in items if isinstance(i, dict)}
+                    item["slotId"] = next(c for c in range(inv.get("firstSlotId", 2101), 10 ** 6) if c not in used)
+                    items.append(item)
                 placed = placed or item
             return datacopy.deepcopy(placed if placed is not None else record)
 
