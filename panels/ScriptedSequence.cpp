@@ -613,6 +613,22 @@ constexpr Uint64 kImageWaitMs = 10000;
 
 }  // namespace
 
+// The steps of QZ_OPEN_SEQ, read once.
+void readScriptSteps() {
+    if (script.read) return;
+    script.read = true;
+    script.steps = expandPanelShares(expandPanelSteps(splitSteps(testHooks().openSeq.get())));
+}
+
+bool scriptedStepAimsAtBattle() {
+    readScriptSteps();
+    if (script.next >= script.steps.size()) return false;
+    const std::string& step = script.steps[script.next];
+    for (const char* prefix : {"wait:battle:", "press:battle:", "dclick:battle:"})
+        if (step.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
 void resetSystemsScriptState() {
     script = ScriptState{};
     resetFlyDemoState();
@@ -621,10 +637,7 @@ void resetSystemsScriptState() {
 }
 
 void Game::runScriptedSequence() {
-    if (!script.read) {
-        script.read = true;
-        script.steps = expandPanelShares(expandPanelSteps(splitSteps(testHooks().openSeq.get())));
-    }
+    readScriptSteps();
     if (script.secondClickFrames > 0 && --script.secondClickFrames == 0) {
         SDL_Window* window = ui ? ui->window() : nullptr;
         pushPointerButton(window, true, script.secondClickX, script.secondClickY, 2);
