@@ -28,8 +28,8 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     Without {"mall": 1} (the market's own call) the earlier
                                     answer of routes_market.py stands.
     "buyVipShopItem" [null, {"shopSlotId", "buyNum", "bagCurrency", "securityPassword"?}]
-                                 -> without the password ("vip-set" "password", default
-                                    "segredo1") {"needSecurityPassword": true, "message": ""} (with
+                                 -> without the password ("vip-set" "password", default the
+                                    account's, account.SECURITY_PASSWORD) {"needSecurityPassword": true, "message": ""} (with
                                     a wrong one, "message" "Senha de segurança incorreta.");
                                     a non-member, a sold-out or unknown slot: false with
                                     "onSystemSay" ["[Loja] Compra não permitida."]; else the offer
@@ -185,7 +185,7 @@ OFFERS = [{"id": 1, "gold": 688, "days": 30}, {"id": 2, "gold": "1688", "days": 
 
 
 def _state():
-    return {"shop": _shop(), "password": "segredo1",
+    return {"shop": _shop(), "password": account.SECURITY_PASSWORD,
             "vipDmLevel": 0, "offers": datacopy.deepcopy(OFFERS), "rightArray": datacopy.deepcopy(RIGHTS), "vipT": "-1",
             "data": {"activeType": 0, "pmExp": 0}}
 
