@@ -361,6 +361,15 @@ KO_SKINS = [
      "description": "O espaço se abre em azul e roxo e engole o lado derrotado."},
     {"theme": "sukuna", "name": "Santuário Maligno", "price": 3000,
      "description": "Cortes rubros atravessam o santuário até o último inimigo cair."},
+    # The four screens the client always lists, at the price it names for them.
+    {"theme": "buma", "name": "Gênio da Cápsula", "price": 1500,
+     "description": "Deserto rochoso, raios dourados e a tecnologia da Cápsula no golpe final."},
+    {"theme": "sakura", "name": "Flor de Cerejeira", "price": 1500,
+     "description": "Pétalas de cerejeira, chakra verde e um soco que racha o chão."},
+    {"theme": "maki", "name": "Lâmina Amaldiçoada", "price": 1500,
+     "description": "Cidade em ruínas, chuva e a lâmina de energia rubra cortando o ar."},
+    {"theme": "madara", "name": "Tengai Shinsei", "price": 1500,
+     "description": "Um meteoro em chamas despenca do céu vermelho e esmaga o campo de batalha."},
 ]
 KO_OWNED = ["akatsuki"]
 BALLOONS = [
