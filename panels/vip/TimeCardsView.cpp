@@ -149,18 +149,25 @@ std::string TimeCards::tileMarkup(int index) const {
     if (active)
         out += text("faltam " + timeCardDuration(secondsLeft(*tier, "left"), false), at.left, 248, at.width, 17, 12.5f,
                     "#a6ff74", "center", true);
-    else
+    else if (refusedCard != timeCardKinds[index].id || refusal.empty())
         out += text(numberOf(*tier, "days") + " dias", at.left, 248, at.width, 17, 12.5f, "#ffffff", "center", true);
+    // The service's reason for refusing this card, in the days' place.
+    if (refusedCard == timeCardKinds[index].id && !refusal.empty())
+        out += text(refusal, at.left + 4, 266, at.width - 8, 30, 11, "#ff9a8a", "center", true);
     if (index == 2) out += text("Título «Patrono Orvel»", 471, 302, 140, 16, 10, "#f6efd8", "left", false);
     if (active)
         out += "<img src=\"img/cartoes/ribbon.png\" style=\"" + plainBoxStyle(at.left + at.width - 80, 104, 80, 40) + "\"/>";
-    const std::string label = active ? "Renovar +" + numberOf(*tier, "days") + " dias" : std::string("Comprar");
+    // A card the gold held cannot pay for: its button says so, and asks nothing.
+    const bool shortOfGold = goldShortOf(timeCardKinds[index].id) > 0;
+    const std::string label = shortOfGold ? std::string("Saldo insuficiente")
+                              : active    ? "Renovar +" + numberOf(*tier, "days") + " dias"
+                                          : std::string("Comprar");
     const std::string icon = std::string(active ? "renew-" : "cart-") + at.colour;
-    out += std::string("<div class=\"lbl hit ") + at.colour + "\" data-act=\"buy\" data-id=\"" +
+    out += std::string("<div class=\"lbl hit ") + at.colour + (shortOfGold ? " off" : "") + "\" data-act=\"buy\" data-id=\"" +
            timeCardKinds[index].id + "\" style=\"" + plainBoxStyle(at.left + 12, 325, at.width - 24, 34) +
            " line-height:34dp;\"><img src=\"img/cartoes/" + icon +
-           ".png\" style=\"width:20dp; height:20dp;\"/><span style=\"font-size:" + (active ? "13" : "15.5") + "dp;\">" +
-           escRml(label) + "</span></div>";
+           ".png\" style=\"width:20dp; height:20dp;\"/><span style=\"font-size:" + (active || shortOfGold ? "13" : "15.5") +
+           "dp;\">" + escRml(label) + "</span></div>";
     return out;
 }
 
