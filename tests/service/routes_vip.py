@@ -97,8 +97,10 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     the first hour of gold paper is counted at once (1 h, 50, the
                                     next in 50 minutes); the monthly and annual
                                     cards allow mining; the info with "onSystemSay"
-                                    ["[Cartão] Cartão ativado!"]. Else false with
-                                    ["[Cartão] Compra recusada."]
+                                    ["[Cartão] Cartão ativado!"]. A price the purse cannot pay:
+                                    false with the purse's refusal ["[Cartão] Ouro insuficiente:
+                                    faltam N."]; an unknown card: false with ["[Cartão] Compra
+                                    recusada."]
     "timeCardClaim" [null]       -> waiting gold paper is paid: the info (hours and amount 0)
                                     with ["[Cartão] Recebeu N Papel de Ouro."]; nothing
                                     waiting: false
@@ -581,8 +583,10 @@ def register(router, state):
         t = tcard_state(d)
         wanted = arg(args, 1)
         tier = next((x for x in tcard_tiers if x[0] == wanted), None)
-        if tier is None or purse(d)["gold"] < tier[2]:
+        if tier is None:
             return card_say(False, "Compra recusada.")
+        if purse(d)["gold"] < tier[2]:
+            return card_say(False, account.refusal("gold", tier[2] - purse(d)["gold"]))
         at = now()
         tcard_settle(t, at)
         purse(d)["gold"] -= tier[2]
