@@ -78,8 +78,8 @@ public:
     int introCount = 0;
     std::string dynMarkup;
     std::string popMarkup;
-    // The service's reason for refusing the last purchase, shown on the
-    // card it refused (`refusedCard`) until the next purchase or opening.
+    // The service's reason for refusing the last purchase of the card
+    // `refusedCard`, shown in the header until the next purchase or opening.
     std::string refusedCard;
     std::string refusal;
     std::string lastBuyCard;

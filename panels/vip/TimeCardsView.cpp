@@ -125,13 +125,20 @@ std::string TimeCards::headerMarkup(const json* best) const {
                escRml(jsonStr(*best, "name")) + " <span style=\"position:relative; color:#fff4d0;\">ativo</span></div>";
         std::string expiry = "expira em " + timeCardDuration(left, false);
         if (timeCardsFlagOf(mine(), "allowed")) expiry += "  ·  mineração offline liberada";
-        out += text(expiry, 100, 82, 270, 15, 10.5f, "#eef3ff", "left", false);
+        if (refusal.empty()) out += text(expiry, 100, 82, 270, 15, 10.5f, "#eef3ff", "left", false);
         const double span = std::max(jsonNumOr(*best, "days", 0) * 86400.0, 1.0);
         out += "<div class=\"bar\" style=\"" + plainBoxStyle(374, 72, 138, 9) + "\"><div style=\"width:" +
                percent(left / span) + "%;\"></div></div>";
     } else {
         out += text("Nenhum cartão ativo", 100, 58, 270, 24, 16, "#fff4d0", "left", true);
-        out += text("Escolha um cartão. Comprar de novo soma os dias.", 100, 82, 300, 15, 10.5f, "#eef3ff", "left", false);
+        if (refusal.empty())
+            out += text("Escolha um cartão. Comprar de novo soma os dias.", 100, 82, 300, 15, 10.5f, "#eef3ff", "left", false);
+    }
+    // The service's reason for refusing the last purchase, under the
+    // header's title, in the line its hint leaves.
+    if (!refusal.empty()) {
+        const std::size_t kind = refusedCard == "w" ? 0 : refusedCard == "m" ? 1 : 2;
+        out += text(std::string(timeCardKinds[kind].name) + ": " + refusal, 100, 82, 440, 15, 11, "#ff9a8a", "left", true);
     }
     out += text(numberOf(data, "gold"), 548, 65, 72, 22, 15, "#ffe68c", "left", true);
     return out;
@@ -149,11 +156,8 @@ std::string TimeCards::tileMarkup(int index) const {
     if (active)
         out += text("faltam " + timeCardDuration(secondsLeft(*tier, "left"), false), at.left, 248, at.width, 17, 12.5f,
                     "#a6ff74", "center", true);
-    else if (refusedCard != timeCardKinds[index].id || refusal.empty())
+    else
         out += text(numberOf(*tier, "days") + " dias", at.left, 248, at.width, 17, 12.5f, "#ffffff", "center", true);
-    // The service's reason for refusing this card, in the days' place.
-    if (refusedCard == timeCardKinds[index].id && !refusal.empty())
-        out += text(refusal, at.left + 4, 266, at.width - 8, 30, 11, "#ff9a8a", "center", true);
     if (index == 2) out += text("Título «Patrono Orvel»", 471, 302, 140, 16, 10, "#f6efd8", "left", false);
     if (active)
         out += "<img src=\"img/cartoes/ribbon.png\" style=\"" + plainBoxStyle(at.left + at.width - 80, 104, 80, 40) + "\"/>";

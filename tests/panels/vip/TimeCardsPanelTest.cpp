@@ -173,7 +173,8 @@ TEST_F(TimeCardsPanelTest, ThePurchaseQuestionNamesTheCardAndItsLastPrice) {
 TEST_F(TimeCardsPanelTest, ACardThePurseCannotPaySaysSoAndTheServicesRefusalShowsOnItsCard) {
     // 46.580 Ouro held: the annual card's button says the balance is short
     // and asks nothing; the weekly card asks, and the service's refusal
-    // shows its reason on that card, without the service's tag.
+    // shows its reason in the window, named for the card, without the
+    // service's tag.
     json doc = info();
     doc["gold"] = 46580;
     openWith(doc);
@@ -193,13 +194,13 @@ TEST_F(TimeCardsPanelTest, ACardThePurseCannotPaySaysSoAndTheServicesRefusalShow
     EXPECT_EQ(calls("timeCardBuy"), (std::vector<json>{json::array({nullptr, "w"})}));
     push("onSystemSay", json::array({"[Cartão] Ouro insuficiente: faltam 420."}));
     result("timeCardBuy", true, false);
-    EXPECT_TRUE(has(inner("dyn"), ">Ouro insuficiente: faltam 420.<")) << inner("dyn");
+    EXPECT_TRUE(has(inner("dyn"), ">Cartão Semanal: Ouro insuficiente: faltam 420.<")) << inner("dyn");
     // Without a text of the service, a plain refusal.
     act("buy", "w");
     ASSERT_TRUE(clickModal(*game, "go"));
     EXPECT_FALSE(has(inner("dyn"), "faltam 420")) << "a new purchase forgets the old refusal";
     result("timeCardBuy", true, false);
-    EXPECT_TRUE(has(inner("dyn"), ">Compra recusada.<")) << inner("dyn");
+    EXPECT_TRUE(has(inner("dyn"), ">Cartão Semanal: Compra recusada.<")) << inner("dyn");
 }
 
 TEST_F(TimeCardsPanelTest, TheMiningPagesFollowTheActions) {
