@@ -3,7 +3,7 @@
 // (under negative ids, which a presence list never removes), and the wing
 // gallery that shows wing codes on twelve models and takes a screenshot of
 // each facing.
-#include "world/env/SceneTestHooks.h"
+#include "harness/SceneTestHooks.h"
 
 #include <SDL.h>
 

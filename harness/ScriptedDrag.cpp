@@ -1,4 +1,4 @@
-#include "panels/ScriptedDrag.h"
+#include "harness/ScriptedDrag.h"
 
 #include <SDL.h>
 
