@@ -88,6 +88,45 @@ TEST_F(CheckLayers, LowerLayersNeverIncludeUpwards) {
     EXPECT_EQ(r.output.find("util/Fine.h"), std::string::npos) << r.output;
 }
 
+// The test harness sits above every folder of the product: it includes what
+// it likes, and nothing of the product includes it, not even a file of a
+// layer the harness itself includes, nor a header of it that does not exist.
+TEST_F(CheckLayers, NothingOfTheProductIncludesTheHarness) {
+    const Case cases[] = {
+        {"the harness includes the product",
+         {{"harness/Walk.cpp",
+           "#include \"harness/Walk.h\"\n#include \"game/Game.h\"\n#include \"panels/pets/PetsState.h\"\n"
+           "#include \"world/WorldState.h\"\n#include \"util/Json.h\"\n"}},
+         true, ""},
+        {"a test includes the harness", {{"tests/panels/WalkTest.cpp", "#include \"harness/Walk.h\"\n"}}, true, ""},
+        {"game/", {{"game/GameMap.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "game/GameMap.cpp:1: includes harness/Walk.h"},
+        {"the panel framework", {{"panels/SysPanel.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "panels/SysPanel.cpp:1: includes harness/Walk.h"},
+        {"a panel feature folder", {{"panels/pets/A.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "panels/pets/A.cpp:1: includes harness/Walk.h"},
+        {"a feature folder", {{"world/scene/Movement.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "world/scene/Movement.cpp:1: includes harness/Walk.h"},
+        {"the shell", {{"app/shell/AppInit.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "app/shell/AppInit.cpp:1: includes harness/Walk.h"},
+        {"util/", {{"util/TestHooks.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "util/TestHooks.cpp:1: includes harness/Walk.h"},
+        {"a relative path", {{"world/scene/Movement.cpp", "#include \"../../harness/Walk.h\"\n"}}, false,
+         "world/scene/Movement.cpp:1: includes ../../harness/Walk.h"},
+        {"a harness header that does not exist", {{"hud/chat/Links.cpp", "#include \"harness/Gone.h\"\n"}},
+         false, "hud/chat/Links.cpp:1: includes harness/Gone.h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        for (const char* path : {"harness/Walk.h", "game/Game.h", "panels/pets/PetsState.h", "world/WorldState.h",
+                                 "util/Json.h"})
+            write(path, "#pragma once\n");
+        for (const auto& [path, text] : c.files) write(path, text);
+        expectVerdict(c, run());
+    }
+}
+
 // Each case is a fresh tree holding the framework header, two features'
 // headers and one including file.
 TEST_F(CheckLayers, PanelFeaturesIncludeOnlyTheFrameworkAndPublicHeaders) {
