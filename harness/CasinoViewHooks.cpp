@@ -1,6 +1,8 @@
 // The casino window's automation hooks: a script of window commands
 // (QZ_CASINO_DO) with made-up replies for runs without the service, and a
 // series of screenshots while the window shows (QZ_CASINO_SHOTS).
+#include "harness/Harness.h"
+
 #include <SDL.h>
 
 #include <algorithm>

@@ -10,6 +10,8 @@
 //                           scroll top before and after each
 //                           ("QZ_CHAT_WHEEL: log A -> B", "QZ_CHAT_WHEEL: mapa A -> B").
 // Nothing happens when neither is set.
+#include "harness/Harness.h"
+
 #include <SDL.h>
 
 #include <algorithm>

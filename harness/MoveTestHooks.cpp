@@ -1,6 +1,8 @@
 // Test hooks of the movement: a scripted key and joystick sequence
 // (QZ_MOVE_TEST), a scripted joystick drag (QZ_JOY_TEST) and the world-map
 // panel opened after entering a map (QZ_MAP_TEST). None is needed to play.
+#include "harness/Harness.h"
+
 #include "game/Game.h"
 
 #include <SDL.h>

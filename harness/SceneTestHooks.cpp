@@ -4,6 +4,7 @@
 // gallery that shows wing codes on twelve models and takes a screenshot of
 // each facing.
 #include "harness/SceneTestHooks.h"
+#include "harness/Harness.h"
 
 #include <SDL.h>
 

@@ -3,6 +3,7 @@
 // pictures in, a poll report handled, the map back); the wall-clock bounds
 // only end a wait that would otherwise never end, and say so in the row.
 #include "harness/WindowsWalk.h"
+#include "harness/Harness.h"
 
 #include <SDL.h>
 

@@ -45,11 +45,6 @@ std::string systemBadgeRml(const std::string& key, int unreadMail, double now, d
 
 namespace qz {
 
-// Forgets the scripted interface sequence and the fly-to-bag demonstration
-// (both read their environment variables once); the next frame starts them
-// afresh. For a new game object in the same process.
-void resetSystemsScriptState();
-
 // Whether a fetch of the enabled systems is outstanding (started by
 // openSystems and not yet read by the per-frame view).
 bool systemsFetchPending();

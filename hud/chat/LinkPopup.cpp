@@ -13,6 +13,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
+#include "game/HarnessDoor.h"
 #include "hud/Hud.h"
 #include "hud/HudState.h"
 #include "hud/chat/LinkMarkup.h"
@@ -245,7 +246,7 @@ void Game::linkTick() {
     float x = 0.0f, y = 0.0f;
     const bool down = pointerState(*this, x, y);
     runLinkAtHook(*this);
-    runChatPointerHooks(*this);
+    callHarness(*this, HarnessPoint::ChatLinks);
     pressAndHold(*this, x, y, down);
 }
 

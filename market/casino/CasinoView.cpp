@@ -21,6 +21,7 @@
 #include "app/ui/UiImages.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
+#include "game/HarnessDoor.h"
 #include "market/MarketState.h"
 #include "market/MarketViews.h"
 #include "market/casino/CasinoFx.h"
@@ -290,7 +291,7 @@ void syncCasino(Game& game) {
     if (!game.marketState) return;
     MarketState& m = *game.marketState;
 
-    casinoViewHooks(game, offline);
+    callHarness(game, HarnessPoint::CasinoView);
 
     if (CasinoState* st = m.casinoState.get();
         st && st->awaitingSpin && game.gameTime - st->spinStartedAt > kCasinoSpinTimeout) {
@@ -310,7 +311,7 @@ void syncCasino(Game& game) {
     }
     if (!show) return;
 
-    casinoViewShots(game);
+    callHarness(game, HarnessPoint::CasinoShown);
     casinoRunSteps(game);
     // A step may have dropped or replaced the record.
     CasinoState* st = m.casinoState.get();
