@@ -21,6 +21,7 @@
 #include "world/WorldState.h"
 #include "world/env/Environment.h"
 #include "world/scene/ActorDrawing.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 namespace {
@@ -112,8 +113,8 @@ void Game::drawBattle() {
     };
     applyPunch();
     // 6. Boss and low HP.
-    static const bool fakeBoss = std::getenv("QZ_FAKE_BOSS") != nullptr;
-    static const bool fakeLowHp = std::getenv("QZ_FAKE_LOWHP") != nullptr;
+    static const bool fakeBoss = testHooks().fakeBoss.get() != nullptr;
+    static const bool fakeLowHp = testHooks().fakeLowhp.get() != nullptr;
     const int firstLiving = firstLivingOpponent();
     scene.bossPresent = false;
     scene.ownLowHp = 0.0f;
@@ -148,22 +149,22 @@ void Game::drawBattle() {
     }
     // 8. Screenshot hooks.
     if (scene.firstFrameAt < 0.0) scene.firstFrameAt = f.now;
-    static const char* everyDir = std::getenv("QZ_AMBIENT_SHOT_EVERY");
+    const char* everyDir = testHooks().ambientShotEvery.get();
     static int everyCount = 0;
     if (everyDir && *everyDir && !scene.everyShotTaken && f.now - scene.firstFrameAt >= 0.5) {
         scene.everyShotTaken = true;
         r.requestScreenshot(std::string(everyDir) + "/luta" + std::to_string(++everyCount) + ".bmp");
     }
-    static const char* oneShot = std::getenv("QZ_AMBIENT_SHOT");
+    const char* oneShot = testHooks().ambientShot.get();
     static double runFirstFrame = -1.0;
     static bool oneShotTaken = false;
     if (runFirstFrame < 0.0) runFirstFrame = f.now;
     // With the critical-burst hook the shot also waits for the burst's first
     // lines, so that a slow start cannot leave them out of the picture.
-    static const bool fakeCrit = std::getenv("QZ_FAKE_CRIT") != nullptr;
+    static const bool fakeCrit = testHooks().fakeCrit.get() != nullptr;
     // With the hurt hook it waits for a frame near the pulse's peak: slow
     // frames could otherwise land on its first, still dark frame or after it faded.
-    static const bool fakeHurt = std::getenv("QZ_FAKE_HURT") != nullptr;
+    static const bool fakeHurt = testHooks().fakeHurt.get() != nullptr;
     const double sinceHurt = gameTime - battle->playback.hurtTime;
     if (oneShot && *oneShot && !oneShotTaken && f.now - runFirstFrame >= 3.0 &&
         (!fakeCrit || battle->playback.fakeCritDrawn) && (!fakeHurt || (sinceHurt >= 0.06 && sinceHurt <= 0.3))) {

@@ -31,6 +31,7 @@
 #include "util/Escape.h"
 #include "util/Format.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 namespace {
@@ -287,7 +288,7 @@ std::string casinoTickerText(const json& info) {
 }
 
 void syncCasino(Game& game) {
-    static const bool offline = std::getenv("QZ_PANEL_OFFLINE") != nullptr;
+    static const bool offline = testHooks().panelOffline.get() != nullptr;
     if (!game.marketState) return;
     MarketState& m = *game.marketState;
 

@@ -182,7 +182,7 @@ void sendQueuedMove(Game& game) {
 }
 
 bool moveTestOn() {
-    static const bool on = std::getenv("QZ_MOVE_TEST") != nullptr;
+    static const bool on = testHooks().moveTest.get() != nullptr;
     return on;
 }
 
@@ -292,7 +292,7 @@ void stepPlayerMovement(Game& game) {
 
     // 1-2. Test hooks and the trace line.
     callHarness(game, HarnessPoint::Movement);
-    static const bool trace = std::getenv("QZ_MOVE_TRACE") != nullptr;
+    static const bool trace = testHooks().moveTrace.get() != nullptr;
     if (trace && (m.joyActive || m.arrowKeys != 0 || a.moving)) {
         const double ms = m.lastTraceAt < 0.0 ? 0.0 : (now - m.lastTraceAt) * 1000.0;
         m.lastTraceAt = now;
