@@ -12,13 +12,13 @@
 // that of the open system panel KEY);
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
 // mouse; "mdrag:FROM|TO" drags the mouse from one element or point to
-// another through the event queue (panels/ScriptedDrag.h), holding the
+// another through the event queue (harness/ScriptedDrag.h), holding the
 // later steps until it is let go, and "mclick:WHERE" clicks one so, its
 // press and release in frames of their own; "walk:KEY" walks the window of KEY, pressing each of its controls,
 // "look:KEY" only opens and measures it, "poke:KEY" presses a few of them,
 // "tour:KEY" presses every control it shows, judging none,
 // "ground:TAG" clicks the points of a grid that no document draws on and
-// logs those that did not walk the hero (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
+// logs those that did not walk the hero (harness/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
 // back to the character list (the bot enters again), each holding the
 // later steps until done, "live:TAG" logs what is alive, "text:DOC" what the
 // player reads in that document or open system panel ("toast": the toast
