@@ -127,6 +127,32 @@ TEST_F(CheckLayers, NothingOfTheProductIncludesTheHarness) {
     }
 }
 
+// A switch that steers tests is read once, into the typed table; a player's
+// or a packager's setting is read where it is used.
+TEST_F(CheckLayers, SwitchesAreReadOnlyByTheirTable) {
+    const Case cases[] = {
+        {"the table", {{"util/TestHooks.cpp", "const char* v = std::getenv(\"QZ_FAKE_HURT\");\n"}}, true, ""},
+        {"the harness", {{"harness/Walk.cpp", "const char* v = std::getenv(\"QZ_MOVE_TEST\");\n"}}, true, ""},
+        {"the shell", {{"app/shell/AppInit.cpp", "const char* v = SDL_getenv(\"QZ_CLOCK_RATE\");\n"}}, true, ""},
+        {"a packager's setting", {{"assets/AssetLoader.cpp", "const char* v = SDL_getenv(\"QZ_CDN\");\n"}}, true, ""},
+        {"a comment", {{"battle/BattleScene.cpp", "// std::getenv(\"QZ_FAKE_HURT\") once read here\n"}}, true, ""},
+        {"a feature", {{"battle/BattleScene.cpp", "static const bool on = std::getenv(\"QZ_FAKE_HURT\");\n"}}, false,
+         "battle/BattleScene.cpp:1: reads QZ_FAKE_HURT"},
+        {"a panel", {{"panels/pets/A.cpp", "if (SDL_getenv( \"QZ_PET_FRAME\")) {}\n"}}, false,
+         "panels/pets/A.cpp:1: reads QZ_PET_FRAME"},
+        {"game/", {{"game/GameMap.cpp", "\nauto v = getenv(\"QZ_MAP_TEST\");\n"}}, false,
+         "game/GameMap.cpp:2: reads QZ_MAP_TEST"},
+        {"a lower layer", {{"net/NetThread.cpp", "auto v = std::getenv(\"QZ_POLL_GIVEUP_S\");\n"}}, false,
+         "net/NetThread.cpp:1: reads QZ_POLL_GIVEUP_S"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        for (const auto& [path, text] : c.files) write(path, text);
+        expectVerdict(c, run());
+    }
+}
+
 // Each case is a fresh tree holding the framework header, two features'
 // headers and one including file.
 TEST_F(CheckLayers, PanelFeaturesIncludeOnlyTheFrameworkAndPublicHeaders) {
