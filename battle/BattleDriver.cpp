@@ -52,12 +52,12 @@ constexpr int kUiStepWaitFrames = 40;
 constexpr double kNpcLogEvery = 5.0;
 
 bool noPlayEnd() {
-    static const bool on = std::getenv("QZ_TEST_NO_PLAYEND") != nullptr;
+    static const bool on = testHooks().testNoPlayend.get() != nullptr;
     return on;
 }
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
+std::string env(const EnvHook& hook) {
+    const char* v = hook.get();
     return v ? v : "";
 }
 
@@ -97,7 +97,7 @@ struct DoHook {
 DoHook& doHook() {
     static DoHook hook = [] {
         DoHook h;
-        h.script = env("QZ_BATTLE_DO");
+        h.script = env(testHooks().battleDo);
         if (h.script.rfind("ui:", 0) == 0) h.uiSteps = splitList(h.script.substr(3), ',');
         return h;
     }();
@@ -328,8 +328,8 @@ OnceHooks& onceHooks() {
 }
 
 void replayAndNpcHooks(Game& game) {
-    static const std::string replayFile = env("QZ_BATTLE_REPLAY");
-    static const std::string npcText = env("QZ_BATTLE_NPC");
+    static const std::string replayFile = env(testHooks().battleReplay);
+    static const std::string npcText = env(testHooks().battleNpc);
     if (replayFile.empty() && npcText.empty()) return;
     OnceHooks& h = onceHooks();
     if (game.screenState != kScreenMap) {

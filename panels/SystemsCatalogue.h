@@ -45,14 +45,11 @@ std::string systemBadgeRml(const std::string& key, int unreadMail, double now, d
 
 namespace qz {
 
-// Forgets the scripted interface sequence and the fly-to-bag demonstration
-// (both read their environment variables once); the next frame starts them
-// afresh. For a new game object in the same process.
-void resetSystemsScriptState();
-
 // Whether the scripted sequence's next step waits for or presses a button
 // of the battle screen ("wait:battle:ACT", "press:battle:ACT",
 // "dclick:battle:ACT"): the turn's automatic defence waits for it.
+// Defined by the harness (harness/ScriptedSequence.cpp); false in a run
+// without a step script.
 bool scriptedStepAimsAtBattle();
 
 // Whether a fetch of the enabled systems is outstanding (started by

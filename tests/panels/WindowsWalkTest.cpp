@@ -1,7 +1,7 @@
 // Every window a player can open, as a player meets it, in the sanitized
 // client against the fake service: each registered panel and the game's own
 // windows (the HUD, the systems hub, those of the keys) are opened by the
-// step script's window walk (panels/WindowsWalk.h), their texts measured as
+// step script's window walk (harness/WindowsWalk.h), their texts measured as
 // drawn and their boxes against the screen's edges, and each control their
 // documents hold pressed through the event queue, at 1280 x 720 and at
 // 800 x 600. A control
@@ -417,7 +417,7 @@ protected:
 
 // The map between the HUD's blocks, at each size: with the quest guide
 // listing the service's sample quests, the ground's check of the walk
-// ("ground:TAG", panels/WindowsWalk.h) clicks a grid of the points that no
+// ("ground:TAG", harness/WindowsWalk.h) clicks a grid of the points that no
 // document draws on, with the side column shown and folded, the guide shown
 // and folded, the favourites and the chat opened, and each point must walk
 // the hero: an element that draws nothing takes no click from the map.
