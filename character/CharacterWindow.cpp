@@ -18,6 +18,7 @@
 #include "character/CharacterState.h"
 #include "character/EquipmentLookups.h"
 #include "game/Game.h"
+#include "inventory/InventoryState.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
@@ -335,10 +336,15 @@ void Game::syncCharacter() {
         else if (ui) ui->hideDocument(c.charDoc);
         c.charDirty = true;
     }
-    if (c.equipRefreshAt > 0.0 && c.equipRefreshAt <= gameTime) {
-        c.equipRefreshAt = 0.0;
-        if (net) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
-    }
+    // The delayed equipment refreshes: the window's own, and the one a bag
+    // command asks for (an item worn, used or repaired from the bag); both
+    // run whether the window is open or not.
+    double& bagAsks = inventoryState->equipmentReloadAt;
+    const bool ownDue = c.equipRefreshAt > 0.0 && c.equipRefreshAt <= gameTime;
+    const bool bagDue = bagAsks > 0.0 && bagAsks <= gameTime;
+    if (ownDue) c.equipRefreshAt = 0.0;
+    if (bagDue) bagAsks = 0.0;
+    if ((ownDue || bagDue) && net) net->apiRequest("/api/bootstrap/equipment", "qz:equipment", nullptr);
     if (!show) {
         c.charOpen = false;
         return;

@@ -439,6 +439,15 @@ void Game::bagRpcResult(const std::string& method, bool ok, const json& result) 
         }
         scheduleInventoryReload(kReloadAfterResult);
         bag.bagDirty = true;
+    } else if (method == "equipOn") {
+        // A refused equip says why: the service's notice of the call, else
+        // the result's message, else a fixed text.
+        const bool refused = !ok || (result.is_boolean() && !jsonAsBool(result)) || isFalse(d, "ok") ||
+                             isFalse(d, "success") || isFalse(d, "flag");
+        std::string say = std::move(characterState->lastSayText);
+        characterState->lastSayText.clear();
+        const std::string message = jsonString(d, "message");
+        if (refused) showToast(!say.empty() ? say : !message.empty() ? message : "Não foi possível equipar o item.");
     } else if (method == "unlockMoney") {
         std::string say = std::move(characterState->lastSayText);
         characterState->lastSayText.clear();

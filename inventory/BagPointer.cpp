@@ -52,6 +52,9 @@ constexpr float kDragSlopDp = 10.0f;
 constexpr float kGhostHalf = 14.5f;
 constexpr double kDoubleTap = 0.4;
 constexpr double kChatLinkDelay = 0.3;
+// What a drop on the character window that equips nothing tells the player.
+constexpr const char* kNotWearable = "Só equipamentos podem ser vestidos.";
+constexpr const char* kPetEquipmentNotWorn = "Equipamento de mascote: solte-o na janela do Mascote.";
 
 std::int64_t pointedItemId(const json* item) { return item ? jsonId(*item, "instanceId") : 0; }
 
@@ -251,11 +254,17 @@ void dropOutside(Game& game, float x, float y) {
     const bool petEquipment = isPetEquipmentItem(*k);
     const bool onPetWindow =
         game.petsState->petShown && insideCentredBox(game, x, y, 526.0f, 410.0f, game.petsState->petDoc) && petEquipment;
-    const bool onCharacter = game.characterState->charOpen &&
-                             insideCentredBox(game, x, y, 510.0f, 410.0f, game.characterState->charDoc) &&
-                             isWearableItem(*k) && !petEquipment;
+    const bool overCharacter = game.characterState->charOpen &&
+                               insideCentredBox(game, x, y, 510.0f, 410.0f, game.characterState->charDoc);
+    const bool onCharacter = overCharacter && isWearableItem(*k) && !petEquipment;
     if (onPetWindow || onCharacter) {
         game.bagUse(bag.bagPressItem, false);
+        return;
+    }
+    // The character window takes nothing else: the player is told why the
+    // item stayed in the bag.
+    if (overCharacter) {
+        game.showToast(petEquipment ? kPetEquipmentNotWorn : kNotWearable);
         return;
     }
     if (!under || under->GetTagName() == "body" || under == under->GetOwnerDocument()) {

@@ -109,8 +109,7 @@ struct BagState {
     float auxHoverY = 0.0f;
     std::string auxHoverKey;
     int bagDragPet = -1;           // pet place being dragged
-    double equipmentReloadAt = 0.0;
-    double flyQuietUntil = 0.0;
+    double equipmentReloadAt = 0.0;  // when the character window asks for the equipment again; 0 none
     // The delayed inventory reload (see Game::scheduleInventoryReload).
     bool inventoryReloadPending = false;
     double inventoryReloadAt = 0.0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/BattleState.h"
+#include "character/CharacterState.h"
 #include "inventory/Items.h"
 #include "net/NetThread.h"
 #include "panels/pets/PetLookup.h"
@@ -56,9 +57,12 @@ bool offersWholeStack(int templateId) {
 
 int useInt(const json& value, const char* key) { return clampToInt<int>(jsonNumOr(value, key, 0.0)); }
 
-// The pet that pet equipment goes on: the pet window's current pet, else
-// the first pet of the list.
+// The pet that pet equipment goes on: the pet the player selected in the pet
+// window while it is still in the list, else the pet window's current pet,
+// else the first pet of the list.
 std::int64_t petForEquipment(const Game& game) {
+    const std::int64_t selected = game.petsState->selectedPetId;
+    if (selected > 0 && findPet(game, selected)) return selected;
     const json& current = game.petsState->activePet;
     if (current.is_object() && !current.empty()) return petIdOf(current);
     const json& list = game.petsState->pets;
@@ -101,13 +105,17 @@ void Game::bagUse(std::int64_t instanceId, bool onPet) {
             showToast("Abra o painel do Mascote e selecione um mascote para equipar.");
             return;
         }
-        bag.flyQuietUntil = gameTime + kFlyQuietSeconds;
+        // What the change puts back into the bag was the player's already: it
+        // does not fly in as a gain.
+        bag.flyNotBefore = gameTime + kFlyQuietSeconds;
         sendRpc("petEquipOn", json::array({nullptr, petId, instanceId}));
         scheduleInventoryReload(kInventoryReloadDelay);
         return;
     }
     if (equipment) {
-        bag.flyQuietUntil = gameTime + kFlyQuietSeconds;
+        bag.flyNotBefore = gameTime + kFlyQuietSeconds;
+        // The notice the service pushes with a refusal belongs to this call.
+        characterState->lastSayText.clear();
         if (net) net->rpc("equipOn", json::array({instanceId}));
         bag.equipmentReloadAt = gameTime + kEquipmentReloadDelay;
         scheduleInventoryReload(kInventoryReloadDelay);

@@ -85,7 +85,7 @@ const char* hudLabelOfKey(SDL_Keycode key) {
 }
 
 // Closes the window of one of the keys b, c, w, s, n, p when it is open;
-// false when it was closed (or the key has no window of its own here).
+// false when it was closed (or the key has no window of its own).
 bool closeWindowOfKey(Game& game, SDL_Keycode key) {
     switch (key) {
         case SDLK_b:
@@ -101,6 +101,10 @@ bool closeWindowOfKey(Game& game, SDL_Keycode key) {
             if (!game.petsState->petShown) return false;
             game.petsState->petShown = false;
             return true;
+        case SDLK_s:
+            if (!game.battle->skills.skillsOpen) return false;
+            game.battle->skills.skillsOpen = false;
+            return true;
         case SDLK_n:
             if (!game.marketState->marketOpen) return false;
             game.marketState->marketOpen = false;
@@ -110,7 +114,7 @@ bool closeWindowOfKey(Game& game, SDL_Keycode key) {
             game.hud->settings.open = false;
             game.hud->settings.editorViewDirty = true;
             return true;
-        default: return false;  // the skills window has no open state of its own yet
+        default: return false;
     }
 }
 
@@ -258,18 +262,20 @@ void Game::handleBackKey() {
 
 namespace {
 
-// The game's own windows one by one: the document each shows and how the
-// close-all closes it.
+// The game's own windows one by one: the document each shows, how it is
+// closed, and whether closing all windows closes it too.
 struct OwnWindow {
     const char* key;
     Rml::ElementDocument* (*document)(Game&);
     void (*close)(Game&);
+    bool closedWithAll = true;
 };
 
 const OwnWindow kOwnWindows[] = {
-    // Before the bag: a trade closed by the player ends with the service too,
-    // and gives back the bag it opened.
-    {"trade", [](Game& g) { return g.marketState->tradeDoc; }, [](Game& g) { g.closeTrade(true); }},
+    // A running trade is the player's business with another player: closing
+    // every window (the back key among others) leaves it, and only its own
+    // close ends it, with the service too, giving back the bag it opened.
+    {"trade", [](Game& g) { return g.marketState->tradeDoc; }, [](Game& g) { g.closeTrade(true); }, false},
     {"bag", [](Game& g) { return g.inventoryState->bagDocument; },
      [](Game& g) {
          if (g.inventoryState->bagOpen) g.bagClearSelection();
@@ -315,9 +321,9 @@ const OwnWindow kOwnWindows[] = {
 
 void closeAllWindows(Game& game, bool soft) {
     game.hud->settings.pickMode = 0;
-    for (const OwnWindow& window : kOwnWindows) window.close(game);
-    // A battle hides the messenger by itself and brings it back afterwards.
-    if (!soft) game.closeMessenger();
+    for (const OwnWindow& window : kOwnWindows)
+        if (window.closedWithAll) window.close(game);
+    game.closeMessenger();
     for (auto& [key, panel] : game.sysPanels) {
         if (!panel || !panel->open) continue;
         if (soft && panel->survivesCloseAll()) continue;

@@ -15,6 +15,7 @@
 #include "inventory/InventoryState.h"
 #include "market/MarketState.h"
 #include "social/SocialState.h"
+#include "support/QueuedKey.h"
 #include "tests/game/GameFixture.h"
 
 namespace qz::test {
@@ -98,6 +99,20 @@ TEST_F(ShortcutsTest, WindowKeysCloseTheirWindowOrPressTheirHudButton) {
     key(SDLK_c);
     EXPECT_FALSE(game->characterState->charOpen);
     EXPECT_EQ(pressed.size(), characterOpened ? 0u : 1u);
+}
+
+// The skills window, open, closes with its own key pressed on the keyboard,
+// and the HUD button that opens it is not pressed.
+TEST_F(ShortcutsTest, TheSkillsKeyClosesTheOpenSkillsWindow) {
+    enterMap(5);
+    game->openSkills();
+    frame();
+    ASSERT_TRUE(game->battle->skills.skillsOpen);
+    queuedKeyPress(ui, *game, SDLK_s);
+    EXPECT_FALSE(game->battle->skills.skillsOpen);
+    EXPECT_TRUE(pressed.empty()) << pressed.front().first;
+    frame();
+    EXPECT_FALSE(ui.isDocumentVisible(game->battle->skills.skillsDocument));
 }
 
 TEST_F(ShortcutsTest, TemporaryBagKeyOpensTheBagWithItsView) {

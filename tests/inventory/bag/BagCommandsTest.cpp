@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ui/UiHelpers.h"
+#include "app/ui/WindowDrag.h"
 #include "character/CharacterState.h"
 #include "panels/pets/PetsState.h"
 #include "tests/inventory/bag/BagFixture.h"
@@ -302,31 +303,54 @@ TEST_F(BagCommands, SellAndDiscardResultsAskForThePassword) {
     EXPECT_EQ(toast(), "Senha de segurança incorreta.");
 }
 
-TEST_F(BagCommands, ResultsOfItemCallsScheduleTheReloads) {
-    game->gameTime = 50.0;
+// A drop on the character window that puts nothing on tells the player why:
+// the item is not one the character wears, or the service refused it.
+TEST_F(BagCommands, ADropOnTheCharacterWindowThatEquipsNothingSaysWhy) {
+    json inventory = bagTestInventory();
+    inventory["items"].push_back({{"instanceId", 5006}, {"templateId", 21008}, {"slotId", 2103},
+                                  {"name", "Coleira"}, {"kind", 9}, {"stackNum", 1}});
+    loadInventory(inventory);
     struct Case {
-        const char* method;
-        double reloadAt;
-        double equipmentAt;
+        const char* name;
+        int cell;
+        bool answered;  // an "equipOn" result comes
+        bool ok;
+        json result;
+        const char* toast;
     };
-    const Case cases[] = {{"useItem", 50.0, 50.0}, {"moveItem", 50.0, 0.0}, {"bankMove", 50.0, 50.0}};
+    const Case cases[] = {
+        {"not equipment", 0, false, true, nullptr, "Só equipamentos podem ser vestidos."},
+        {"pet equipment", 2, false, true, nullptr, "Equipamento de mascote: solte-o na janela do Mascote."},
+        {"refused", 1, true, true, {{"ok", false}}, "Não foi possível equipar o item."},
+        {"refused with a reason", 1, true, true, {{"success", false}, {"message", "Nível insuficiente."}},
+         "Nível insuficiente."},
+        {"the call failed", 1, true, false, nullptr, "Não foi possível equipar o item."},
+        {"put on", 1, true, true, {{"ok", true}}, ""},
+    };
+    openBag();
+    game->openCharacter();
+    ui.update();
+    ASSERT_TRUE(game->characterState->charOpen);
+    // A point of the character window beside the bag (opening the window
+    // may have moved either aside).
+    const float d = std::max(ui.dpRatio(), 0.5f);
+    const WindowOffset moved = windowDragOffset(game->characterState->charDoc);
+    const float cx = static_cast<float>(renderer.pixelWidth()) / d / 2.0f + moved.x;
+    const float cy = static_cast<float>(renderer.pixelHeight()) / d / 2.0f + moved.y;
+    float ox = 0.0f, oy = 0.0f;
+    game->bagWindowOrigin(ox, oy);
+    const float bagRight = ox + 400.0f * game->bagScale();
+    const float x = cx - 245.0f < ox ? cx - 245.0f : cx + 245.0f;
+    ASSERT_TRUE(x < ox || x > bagRight) << "no room for the drop beside the bag";
+    const SDL_FPoint onCharacter{x * d, cy * d};
     for (const Case& c : cases) {
-        // A new game each time: no equipment reload asked for yet, and an
-        // inventory reload scheduled far ahead.
-        game.reset();
-        makeGame(serverUrl());
-        game->gameTime = 50.0;
-        game->scheduleInventoryReload(49.0);
-        ASSERT_DOUBLE_EQ(bag().inventoryReloadAt, 99.0);
-        ASSERT_DOUBLE_EQ(bag().equipmentReloadAt, 0.0);
-        result(c.method, json::object());
-        EXPECT_DOUBLE_EQ(bag().inventoryReloadAt, c.reloadAt) << c.method;
-        EXPECT_DOUBLE_EQ(bag().equipmentReloadAt, c.equipmentAt) << c.method;
+        SCOPED_TRACE(c.name);
+        game->showToast("");
+        drag(cellCentre(c.cell), onCharacter);
+        if (c.answered) result("equipOn", c.result, c.ok);
+        EXPECT_EQ(toast(), c.toast);
+        EXPECT_EQ(bag().bagDialog, 0) << "no discard asked";
     }
-    // A result of another feature leaves the bag alone.
-    game->scheduleInventoryReload(49.0);
-    result("getLimitShopConfig", json::object());
-    EXPECT_DOUBLE_EQ(bag().inventoryReloadAt, 99.0);
 }
 
 TEST_F(BagCommands, RepairResultMessageOnlyAfterARepairRequest) {
@@ -348,7 +372,52 @@ protected:
     void result(const std::string& method, const json& r) {
         game->handleEvent({"qz:rpcResult", json{{"method", method}, {"ok", true}, {"result", r}}});
     }
+    // The equipment documents asked for so far: every call sent before a
+    // marker call has reached the service once the marker has.
+    int equipmentRequests() {
+        rpcsUpToMarker(*game, service);
+        const json stats = json::parse(service.stats(), nullptr, false);
+        int n = 0;
+        if (stats.is_object() && stats["requests"].is_array())
+            for (const json& r : stats["requests"]) n += r == "POST /api/bootstrap/equipment" ? 1 : 0;
+        return n;
+    }
 };
+
+// A bag command's result brings the reloads forward: the inventory's, and
+// the equipment document's, which the character window asks for on its next
+// frame; a move inside the bag leaves the equipment alone.
+TEST_F(BagCommandCalls, ResultsOfItemCallsAskForTheDocumentsAgain) {
+    service.script(R"([{"path": "/api/bootstrap/equipment", "times": 100,
+                        "json": {"ok": true, "equipment": {"slots": []}}}])");
+    struct Case {
+        const char* method;
+        int equipmentRequests;  // after the result
+    };
+    const Case cases[] = {{"useItem", 1}, {"equipOn", 1}, {"moveItem", 0}, {"bankMove", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        // A new game each time, its character window open, an inventory
+        // reload scheduled far ahead.
+        game.reset();
+        makeGame(serverUrl());
+        game->setScreenState(kScreenMap);
+        game->openCharacter();
+        stepUndrawn();
+        game->scheduleInventoryReload(49.0);
+        const int before = equipmentRequests();
+        const double now = game->gameTime;
+        result(c.method, json::object());
+        EXPECT_DOUBLE_EQ(bag().inventoryReloadAt, now);
+        stepUndrawn();
+        EXPECT_EQ(equipmentRequests() - before, c.equipmentRequests);
+    }
+    // A result of another feature leaves the bag alone.
+    const double now = game->gameTime;
+    game->scheduleInventoryReload(49.0);
+    result("getLimitShopConfig", json::object());
+    EXPECT_DOUBLE_EQ(bag().inventoryReloadAt, now + 49.0);
+}
 
 TEST_F(BagCommandCalls, DiscardIsSentTwiceWithoutAPasswordRequest) {
     act("discard");

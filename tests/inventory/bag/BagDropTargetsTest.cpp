@@ -290,10 +290,12 @@ TEST_P(BagDropTargetsTest, AnotherTabsButtonTakesAnItem) {
 
 // The pet window and the character window, each opened from the HUD over
 // the bag and dragged aside by its title strip: the pet's collar dropped in
-// the pet window and the sword dropped in the character window are put on.
-// The drop lands where the window was moved to, outside the box the window
-// filled before the move. The sword goes with a flick: its press, move and
-// release all come before the next frame.
+// the pet window goes on the pet the player picked there (not the one the
+// window showed first), and the sword dropped in the character window is put
+// on, the open window then showing it in its slot. The drop lands where the
+// window was moved to, outside the box the window filled before the move.
+// The sword goes with a flick: its press, move and release all come before
+// the next frame.
 TEST_P(BagDropTargetsTest, ThePetAndCharacterWindowsEquipWhatIsDroppedInThem) {
     struct Case {
         const char* act;
@@ -304,7 +306,7 @@ TEST_P(BagDropTargetsTest, ThePetAndCharacterWindowsEquipWhatIsDroppedInThem) {
         json args;
     };
     const Case cases[] = {
-        {"Mascote", 263.0f, 2, false, "petEquipOn", json::array({nullptr, 7001, 5006})},
+        {"Mascote", 263.0f, 2, false, "petEquipOn", json::array({nullptr, 7002, 5006})},
         {"Perso", 255.0f, 1, true, "equipOn", json::array({5002})},
     };
     QueuedMouse mouse(ui, *game, [&] { frame(); });
@@ -319,10 +321,31 @@ TEST_P(BagDropTargetsTest, ThePetAndCharacterWindowsEquipWhatIsDroppedInThem) {
         const bool pet = std::string(c.act) == "Mascote";
         Rml::ElementDocument* doc = pet ? game->petsState->petDoc : game->characterState->charDoc;
         ASSERT_NE(doc, nullptr);
-        // The pet window shows the pets the service sent (the collar goes to
-        // the one it shows).
+        // The equipment slot of the character window that shows an item.
+        auto showsInASlot = [doc](const char* id) {
+            return doc->QuerySelector(std::string("[data-act=\"slot\"][data-id=\"") + id + "\"]") != nullptr;
+        };
+        // The pet window shows the pets the service sent.
         if (pet) {
             ASSERT_TRUE(pumpUntil([&] { return jsonInt64(game->petsState->activePet, "id", 0) == 7001; }));
+            // The player picks the second pet in the window's list.
+            Rml::Element* row = doc->QuerySelector("[data-act=\"pick\"][data-id=\"7002\"]");
+            const SDL_FPoint at = centreOf(row);
+            Rml::Element* under = ui.context()->GetElementAtPoint({at.x, at.y});
+            ASSERT_TRUE(under && under->GetOwnerDocument() == doc) << "the second pet's row is in sight";
+            mouse.click(at);
+            ASSERT_EQ(game->petsState->selectedPetId, 7002);
+        } else {
+            // The window shows what the character wears before the drop; every
+            // equipment document asked for after it holds the sword in the
+            // first slot.
+            ASSERT_TRUE(pumpUntil([&] { return showsInASlot("7001"); }));
+            ASSERT_FALSE(showsInASlot("5002"));
+            const json worn = {{"instanceId", 5002}, {"position", 1}, {"name", "Espada Curta"}, {"color", 3}};
+            service.script(json::array({{{"path", "/api/bootstrap/equipment"},
+                                         {"times", 1000},
+                                         {"json", {{"ok", true}, {"equipment", {{"slots", json::array({worn})}}}}}}})
+                               .dump());
         }
         frame();
         Rml::Element* win = doc->GetElementById("win");
@@ -356,6 +379,10 @@ TEST_P(BagDropTargetsTest, ThePetAndCharacterWindowsEquipWhatIsDroppedInThem) {
         EXPECT_FALSE(bag().bagPressed);
         EXPECT_EQ(bag().bagDialog, kBagDialogNone) << "no discard asked";
         EXPECT_EQ(calls(c.method), (std::vector<json>{c.args})) << toast();
+        if (!pet) {
+            EXPECT_TRUE(pumpUntil([&] { return showsInASlot("5002"); }))
+                << "the open window never showed the sword it put on";
+        }
     }
 }
 

@@ -60,6 +60,7 @@ struct UseCase {
     const char* method;     // expected call, or "" for none
     json args;              // expected arguments (checked when not null)
     const char* toastPart;  // expected toast piece, or ""
+    std::int64_t picked = 0;  // the pet picked in the pet window first (0: none)
 };
 
 TEST_F(ItemUseTest, EachKindOfItemSendsItsCall) {
@@ -71,6 +72,8 @@ TEST_F(ItemUseTest, EachKindOfItemSendsItsCall) {
          "Abra o painel do Mascote e selecione um mascote para equipar."},
         {"pet equipment goes on the first pet", {{"instanceId", 12}, {"kind", 9}}, false, 2, "petEquipOn",
          json::array({nullptr, 500, 12}), ""},
+        {"pet equipment goes on the pet picked in the pet window", {{"instanceId", 12}, {"kind", 9}}, false, 2,
+         "petEquipOn", json::array({nullptr, 501, 12}), "", 501},
         {"plain use", {{"instanceId", 13}, {"name", "Erva"}}, false, -1, "useItem",
          json::array({nullptr, {{"instanceId", 13}, {"recoverTarget", "char"}}}), ""},
         {"not for pets", {{"instanceId", 14}, {"name", "Erva"}}, true, -1, "", nullptr,
@@ -89,6 +92,7 @@ TEST_F(ItemUseTest, EachKindOfItemSendsItsCall) {
         const std::int64_t id = c.item["instanceId"].get<std::int64_t>();
         bagWith(json::array({id == 17 ? json{{"instanceId", 99}} : c.item}));
         if (c.pets >= 0) pets(c.pets, 6);
+        if (c.picked) game->petAction("pick", std::to_string(c.picked));
         game->bagUse(id, c.onPet);
         const std::vector<json> sent = calls();
         if (*c.method) {
@@ -104,6 +108,34 @@ TEST_F(ItemUseTest, EachKindOfItemSendsItsCall) {
         if (*c.toastPart) {
             EXPECT_EQ(toast(), c.toastPart);
         }
+    }
+}
+
+// What an equip change puts back into the bag was the player's already: the
+// inventory that follows the change does not fly it in as a gain, where the
+// one that follows a plain use flies in what the use gave.
+TEST_F(ItemUseTest, WhatAnEquipPutsBackDoesNotFlyIn) {
+    const struct {
+        const char* name;
+        json item;
+        bool flies;
+    } cases[] = {
+        {"equipment", {{"instanceId", 11}, {"templateType", "18"}, {"name", "Espada"}}, false},
+        {"pet equipment", {{"instanceId", 12}, {"kind", 9}}, false},
+        {"a plain use", {{"instanceId", 13}, {"name", "Erva"}}, true},
+    };
+    const json back = {{"instanceId", 20}, {"templateId", 30020}, {"name", "Elmo Velho"}, {"iconPath", "img/elmo.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeGame(service.baseUrl());
+        game->setScreenState(kScreenMap);
+        service.control(R"({"op": "game-reset"})");
+        bagWith(json::array({c.item}));
+        pets(1, 6);
+        game->bagUse(c.item["instanceId"].get<std::int64_t>(), false);
+        ASSERT_EQ(calls().size(), 1u) << "the use was sent";
+        bagWith(json::array({c.item, back}));
+        EXPECT_EQ(!game->inventoryState->flyActive.empty(), c.flies);
     }
 }
 

@@ -11,10 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/BattleState.h"
+#include "character/CharacterState.h"
 #include "market/trade/Trade.h"
 #include "panels/pets/PetsState.h"
 #include "social/SocialState.h"
 #include "support/LogCapture.h"
+#include "support/QueuedKey.h"
 #include "tests/market/trade/TradeFixture.h"
 #include "world/World.h"
 
@@ -340,6 +342,23 @@ TEST_F(TradeTest, TheBackKeyClosesOnlyThePasswordBox) {
     EXPECT_FALSE(trade().tradePassOpen);
     EXPECT_TRUE(trade().tradeOpen);
     EXPECT_EQ(getValueById(trade().tradeDoc, "m-pass"), "");
+}
+
+// Escape on the keyboard closes every window but a running trade: the trade
+// with the other player goes on, nothing is sent to end it.
+TEST_F(TradeTest, EscapeClosesTheOtherWindowsAndLeavesTheTrade) {
+    openTrade();
+    stepUndrawn();
+    game->openCharacter();
+    stepUndrawn();
+    ASSERT_TRUE(trade().tradeOpen);
+    ASSERT_TRUE(game->characterState->charOpen);
+    queuedKeyPress(ui, *game, SDLK_ESCAPE);
+    stepUndrawn();
+    EXPECT_FALSE(game->characterState->charOpen);
+    EXPECT_TRUE(trade().tradeOpen);
+    EXPECT_TRUE(ui.isDocumentVisible(trade().tradeDoc));
+    EXPECT_TRUE(calls("tradeClear").empty());
 }
 
 TEST_F(TradeTest, APasswordNeverSentDoesNotOutliveItsTrade) {

@@ -242,7 +242,10 @@ TEST_P(PmToastTest, ShowsTheNewestUnreadConversation) {
 INSTANTIATE_TEST_SUITE_P(Files, PmToastTest, ::testing::ValuesIn(kPmToastRows),
                          [](const ::testing::TestParamInfo<PmToastRow>& info) { return std::string(info.param.name); });
 
-TEST_F(PmTest, ABattleHidesTheWindowWhichKeepsItsState) {
+// A battle's start closes every window, the messenger among them: hidden,
+// and closed, so it does not come back by itself after the battle; its
+// conversation stays.
+TEST_F(PmTest, ABattleStartClosesTheWindowAndKeepsTheConversation) {
     game->openPrivateChat(555, "Outro");
     stepUndrawn();
     ASSERT_TRUE(shown("win"));
@@ -250,7 +253,8 @@ TEST_F(PmTest, ABattleHidesTheWindowWhichKeepsItsState) {
     stepUndrawn();
     ASSERT_TRUE(game->battle->battleOpen);
     EXPECT_FALSE(documentShown());
-    EXPECT_TRUE(pm().pmVisible);
+    EXPECT_FALSE(pm().pmVisible);
+    EXPECT_NE(conv(555), nullptr);
 }
 
 TEST_F(PmTest, LeavingTheWorldClosesAndForgetsTheConversations) {
