@@ -509,7 +509,11 @@ TEST_F(WindowsWalkGroundInterrupted, AWindowTheServiceOpensMidCheckIsClosedAndTh
     const std::string shop = R"({"ok": true, "times": 1, "envelope": {"events": [{"name": "onShop", "args": [3001]}]}})";
     this->service.control(R"({"op": "game-rpc", "method": "udcr", "reply": )" + shop + "}");
     const WalkShare share{1280, 720, 0.0f, 0, 1};
-    const std::string text = this->runWalk(share, "ground:loja,ground:depois,live:end");
+    // The eightfold clock, as the ground check above keeps it: at sixteenfold
+    // the map was seldom still from one frame to the next for long enough to
+    // begin the check after the shop.
+    const std::string text = this->runWalk(share, "ground:loja,ground:depois,live:end",
+                                           R"({"quality": 1, "fps": 30})", {"QZ_CLOCK_RATE=8"});
     ASSERT_FALSE(text.empty());
     std::map<std::string, int> judged;
     for (const std::string& line : walkLines(text, "WALK-GROUND\t")) {
