@@ -190,7 +190,12 @@ void Game::casinoSpin() {
     const double balance = jsonNumberOr(cs->info, "gold", 0.0);
     if (balance < cs->bet) {
         cs->autoSpins = 0;
-        showToast(cs->silver ? "Prata insuficiente para essa aposta." : "Ouro insuficiente para essa aposta.");
+        // The refusal in the machine's own message bar, which holds it: a
+        // notice over the screen would run past the machine's box.
+        cs->message = cs->silver ? "Prata insuficiente" : "Ouro insuficiente";
+        SDL_Log("CASSINO: aposta de %d acima do saldo de %.0f", cs->bet, balance);
+        cs->countUp = false;
+        cs->dirty = true;
         return;
     }
     cs->busy = true;

@@ -133,7 +133,7 @@ PET_ICON_SIZE = 64
 # The pictures of the demo's items, by the name the service gives them: the
 # index of a 32 x 32 cell of the source's icon sheet (8 cells a row).
 ITEM_ICONS = {
-    "Poção de Vida": 64, "Erva Curativa": 80, "Ração de Mascote": 82, "Asa de Fênix": 84,
+    "Poção de Vida": 64, "Erva Curativa": 80, "Erva-doce": 80, "Ração de Mascote": 82, "Asa de Fênix": 84,
     "Gema Azul": 68, "Gema Rubra": 70, "Pedra Lunar": 69, "Cristal Lunar": 71, "Cristal Raro": 71,
     "Fragmento Antigo": 71, "Minério de Ferro": 71, "Minério Azul": 68,
     "Pergaminho do Sábio": 72, "Pergaminho Antigo": 75, "Carta Selada": 224, "Livro de Magia": 225,
@@ -915,6 +915,24 @@ class FlareArt:
             self._paint(frame, rel, "stance", index, 0)
             return frame.png()
         return self._once(key, paint)
+
+    def herb_frame(self):
+        """A frame of a herb patch standing on the map (every motion and
+        facing alike): the herb's cell of the icon sheet, grown to a bush
+        beside the characters, its foot on the frame's foot; None when the
+        art has no sheet."""
+        if not self.has(ICON_SHEET):
+            return None
+
+        def paint():
+            sheet = self._picture(ICON_SHEET)
+            per_row = sheet.width // ICON_CELL
+            cell, scale = ITEM_ICONS["Erva-doce"], 3
+            frame = Picture(FRAME_W, FRAME_H)
+            frame.blit(sheet, cell % per_row * ICON_CELL, cell // per_row * ICON_CELL, ICON_CELL, ICON_CELL,
+                       FOOT_X - ICON_CELL * scale // 2, FOOT_Y - ICON_CELL * scale, scale)
+            return frame.png()
+        return self._once(("herb",), paint)
 
     def creature_frame(self, code, motion, facing, index):
         """A frame of the creature of resource code `code` (None when it has

@@ -7,7 +7,8 @@ can read, this module answers, ahead of the generated test art:
     GET /api/bootstrap/catalog (any method)   the class catalog, its body frames below
     GET /demo/corpo/<class>/<m|f>/<state>/<facing>/<frame>.png
     GET /npc-motions/<code>/<motion>/<facing>/<frame>.png   townsfolk, and the creatures
-                                              of the map and the fight (demo_art.CREATURES)
+                                              of the map and the fight (demo_art.CREATURES);
+                                              the herb patch of Prado Florido a bush of its herb
     GET /demo/icone/<n>.png                   cell n of the source's item icon sheet
     GET /icon/skill/SKILL_NORMAL_<n>.png      the same cell, as a skill's or buff's icon code names it
     GET /icon/CRE_<serial>.wav                the icon of a pet (demo_art.PET_ICONS): its creature
@@ -122,6 +123,7 @@ import zlib
 
 import demo_art
 import routes_art
+import routes_npcdialog
 import routes_npcs
 import routes_petgrowth
 import routes_skills
@@ -535,6 +537,11 @@ def register(router, state):
         if m and int(m.group(1)) in demo_art.PET_ICONS:
             return art.creature_icon(demo_art.PET_ICONS[int(m.group(1))])
         m = NPC.match(path)
+        if m and m.group(1) == routes_npcdialog.HERB_POINT["resCode"]:
+            # The herb patch of Prado Florido stands as a bush of the herb it gives.
+            herb = art.herb_frame()
+            if herb is not None:
+                return herb
         if m:
             creature = art.creature_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))
             if creature is None:
