@@ -231,10 +231,13 @@ def landmarks(art):
 
 def scenery(art, land):
     """The pieces of `land` any of its maps may show (and its pictures
-    paint): its scenery and the landmarks no map took."""
+    paint): its scenery, or, for a land that has none of its own (a cave's
+    rocks, a dungeon's walls), the landmarks no map took."""
     shown, marks, common = art.piece_kinds(land)
+    if common:
+        return shown, sorted(common)
     taken = {piece for piece_land, piece in landmarks(art).values() if piece_land == shown}
-    return shown, sorted(common + [n for n in marks if n not in taken])
+    return shown, [n for n in sorted(marks) if n not in taken]
 
 
 def piece_object(land, piece, x, y, flip=False):
@@ -264,10 +267,11 @@ def field_objects(map_id, art):
     placed = []
     mark = landmarks(art).get(map_id)
     if mark is not None:
-        # Above or below the arrival, a screen's half-height away at most.
+        # Beside the arrival, a little above it, within half a small screen's
+        # width: in sight as the player arrives, never over him.
         for _ in range(40):
-            x = ax - 300 + next(numbers) % 600
-            y = ay + (-1 if next(numbers) % 2 else 1) * (230 + next(numbers) % 80)
+            x = ax + (-1 if next(numbers) % 2 else 1) * (330 + next(numbers) % 120)
+            y = ay - next(numbers) % 200
             if height // 10 + 100 <= y <= height - 60 and 100 <= x <= width - 100 and clear(x, y):
                 keep_clear.append((x, y))
                 placed.append(piece_object(mark[0], mark[1], x, y))
