@@ -268,14 +268,21 @@ def field_objects(map_id, art):
     mark = landmarks(art).get(map_id)
     if mark is not None:
         # Beside the arrival, a little above it, within half a small screen's
-        # width: in sight as the player arrives, never over him.
-        for _ in range(40):
+        # width: in sight as the player arrives, never over him, and off
+        # the monsters' feet (the first such spot; the first on the map if
+        # none is).
+        spots = []
+        for _ in range(60):
             x = ax + (-1 if next(numbers) % 2 else 1) * (330 + next(numbers) % 120)
             y = ay - next(numbers) % 200
-            if height // 10 + 100 <= y <= height - 60 and 100 <= x <= width - 100 and clear(x, y):
-                keep_clear.append((x, y))
-                placed.append(piece_object(mark[0], mark[1], x, y))
-                break
+            if height // 10 + 100 <= y <= height - 60 and 100 <= x <= width - 100:
+                spots.append((x, y))
+        off_feet = [(x, y) for x, y in spots
+                    if all(abs(x - ox) >= 160 or abs(y - oy) >= 140 for ox, oy in keep_clear[1:])]
+        if spots:
+            x, y = (off_feet or spots)[0]
+            keep_clear.append((x, y))
+            placed.append(piece_object(mark[0], mark[1], x, y))
     wanted = len(placed) + 6 + width * height // 600000
     for _ in range(200):
         if len(placed) >= wanted:
