@@ -19,8 +19,8 @@
 #include "battle/BattleState.h"
 #include "battle/WorldBattleCalls.h"
 #include "game/Game.h"
+#include "game/HarnessDoor.h"
 #include "hud/HudState.h"
-#include "panels/SystemsCatalogue.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "rml/paint/HitTest.h"
@@ -431,7 +431,7 @@ void turnWatchdog(Game& game) {
     // So does the step script's next step on the battle screen: a step an
     // interval after the wait that saw its button is several long frames,
     // and at a fast clock those outlast the turn.
-    if (scriptedHandBusy() || scriptedStepAimsAtBattle()) {
+    if (scriptedHandBusy() || callHarness(game, HarnessPoint::BattleTurn)) {
         b.turnDeadline = std::max(b.turnDeadline, game.gameTime + kTurnSeconds);
         return;
     }

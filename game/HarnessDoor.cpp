@@ -9,8 +9,8 @@ HarnessCall registered = nullptr;
 
 void registerHarness(HarnessCall call) { registered = call; }
 
-void callHarness(Game& game, HarnessPoint point) {
-    if (registered) registered(game, point);
+bool callHarness(Game& game, HarnessPoint point) {
+    return registered && registered(game, point);
 }
 
 }  // namespace qz

@@ -20,14 +20,17 @@ enum class HarnessPoint {
     CasinoView,           // the casino view's frame, before a spin's wait is checked
     CasinoShown,          // the casino window shows, before its queued steps run
     SystemsWindow,        // the systems window's frame, before its fetch is polled
+    BattleTurn,           // a battle turn's automatic defence is due: true holds it off
 };
 
-using HarnessCall = void (*)(Game& game, HarnessPoint point);
+// The call answers whether it holds the game's own step at `point` back
+// (only BattleTurn asks; elsewhere the answer is false).
+using HarnessCall = bool (*)(Game& game, HarnessPoint point);
 
 // Sets the call (null takes it away).
 void registerHarness(HarnessCall call);
-// Calls the harness at `point`, when one is registered.
-void callHarness(Game& game, HarnessPoint point);
+// Calls the harness at `point`, when one is registered; false without one.
+bool callHarness(Game& game, HarnessPoint point);
 // Defined by the harness: registers its call. The game's constructor calls it.
 void startHarness();
 

@@ -7,7 +7,7 @@
 
 namespace qz {
 
-void harnessFrame(Game& game, HarnessPoint point) {
+bool harnessFrame(Game& game, HarnessPoint point) {
     switch (point) {
     case HarnessPoint::EnteredMap:
         runEnterHooks(game);
@@ -32,7 +32,10 @@ void harnessFrame(Game& game, HarnessPoint point) {
     case HarnessPoint::SystemsWindow:
         runScriptedSequence(game);
         break;
+    case HarnessPoint::BattleTurn:
+        return scriptedStepAimsAtBattle();
     }
+    return false;
 }
 
 void startHarness() { registerHarness(&harnessFrame); }

@@ -18,10 +18,15 @@ class Game;
 
 // Runs the harness at one point of the game's frame: the call registered
 // with the game.
-void harnessFrame(Game& game, HarnessPoint point);
+bool harnessFrame(Game& game, HarnessPoint point);
 
 // The step script (QZ_OPEN_SEQ), one frame further.
 void runScriptedSequence(Game& game);
+// Whether the scripted sequence's next step waits for or presses a button
+// of the battle screen ("wait:battle:ACT", "press:battle:ACT",
+// "dclick:battle:ACT"): the turn's automatic defence waits for it. False in
+// a run without a step script.
+bool scriptedStepAimsAtBattle();
 // One step of the scripted open sequence, and the synthetic tap it can send.
 void runScriptedStep(Game& game, const std::string& step);
 void scriptedTap(Game& game, Rml::ElementDocument* document);

@@ -45,13 +45,6 @@ std::string systemBadgeRml(const std::string& key, int unreadMail, double now, d
 
 namespace qz {
 
-// Whether the scripted sequence's next step waits for or presses a button
-// of the battle screen ("wait:battle:ACT", "press:battle:ACT",
-// "dclick:battle:ACT"): the turn's automatic defence waits for it.
-// Defined by the harness (harness/ScriptedSequence.cpp); false in a run
-// without a step script.
-bool scriptedStepAimsAtBattle();
-
 // Whether a fetch of the enabled systems is outstanding (started by
 // openSystems and not yet read by the per-frame view).
 bool systemsFetchPending();
