@@ -68,6 +68,7 @@ runs makes it ready, and she takes it back.
 import datacopy
 import json
 import sessions
+import worldmaps
 
 NPC_DIALOG_NPCS = {
     "5201": {"nid": 5201, "name": "Mestra Iara", "resCode": "2060090000001", "x": 560, "y": 430,
@@ -127,11 +128,14 @@ ERRAND_QUESTS = {
 }
 
 # The herb patch of the clearing of Prado Florido (a map of the world map):
-# above the arrival point, in sight of it, clear of the map's monsters on
-# either side (routes_demo.field_monster_spots) and of its placed objects.
+# straight above the map's own arrival point, in sight of it, clear of the
+# map's monsters on either side (routes_demo.field_monster_spots), of its
+# landmark further to a side and of its scenery, which keeps off the
+# arrival's surroundings.
 HERB_MAP = 17
-HERB_POINT = {"nid": 5211, "name": "Erva-doce", "resCode": "2060090000003", "x": 1000, "y": 660, "posDir": 2,
-              "npcType": 1}
+_HERB_AT = worldmaps.arrival(HERB_MAP)
+HERB_POINT = {"nid": 5211, "name": "Erva-doce", "resCode": "2060090000003", "x": _HERB_AT[0],
+              "y": _HERB_AT[1] - 140, "posDir": 2, "npcType": 1}
 HERB_SECS = 3
 HERB_ITEM = {"itemId": 20031, "templateId": 20031, "templateType": 28, "name": "Erva-doce", "stackNum": 1,
              "itemType": 28, "desc": "Ramo perfumado colhido na clareira do Prado Florido."}
