@@ -624,6 +624,8 @@ void Game::runScriptedSequence() {
         SDL_Window* window = ui ? ui->window() : nullptr;
         pushPointerButton(window, true, script.secondClickX, script.secondClickY, 2);
         pushPointerButton(window, false, script.secondClickX, script.secondClickY, 2);
+        // Logged, so that a run shows which step's effects the click came after.
+        SDL_Log("OPEN dclick: segundo clique em %.0f,%.0f", script.secondClickX, script.secondClickY);
     }
     // A double click's second click still to come holds the later steps:
     // frames longer than a step's interval would let the next step run

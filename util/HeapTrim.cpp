@@ -90,6 +90,12 @@ HeapKeeper::HeapKeeper(HeapTrimPace pace, Measure measure, Trim trim)
     // Counted from now, as the frame's clock counted from start-up.
     pace_.lastLookMs = pace_.lastTrimMs = steadyMs();
     thread_ = std::thread([this] { run(); });
+#if defined(__linux__)
+    // Named before the constructor returns, so that a look at the program's
+    // threads (top -H, a debugger) tells this one from the others from the
+    // program's first frame on.
+    pthread_setname_np(thread_.native_handle(), "qz-heap");
+#endif
 }
 
 HeapKeeper::~HeapKeeper() {
@@ -102,11 +108,6 @@ HeapKeeper::~HeapKeeper() {
 }
 
 void HeapKeeper::run() {
-#if defined(__linux__)
-    // Named, so that a look at the program's threads (top -H, a debugger)
-    // tells this one from the others.
-    pthread_setname_np(pthread_self(), "qz-heap");
-#endif
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (wake_.wait_for(lock, std::chrono::milliseconds(pace_.lookMs), [this] { return stop_; })) return;

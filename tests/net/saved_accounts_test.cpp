@@ -516,10 +516,11 @@ TEST_F(SavedAccountsTest, TwoClientsSavingAtOnceLoseNoAccount) {
 }
 
 // Two clients on one data folder, each saving its own changes in turn. What
-// one removed stays removed when the other saves; what one removed and the
-// other signed in with again stays when the first saves; a token one dropped
-// is not marked again by the other; and after each save the client holds
-// what the list file holds.
+// one removed stays removed when the other saves, even when the other saves
+// a change to that very account; what one removed and the other signed in
+// with again stays when the first saves; a token one dropped is not marked
+// again by the other; and after each save the client holds what the list
+// file holds.
 TEST_F(SavedAccountsTest, EachClientSavesOnlyItsOwnChangeOntoTheList) {
     enum class Op { Remember, Take, DropToken, Update };
     struct Step {
@@ -535,6 +536,8 @@ TEST_F(SavedAccountsTest, EachClientSavesOnlyItsOwnChangeOntoTheList) {
     };
     const std::vector<Case> cases = {
         {"removed on one, the other updates another", {{1, Op::Take, "ana"}, {0, Op::Update, "bia"}}, {"bia"}, {"bia"}},
+        {"removed on one, the other updates that very account", {{1, Op::Take, "ana"}, {0, Op::Update, "ana"}},
+         {"bia"}, {"bia"}},
         {"removed on one, the other signs in anew", {{1, Op::Take, "ana"}, {0, Op::Remember, "cid"}},
          {"bia", "cid"}, {"bia", "cid"}},
         {"each removes one", {{1, Op::Take, "ana"}, {0, Op::Take, "bia"}}, {}, {}},

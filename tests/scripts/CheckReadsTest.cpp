@@ -74,11 +74,29 @@ TEST_F(CheckReads, RefusesThrowingReadsOutsideTheReadersHome) {
          false},
         {"other text in the built-in tables' file", "panels/enhance/ObsidianTables.cpp", "auto j = json::parse(s);",
          false},
+        {"a member's conversion", "game/A.cpp", "int n = static_cast<int>(j[\"k\"]);", false},
+        {"a nested member's conversion through a pointer", "hud/A.cpp",
+         "auto n = static_cast<std::int64_t>(p->reply[\"result\"][0]);", false},
+        {"a parse from a stream made in place", "net/A.cpp", "std::istringstream(text) >> j;", false},
+        {"a parse from a stream made in braces", "net/A.cpp", "std::istringstream{text} >> j;", false},
+        {"a parse from a named stream", "assets/A.cpp", "std::ifstream in(path); in >> doc;", false},
+        {"a parse from a stream given", "assets/A.cpp", "void f(std::istream& is) { is >> doc; }", false},
+        {"a parse from the standard input", "app/A.cpp", "std::cin >> doc;", false},
+        {"a parse by the operator's name", "app/A.cpp", "operator>>(is, doc);", false},
+        {"a conversion by its own name", "market/A.cpp", "nlohmann::from_json(j[\"k\"], n);", false},
+        {"a conversion by its own name, unqualified", "market/A.cpp", "from_json(j, n);", false},
+        {"a conversion of the serializer", "market/A.cpp", "nlohmann::adl_serializer<int>::from_json(j, n);",
+         false},
         {"a panel feature", "panels/pets/A.cpp", "bool b = look.value(\"unlocked\", false);", false},
         {"a folder of its own", "tools/A.cpp", "int n = j.get<int>();", false},
         {"an optional's value", "game/A.cpp", "int n = chosen.value() + maybe.value_or(1);", true},
         {"a variant or tuple element", "game/A.cpp", "auto a = std::get<0>(t) + std::get<int>(v);", true},
         {"a picture's pixel", "world/A.cpp", "auto p = pic.at(xs[c * 3 + 1], ys[r]);", true},
+        {"a cast of an element by index", "game/A.cpp", "int n = static_cast<int>(xs[i]) + static_cast<int>(m.size());",
+         true},
+        {"a cast of what a keyed element gives", "game/A.cpp", "auto n = static_cast<int>(names[\"k\"].size());", true},
+        {"a shift by a variable", "app/A.cpp", "int n = (v >> shift) & 1; n >>= 2;", true},
+        {"a conversion's declaration", "game/A.cpp", "void from_json(const nlohmann::json& j, Item& item);", true},
         {"the tolerant parse", "net/A.cpp", "auto j = jsonParse(body, &why);", true},
         {"another class's parse", "rml/A.cpp", "sheet.parse(text, where, dir); StyleSheet::parse(t, w, d);", true},
         {"a built-in table", "panels/enhance/ObsidianTables.cpp",
@@ -126,16 +144,19 @@ TEST_F(CheckReads, EveryThrowingFormInOneFileIsReportedAtItsLine) {
         "    \"k\", 0);",
         "auto k = json::parse(",
         "    body);",
+        "int l = static_cast<int>(j[\"k\"]);",
+        "std::istringstream(text) >> j;",
+        "nlohmann::from_json(j[\"k\"], n);",
     };
     std::string text = "// every form\n";
     for (const char* line : forms) text += std::string(line) + "\n";
     write("game/Forms.cpp", text);
     const Result r = run();
     EXPECT_EQ(r.status, 1) << r.output;
-    for (const int line : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18})
+    for (const int line : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 21, 22})
         EXPECT_NE(r.output.find("game/Forms.cpp:" + std::to_string(line) + ":"), std::string::npos) << line << "\n"
                                                                                                     << r.output;
-    EXPECT_NE(r.output.find("check-reads: 16 throwing read(s)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("check-reads: 19 throwing read(s)"), std::string::npos) << r.output;
 }
 
 TEST_F(CheckReads, LeavesBuildTreesAlone) {

@@ -13,6 +13,7 @@
 #include "net/HttpClient.h"
 #include "support/DemoArtFolder.h"
 #include "support/FakeService.h"
+#include "util/Json.h"
 
 namespace qz::test {
 namespace {
@@ -246,8 +247,13 @@ TEST_F(OnePurseTest, AWrongSecurityPasswordBuysNothing) {
     const auto before = purse();
     const json answer = call("buySystemItemClient", json::parse(R"([null, {"shopSlotId": 102, "buyNum": 1,
         "bagCurrency": {"gold": "coin", "silver": "coin"}, "securityPassword": "123456"}])"));
-    EXPECT_EQ(answer["result"]["needSecurityPassword"], 1) << answer.dump();
-    EXPECT_EQ(purse(), before) << answer.dump();
+    // Read without a throw, so that a purchase that went through fails on
+    // what it did rather than on the read.
+    const json& result = jsonMember(answer, "result");
+    EXPECT_EQ(jsonMember(result, "needSecurityPassword"), json(1))
+        << "a purchase with a wrong security password was not sent back for the password: " << answer.dump();
+    EXPECT_EQ(jsonString(result, "message"), "Senha de seguranca incorreta.") << answer.dump();
+    EXPECT_EQ(purse(), before) << "a purchase with a wrong security password was paid: " << answer.dump();
 }
 
 TEST_F(OnePurseTest, TheWindowsThatShowABalanceShowTheBags) {

@@ -13,9 +13,11 @@ account.py itself (a "bag-set" inventory's currencies go into it). Every item ha
 an "iconPath" under "/img/bag-icons/", generated PNGs of one colour each.
 
 Calls answered (the first argument is null, as the client sends them):
-    useItem [null, {"instanceId", "useCount"?, ...}]   one use (or useCount) leaves the stack;
+    useItem [null, {"instanceId", ...}]                one use leaves the stack; an item that
+                                                        cannot be used (equipment, a gem) stays,
+                                                        refused: {"ok": false} and an "onSystemSay";
                                                         a call with "msg" goes to the chat routes
-    useMultiItem [null, {"instanceId", "useCount"}]    the same
+    useMultiItem [null, {"instanceId", "num"}]         "num" uses (at most the stack) leave it
     moveItem [null, from slot, to slot]                 swaps the two slots
     moveItemNum [null, from slot, to slot, n]           splits n off onto an empty slot
     arrangeBag [null]                                   items sorted by template, slots renumbered
@@ -40,6 +42,22 @@ Control ops (POST /__control):
 
 The log keeps no security password: a call that carries one is logged
 without it and with whether it was right ("passwordOk").
+
+An item the bag gains (bought, a quest's reward) takes the fields of its
+template in ITEM_TEMPLATES: the smith's sword, shield and helmet are
+equipment ("templateType" "18", with the "position" of the slot they are
+worn on), his potion a consumable. An equipment piece never stacks: each one
+takes a cell of its own.
+
+Other route modules move items between the bag and the worn slots (the
+character sheet, the pets) through `state.bag_take(cid, instance id)` (the
+item leaves the bag, its record returned, or None) and
+`state.bag_put(cid, record, cell)` (the record lies on that cell when it is
+a free one of the open tabs, else on the first free cell; the cell taken, or
+None with the bag full). `state.bag_free_cell(cid)` tells whether a cell is
+free, and `state.item_ids` (a set per character) holds every instance id
+handed out, worn or in the bag, so that a new item never takes the id of
+another (`state.new_item_id(cid)`).
 
 A finished trade changes an inventory through `state.bag_exchange(cid, give
 ids, gained records, {currency: change})` (routes_trade.py). A bought item
@@ -77,7 +95,7 @@ def _fresh_inventory():
         {"instanceId": 5001, "templateId": 21001, "slotId": 2101, "name": "Poção de Vida", "itemType": 501,
          "useType": "1", "stackNum": 12, "color": 1, "iconPath": _icon(21001)},
         {"instanceId": 5002, "templateId": 21002, "slotId": 2102, "name": "Espada Curta", "templateType": "18",
-         "position": 1, "stackNum": 1, "color": 3, "upgradeNum": 2, "auraGrade": 3, "iconPath": _icon(21002)},
+         "position": 3, "stackNum": 1, "color": 3, "upgradeNum": 2, "auraGrade": 3, "iconPath": _icon(21002)},
         {"instanceId": 5003, "templateId": 21003, "slotId": 2104, "name": "Gema Azul", "stackNum": 3,
          "binded": 1, "color": 2, "iconPath": _icon(21003)},
         {"instanceId": 5004, "templateId": 21004, "slotId": 2105, "name": "Pacote de Ouro", "itemType": 550,
@@ -99,6 +117,39 @@ def _fresh_inventory():
         "tempBag": [],
         "currencies": {"money": 1500, "moneyBind": 320, "gold": 40, "goldBind": 12, "bonus": 5},
     }
+
+
+# What an item of a template is, beyond the name and price its seller gives:
+# the smith's weapon, shield and helmet are worn (on the weapon, off-hand and
+# helmet slots), his potion is used.
+ITEM_TEMPLATES = {
+    20011: {"templateType": "18", "position": 3, "color": 1},
+    20012: {"templateType": "18", "position": 7},
+    20013: {"itemType": 501, "useType": "1"},
+    20015: {"templateType": "18", "position": 1},
+}
+
+
+def is_equipment(item):
+    return str(item.get("templateType", "")) == "18"
+
+
+def wear_position(item):
+    """The slot an equipment piece is worn on: the first of "position",
+    "acceptPos" above 0 (0 for none)."""
+    for key in ("position", "acceptPos"):
+        v = item.get(key)
+        if isinstance(v, int) and not isinstance(v, bool) and v > 0:
+            return v
+    return 0
+
+
+def is_usable(item):
+    """What "useItem" takes: an item the bag marks for use, not a worn piece."""
+    if is_equipment(item):
+        return False
+    use = item.get("useType")
+    return (use not in (None, "", "0", 0)) or item.get("itemType") in (501, 502, 550)
 
 
 # The gold (or gold paper) of a pet place, as the bag's question names it.
@@ -126,6 +177,7 @@ def _set_stack(item, n):
 def register(router, state):
     with state.lock:
         state.bag = _fresh()
+        state.item_ids = {}
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
@@ -169,30 +221,54 @@ def register(router, state):
 
     state.bag_exchange = exchange
 
+    def new_id(cid):
+        """An instance id no item of the character holds, worn or in the bag
+        (the lock held)."""
+        ids = state.item_ids.setdefault(cid, set())
+        inv = inventory_of(cid)
+        for name in ("items", "questItems", "petItems"):
+            ids.update(i.get("instanceId") for i in inv.get(name, []) if isinstance(i, dict))
+        worn = getattr(state, "worn_item_ids", None)  # the character sheet's and the pets' pieces
+        if worn is not None:
+            ids.update(worn(cid))
+        taken = [t for t in ids if isinstance(t, int) and not isinstance(t, bool)]
+        fresh = max([7000] + taken) + 1
+        ids.add(fresh)
+        return fresh
+
+    state.new_item_id = new_id
+
     def gain(cid, record):
         with state.lock:
             inv = inventory_of(cid)
             items = inv.setdefault("items", [])
+            record = dict(ITEM_TEMPLATES.get(record.get("templateId"), {}), **record)
             bound = 1 if record.get("binded") else 0
-            for item in items:
-                if isinstance(item, dict) and "slotId" in item and item.get("templateId") == record.get("templateId") \
-                        and (1 if item.get("binded") else 0) == bound:
-                    _set_stack(item, _stack(item) + _stack(record))
-                    item["count"] = item["stackNum"]  # as the shops' documents count
-                    return datacopy.deepcopy(item)
-            used = {i.get("slotId") for i in items if isinstance(i, dict)}
-            slot = inv.get("firstSlotId", 2101)
-            while slot in used:
-                slot += 1
-            item = datacopy.deepcopy(record)
-            _set_stack(item, _stack(record))
-            taken = [i.get("instanceId", 0) for i in items if isinstance(i, dict)]
-            item["instanceId"] = item["id"] = max([7000] + [t for t in taken if isinstance(t, int)]) + 1
-            item["slotId"] = slot
-            item["binded"] = bound
-            item["count"] = item["stackNum"]
-            items.append(item)
-            return datacopy.deepcopy(item)
+            if not is_equipment(record):
+                for item in items:
+                    if isinstance(item, dict) and "slotId" in item \
+                            and item.get("templateId") == record.get("templateId") \
+                            and (1 if item.get("binded") else 0) == bound:
+                        _set_stack(item, _stack(item) + _stack(record))
+                        item["count"] = item["stackNum"]  # as the shops' documents count
+                        return datacopy.deepcopy(item)
+            # Equipment never stacks: every piece lies on a cell of its own.
+            pieces = _stack(record) if is_equipment(record) else 1
+            placed = None
+            for _ in range(pieces):
+                item = datacopy.deepcopy(record)
+                _set_stack(item, 1 if is_equipment(record) else _stack(record))
+                item["instanceId"] = item["id"] = new_id(cid)
+                item["binded"] = bound
+                item["count"] = item["stackNum"]
+                if put(cid, item, None) is None:
+                    # No open cell left: the piece waits on a cell past them
+                    # rather than being lost.
+                    used = {i.get("slotId") for i in items if isinstance(i, dict)}
+                    item["slotId"] = next(c for c in range(inv.get("firstSlotId", 2101), 10 ** 6) if c not in used)
+                    items.append(item)
+                placed = placed or item
+            return datacopy.deepcopy(placed if placed is not None else record)
 
     state.bag_gain = gain
 
@@ -208,6 +284,46 @@ def register(router, state):
             if isinstance(item, dict) and item.get("slotId") == slot:
                 return item
         return None
+
+    def open_cells(inv):
+        first = inv.get("firstSlotId", 2101)
+        count = inv.get("openSlotCapacity", inv.get("slotCapacity", 0))
+        return range(first, first + count) if isinstance(first, int) and isinstance(count, int) else range(0)
+
+    def free_cell(cid, cell=None):
+        """`cell` when it is a free cell of the open tabs, else the first free
+        one; None when the bag is full (the lock held)."""
+        inv = inventory_of(cid)
+        used = {i.get("slotId") for i in inv.get("items", []) if isinstance(i, dict)}
+        cells = open_cells(inv)
+        if isinstance(cell, int) and cell in cells and cell not in used:
+            return cell
+        return next((c for c in cells if c not in used), None)
+
+    state.bag_free_cell = free_cell
+
+    def put(cid, item, cell):
+        """The record onto `cell` (or the first free cell); the cell, or None
+        with the bag full and the record left out (the lock held)."""
+        slot = free_cell(cid, cell)
+        if slot is None:
+            return None
+        item["slotId"] = slot
+        inventory_of(cid).setdefault("items", []).append(item)
+        return slot
+
+    state.bag_put = put
+
+    def take(cid, instance_id):
+        """The item with that instance id out of the bag's cells, or None."""
+        inv = inventory_of(cid)
+        for item in inv.get("items", []):
+            if isinstance(item, dict) and item.get("instanceId") == instance_id and "slotId" in item:
+                inv["items"].remove(item)
+                return item
+        return None
+
+    state.bag_take = take
 
     def record(sess, method, args, password_at=None):
         """Logs the call; a security password among its arguments (at index
@@ -240,14 +356,21 @@ def register(router, state):
                 iid = opts.get("instanceId") if isinstance(opts, dict) else None
                 name, item = find(inv, iid)
                 if item is None:
-                    return say(False, "Item não encontrado.")
-                count = opts.get("useCount", 1) if isinstance(opts.get("useCount", 1), int) else 1
-                left = _stack(item) - max(count, 1)
+                    return say({"ok": False}, "Item não encontrado.")
+                if not is_usable(item):
+                    text = "Equipe este item pelo personagem." if is_equipment(item) else \
+                        "%s não pode ser usado." % (item.get("name") or "Este item")
+                    return say({"ok": False}, text)
+                count = opts.get("num", 1) if method == "useMultiItem" else 1
+                if not isinstance(count, int) or isinstance(count, bool) or count < 1:
+                    count = 1
+                used = min(count, _stack(item))
+                left = _stack(item) - used
                 if left > 0:
                     _set_stack(item, left)
                 else:
                     inv[name].remove(item)
-            return ok()
+            return ok({"ok": True, "num": used})
         return answer
 
     def move_item(sess, args):
@@ -390,6 +513,7 @@ def register(router, state):
     def c_reset(st, cmd):
         with st.lock:
             st.bag = _fresh()
+            st.item_ids = {}
         return {"ok": True}
 
     router.add_control("bag-log", c_log)

@@ -21,7 +21,11 @@ Remote calls (POST /api/rpc):
                         [null, iid]             -> {"flag": true}
     "magicWeaponResolve" [iid, "", 0 | 1] or [iid, "", 2, count]
                                                 -> {"flag": true}: the weapon, package or
-                                                   stones leave the bag of routes_bag.py
+                                                   stones leave the bag of routes_bag.py, and
+                                                   what they give back comes in: one
+                                                   "Fragmento Celestial" for a weapon or a
+                                                   package, an "Estrela de Safira" a stone;
+                                                   nothing in the bag: {"flag": false}
     "MWTrans"           [source, target, null]  -> {"flag": true, "msg": "Atributos transferidos."}:
                                                    the source leaves the bag
     "equipJewelSet"     [null, slot, hole, gem, iid]  -> {"flag": true}: a worn slot's hole holds the
@@ -97,6 +101,10 @@ MATERIAL_TEMPLATES = {
     "5103": {"name": "Areia Fina", "iconCode": "4030010000113", "color": 1, "itemType": 603,
              "description": "Areia para sintetizar."},
 }
+
+# What a dismantled celestial piece gives back (bag records of routes_bag.py).
+RESOLVE_PIECE = {"templateId": 24002, "itemId": 24002, "name": "Fragmento Celestial", "color": 3}
+RESOLVE_STONE = {"templateId": 24001, "itemId": 24001, "name": "Estrela de Safira", "color": 4}
 
 # Material stacks of "forge-stock": instance, template, colour, pieces, bag slot.
 STOCK = [(6101, 5101, 1, 12, 2120), (6102, 5101, 2, 5, 2121), (6103, 5102, 2, 4, 2122), (6104, 5103, 1, 9, 2123)]
@@ -235,21 +243,32 @@ def register(router, state):
         return {"flag": True, "finalNum": qty + 2 if isinstance(qty, int) and qty > 0 else 0}
 
     def drop_from_bag(cid, iid, pieces=None):
+        """Takes the item (or `pieces` of its stack) from the bag; how many went."""
         inv = bag_of(cid)
         if inv is None or not isinstance(iid, int) or isinstance(iid, bool):
-            return
+            return 0
         for item in list(inv["items"]):
             if item.get("instanceId") != iid:
                 continue
-            left = item.get("stackNum", 1) - pieces if isinstance(pieces, int) else 0
-            if left > 0:
-                item["stackNum"] = left
+            held = item.get("stackNum", 1)
+            taken = min(pieces, held) if isinstance(pieces, int) and pieces > 0 else held
+            if held - taken > 0:
+                item["stackNum"] = held - taken
             else:
                 inv["items"].remove(item)
+            return taken
+        return 0
 
     def resolve(forge, cid, args):
-        count = arg(args, 3) if arg(args, 2) == 2 else None
-        drop_from_bag(cid, arg(args, 0), count)
+        stones = arg(args, 2) == 2
+        taken = drop_from_bag(cid, arg(args, 0), arg(args, 3) if stones else None)
+        if taken < 1:
+            return {"flag": False}
+        # What a dismantled piece gives back: a sapphire star for each spirit
+        # stone, a celestial fragment for a weapon or a package.
+        gain = getattr(state, "bag_gain", None)
+        if gain is not None:
+            gain(cid, dict(RESOLVE_STONE if stones else RESOLVE_PIECE, stackNum=taken if stones else 1))
         return {"flag": True}
 
     def transfer(forge, cid, args):

@@ -31,7 +31,12 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                     a quest in state 104 is done (it leaves the NPC's list);
                                     an errand quest only at its finish NPC ("n");
                                     a quest with a reward choice ("at" 2) needs "s" among its
-                                    reward item ids. Same reply shape
+                                    rewards' ids (a reward's "awardId", else "itemId", else
+                                    "id", as the dialog offers them). Same reply shape; the
+                                    chosen reward (without a choice, every reward) joins the
+                                    bag (routes_bag.py's bag_gain), each told by an
+                                    "onSystemSay" ["Você obteve Nx NAME."] and an
+                                    "onNewDataPackage" (type 1, the item)
     "giveUpQuest" [null, qid]       an accepted quest that is not a novice one (type 1) goes
                                     back to 102; same reply shape
     "initQuestManager" [null]       {"ok": true}; the reply carries "onQuestGuideSync" with the
@@ -250,6 +255,25 @@ def register(router, state):
             states[qid] = 104 if known()[qid].get("delivery") else 103
             return reply(True, "Missão aceita: %s." % known()[qid]["name"], [sync_guide(cid)])
 
+    def reward_id(r):
+        """A reward's id as the dialog offers it for the choice."""
+        for key in ("awardId", "itemId", "id"):
+            v = r.get(key)
+            if isinstance(v, int) and not isinstance(v, bool) and v > 0:
+                return v
+        return None
+
+    def give_reward(cid, r):
+        """The reward into the bag; the pushes that tell of it (the lock held)."""
+        gain = getattr(state, "bag_gain", None)
+        num = r.get("num") if isinstance(r.get("num"), int) and r.get("num") > 0 else 1
+        tid = r.get("itemId", r.get("id"))
+        if gain is None or not isinstance(tid, int):
+            return []
+        placed = gain(cid, {"itemId": tid, "templateId": tid, "name": r.get("name") or "", "stackNum": num})
+        return [{"name": "onSystemSay", "args": ["Você obteve %dx %s." % (num, r.get("name") or "")]},
+                {"name": "onNewDataPackage", "args": [{"type": 1, "index": tid, "inst": dict(placed, count=num)}]}]
+
     def finish(sess, args):
         with state.lock:
             logged(sess, "finishQuest", args)
@@ -262,10 +286,16 @@ def register(router, state):
             quest = known()[qid]
             if qid in ERRAND_QUESTS and arg.get("n") != quest["finishNpc"]:
                 return reply(False, "Entregue esta missão a %s." % quest["finishNpcName"])
-            if quest.get("at") == 2 and arg.get("s") not in [r["itemId"] for r in quest["rewardItems"]]:
-                return reply(False, "Escolha uma recompensa.")
+            rewards = [r for r in quest.get("rewardItems", []) if isinstance(r, dict)]
+            if quest.get("at") == 2 and len(rewards) > 1:
+                rewards = [r for r in rewards if reward_id(r) == arg.get("s")]
+                if not rewards:
+                    return reply(False, "Escolha uma recompensa.")
             states[qid] = 0
-            return reply(True, "Missão concluída: %s." % quest["name"], [sync_guide(cid)])
+            events = [sync_guide(cid)]
+            for r in rewards:
+                events += give_reward(cid, r)
+            return reply(True, "Missão concluída: %s." % quest["name"], events)
 
     def give_up(sess, args):
         with state.lock:

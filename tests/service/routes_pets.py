@@ -30,7 +30,16 @@ dragon, is valuable (its release asks for the security password).
     "petDelSkill"     [null, id, slot]    -> the skill of that slot is forgotten
     "petOpenSkill"    [null, id, slot(, {"bagCurrency": ...})] -> the slot opens
     "petUpSkill"      [null, id, slot]    -> the skill of that slot gains a level
-    "petEquipOff"     [null, id, equip id] -> the piece leaves the pet
+    "petEquipOn"      [null, id, item id] -> a bag item that is pet equipment ("kind" 9, or
+                                             "templateType" "18" with a "position" of 50 to 57)
+                                             leaves its cell for the pet's slot ("position" − 49,
+                                             else the first free of 1 to 8) in its "petEquips"
+                                             {slot: piece}; the piece there before takes the
+                                             freed cell: {"ok": true}; anything else stays:
+                                             {"ok": false} and a say text
+    "petEquipOff"     [null, id, equip id] -> the piece leaves the pet for the first free bag
+                                             cell: {"ok": true}; with the bag full it stays:
+                                             {"ok": false} and a say text
     "subPetConf"      [id, {"attr": name, "num": n}] -> n free points go to that attribute
 Every changing call answers as said and the list is pushed again with the
 next "initViewPetMngP". The call log keeps, for "delPetByClient", whether a
@@ -273,13 +282,69 @@ def register(router, state):
                     skill["level"] = skill.get("level", 1) + 1
             return ok()
 
+    def pieces_of(pet):
+        worn = pet.get("petEquips")
+        if not isinstance(worn, dict):
+            worn = pet["petEquips"] = {}
+        return worn
+
+    def pet_slot(item, worn):
+        position = item.get("position")
+        if isinstance(position, int) and not isinstance(position, bool) and 50 <= position <= 57:
+            return str(position - 49)
+        if item.get("kind") == 9:
+            return next((str(n) for n in range(1, 9) if str(n) not in worn), "1")
+        return None
+
+    def equip_on(sess, args):
+        cid = sess.get("char")
+        with state.lock:
+            record(sess, "petEquipOn", args)
+            pet = find(sess, arg(args, 1))
+            take, put = getattr(state, "bag_take", None), getattr(state, "bag_put", None)
+            if pet is None or take is None:
+                return say({"ok": False}, "Mascote não encontrado.")
+            item = take(cid, arg(args, 2))
+            if item is None:
+                return say({"ok": False}, "Item não encontrado na mochila.")
+            worn = pieces_of(pet)
+            slot = pet_slot(item, worn)
+            if slot is None:
+                put(cid, item, item.get("slotId"))
+                return say({"ok": False}, "%s não é equipamento de mascote." % (item.get("name") or "Este item"))
+            cell = item.pop("slotId", None)
+            before = worn.pop(slot, None)
+            if isinstance(before, dict):
+                before.pop("slot", None)
+                put(cid, before, cell)
+            worn[slot] = dict(item, slot=int(slot))
+            return ok()
+
     def equip_off(sess, args):
+        cid = sess.get("char")
         with state.lock:
             record(sess, "petEquipOff", args)
             pet = find(sess, arg(args, 1))
-            if pet is not None:
-                pet["equips"] = [e for e in pet.get("equips", []) if e.get("id") != arg(args, 2)]
+            worn = pet.get("petEquips") if pet is not None else None
+            worn = worn if isinstance(worn, dict) else {}
+            slot = next((k for k, e in worn.items() if isinstance(e, dict) and e.get("instanceId") == arg(args, 2)),
+                        None)
+            if slot is None:
+                return say({"ok": False}, "Este equipamento não está no mascote.")
+            put = getattr(state, "bag_put", None)
+            piece = dict(worn[slot])
+            piece.pop("slot", None)
+            if put is None or put(cid, piece, None) is None:
+                return say({"ok": False}, "Não há espaço livre na bolsa para remover o equipamento.")
+            del worn[slot]
             return ok()
+
+    def pet_item_ids(cid):
+        """The instance ids of the pieces the pets wear (the lock held)."""
+        return {e.get("instanceId") for pet in state.pets["list"] if isinstance(pet.get("petEquips"), dict)
+                for e in pet["petEquips"].values() if isinstance(e, dict)}
+
+    state.pet_item_ids = pet_item_ids
 
     def add_points(sess, args):
         with state.lock:
@@ -297,7 +362,8 @@ def register(router, state):
     state.rpc_methods.update({"setPetFavorite": favorite, "startPetFollow": follow,
                               "cancelPetFollow": unfollow, "startPetShow": show, "cancelPetShow": unshow,
                               "changePetName": rename, "delPetByClient": release, "petDelSkill": forget,
-                              "petOpenSkill": open_slot, "petUpSkill": up_skill, "petEquipOff": equip_off,
+                              "petOpenSkill": open_slot, "petUpSkill": up_skill, "petEquipOn": equip_on,
+                              "petEquipOff": equip_off,
                               "subPetConf": add_points})
 
 

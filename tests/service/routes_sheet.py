@@ -15,7 +15,20 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                                   values; false with an "onSystemSay" when
                                                   the texts are not whole numbers >= 0 or
                                                   ask for more than the free points
-    "equipOff"        [null, ID, CELL]         -> {"ok": bool}; the item leaves the slots
+    "equipOn"         [ID]                     -> a bag item that is equipment (not a pet's)
+                                                  leaves its cell for the slot of its
+                                                  "position" (else "acceptPos"); the piece worn
+                                                  there before takes the freed cell: {"ok": true}
+                                                  and the push "onEquipOn" {"cid", "position",
+                                                  "resCode"} (the figure's weapon on slot 3);
+                                                  anything else stays: {"ok": false} and an
+                                                  "onSystemSay"
+    "equipOff"        [null, ID, CELL]         -> the worn piece goes into the bag on CELL (the
+                                                  first free cell when CELL is taken or out of
+                                                  the open tabs): {"ok": true, "slotId"} and the
+                                                  push "onEquipOff" {"cid", "position"}; with the
+                                                  bag full it stays worn: {"ok": false} and an
+                                                  "onSystemSay"
     "checkHaveMount"  [null]                   -> {"flag": bool} (sheet-set "haveMount")
     "getMountList"    [null]                   -> {"skins": [...], "equip": N, "on": 1, "resCode"}
     "setBattlePosition", "setWingHide", "setDressHide" -> {"ok": true}
@@ -34,6 +47,11 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                                   pet (who 2), only an "onSystemSay"
     "setPkMode"       [null, on]               -> true, and pushes "onPkState" {"pkOpen": on,
                                                   "pkRed": false, "pkPoints": 0}
+
+The worn pieces and the bag's are one set of items: an instance id is never
+two items (state.worn_item_ids), and what is worn is kept per character
+across sessions, as the bag is. Entering the world gives the figure the
+worn weapon's "resCode" as the character's "weaponResCode" (state.sheet_enter_look).
 
 Entering the world ("/api/bootstrap/enter") answers with the character's life and mana
 of the stat object (ENTER_GAUGES) as its properties ("chosen"."cProp", state.sheet_enter_props),
@@ -91,12 +109,25 @@ START_PROPS = {
     "finalCombo": 12, "finalCounter": 8, "finalCriticalDamage": 12.9, "finalReduceHurt1": 5,
 }
 
+# Equipment, as the bag's pieces are: taken off, each is worn again from the bag.
 START_SLOTS = [
-    {"instanceId": 7001, "position": 1, "name": "Elmo de Ferro", "color": 2, "iconCode": "40100001", "upgradeNum": 3},
-    {"instanceId": 7002, "position": 3, "name": "Espada Longa", "color": 4, "iconCode": "40300001", "starLevel": 5},
-    {"instanceId": 7003, "position": 4, "name": "Peitoral de Couro", "color": 1, "iconCode": "40400001"},
-    {"instanceId": 7004, "acceptPos": 8, "position": 0, "name": "Colar Simples", "color": 3, "iconCode": "40800001"},
+    {"instanceId": 7001, "templateId": 22001, "templateType": "18", "position": 1, "name": "Elmo de Ferro",
+     "color": 2, "iconCode": "40100001", "upgradeNum": 3, "stackNum": 1},
+    {"instanceId": 7002, "templateId": 22002, "templateType": "18", "position": 3, "name": "Espada Longa",
+     "color": 4, "iconCode": "40300001", "starLevel": 5, "stackNum": 1},
+    {"instanceId": 7003, "templateId": 22003, "templateType": "18", "position": 4, "name": "Peitoral de Couro",
+     "color": 1, "iconCode": "40400001", "stackNum": 1},
+    {"instanceId": 7004, "templateId": 22004, "templateType": "18", "acceptPos": 8, "position": 0,
+     "name": "Colar Simples", "color": 3, "iconCode": "40800001", "stackNum": 1},
 ]
+
+
+def _position(item):
+    for key in ("position", "acceptPos"):
+        v = item.get(key)
+        if isinstance(v, int) and not isinstance(v, bool) and v > 0:
+            return v
+    return 0
 
 MOUNTS = {"skins": [{"id": 31, "owned": 1, "iconCode": "3060010000001"},
                     {"id": 32, "owned": 0, "iconCode": "3060020000001"}], "equip": 31}
@@ -167,15 +198,52 @@ def register(router, state):
             props.update(changed)
         return reply(True, ("onUPP", [changed]))
 
+    def refused(text):
+        return reply({"ok": False}, ("onSystemSay", [text]))
+
+    def equip_on(sess, args):
+        cid = logged(sess, "equipOn", args)
+        ids = [a for a in args if isinstance(a, int) and not isinstance(a, bool)] if isinstance(args, list) else []
+        item_id = ids[0] if ids else None
+        take, put = getattr(state, "bag_take", None), getattr(state, "bag_put", None)
+        if take is None:
+            return refused("Equipamento indisponível.")
+        with state.lock:
+            props_of(cid)
+            item = take(cid, item_id)
+            if item is None:
+                return refused("Item não encontrado na mochila.")
+            position = _position(item)
+            if str(item.get("templateType", "")) != "18" or position < 1 or 50 <= position <= 57:
+                put(cid, item, item.get("slotId"))
+                return refused("%s não pode ser equipado." % (item.get("name") or "Este item"))
+            cell = item.pop("slotId", None)
+            slots = state.sheet["slots"][cid]
+            before = [s for s in slots if _position(s) == position]
+            for worn in before:
+                slots.remove(worn)
+                put(cid, worn, cell)
+            slots.append(item)
+            look = {"cid": cid, "position": position, "resCode": str(item.get("resCode", ""))}
+        return reply({"ok": True}, ("onEquipOn", [look]))
+
     def equip_off(sess, args):
         cid = logged(sess, "equipOff", args)
         item_id = args[1] if isinstance(args, list) and len(args) == 3 else None
+        cell = args[2] if isinstance(args, list) and len(args) == 3 else None
+        put = getattr(state, "bag_put", None)
         with state.lock:
             props_of(cid)
             slots = state.sheet["slots"][cid]
-            kept = [s for s in slots if s["instanceId"] != item_id]
-            state.sheet["slots"][cid] = kept
-        return reply({"ok": len(kept) != len(slots)})
+            worn = next((s for s in slots if s.get("instanceId") == item_id), None)
+            if worn is None:
+                return refused("Este item não está equipado.")
+            placed = put(cid, worn, cell) if put is not None else None
+            if placed is None:
+                return refused("Não há espaço livre na bolsa para remover o equipamento.")
+            slots.remove(worn)
+            look = {"cid": cid, "position": _position(worn)}
+        return reply({"ok": True, "slotId": placed}, ("onEquipOff", [look]))
 
     def have_mount(sess, args):
         cid = logged(sess, "checkHaveMount", args)
@@ -250,7 +318,7 @@ def register(router, state):
         "fullMpRecoverByItem": recover("mp", "fullMpRecoverByItem"),
         "setPkMode": pk_mode,
         "getCharCurrencies": currencies, "getAppearanceVisibility": visibility,
-        "changeProperty": change_property, "equipOff": equip_off, "checkHaveMount": have_mount,
+        "changeProperty": change_property, "equipOn": equip_on, "equipOff": equip_off, "checkHaveMount": have_mount,
         "getMountList": mount_list, "setBattlePosition": plain("setBattlePosition"),
         "setWingHide": plain("setWingHide"), "setDressHide": plain("setDressHide"),
         "manualLevelUp": level_up,
@@ -327,6 +395,23 @@ def register(router, state):
             return {k: props[k] for k in ENTER_GAUGES if k in props}
 
     state.sheet_enter_props = enter_props
+
+    def enter_look(cid):
+        with state.lock:
+            props_of(cid)
+            weapon = next((s for s in state.sheet["slots"][cid] if _position(s) == 3 and s.get("resCode")), None)
+        return {"weaponResCode": str(weapon["resCode"])} if weapon else {}
+
+    state.sheet_enter_look = enter_look
+
+    def worn_ids(cid):
+        """The instance ids of the pieces the character and its pets wear (the lock held)."""
+        props_of(cid)
+        ids = {s.get("instanceId") for s in state.sheet["slots"][cid]}
+        pet_pieces = getattr(state, "pet_item_ids", None)  # routes_pets.py's
+        return ids | (pet_pieces(cid) if pet_pieces else set())
+
+    state.worn_item_ids = worn_ids
 
     def entered(req, resp):
         if req.method != "POST" or resp.status != 200 or req.path != "/api/bootstrap/enter":

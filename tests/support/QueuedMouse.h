@@ -43,6 +43,19 @@ public:
         press(at);
         release(at);
     }
+    // A right click: the second button pressed and let go at the point.
+    void rightClick(SDL_FPoint at) {
+        move(at);
+        press(at, SDL_BUTTON_RIGHT);
+        release(at, SDL_BUTTON_RIGHT);
+    }
+    // A double click as the system reports it: two clicks queued together,
+    // the second press counted as the second of a series.
+    void doubleClick(SDL_FPoint at) {
+        move(at);
+        pushPointerClick(ui_.window(), at.x, at.y, 2);
+        deliver();
+    }
     // A drag as a hand makes it: to the start, the press, `steps` moves with
     // the left button held along the way to the end, the release there.
     void drag(SDL_FPoint from, SDL_FPoint to, int steps = 3) {

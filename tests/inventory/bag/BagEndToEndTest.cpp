@@ -57,7 +57,25 @@ protected:
                                         "dclick:bag:close,press:b,wait:bag:sort,press:bag:sort"};
         env.insert(env.end(), pace.begin(), pace.end());
         ASSERT_TRUE(start(env)) << client.error();
-        ASSERT_TRUE(client.waitUntil([&] { return !calls("arrangeBag").empty(); }, 180)) << log();
+        // The double click's second click is logged when it is pushed: the
+        // B after it logged first means that B ran first and the click then
+        // fell on the bag it opened again, which closes it under the wait for
+        // its sort button. The run ends there rather than at the wait's bound.
+        const std::string secondClick = "OPEN dclick: segundo clique";
+        const auto reopenedBeforeTheSecondClick = [&] {
+            const std::string text = log();
+            const std::size_t dclick = text.find("OPEN dclick:bag:close\n");
+            if (dclick == std::string::npos) return false;
+            const std::size_t reopen = text.find("OPEN press:b\n", dclick);
+            return reopen != std::string::npos && reopen < text.find(secondClick, dclick);
+        };
+        ASSERT_TRUE(client.waitUntil(
+            [&] { return !calls("arrangeBag").empty() || reopenedBeforeTheSecondClick(); }, 180))
+            << log();
+        ASSERT_FALSE(reopenedBeforeTheSecondClick())
+            << "\"OPEN press:b\" came before the double click's second click (\"" << secondClick
+            << "\"): the click fell on the bag that B opened again\n"
+            << log();
         EXPECT_EQ(log().find("coberto por"), std::string::npos) << log();
         // No press nor release of those clicks reached the map.
         EXPECT_TRUE(moves().empty()) << moves().dump();
