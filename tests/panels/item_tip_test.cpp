@@ -232,6 +232,29 @@ TEST_F(ItemTipTest, PlacedBesideTheElementAndKeptInsideTheWindow) {
     EXPECT_NEAR(num("top"), std::max(H - th - 10, 10.0f), 0.01f);
 }
 
+// The tooltip as drawn, its border and padding included, stays inside the
+// window at every width around the one where it flips to the element's left,
+// and when it stands right of the element it leaves the element uncovered.
+TEST_F(ItemTipTest, TheDrawnTooltipStaysInsideTheWindowOnEitherSide) {
+    Rml::Element* inner = panel_->document->GetElementById("inner");
+    Rml::Element* tip = game_->inventoryState->itemTipDoc->GetElementById("itip");
+    int rightSide = 0, leftSide = 0;
+    for (int width = 270; width <= 330; ++width) {
+        renderer_->windowWidth = width;
+        for (int frame = 0; frame < 3; ++frame) hoverAt(35, 35);
+        ASSERT_TRUE(shown()) << width;
+        const float elementRight = inner->GetAbsoluteLeft() + inner->GetOffsetWidth();
+        const float left = tip->GetAbsoluteLeft(), right = left + tip->GetOffsetWidth();
+        EXPECT_LE(right, static_cast<float>(width)) << "a window " << width << " px wide: the tooltip ends "
+                                                    << right - static_cast<float>(width) << " px past its edge";
+        EXPECT_GE(left, 0.0f) << width;
+        if (left >= elementRight - 1.0f) ++rightSide;
+        else ++leftSide;
+    }
+    EXPECT_GT(rightSide, 0) << "some widths keep the tooltip right of the element";
+    EXPECT_GT(leftSide, 0) << "some widths flip it to the left";
+}
+
 TEST(ItemTipParts, ParseTestPoint) {
     const struct {
         const char* text;
