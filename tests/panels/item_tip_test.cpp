@@ -233,8 +233,8 @@ TEST_F(ItemTipTest, PlacedBesideTheElementAndKeptInsideTheWindow) {
 }
 
 // The tooltip as drawn, its border and padding included, stays inside the
-// window at every width around the one where it flips to the element's left,
-// and when it stands right of the element it leaves the element uncovered.
+// window at every width around the one where it flips from the element's
+// right side to its left (the sweep holds widths of both kinds).
 TEST_F(ItemTipTest, TheDrawnTooltipStaysInsideTheWindowOnEitherSide) {
     Rml::Element* inner = panel_->document->GetElementById("inner");
     Rml::Element* tip = game_->inventoryState->itemTipDoc->GetElementById("itip");
