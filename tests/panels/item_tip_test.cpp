@@ -255,6 +255,24 @@ TEST_F(ItemTipTest, TheDrawnTooltipStaysInsideTheWindowOnEitherSide) {
     EXPECT_GT(leftSide, 0) << "some widths flip it to the left";
 }
 
+// A tooltip taller than the window is held inside it, its border and padding
+// included, at every height of a short window.
+TEST_F(ItemTipTest, ATallTooltipStaysInsideAShortWindow) {
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "Espada ";
+    panel_->tipTable["KI"] = json{{"name", name}};
+    Rml::Element* tip = game_->inventoryState->itemTipDoc->GetElementById("itip");
+    for (int height = 90; height <= 170; height += 4) {
+        renderer_->windowHeight = height;
+        for (int frame = 0; frame < 3; ++frame) hoverAt(35, 35);
+        ASSERT_TRUE(shown()) << height;
+        const float top = tip->GetAbsoluteTop(), bottom = top + tip->GetOffsetHeight();
+        EXPECT_LE(bottom, static_cast<float>(height)) << "a window " << height << " px tall: the tooltip ends "
+                                                      << bottom - static_cast<float>(height) << " px below it";
+        EXPECT_GE(top, 0.0f) << height;
+    }
+}
+
 TEST(ItemTipParts, ParseTestPoint) {
     const struct {
         const char* text;
