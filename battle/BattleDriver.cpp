@@ -20,6 +20,7 @@
 #include "battle/WorldBattleCalls.h"
 #include "game/Game.h"
 #include "hud/HudState.h"
+#include "panels/SystemsCatalogue.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "rml/paint/HitTest.h"
@@ -427,7 +428,10 @@ void turnWatchdog(Game& game) {
     // a frame is a long stretch of game time and its clicks would outlast
     // the turn. The turn's end stays a whole turn away while it has steps
     // left, so that its own commands end the turn, not the automatic defence.
-    if (scriptedHandBusy()) {
+    // So does the step script's next step on the battle screen: a step an
+    // interval after the wait that saw its button is several long frames,
+    // and at a fast clock those outlast the turn.
+    if (scriptedHandBusy() || scriptedStepAimsAtBattle()) {
         b.turnDeadline = std::max(b.turnDeadline, game.gameTime + kTurnSeconds);
         return;
     }

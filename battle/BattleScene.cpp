@@ -154,23 +154,8 @@ void Game::drawBattle() {
         scene.everyShotTaken = true;
         r.requestScreenshot(std::string(everyDir) + "/luta" + std::to_string(++everyCount) + ".bmp");
     }
-    static const char* oneShot = std::getenv("QZ_AMBIENT_SHOT");
     static double runFirstFrame = -1.0;
-    static bool oneShotTaken = false;
     if (runFirstFrame < 0.0) runFirstFrame = f.now;
-    // With the critical-burst hook the shot also waits for the burst's first
-    // lines, so that a slow start cannot leave them out of the picture.
-    static const bool fakeCrit = std::getenv("QZ_FAKE_CRIT") != nullptr;
-    // With the hurt hook it waits for a frame near the pulse's peak: slow
-    // frames could otherwise land on its first, still dark frame or after it faded.
-    static const bool fakeHurt = std::getenv("QZ_FAKE_HURT") != nullptr;
-    const double sinceHurt = gameTime - battle->playback.hurtTime;
-    if (oneShot && *oneShot && !oneShotTaken && f.now - runFirstFrame >= 3.0 &&
-        (!fakeCrit || battle->playback.fakeCritDrawn) && (!fakeHurt || (sinceHurt >= 0.06 && sinceHurt <= 0.3))) {
-        oneShotTaken = true;
-        r.requestScreenshot(oneShot);
-        SDL_Log("AMBIENT shot tema=%d mapa=%d", mapAmbientKind(world->mapId), world->mapId);
-    }
     // 9.
     if (ambient) {
         drawBattleAmbient(f.widthDp, f.heightDp);
@@ -206,6 +191,25 @@ void Game::drawBattle() {
     drawKoSkinFx();
     drawCritFx(f.heads);
     drawBattleIntro();
+    // The one screenshot hook (QZ_AMBIENT_SHOT), three seconds into the
+    // fight, asked for once this frame's overlays are drawn and taken as it
+    // ends. With an overlay's test hook it shows a frame that drew that
+    // overlay at its strongest: the critical burst's lines once drawn (its
+    // hook restarts them at their brightest), the hurt pulse on the frame it
+    // starts at its peak. A frame after that lands anywhere on the pulse's
+    // fade, the longer the frames the further: at half its strength the
+    // red no longer stands out over the ground's yellow.
+    static const char* oneShot = std::getenv("QZ_AMBIENT_SHOT");
+    static bool oneShotTaken = false;
+    static const bool fakeCrit = std::getenv("QZ_FAKE_CRIT") != nullptr;
+    static const bool fakeHurt = std::getenv("QZ_FAKE_HURT") != nullptr;
+    const PlaybackState& pb = battle->playback;
+    if (oneShot && *oneShot && !oneShotTaken && f.now - runFirstFrame >= 3.0 && (!fakeCrit || pb.fakeCritDrawn) &&
+        (!fakeHurt || pb.fakeHurtPeakAt == f.now)) {
+        oneShotTaken = true;
+        r.requestScreenshot(oneShot);
+        SDL_Log("AMBIENT shot tema=%d mapa=%d", mapAmbientKind(world->mapId), world->mapId);
+    }
     scene.headsKept.swap(f.heads);
     // 15.
     scene.labelsSpare = std::move(scene.battleNamesRml);

@@ -212,7 +212,13 @@ void Game::handleEvent(const NetEvent& event) {
         }
     }
 
-    // 3. Handlers that see every event.
+    // 3. Handlers that see every event. A "character" record an event
+    // carries (a level-up's) names the character's level, which every
+    // window beside the head-up display reads from here.
+    if (const json* rec = firstRecord(data); rec && rec->contains("character") && (*rec)["character"].is_object()) {
+        const json& c = (*rec)["character"];
+        playerLevel = jsonInt(c, "level", jsonInt(c, "lv", playerLevel, kJsonDecimalText), kJsonDecimalText);
+    }
     characterPushEvent(name, data);
     levelUpEvent(name, data);
     battleEvent(name, data);

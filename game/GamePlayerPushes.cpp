@@ -317,6 +317,7 @@ bool onFixFlyState(Game& game, const std::string&, const json& data) {
     if (!game.player.isFlying && !reason.empty()) {
         game.hud->toastText = flightRefusal(reason);
         game.hud->toastUntil = game.gameTime + 3.0;
+        ++game.hud->toastsShown;
     }
     return true;
 }

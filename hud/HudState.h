@@ -59,6 +59,10 @@ struct HudState {
     // Answers to the own character's take-off that the service sent; a
     // refusal's toast goes after a while, the count stays.
     int flightAnswers = 0;
+    // Toasts brought up so far, a refusal of a take-off's among them: a
+    // toast goes after a few game seconds, which one long frame can cover,
+    // the count stays.
+    int toastsShown = 0;
 
     // HUD core: what the per-frame refresh last wrote, so that an unchanged
     // frame writes nothing. Caches start at values no real frame produces.

@@ -35,7 +35,8 @@
 // one a frame has drawn, its own screenshot taken again each frame until
 // that shot shows the other image; "wait:battle"
 // until the battle screen is up and "wait:!battle" until it is closed; "wait:toast"
-// until a toast message shows and "wait:!toast" until none does; "wait:flight"
+// until a toast message came up after the step before it ran (it may have
+// gone again by then) and "wait:!toast" until none shows; "wait:flight"
 // until a take-off is answered after the step before it ran (the hero flies,
 // or the service said why not, whose toast may have gone by then);
 // "systile:KEY" presses the tile of system KEY in the systems window
@@ -118,6 +119,7 @@ struct ScriptState {
     HeldThroughLayout waitHeld;  // the due "wait:" step's condition, through a layout
     std::string imageBefore;  // a "wait:KEY:#ID" step's element's image when the step before it ran
     int flightAnswersBefore = 0;  // the take-off answers when the step before ran ("wait:flight")
+    int toastsBefore = 0;  // the toasts shown when the step before ran ("wait:toast")
     double settledSince = -1.0;  // game time from which scriptedStepsMayBegin's state has held; -1 not now
     // A "systile:" step under way: its system, phase, frames in the phase,
     // Escapes sent and grid drags made.
@@ -539,12 +541,15 @@ struct InFlightHolds {
 // picture download in flight nor interface picture still read or decoded
 // (the pictures the replies name); "wait:KEY" alone waits for just that. "battle" waits for
 // the battle screen, which a service's push opens at its own pace, "!battle" for its close;
-// "toast" for a toast message on the screen (one a reply or a push shows), "!toast" for none.
+// "toast" for a toast message that came up since the step before ran (one a
+// reply or a push shows), "!toast" for none on the screen.
 bool scriptTargetShown(Game& game, const std::string& what, InFlightHolds inFlightHolds) {
     if (what == "battle") return game.battle && game.battle->battleOpen;
     if (what == "!battle") return game.battle && !game.battle->battleOpen;
-    if (what == "toast" || what == "!toast")
-        return game.hud && (game.hud->toastUntil > game.gameTime) == (what == "toast");
+    // A toast lasts a few game seconds, which one long frame can cover
+    // whole: that one came up counts, not that it still shows.
+    if (what == "toast") return game.hud && game.hud->toastsShown > script.toastsBefore;
+    if (what == "!toast") return game.hud && !(game.hud->toastUntil > game.gameTime);
     // A take-off answered, either way: the hero flies, or the service said
     // why not. Its toast lasts a few game seconds, which a step's interval
     // and a few long frames outlast: the answer counts, not the toast.
@@ -608,6 +613,22 @@ constexpr Uint64 kImageWaitMs = 10000;
 
 }  // namespace
 
+// The steps of QZ_OPEN_SEQ, read once.
+void readScriptSteps() {
+    if (script.read) return;
+    script.read = true;
+    script.steps = expandPanelShares(expandPanelSteps(splitSteps(testHooks().openSeq.get())));
+}
+
+bool scriptedStepAimsAtBattle() {
+    readScriptSteps();
+    if (script.next >= script.steps.size()) return false;
+    const std::string& step = script.steps[script.next];
+    for (const char* prefix : {"wait:battle:", "press:battle:", "dclick:battle:"})
+        if (step.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
 void resetSystemsScriptState() {
     script = ScriptState{};
     resetFlyDemoState();
@@ -616,10 +637,7 @@ void resetSystemsScriptState() {
 }
 
 void Game::runScriptedSequence() {
-    if (!script.read) {
-        script.read = true;
-        script.steps = expandPanelShares(expandPanelSteps(splitSteps(testHooks().openSeq.get())));
-    }
+    readScriptSteps();
     if (script.secondClickFrames > 0 && --script.secondClickFrames == 0) {
         SDL_Window* window = ui ? ui->window() : nullptr;
         pushPointerButton(window, true, script.secondClickX, script.secondClickY, 2);
@@ -709,6 +727,7 @@ void Game::runScriptedSequence() {
         script.waitHeld.reset();
         script.shotTaken = false;
         script.flightAnswersBefore = hud ? hud->flightAnswers : 0;
+        script.toastsBefore = hud ? hud->toastsShown : 0;
         ++script.next;
         script.pace.ran(gameTime, kScriptStepSeconds, waits);
         script.ranLastFrame = true;

@@ -50,6 +50,11 @@ namespace qz {
 // afresh. For a new game object in the same process.
 void resetSystemsScriptState();
 
+// Whether the scripted sequence's next step waits for or presses a button
+// of the battle screen ("wait:battle:ACT", "press:battle:ACT",
+// "dclick:battle:ACT"): the turn's automatic defence waits for it.
+bool scriptedStepAimsAtBattle();
+
 // Whether a fetch of the enabled systems is outstanding (started by
 // openSystems and not yet read by the per-frame view).
 bool systemsFetchPending();

@@ -50,6 +50,15 @@ The tests of the suites named with --by-hand run only when asked for: they
 belong to CTest's configuration "ByHand" (ctest -C ByHand), which a plain
 ctest leaves out, and carry the label "by-hand".
 
+With --long-frames, each test of a suite that runs the client (its regex
+given first) has a copy "<test>@long-frames" whose environment sets the
+end-to-end clock rate and frame cap given after the handful, whatever the
+program's own: a frame then covers several game seconds, as on a machine
+so busy that the client draws a few frames a second. The copies belong to
+CTest's configuration "LongFrames" (ctest -C LongFrames -L long-frames),
+except those of the handful, full test names separated by "|", which every
+run has. All carry the label "long-frames".
+
 Each test runs under the CPU-time launcher when one is given: it adds the
 test's CPU time to a file that scripts/ci-budget reads.
 
@@ -57,6 +66,7 @@ usage: group_tests.py <program> <out.cmake> <env-file> <one-per-case suites rege
                       [--launcher <launcher> <cpu-file>] [--sources <folder> <alone suites regex>]
                       [--small-parts <suites regex> <cases>] [--busy-singles <suites regex>]
                       [--by-hand <suites regex>]
+                      [--long-frames <client suites regex> <handful names> <clock rate> <frame cap>]
 """
 import glob
 import os
@@ -159,6 +169,11 @@ def main():
         at = args.index("--by-hand")
         by_hand_re = args[at + 1]
         del args[at:at + 2]
+    long_frames = None
+    if "--long-frames" in args:
+        at = args.index("--long-frames")
+        long_frames = args[at + 1:at + 5]
+        del args[at:at + 5]
     small_re, small_part = "-", 1
     if "--small-parts" in args:
         at = args.index("--small-parts")
@@ -188,12 +203,34 @@ def main():
 
     # The timeouts only catch a hang: five minutes a client run, and a
     # minute a case of an in-process test, ten at least.
-    def add(name, pattern, cost, timeout, slots=BUSY_SLOTS):
+    def add(name, pattern, cost, timeout, slots=BUSY_SLOTS, test_env=env):
         command = launcher + [name] if launcher else []
         command += [program, "--gtest_filter=" + pattern]
         lines.append("add_test(%s %s)" % (bracket(name), " ".join(bracket(c) for c in command)))
         lines.append("set_tests_properties(%s PROPERTIES ENVIRONMENT %s TIMEOUT %d COST %d PROCESSORS %d)"
-                     % (bracket(name), bracket(env), timeout, cost, slots))
+                     % (bracket(name), bracket(test_env), timeout, cost, slots))
+
+    client_runs = re.compile(r"^([^/]+/)?(" + long_frames[0] + r")$") if long_frames else None
+    handful = set(long_frames[1].split("|")) if long_frames else set()
+    long_env = None
+    if long_frames:
+        pace = {"QZ_E2E_CLOCK_RATE": long_frames[2], "QZ_E2E_FPS_CAP": long_frames[3]}
+        kept = [v for v in env.split(";") if v.split("=", 1)[0] not in pace]
+        long_env = ";".join(kept + [k + "=" + v for k, v in pace.items()])
+
+    # The copy at long frames of a test that runs the client.
+    def add_long_frames(suite, test, cost, slots):
+        name = suite + "." + test
+        if not client_runs or not client_runs.match(suite):
+            return
+        copy = name + "@long-frames"
+        inside = name not in handful
+        if inside:
+            lines.append('if(CTEST_CONFIGURATION_TYPE MATCHES "^[Ll][Oo][Nn][Gg][Ff][Rr][Aa][Mm][Ee][Ss]$")')
+        add(copy, name, cost, 300, slots, long_env)
+        lines.append("set_tests_properties(%s PROPERTIES LABELS long-frames)" % bracket(copy))
+        if inside:
+            lines.append("endif()")
 
     bound = chunk * FIXTURE_CASE
     # Chunks of shared suites, each [(suite, cases, units)], filled first
@@ -207,7 +244,8 @@ def main():
         add(pattern, pattern, max(1, sum(u for _, _, u in members) // FIXTURE_CASE),
             in_process_timeout(sum(n for _, n, _ in members)))
 
-    for suite, tests in listed_tests(program):
+    listed = listed_tests(program)
+    for suite, tests in listed:
         cost = units(suite, len(tests))
         if (not client.match(suite) and not alone.match(suite) and not small.match(suite) and cost <= bound
                 and source_name(suite) in shareable):
@@ -229,8 +267,9 @@ def main():
             continue
         if client.match(suite):
             for t in tests:
-                add(suite + "." + t, suite + "." + t, 1000 if long_suite.match(suite) else 100, 300,
-                    BUSY_SLOTS if busy_single.match(suite) else CLIENT_SLOTS)
+                cost, slots = 1000 if long_suite.match(suite) else 100, BUSY_SLOTS if busy_single.match(suite) else CLIENT_SLOTS
+                add(suite + "." + t, suite + "." + t, cost, 300, slots)
+                add_long_frames(suite, t, cost, slots)
             continue
         # Parts of at most `part` cases, as even as the cases allow; a
         # suite whose cases are estimated cheap takes no more parts than its
@@ -246,6 +285,13 @@ def main():
                 in_process_timeout(len(part_tests)))
     for members in chunks:
         add_chunk(members)
+    # A name of the handful that is no run of the client here (renamed, or
+    # no longer starting the client) would leave the long frames untried.
+    missing = handful - {suite + "." + t for suite, tests in listed for t in tests
+                         if client_runs and client_runs.match(suite)} - {"-"}
+    if missing:
+        sys.stderr.write("group_tests.py: not a run of the client in %s: %s\n" % (program, ", ".join(sorted(missing))))
+        return 1
     tmp = out + ".tmp"
     with open(tmp, "w") as f:
         f.write("\n".join(lines) + "\n")

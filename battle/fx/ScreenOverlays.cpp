@@ -143,13 +143,19 @@ void Game::drawHurtFx() {
     if (!b.fxFade || !renderer) return;
     if (prefEnabled("ambientFx")) drawAmbientGrade(*this);
     const double T = gameTime;
+    constexpr float kRise = 0.06f;  // the pulse's brightest moment, after it begins
+    // The test hook's pulses start at their brightest, so that the frame a
+    // pulse starts shows it whole however long the frames are: a long frame
+    // after it lands anywhere on its fade, or after its end.
+    bool fakeStart = false;
     if (const char* fake = std::getenv("QZ_FAKE_HURT"); fake && T - pb.hurtTime > 2.9) {
-        pb.hurtTime = T;
+        pb.hurtTime = T - kRise;
         pb.hurtStrength = std::clamp(static_cast<float>(std::atof(fake)) * 2.2f + 0.12f, 0.12f, 1.0f);
+        fakeStart = true;
     }
     const auto f = static_cast<float>(T - pb.hurtTime);
     if (!(f >= 0.0f && f < 0.76f)) return;
-    const float e = f < 0.06f ? f / 0.06f : std::pow(std::max(1.0f - (f - 0.06f) / 0.7f, 0.0f), 1.6f);
+    const float e = f < kRise ? f / kRise : std::pow(std::max(1.0f - (f - kRise) / 0.7f, 0.0f), 1.6f);
     const float g = e * pb.hurtStrength;
     const float W = overlayScreenW(*this), H = overlayScreenH(*this);
     renderer->drawQuad(b.fxFade, 0, 0, W, H, 0, 0, 1, 1,
@@ -158,6 +164,7 @@ void Game::drawHurtFx() {
                        overlayRgba(static_cast<float>(static_cast<int>(g * 235.0f)), 0,
                                    static_cast<float>(static_cast<int>(g * 20.0f)), 255),
                        false, true);
+    if (fakeStart) pb.fakeHurtPeakAt = T;
 }
 
 void Game::drawBossDim() {

@@ -77,6 +77,9 @@ struct PlaybackState {
     bool fakeCritDrawn = false;  // the QZ_FAKE_CRIT hook's burst has drawn its lines
     double hurtTime = -10.0;
     float hurtStrength = 0.0f;
+    // The game time of the last frame that drew the QZ_FAKE_HURT hook's
+    // pulse at its brightest; -1 none.
+    double fakeHurtPeakAt = -1.0;
 
     // Highlight under the acting combatant.
     int activeActorPos = -1;

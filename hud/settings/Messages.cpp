@@ -44,6 +44,7 @@ void Game::showToast(const std::string& text) {
     if (plain != hud->toastText || gameTime >= hud->toastUntil) SDL_Log("AVISO NA TELA: %s", plain.c_str());
     hud->toastText = std::move(plain);
     hud->toastUntil = gameTime + 2.5;
+    ++hud->toastsShown;
 }
 
 void Game::showDisconnectPopup() {

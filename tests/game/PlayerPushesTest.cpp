@@ -399,6 +399,32 @@ TEST_F(PlayerPushesTest, PayloadsOfOtherShapesAreIgnored) {
     EXPECT_EQ(game->playerData, json("não é objeto"));
 }
 
+// The character's own level, which the windows beside the head-up display
+// read (the sheet, the wedding journey, the quests' levels), follows the
+// "character" record a push carries, as the entering's does.
+TEST_F(PlayerPushesTest, ACharacterRecordAPushCarriesSetsTheCharactersLevel) {
+    struct Case {
+        const char* what;
+        const char* name;
+        json record;
+        int level;
+    };
+    const Case cases[] = {
+        {"level-up", "onPlayerLevelUp", {{"level", 13}, {"character", {{"level", 13}}}}, 13},
+        {"through lv", "onUPP", {{"character", {{"lv", 14}}}}, 14},
+        {"level as text", "onPlayerLevelUp", {{"character", {{"level", "15"}}}}, 15},
+        {"no level in it", "onPlayerLevelUp", {{"character", json::object()}}, 12},
+        {"not a record", "onPlayerLevelUp", {{"level", 16}, {"character", 16}}, 12},
+        {"no character record", "onPlayerLevelUp", {{"level", 17}}, 12},
+    };
+    for (const Case& c : cases) {
+        game->handleEvent({"onInitViewProp", args({{"level", 12}, {"character", {{"level", 12}}}})});
+        ASSERT_EQ(game->playerLevel, 12) << c.what;
+        push(c.name, args(c.record));
+        EXPECT_EQ(game->playerLevel, c.level) << c.what;
+    }
+}
+
 TEST_F(PlayerPushesTest, EachFamilyAnswersOnlyForItsOwnNames) {
     const json none = json::array();
     for (const char* name : {"onTitleUpdate", "onMountOff", "onDialogBalloons"}) {

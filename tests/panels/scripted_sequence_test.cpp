@@ -749,6 +749,64 @@ TEST_F(ScriptedSequenceTest, AFlightWaitEndsOnTheAnswerThoughTheRefusalsToastHas
     }
 }
 
+// "wait:toast" after the step that brings a toast up: a toast lasts 2.5
+// game seconds (a refusal of a take-off 3), which frames of a few game
+// seconds each can cover from its start to its end. The wait ends on the
+// toast all the same, whenever it came after the step before ran: before
+// the wait came due or while it waits, and gone by the next frame; a toast
+// from before that step does not count, and without one the wait holds.
+TEST_F(ScriptedSequenceTest, AToastWaitEndsOnAToastThatCameAndWentBetweenTwoFrames) {
+    registerPanel("mail");
+    struct Toast {
+        const char* name;
+        std::function<void(qz::Game&)> show;
+    };
+    const Toast toasts[] = {
+        {"a message", [](qz::Game& g) { g.showToast("Ouro insuficiente"); }},
+        {"a refused take-off",
+         [](qz::Game& g) {
+             g.handleEvent({"onFixFlyState", nlohmann::json::array({{{"flag", "false"}, {"reason", "missingFlyDress"}}})});
+         }},
+    };
+    double start = 0.0;
+    for (const Toast& toast : toasts) {
+        for (const double frame : {0.5, 1.0, 2.0, 4.0}) {
+            // Game seconds after "nada" ran from which the toast comes up,
+            // in the first frame's update (before the script), or none.
+            for (const double after : {0.1, 2.4, 3.0, -1.0}) {
+                SCOPED_TRACE(std::string(toast.name) + ", frames " + std::to_string(frame) + " game s apart, toast " +
+                             (after < 0.0 ? "never" : std::to_string(after) + " s after the step before"));
+                qz::resetSystemsScriptState();
+                setenv("QZ_OPEN_SEQ", "nada,wait:toast,mail", 1);
+                qz::reloadTestHooksForTest();
+                start += 100.0;
+                game_->gameTime = start - 10.0;
+                toast.show(*game_);  // an earlier one, gone before the steps begin
+                LogCapture log;
+                readyBefore(start);
+                double ranAt = -1.0;
+                bool shown = false;
+                double shownAt = -1.0, lastFrame = -1.0;
+                for (double t = start; t < start + 30.0; t += frame) {
+                    game_->gameTime = t;
+                    if (ranAt >= 0.0 && after >= 0.0 && !shown && t >= ranAt + after - 1e-9) {
+                        toast.show(*game_);
+                        shown = true;
+                        shownAt = t;
+                    }
+                    frameAt(t);
+                    lastFrame = t;
+                    if (ranAt < 0.0 && log.hasLine("OPEN nada")) ranAt = t;
+                }
+                ASSERT_GE(ranAt, 0.0) << "the first step ran";
+                EXPECT_LT(game_->hud->toastUntil, lastFrame) << "the toast has long gone";
+                EXPECT_EQ(log.hasLine("OPEN wait:toast"), shown) << "shown at " << shownAt;
+                EXPECT_EQ(log.hasLine("OPEN mail"), shown);
+            }
+        }
+    }
+}
+
 // A step that runs late (its picture held while another is asked for in the
 // same frames, as the panel script's are) still leaves the next one an
 // interval less a frame, and the script comes back to its pace after it.

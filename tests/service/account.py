@@ -10,8 +10,35 @@ NAME = "Heroi"
 # The security password of the account: the default the client's security
 # dialogs name ("Padrão é: 807092").
 SECURITY_PASSWORD = "807092"
+# The level the character starts at; from then on the character sheet's
+# "level" (routes_sheet.py), which won experience raises, is the one every
+# reply names: level(state).
 LEVEL = 12
 CID = 101
+# The character's class: the one the menu, the ranking and the player's
+# information name.
+CLASS_ID = 1
+
+
+def level(state, cid=CID):
+    """The character's level now: the sheet's, which a level-up raises (the
+    start level before the sheet is loaded)."""
+    of = getattr(state, "sheet_level", None)
+    return of(cid) if of is not None else LEVEL
+
+
+def set_level(state, cid, value):
+    """Sets the character's level in the sheet (a test's control op)."""
+    setter = getattr(state, "sheet_set_level", None)
+    if setter is not None:
+        setter(cid, value)
+
+
+def online(state, cid):
+    """Whether a session of the service plays character `cid` now."""
+    game = getattr(state, "game", None)
+    sessions = game.get("sessions", {}) if isinstance(game, dict) else {}
+    return any(isinstance(s, dict) and s.get("char") == cid for s in list(sessions.values()))
 
 # "gold" is Ouro, "goldBind" Papel de Ouro, "money" Prata, "moneyBind" Papel
 # de Prata, "bonus" the shop's points.
@@ -145,15 +172,16 @@ TOP_PLAYERS = [(700, "Aurélia", 3, 1, 99), (701, "Tomás", 1, 0, 97), (702, "Ir
 _RANK_FILL = ["Brisa", "Corvo", "Duna", "Elói", "Faísca", "Garoa", "Horizonte", "Íris", "Jade"]
 
 
-def players():
+def players(state=None):
     """The one list of the world's players, highest level first: the top
-    players, the map's other player, the account's character and as many
-    more below the top as make fifty, each {"id", "name", "classId",
-    "gender", "level"}."""
+    players, the map's other player, the account's character (at its level
+    now when `state` is given) and as many more below the top as make fifty,
+    each {"id", "name", "classId", "gender", "level"}."""
     out = [{"id": c, "name": n, "classId": k, "gender": g, "level": lv} for c, n, k, g, lv in TOP_PLAYERS]
     out.append({"id": OTHER["cid"], "name": OTHER["name"], "classId": OTHER["classId"], "gender": OTHER["gender"],
                 "level": OTHER["level"]})
-    out.append({"id": CID, "name": NAME, "classId": 1, "gender": 0, "level": LEVEL})
+    out.append({"id": CID, "name": NAME, "classId": CLASS_ID, "gender": 0,
+                "level": level(state) if state is not None else LEVEL})
     n = 0
     while len(out) < 50:
         out.append({"id": 720 + n, "name": _RANK_FILL[n % 9] + ("" if n < 9 else " %d" % (n // 9)),

@@ -350,9 +350,12 @@ def register(router, state):
 
     def reward(cid):
         """The pushes of a won fight's reward (the lock held)."""
-        events = [{"name": "onSystemSay", "args": ["Você ganhou %d de experiência." % WIN_EXP]}]
+        # A running membership card adds its battle experience bonus.
+        bonus = state.vip_exp_bonus(cid) if hasattr(state, "vip_exp_bonus") else 0
+        exp = WIN_EXP * (100 + bonus) // 100
+        events = [{"name": "onSystemSay", "args": ["Você ganhou %d de experiência." % exp]}]
         if hasattr(state, "sheet_gain_exp"):
-            events += state.sheet_gain_exp(cid, WIN_EXP)
+            events += state.sheet_gain_exp(cid, exp)
         if hasattr(state, "bag_exchange"):
             loot_instances[0] += 1
             item = dict(LOOT, instanceId=loot_instances[0], id=loot_instances[0])

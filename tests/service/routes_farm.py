@@ -382,6 +382,10 @@ def register(router, state):
                 p.pop(k, None)
             log(f, "Colheu %d %s" % (n, name))
             ring_count(f, "harvest", p_crop, n)
+            # A harvest counts for the quests that ask for one (routes_npcdialog.py).
+            owner = next((c for c, v in state.farm["farms"].items() if v is f), None)
+            if hasattr(state, "quest_count") and owner is not None:
+                state.quest_count(owner, "harvest", 1)
             return doc(f, msg="Você colheu %d %s." % (n, name))
         if kind in ("water", "care", "clear"):
             p = plot_of(f, a)

@@ -83,8 +83,9 @@ def event_text(event):
 
 
 USERS = {
-    "ana": {"password": "segredo1", "character": {"cid": account.CID, "name": account.NAME, "className": "Guerreiro",
-                                                  "level": account.LEVEL, "classId": 1, "gender": 0}},
+    "ana": {"password": "segredo1", "character": {"cid": account.CID, "name": account.NAME,
+                                                  "className": account.CLASS_NAMES[account.CLASS_ID],
+                                                  "level": account.LEVEL, "classId": account.CLASS_ID, "gender": 0}},
     "bia": {"password": "senha2", "character": {"cid": 202, "name": "Maga", "className": "Maga",
                                                 "level": 3, "classId": 2, "gender": 1}},
     "banido": {"password": "x", "ban": {"account": "banido", "characterName": "Vilao",
@@ -176,6 +177,9 @@ def register(router, state):
         ch = dict(ch)
         with state.lock:
             level = state.game["levels"].get(user)
+        if ch["cid"] == account.CID:
+            # The sheet's level, which a level-up raises, is the card's.
+            level = account.level(state, ch["cid"])
         if level is not None:
             ch["level"] = level
         return [ch]
@@ -520,7 +524,11 @@ def register(router, state):
 
     def c_level(st, cmd):
         with st.lock:
-            st.game["levels"][cmd.get("user", "ana")] = cmd.get("level")
+            user = cmd.get("user", "ana")
+            st.game["levels"][user] = cmd.get("level")
+            ch = USERS.get(user, {}).get("character") or {}
+            if ch.get("cid") == account.CID and isinstance(cmd.get("level"), int):
+                account.set_level(st, account.CID, cmd.get("level"))
         return {"ok": True}
 
     def c_tokens(st, cmd):

@@ -230,8 +230,8 @@ def register_pvp(router, state):
 
     def member_of(sess):
         cid = sess.get("char") or 0
-        return {"cid": cid, "name": sess.get("charName") or account.NAME, "level": account.LEVEL, "job": 1, "gender": 0,
-                "state": False}
+        return {"cid": cid, "name": sess.get("charName") or account.NAME, "level": account.level(state, cid), "job": 1,
+                "gender": 0, "state": False}
 
     def room_of(cid):
         for room in state.pvp["rooms"].values():

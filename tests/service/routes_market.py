@@ -83,7 +83,13 @@ _CHARGED = {9002: {"gold": 60000}}
 
 
 def _fresh():
-    return {"purchases": [], "password": None, "limitOff": False, "shops": {}}
+    return {"purchases": [], "password": None, "limitOff": False, "shops": {}, "sold": {}}
+
+
+def _left(slot):
+    """The stock a slot document states ("leftNum"), None for an unlimited one."""
+    left = slot.get("leftNum") if isinstance(slot, dict) else None
+    return left if isinstance(left, int) and not isinstance(left, bool) else None
 
 
 def _slot(slot_id, npc_slots=None):
@@ -126,6 +132,24 @@ def register(router, state):
     def wallet(cid):
         return account.wallet(state, cid)
 
+    def with_stock(slots):
+        """Copies of shop slots whose stock is what is left of it after the
+        sales (the caller holds the lock)."""
+        out = datacopy.deepcopy(slots)
+        for slot in out:
+            data = slot.get("slotData", slot) if isinstance(slot, dict) else None
+            if not isinstance(data, dict):
+                continue
+            sid = data.get("id", slot.get("shopSlotId"))
+            if _left(data) is not None:
+                data["leftNum"] = max(0, data["leftNum"] - state.market["sold"].get(sid, 0))
+            elif _left(slot) is not None:
+                slot["leftNum"] = max(0, slot["leftNum"] - state.market["sold"].get(sid, 0))
+        return out
+
+    # The NPC shops' documents (routes_shops.py) state the same stock.
+    state.shop_stock = with_stock
+
     def shop(req):
         sess = session_of(req)
         if sess is None:
@@ -134,9 +158,9 @@ def register(router, state):
         shop_id = body.get("shopId", 0) if isinstance(body, dict) else 0
         with state.lock:
             if shop_id == 0:
-                slots = datacopy.deepcopy(SLOTS)
+                slots = with_stock(SLOTS)
             else:
-                slots = datacopy.deepcopy(state.market["shops"].get(shop_id, []))
+                slots = with_stock(state.market["shops"].get(shop_id, []))
         return {"ok": True, "shop": {"shopId": shop_id, "slots": slots}}
 
     inventory_route = router.exact.get(("POST", "/api/bootstrap/inventory"))
@@ -161,7 +185,9 @@ def register(router, state):
         if off:
             return {"ok": True, "result": False,
                     "envelope": {"events": [{"name": "onSystemSay", "args": ["Loja limitada fechada agora."]}]}}
-        return {"ok": True, "result": datacopy.deepcopy(LIMIT_OFFERS)}
+        with state.lock:
+            offers = dict(zip(LIMIT_OFFERS.keys(), with_stock(list(LIMIT_OFFERS.values()))))
+        return {"ok": True, "result": offers}
 
     def vip_config(sess, args):
         return {"ok": True, "result": {}}
@@ -203,6 +229,14 @@ def register(router, state):
                     state.market["purchases"].append(entry)
                     return {"ok": True, "result": {"needSecurityPassword": 1,
                                                    "message": "Senha de seguranca incorreta." if sent else ""}}
+                # A sale takes from the slot's stock; more than is left is refused.
+                stock = _left(slot)
+                left = None if stock is None else stock - state.market["sold"].get(slot_id, 0)
+                if left is not None and num > left:
+                    entry["outcome"] = "stock"
+                    state.market["purchases"].append(entry)
+                    return {"ok": True, "result": False, "envelope": {"events": [
+                        {"name": "onSystemSay", "args": ["Estoque insuficiente: restam %d." % max(0, left)]}]}}
                 if purse.get(key, 0) < cost:
                     text = account.refusal(key, cost - purse.get(key, 0))
                     entry["outcome"] = "refused"
@@ -210,6 +244,8 @@ def register(router, state):
                     return {"ok": True, "result": False,
                             "envelope": {"events": [{"name": "onSystemSay", "args": [text]}]}}
                 purse[key] -= cost
+                if stock is not None:
+                    state.market["sold"][slot_id] = state.market["sold"].get(slot_id, 0) + num
                 record = {"itemId": slot["itemId"], "templateId": slot["itemId"], "name": slot.get("name") or "",
                           "stackNum": num, "binded": 1 if key in ("goldBind", "moneyBind") else 0}
                 for k in ("iconCode", "color"):

@@ -16,6 +16,9 @@ they were:
     {"op": "npcdialog-progress", "cid": C, "qid": Q}
                                             the running quest Q of character C can be handed in
                                             (its gathering is done)
+A quest that counts a deed done elsewhere ("counts": "harvest", Colheita diária)
+moves on with state.quest_count(cid, what, n): a plot harvested at the farm
+(routes_farm.py) fills its requirement, and then it can be handed in.
     {"op": "npcdialog-log"}                 {"calls": [{"cid", "method", "args"}, ...],
                                              "quests": {cid: {qid: state}}}
     {"op": "npcdialog-reset"}               off, every quest back to its start state
@@ -57,6 +60,7 @@ runs makes it ready, and she takes it back.
 
 import datacopy
 import json
+import sessions
 
 NPC_DIALOG_NPCS = {
     "5201": {"nid": 5201, "name": "Mestra Iara", "resCode": "2060090000001", "x": 560, "y": 430,
@@ -78,13 +82,19 @@ _IARA = {"startNpc": 5201, "startNpcMap": 1001, "startNpcX": 560, "startNpcY": 4
 # The quests of Mestra Iara by qid: their records (without "state") and start states.
 QUESTS = {
     8101: dict(_IARA, qid=8101, name="Ervas da clareira", type=2, color=1, start=102,
-               info="Colha três ramos de erva-doce na clareira ao norte.",
+               info="Colha três ramos de erva-doce na clareira do Prado Florido.",
+               posInfo="Prado Florido, no mapa-múndi.",
                completeText="As ervas chegaram a tempo! Obrigada, aprendiz.",
                requirementProgress={"a": {"kind": 1, "type": 28, "itemId": 20031, "name": "Erva-doce",
                                           "c": 0, "n": 3, "ord": 1}},
                rewardItems=[{"itemId": 20013, "name": "Poção de Vida", "num": 2}]),
     8102: dict(_IARA, qid=8102, name="Colheita diária", type=6, color=0, start=102, loop=1,
-               info="Ajude na colheita de hoje.", rewardItems=[]),
+               info="Ajude na colheita de hoje: colha um canteiro na Minha Roça.",
+               posInfo="Minha Roça, no menu de sistemas.",
+               completeText="Que colheita bonita! Até amanhã.",
+               requirementProgress={"a": {"kind": 1, "type": 0, "itemId": 0, "name": "Colheita na Minha Roça",
+                                          "location": "Minha Roça", "c": 0, "n": 1, "ord": 1}},
+               counts="harvest", rewardItems=[]),
     8103: dict(_IARA, qid=8103, name="Lenha para o inverno", type=4, color=2, start=101,
                info="Volte quando for mais experiente.", rewardItems=[]),
     8104: dict(_IARA, qid=8104, name="Recompensa do mestre", type=4, color=3, start=104, at=2,
@@ -123,7 +133,8 @@ QUIZ_QUESTIONS = [
 
 
 def _fresh(town=None):
-    return {"on": town is not None, "errand": False, "calls": [], "quests": {}, "infos": {}, "town": town}
+    return {"on": town is not None, "errand": False, "calls": [], "quests": {}, "infos": {}, "town": town,
+            "counted": {}}
 
 
 def town_iara():
@@ -151,9 +162,13 @@ def register(router, state):
     def quests_of(cid):
         return state.npcdialog["quests"].setdefault(cid, {qid: q["start"] for qid, q in known().items()})
 
-    def record(qid, quest_state):
-        rec = {k: datacopy.deepcopy(v) for k, v in known()[qid].items() if k not in ("start", "delivery")}
+    def record(qid, quest_state, cid=None):
+        rec = {k: datacopy.deepcopy(v) for k, v in known()[qid].items() if k not in ("start", "delivery", "counts")}
         rec["state"] = quest_state
+        counted = state.npcdialog["counted"].get(cid, {}).get(qid, 0)
+        if quest_state == 103 and counted and "requirementProgress" in rec:
+            for req in rec["requirementProgress"].values():
+                req["c"] = min(req["n"], counted)
         town = state.npcdialog["town"]
         if town is not None:
             for end in ("start", "finish"):
@@ -166,7 +181,7 @@ def register(router, state):
 
     def quest_data(cid):
         states = quests_of(cid)
-        accepted = [record(q, s) for q, s in states.items() if s in (103, 104)]
+        accepted = [record(q, s, cid) for q, s in states.items() if s in (103, 104)]
         available = [record(q, s) for q, s in states.items() if s in (101, 102)]
         completed = [record(q, s) for q, s in states.items() if s == 0]
         return {"accepted": accepted, "available": available, "completed": completed}
@@ -184,7 +199,7 @@ def register(router, state):
 
     def built_info(cid, npc):
         if npc == 5201:
-            quest_list = {str(q): record(q, s) for q, s in quests_of(cid).items() if s != 0}
+            quest_list = {str(q): record(q, s, cid) for q, s in quests_of(cid).items() if s != 0}
             return {"npcId": 5201, "npcName": "Mestra Iara", "shopId": 0, "npcType": 1,
                     "npcQuest": {"list": quest_list}, "funcInfo": "0"}
         if npc == 5202:
@@ -227,6 +242,34 @@ def register(router, state):
         return events + [{"name": "npcFuncInit", "args": [info]}]
 
     state.npc_dialog_click = click_events
+
+    # ---- what the player does elsewhere ----
+
+    def count(cid, what, n=1):
+        """A deed of character `cid` outside the dialogs (what: "harvest", a
+        plot harvested at the farm) counts for its running quests that ask
+        for it: their requirement's "c" grows, and one whose every "n" is
+        reached can be handed in (104). The guide's push goes to the
+        character's sessions when a count changed."""
+        with state.lock:
+            states = quests_of(cid)
+            changed = False
+            for qid, quest in known().items():
+                if quest.get("counts") != what or states.get(qid) != 103:
+                    continue
+                counted = state.npcdialog["counted"].setdefault(cid, {})
+                counted[qid] = counted.get(qid, 0) + n
+                need = max(r["n"] for r in quest["requirementProgress"].values())
+                if counted[qid] >= need:
+                    states[qid] = 104
+                    counted.pop(qid, None)
+                changed = True
+            if changed:
+                event = sync_guide(cid)
+                for sess in sessions.sessions_of(state, cid):
+                    sessions.push_event(sess, event["name"], datacopy.deepcopy(event["args"]))
+
+    state.quest_count = count
 
     # ---- quest calls ----
 
@@ -306,6 +349,7 @@ def register(router, state):
             if qid not in states or states[qid] not in (103, 104) or known()[qid]["type"] == 1:
                 return reply(False, "Não é possível desistir desta missão.")
             states[qid] = 102
+            state.npcdialog["counted"].get(cid, {}).pop(qid, None)
             return reply(True, "Você desistiu de %s." % known()[qid]["name"], [sync_guide(cid)])
 
     def init_manager(sess, args):

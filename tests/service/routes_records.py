@@ -17,8 +17,9 @@ Remote calls (POST /api/rpc; each is recorded, see "records-log"):
                               -> a done, rewarded achievement not yet claimed (or one that is
                                  claimed again, "isAward" 2): the claim is counted, "ok" true,
                                  with the push "updateAchieveAwardLog" [{"aid", "num"}] and
-                                 "onSystemSay" ["[Conquista] Recompensa recebida."] (a prize "N de
-                                 prata" puts N silver into the purse of account.py); anything
+                                 "onSystemSay" ["[Conquista] Recompensa recebida: PRIZE."]
+                                 (a prize "N de prata" puts N silver into the purse of
+                                 account.py, an item of PRIZE_ITEMS comes into the bag); anything
                                  else {"ok": false} with "onSystemSay" ["[Conquista] Nada a
                                  receber."]
 
@@ -103,20 +104,28 @@ CATALOGUE = [
 ]
 
 
+# The item prizes of the catalogue as the bag holds them.
+PRIZE_ITEMS = {
+    "Asa de treino": {"templateId": 20041, "itemId": 20041, "name": "Asa de treino", "iconCode": "4030010000105",
+                      "color": 2, "stackNum": 1},
+    "Flores frescas": {"templateId": 20042, "itemId": 20042, "name": "Flores frescas", "iconCode": "4030010000103",
+                       "color": 1, "stackNum": 1},
+}
+
 # The level each level achievement asks for ("Chegue ao nível N.").
 LEVEL_GOALS = {1: 10, 2: 30, 3: 60}
 
 
-def _char_state():
+def _char_state(level):
     """The own character's achievements: the level ones done as far as the
-    account's level reaches, its points the awards of those done."""
+    character's level reaches, its points the awards of those done."""
     done = {"10": BASE + DAY}
     for rid, goal in LEVEL_GOALS.items():
-        if account.LEVEL >= goal:
+        if level >= goal:
             done[str(rid)] = BASE + (rid - 1) * DAY
     awards = {str(r["id"]): r["award"] for r in CATALOGUE}
     return {"points": sum(awards.get(k, 0) for k in done), "done": done,
-            "req": {"201": {"done": int(account.LEVEL >= 30), "progress": min(account.LEVEL, 30)},
+            "req": {"201": {"done": int(level >= 30), "progress": min(level, 30)},
                     "401": {"done": 1, "progress": 1}},
             "claimed": {}}
 
@@ -188,11 +197,12 @@ def _arq_recount(state, cat):
     state["registered"] = sum(c.get("count", 0) for c in state["cats"])
 
 
-def _ranking():
-    """The experience ranking: the one list of players of account.py."""
+def _ranking(state):
+    """The experience ranking: the one list of players of account.py, the
+    account's character at its level now and online while a session plays it."""
     out = []
-    for i, p in enumerate(account.players()):
-        entry = dict(p, online=i % 3 != 1)
+    for i, p in enumerate(account.players(state)):
+        entry = dict(p, online=account.online(state, p["id"]) if p["id"] == account.CID else i % 3 != 1)
         if i == 0:
             entry["look"] = {"classId": p["classId"], "wingResCode": "2070390001", "weaponResCode": "2070100003",
                              "dressResCode": "2060100002", "dressName": "Traje da Aurora"}
@@ -220,7 +230,7 @@ def register(router, state):
     arg = sessions.nth_arg
 
     def char_of(cid):
-        return state.records["chars"].setdefault(cid, _char_state())
+        return state.records["chars"].setdefault(cid, _char_state(account.level(state)))
 
     def answer(method, fn):
         def handler(sess, args):
@@ -254,18 +264,24 @@ def register(router, state):
             return {"ok": True, "result": {"ok": False},
                     "envelope": {"events": [{"name": "onSystemSay", "args": ["[Conquista] Nada a receber."]}]}}
         d["claimed"][key] = claimed + 1
-        # A prize of silver goes into the purse of account.py.
-        silver = re.match(r"(\d+) de prata$", rec.get("prize", ""))
+        # A prize of silver goes into the purse of account.py, an item prize
+        # into the bag (routes_bag.py); the line names what came.
+        prize = rec.get("prize", "")
+        silver = re.match(r"(\d+) de prata$", prize)
+        events = [{"name": "updateAchieveAwardLog", "args": [{"aid": aid, "num": claimed + 1}]}]
         if silver:
             purse = account.wallet(state, cid)
             purse["money"] = purse.get("money", 0) + int(silver.group(1))
-        return {"ok": True, "result": {"ok": True},
-                "envelope": {"events": [
-                    {"name": "updateAchieveAwardLog", "args": [{"aid": aid, "num": claimed + 1}]},
-                    {"name": "onSystemSay", "args": ["[Conquista] Recompensa recebida."]}]}}
+        elif prize in PRIZE_ITEMS and hasattr(state, "bag_gain"):
+            placed = state.bag_gain(cid, dict(PRIZE_ITEMS[prize]))
+            events.append({"name": "onNewDataPackage", "args": [{"type": 1, "index": placed.get("templateId"),
+                                                                 "inst": placed}]})
+        said = "[Conquista] Recompensa recebida: %s." % prize if prize else "[Conquista] Recompensa recebida."
+        events.append({"name": "onSystemSay", "args": [said]})
+        return {"ok": True, "result": {"ok": True}, "envelope": {"events": events}}
 
     def rank_get(cid, d, args):
-        return {"ok": True, "result": {"data": _ranking() if arg(args, 1) == "exp" else []}}
+        return {"ok": True, "result": {"data": _ranking(state) if arg(args, 1) == "exp" else []}}
 
     answer("rankGet", rank_get)
     answer("getAchievements", get_achievements)
@@ -335,8 +351,10 @@ def register(router, state):
                                            "args": datacopy.deepcopy(body)})
         profile = None
         if isinstance(target, int) and not isinstance(target, bool):
-            profile = PROFILES.get(target)
-            ranked = next((e for e in _ranking() if e["id"] == target), None)
+            profile = datacopy.deepcopy(PROFILES.get(target))
+            if profile is not None and target == account.CID:
+                profile["identity"]["level"] = account.level(state)
+            ranked = next((e for e in _ranking(state) if e["id"] == target), None)
             if profile is None and ranked is not None:
                 profile = {"identity": {"name": ranked["name"], "classId": ranked["classId"],
                                         "gender": ranked["gender"], "level": ranked["level"], "title": ""},

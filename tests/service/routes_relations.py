@@ -37,11 +37,13 @@ import sys
 import sessions
 
 OWN = {101: "Heroi", 202: "Maga"}
+# Each player's class is one of the game's (account.CLASS_NAMES), as the
+# ranking and the player's information name them.
 PLAYERS = {
-    "Bruna": {"cid": 7001, "name": "Bruna", "className": "Arqueira", "level": 31, "online": True, "intimacy": 120},
-    "Caio": {"cid": 7002, "name": "Caio", "className": "Mago", "level": 18, "online": False, "intimacy": 15},
-    "Vilao": {"cid": 7003, "name": "Vilao", "className": "Ladino", "level": 40, "online": True, "intimacy": 0},
-    "Mestre Rui": {"cid": 7004, "name": "Mestre Rui", "className": "Guerreiro", "level": 70, "online": True,
+    "Bruna": {"cid": 7001, "name": "Bruna", "className": account.CLASS_NAMES[7], "level": 31, "online": True, "intimacy": 120},
+    "Caio": {"cid": 7002, "name": "Caio", "className": account.CLASS_NAMES[4], "level": 18, "online": False, "intimacy": 15},
+    "Vilao": {"cid": 7003, "name": "Vilao", "className": account.CLASS_NAMES[6], "level": 40, "online": True, "intimacy": 0},
+    "Mestre Rui": {"cid": 7004, "name": "Mestre Rui", "className": account.CLASS_NAMES[1], "level": 70, "online": True,
                    "intimacy": 0},
     "Outro": {"cid": account.OTHER["cid"], "name": account.OTHER["name"], "className": account.OTHER["className"],
               "level": account.OTHER["level"], "online": True, "intimacy": 0},

@@ -266,6 +266,24 @@ def register(router, state):
             return reply({"ok": True})
         return answer
 
+    def risen_record(changed):
+        # The level-up names the character's new level in a "character"
+        # record too: the client's own level (the windows beside the
+        # head-up display: the sheet, the wedding journey ...) is taken
+        # from such a record, as on entering the world.
+        return dict(changed, character={"level": changed["level"]})
+
+    def sheet_level(cid):
+        with state.lock:
+            return props_of(cid)["level"]
+
+    def sheet_set_level(cid, value):
+        with state.lock:
+            props_of(cid)["level"] = value
+
+    state.sheet_level = sheet_level
+    state.sheet_set_level = sheet_set_level
+
     def level_up(sess, args):
         cid = logged(sess, "manualLevelUp", args)
         given = None
@@ -285,7 +303,7 @@ def register(router, state):
             props["expWithin"] -= props["expSpan"]
             changed = {"level": props["level"], "expWithin": props["expWithin"]}
         return reply({"ok": True}, ("onSystemSay", ["Nivel %d alcancado." % changed["level"]]),
-                     ("onPlayerLevelUp", [changed]), ("onUPP", [changed]))
+                     ("onPlayerLevelUp", [risen_record(changed)]), ("onUPP", [changed]))
 
     def recover(stat, method):
         def answer(sess, args):
@@ -382,7 +400,7 @@ def register(router, state):
         changed["expMissing"] = max(0, props["expSpan"] - props["expWithin"])
         events = [{"name": "onUPP", "args": [dict(changed)]}]
         if risen:
-            events += [{"name": "onPlayerLevelUp", "args": [dict(changed)]},
+            events += [{"name": "onPlayerLevelUp", "args": [risen_record(changed)]},
                        {"name": "onServerXpAnnounce", "args": [{"cid": cid, "level": props["level"]}]},
                        {"name": "onSystemSay", "args": ["Parabéns! Você alcançou o nível %d." % props["level"]]}]
         return events

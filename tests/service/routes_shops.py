@@ -181,7 +181,9 @@ def register(router, state):
             if not header.startswith("Bearer ") or game is None or header[len("Bearer "):] not in game["sessions"]:
                 return None  # the session route answers 401
             state.shops["shops"].append(shop_id)
-        return json_response({"ok": True, "shop": {"shopId": shop_id, "slots": datacopy.deepcopy(NPC_SHOPS[shop_id])}})
+            stock = getattr(state, "shop_stock", None)
+            slots = stock(NPC_SHOPS[shop_id]) if stock is not None else datacopy.deepcopy(NPC_SHOPS[shop_id])
+        return json_response({"ok": True, "shop": {"shopId": shop_id, "slots": slots}})
 
     router.add_filter(shop_filter)
 

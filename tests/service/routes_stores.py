@@ -4,7 +4,9 @@ and the auxiliary bag, kept per character.
 Documents (POST, session needed):
     /api/bootstrap/inventory  the inventory of the earlier route modules with
                               "bankItems", "bankFirstSlot" 300, "tempBag" and
-                              "tempBagExpiresIn" of the character, and its own bag
+                              "tempBagExpiresIn" of the character (the seconds left of each
+                              since the list was set: they count down, and an item whose
+                              time is up leaves the list), and its own bag
                               items (the ones the bank calls move) appended to "items"
 
 Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
@@ -29,6 +31,8 @@ Control ops (POST /__control):
 """
 
 import datacopy
+import math
+import time
 import sessions
 
 BANK_FIRST = 300
@@ -69,7 +73,28 @@ def _fresh():
 
 def _char():
     return {"bank": datacopy.deepcopy(START_BANK), "tabs": 2, "temp": datacopy.deepcopy(START_TEMP),
-            "tempExpiresIn": 0, "bag": datacopy.deepcopy(START_BAG), "tbag": datacopy.deepcopy(START_TBAG)}
+            "tempExpiresIn": 0, "tempSince": time.monotonic(), "bag": datacopy.deepcopy(START_BAG),
+            "tbag": datacopy.deepcopy(START_TBAG)}
+
+
+def _waiting(c, now):
+    """The temporary bag as a document states it at `now`: each item's
+    "tempExpiresIn" (and the bag's own) is what is left of it since the list
+    was set, in whole seconds rounded up; an item whose time is up is gone."""
+    elapsed = max(0.0, now - c["tempSince"])
+    out = []
+    for item in c["temp"]:
+        given = item.get("tempExpiresIn") if isinstance(item, dict) else None
+        if isinstance(given, (int, float)) and not isinstance(given, bool) and given > 0:
+            left = given - elapsed
+            if left <= 0:
+                continue
+            item = dict(item, tempExpiresIn=int(math.ceil(left)))
+        out.append(datacopy.deepcopy(item))
+    whole = c["tempExpiresIn"]
+    if isinstance(whole, (int, float)) and not isinstance(whole, bool) and whole > 0:
+        whole = max(0, int(math.ceil(whole - elapsed)))
+    return out, whole
 
 
 def _int(value, default=0):
@@ -128,8 +153,7 @@ def register(router, state):
             inv["bankItems"] = datacopy.deepcopy(c["bank"])
             inv["bankFirstSlot"] = BANK_FIRST
             inv["firstSlotId"] = BAG_FIRST
-            inv["tempBag"] = datacopy.deepcopy(c["temp"])
-            inv["tempBagExpiresIn"] = c["tempExpiresIn"]
+            inv["tempBag"], inv["tempBagExpiresIn"] = _waiting(c, time.monotonic())
         return reply
 
     router.add("POST", "/api/bootstrap/inventory", inventory)
@@ -210,6 +234,8 @@ def register(router, state):
                                ("tempExpiresIn", "tempExpiresIn"), ("tbag", "tbag")):
                 if key in cmd:
                     c[field] = datacopy.deepcopy(cmd[key])
+                    if key in ("temp", "tempExpiresIn"):
+                        c["tempSince"] = time.monotonic()
             if "failNext" in cmd:
                 st.stores["failNext"] = bool(cmd["failNext"])
         return {"ok": True}

@@ -75,7 +75,7 @@ def register(router, state):
 
     def own(sess):
         cid = sess.get("char") if isinstance(sess, dict) else None
-        return {"cid": cid, "name": account.NAME, "lv": account.LEVEL, "classId": 1, "gender": 0, "online": True}
+        return {"cid": cid, "name": account.NAME, "lv": account.level(state, cid), "classId": 1, "gender": 0, "online": True}
 
     def joined(sess):
         team = state.team["team"]

@@ -8,15 +8,20 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
     "buyPm" [null, card type]    -> card 1 to 3 not below the running card, paid with its offer's
                                     gold from the purse of account.py: the level and card
                                     become that type, the experience reaches the level's start,
-                                    the term is renewed; true, with "onSystemSay"
+                                    the term "vipT" runs the offer's days from today (or from the
+                                    end of the running card) to 23:59 of its last day; the right
+                                    3's value is the bonus of a won fight's experience
+                                    (state.vip_exp_bonus); true, with "onSystemSay"
                                     ["[Sistema] Diamante ativado!"]. A lower card or an unknown
                                     type: false, with "onSystemSay" ["[Sistema] Cartão recusado."];
                                     a price the purse cannot pay: false, with the purse's
                                     refusal ["[Sistema] Ouro insuficiente: faltam N."]
     "doPmOperation" [null, id]   -> a member's unclaimed benefit (type 2) of the own level is
                                     claimed ("inRecharge" true): true, with "onSystemSay"
-                                    ["[Sistema] Benefício recebido."]; anything else false
-                                    (no text)
+                                    ["[Sistema] Benefício recebido. Você recebeu ..."] naming what came:
+                                    the daily pack (7) pays DAILY_PACK_SILVER into the purse and
+                                    DAILY_PACK_ITEM into the bag, the day's gold (12) its level's
+                                    value; anything else false (no text)
 
     "getVipShopConfig" [null, {"mall": 1}]
                                  -> the member shop: "vipShop" (six offers under "0".."5", each
@@ -142,6 +147,7 @@ Control ops (POST /__control):
     {"op": "vip-reset"}                             every character back to the start
 """
 
+import datetime
 import time
 
 import account
@@ -153,6 +159,11 @@ import sessions
 CARD_SILVER = 100000
 # Gold paper of each hour a privilege card runs.
 PAPER_PER_HOUR = 50
+
+# What the daily pack of a member gives at its claim.
+DAILY_PACK_SILVER = 20000
+DAILY_PACK_ITEM = {"templateId": 1001, "itemId": 1001, "name": "Poção de Vida Grande", "iconCode": "4030200100014",
+                   "color": 1, "stackNum": 2}
 
 LEVEL_START = [0, 15000, 45000, 105000, 205000, 355000, 555000, 805000, 1105000]
 
@@ -405,7 +416,16 @@ def register(router, state):
         d["vipDmLevel"] = level
         d["data"]["activeType"] = card
         d["data"]["pmExp"] = max(d["data"].get("pmExp", 0), LEVEL_START[level - 1] + 3000)
-        d["vipT"] = "2027-03-19 23:59"
+        # The card runs its offer's days from today, or from the end of the
+        # card still running: its last day ends at 23:59.
+        days = int(offer["days"]) if offer else 0
+        today = datetime.date.today()
+        try:
+            running = datetime.datetime.strptime(str(d.get("vipT")), "%Y-%m-%d %H:%M").date()
+        except ValueError:
+            running = None
+        start = running if running is not None and running >= today else today
+        d["vipT"] = (start + datetime.timedelta(days=days)).strftime("%Y-%m-%d") + " 23:59"
         return say(True, "[Sistema] Diamante ativado!")
 
     def claim(d, args):
@@ -415,8 +435,43 @@ def register(router, state):
             if r.get("id") == rid and r.get("type") == 2 and level >= 1 and r.get("vip%d" % level, 0) > 0 \
                     and not r.get("inRecharge"):
                 r["inRecharge"] = True
-                return say(True, "[Sistema] Benefício recebido.")
+                got = pay_benefit(d, r, level)
+                # One line: the toast shows the last line of a reply.
+                return say(True, "[Sistema] Benefício recebido." + (" Você recebeu " + got + "." if got else ""))
         return {"ok": True, "result": False}
+
+    def pay_benefit(d, right, level):
+        """What a claimed daily benefit gives: the daily pack's Prata and
+        potions, the day's extra gold of the level. The text that names it."""
+        cid = d.get("cid") or account.CID
+        parts = []
+        if right.get("id") == 7:
+            purse(d)["money"] = purse(d).get("money", 0) + DAILY_PACK_SILVER
+            parts.append("%d de Prata" % DAILY_PACK_SILVER)
+            if hasattr(state, "bag_gain"):
+                state.bag_gain(cid, dict(DAILY_PACK_ITEM))
+                parts.append("%dx %s" % (DAILY_PACK_ITEM["stackNum"], DAILY_PACK_ITEM["name"]))
+        value = right.get("value%d" % level, 0)
+        if right.get("id") == 12 and isinstance(value, int) and value > 0:
+            purse(d)["gold"] = purse(d).get("gold", 0) + value
+            parts.append("%d de Ouro" % value)
+        return " e ".join(parts)
+
+    def exp_bonus(cid):
+        """The battle experience bonus in percent of a running card: the
+        right's value at the member's level (0 without a card)."""
+        with state.lock:
+            d = state_of(cid)
+            level = d.get("vipDmLevel", 0)
+            if d["data"].get("activeType", 0) < 1 or level < 1:
+                return 0
+            for r in d["rightArray"]:
+                if r.get("id") == 3 and r.get("vip%d" % level, 0) > 0:
+                    value = r.get("value%d" % level, 0)
+                    return value if isinstance(value, int) else 0
+        return 0
+
+    state.vip_exp_bonus = exp_bonus
 
     crystal_goods = [
         # creditId, tab, position, cost, limitType, name, quality, icon code, template id

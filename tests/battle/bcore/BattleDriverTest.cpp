@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "panels/SystemsCatalogue.h"
 #include "support/FakeService.h"
 #include "tests/battle/bcore/BattleFixture.h"
 #include "tests/game/ServiceCalls.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -174,6 +177,40 @@ TEST_F(BattleDriver, AnUnansweredTurnIsDefendedExactlyOnce) {
     EXPECT_EQ(sent("battleUpdateCmd").size(), 1u);
     run(2.0);
     EXPECT_EQ(sent("battleUpdateCmd").size(), 2u);
+}
+
+// A step script whose next step waits for or presses a button of the battle
+// screen holds the turn's automatic defence: at a fast clock the frames
+// between the wait that saw the button and the press an interval later
+// outlast the turn, and the defence took the button away first. A script
+// whose next step is anything else leaves the turn its 25 s.
+TEST_F(BattleDriver, AStepScriptOnTheBattleScreenHoldsTheAutomaticDefence) {
+    struct Row {
+        const char* script;
+        bool defended;
+    };
+    const Row rows[] = {{"wait:battle:b-flee,press:battle:b-flee", false},
+                        {"press:battle:b-flee", false},
+                        {"dclick:battle:b-flee", false},
+                        {"wait:battle,wait:!battle", true},
+                        {"press:bag:close", true},
+                        {"", true}};
+    int turn = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.script);
+        setenv("QZ_OPEN_SEQ", r.script, 1);
+        reloadTestHooksForTest();
+        resetSystemsScriptState();
+        const std::size_t before = sent("battleUpdateCmd").size();
+        startBattle(usualFighters());
+        cmdReady(++turn, 1);
+        passIntro();
+        run(40.0);
+        EXPECT_EQ(sent("battleUpdateCmd").size(), before + (r.defended ? 1u : 0u));
+    }
+    unsetenv("QZ_OPEN_SEQ");
+    reloadTestHooksForTest();
+    resetSystemsScriptState();
 }
 
 TEST_F(BattleDriver, ThePetPhaseDefenceSendsTheHeldCommandFirst) {

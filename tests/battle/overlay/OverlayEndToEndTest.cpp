@@ -86,8 +86,8 @@ TEST_P(OverlayHookTest, TheOverlayShowsInTheScreenshot) {
     const Shot s = fight(env, "luta.bmp");
     ASSERT_GT(s.w, 0);
     const double share = s.share(r.test, r.border);
-    EXPECT_GT(share, r.least);
-    EXPECT_LT(share, r.most);
+    EXPECT_GT(share, r.least) << log();
+    EXPECT_LT(share, r.most) << log();
     if (r.logLine) {
         EXPECT_NE(log().find(r.logLine), std::string::npos) << log();
     }
@@ -118,7 +118,7 @@ TEST_F(OverlayCritTest, TheCriticalBurstAddsWhiteLinesToTheFight) {
 // them as finely as a player's would.
 INSTANTIATE_TEST_SUITE_P(
     Hooks, OverlayHookTest,
-    ::testing::Values(HookRow{"hurt", {"QZ_FAKE_HURT=0.5", "QZ_CLOCK_RATE=1"}, redEdge, true, 0.3, 1.1, nullptr},
+    ::testing::Values(HookRow{"hurt", {"QZ_FAKE_HURT=0.5", "QZ_CLOCK_RATE=1"}, redEdge, true, 0.9, 1.1, nullptr},
                       HookRow{"ultimate", {"QZ_FAKE_ULT=2.6", "QZ_CLOCK_RATE=1"}, splash, false, 0.4, 1.1, nullptr},
                       HookRow{"ambient", {"QZ_AMBIENT=12"}, redEdge, true, -1.0, 0.1, "AMBIENT shot tema=8"}),
     [](const ::testing::TestParamInfo<HookRow>& info) { return std::string(info.param.name); });

@@ -118,10 +118,13 @@ TEST_F(OverlayPixelsTest, AHurtPulseReddensTheEdgesAndTheGradeFollowsTheSetting)
     for (const Row r : {Row{false, 0}, Row{true, 22}}) {
         SCOPED_TRACE(r.ambient);
         ambientFx(r.ambient);
-        // The hook restarts the pulse (strength 1) once 2.9 s have passed.
+        // The hook restarts the pulse (strength 1) once 2.9 s have passed,
+        // at its peak: the frame it restarts shows it at its brightest,
+        // however long the frames before and after it.
         game->update(3.0);
         frame(kBlack, [&] { game->drawHurtFx(); });
-        game->update(0.06);  // the peak
+        EXPECT_GT(at(1, 1).r, 200) << "the pulse starts at its peak";
+        game->update(0.06);  // just past the peak
         frame(kBlack, [&] { game->drawHurtFx(); });
         const OvPx corner = at(1, 1), centre = at(kWidth / 2, kHeight / 2);
         EXPECT_GT(corner.r, 170) << "the edges glow red";
