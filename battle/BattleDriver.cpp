@@ -19,8 +19,8 @@
 #include "battle/BattleState.h"
 #include "battle/WorldBattleCalls.h"
 #include "game/Game.h"
+#include "game/HarnessDoor.h"
 #include "hud/HudState.h"
-#include "panels/SystemsCatalogue.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "rml/paint/HitTest.h"
@@ -52,12 +52,12 @@ constexpr int kUiStepWaitFrames = 40;
 constexpr double kNpcLogEvery = 5.0;
 
 bool noPlayEnd() {
-    static const bool on = std::getenv("QZ_TEST_NO_PLAYEND") != nullptr;
+    static const bool on = testHooks().testNoPlayend.get() != nullptr;
     return on;
 }
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
+std::string env(const EnvHook& hook) {
+    const char* v = hook.get();
     return v ? v : "";
 }
 
@@ -97,7 +97,7 @@ struct DoHook {
 DoHook& doHook() {
     static DoHook hook = [] {
         DoHook h;
-        h.script = env("QZ_BATTLE_DO");
+        h.script = env(testHooks().battleDo);
         if (h.script.rfind("ui:", 0) == 0) h.uiSteps = splitList(h.script.substr(3), ',');
         return h;
     }();
@@ -328,8 +328,8 @@ OnceHooks& onceHooks() {
 }
 
 void replayAndNpcHooks(Game& game) {
-    static const std::string replayFile = env("QZ_BATTLE_REPLAY");
-    static const std::string npcText = env("QZ_BATTLE_NPC");
+    static const std::string replayFile = env(testHooks().battleReplay);
+    static const std::string npcText = env(testHooks().battleNpc);
     if (replayFile.empty() && npcText.empty()) return;
     OnceHooks& h = onceHooks();
     if (game.screenState != kScreenMap) {
@@ -431,7 +431,7 @@ void turnWatchdog(Game& game) {
     // So does the step script's next step on the battle screen: a step an
     // interval after the wait that saw its button is several long frames,
     // and at a fast clock those outlast the turn.
-    if (scriptedHandBusy() || scriptedStepAimsAtBattle()) {
+    if (scriptedHandBusy() || callHarness(game, HarnessPoint::BattleTurn)) {
         b.turnDeadline = std::max(b.turnDeadline, game.gameTime + kTurnSeconds);
         return;
     }

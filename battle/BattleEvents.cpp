@@ -34,7 +34,7 @@ using json = nlohmann::json;
 
 // The file QZ_BATTLE_DUMP names, or null.
 const char* battleDumpPath() {
-    static const char* path = std::getenv("QZ_BATTLE_DUMP");
+    const char* path = testHooks().battleDump.get();
     return path && *path ? path : nullptr;
 }
 
@@ -187,7 +187,7 @@ void onBattleStart(Game& game, const json& payload) {
     b.inBattle = true;
     b.battlePhase = 5;
 
-    if (const char* dir = std::getenv("QZ_AMBIENT_SHOT_EVERY")) {
+    if (const char* dir = testHooks().ambientShotEvery.get()) {
         static int shots = 0;  // across battles of the process
         b.battleShotDir = dir;
         b.battleShotCount = ++shots;
@@ -244,7 +244,7 @@ void onBattleStart(Game& game, const json& payload) {
     }
     prefetchLooks(game);
 
-    if (std::getenv("QZ_FAKE_BUFF")) {
+    if (testHooks().fakeBuff.get()) {
         const json fake = json::array({json{{"buffId", 1}, {"iconCode", "1"}, {"rounds", 3}}});
         for (int position : {0, kOwnPosition}) {
             if (auto it = b.combatants.find(position); it != b.combatants.end()) it->second.buffs = fake;

@@ -13,6 +13,7 @@
 #include "util/Numeric.h"
 #include "world/WorldState.h"
 #include "world/env/KoSkins.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -164,7 +165,7 @@ void Game::makeFxTextures() {
 const GpuTexture& fxStrip(const Game& game) { return game.battle->fxStrip; }
 
 int mapAmbientKind(int mapId) {
-    static const char* forced = std::getenv("QZ_AMBIENT");
+    const char* forced = testHooks().ambient.get();
     if (forced) return std::clamp(std::atoi(forced), 0, 8);
     auto in = [mapId](std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), mapId) != ids.end(); };
     if (mapId == 301) return 0;

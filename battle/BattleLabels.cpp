@@ -21,13 +21,14 @@
 #include "util/Escape.h"
 #include "util/Format.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 namespace {
 
 // An integer test hook, read once; `unset` when absent or empty.
-int intHook(const char* name, int unset) {
-    const char* v = std::getenv(name);
+int intHook(const EnvHook& hook, int unset) {
+    const char* v = hook.get();
     return v && *v ? std::atoi(v) : unset;
 }
 
@@ -84,9 +85,9 @@ std::string battleNameColour(const Combatant& c) {
 
 void battlePointerQuestions(Game& game, SceneFrame& frame) {
     BattleMembers& b = *game.battle;
-    static const int fakeMouse = intHook("QZ_FAKE_MOUSE_BID", -1000);
-    static const bool fakeMouseSet = std::getenv("QZ_FAKE_MOUSE_BID") != nullptr;
-    static const bool battleLog = std::getenv("QZ_BATTLE_LOG") != nullptr;
+    static const int fakeMouse = intHook(testHooks().fakeMouseBid, -1000);
+    static const bool fakeMouseSet = testHooks().fakeMouseBid.get() != nullptr;
+    static const bool battleLog = testHooks().battleLog.get() != nullptr;
     static std::size_t loggedSize = static_cast<std::size_t>(-1);
     const BattlePointer& pointer = battlePointer(game);
     const float px = pointer.x, py = pointer.y;
@@ -136,7 +137,7 @@ void battlePointerQuestions(Game& game, SceneFrame& frame) {
     b.battleHitBoxes.clear();
 
     // The aim map of a marked target, and its photograph for the tests.
-    static const char* aimShot = std::getenv("QZ_AIM_SHOT");
+    const char* aimShot = testHooks().aimShot.get();
     scene.aimMap.clear();
     int ownSide = 0;
     game.refreshAreaPreview(scene.aimMap, ownSide);
@@ -225,7 +226,7 @@ void appendCombatantLabels(Game& game, const Combatant& c, SceneFrame& frame) {
         }
     }
 
-    static const int fakeHover = intHook("QZ_FAKE_HOVER", -1000);
+    static const int fakeHover = intHook(testHooks().fakeHover, -1000);
     if (fakeHover == pos) {
         b.hoverPos = pos;
         b.hoverUntil = frame.now + 1.0;

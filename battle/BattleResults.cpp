@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "net/NetThread.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -69,7 +70,7 @@ void commandResult(Game& game, bool ok) {
 
 void duelResult(Game& game, bool ok, const json& result) {
     const std::string& say = game.characterState->lastSayText;
-    if (std::getenv("QZ_ACTOR_TEST")) {
+    if (testHooks().actorTest.get()) {
         std::string text = result.dump(-1, ' ', false, json::error_handler_t::replace);
         if (text.size() > 300) text.resize(300);
         SDL_Log("MENU resposta pvp ok=%d %s say=%s", ok ? 1 : 0, text.c_str(), say.c_str());

@@ -21,6 +21,7 @@
 #include "world/WorldState.h"
 #include "world/env/Environment.h"
 #include "world/scene/ActorDrawing.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 namespace {
@@ -112,8 +113,8 @@ void Game::drawBattle() {
     };
     applyPunch();
     // 6. Boss and low HP.
-    static const bool fakeBoss = std::getenv("QZ_FAKE_BOSS") != nullptr;
-    static const bool fakeLowHp = std::getenv("QZ_FAKE_LOWHP") != nullptr;
+    static const bool fakeBoss = testHooks().fakeBoss.get() != nullptr;
+    static const bool fakeLowHp = testHooks().fakeLowhp.get() != nullptr;
     const int firstLiving = firstLivingOpponent();
     scene.bossPresent = false;
     scene.ownLowHp = 0.0f;
@@ -148,7 +149,7 @@ void Game::drawBattle() {
     }
     // 8. Screenshot hooks.
     if (scene.firstFrameAt < 0.0) scene.firstFrameAt = f.now;
-    static const char* everyDir = std::getenv("QZ_AMBIENT_SHOT_EVERY");
+    const char* everyDir = testHooks().ambientShotEvery.get();
     static int everyCount = 0;
     if (everyDir && *everyDir && !scene.everyShotTaken && f.now - scene.firstFrameAt >= 0.5) {
         scene.everyShotTaken = true;
@@ -199,10 +200,10 @@ void Game::drawBattle() {
     // starts at its peak. A frame after that lands anywhere on the pulse's
     // fade, the longer the frames the further: at half its strength the
     // red no longer stands out over the ground's yellow.
-    static const char* oneShot = std::getenv("QZ_AMBIENT_SHOT");
+    const char* oneShot = testHooks().ambientShot.get();
     static bool oneShotTaken = false;
-    static const bool fakeCrit = std::getenv("QZ_FAKE_CRIT") != nullptr;
-    static const bool fakeHurt = std::getenv("QZ_FAKE_HURT") != nullptr;
+    static const bool fakeCrit = testHooks().fakeCrit.get() != nullptr;
+    static const bool fakeHurt = testHooks().fakeHurt.get() != nullptr;
     const PlaybackState& pb = battle->playback;
     if (oneShot && *oneShot && !oneShotTaken && f.now - runFirstFrame >= 3.0 && (!fakeCrit || pb.fakeCritDrawn) &&
         (!fakeHurt || pb.fakeHurtPeakAt == f.now)) {

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "world/env/KoSkins.h"
 #include "world/scene/ActorDrawing.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 namespace {
@@ -171,7 +172,7 @@ void drawCombatant(Game& game, const Combatant& c, SceneFrame& f) {
         body = timesAlpha(c.dead && pos >= 10 ? sceneRgba(128, 128, 128, 128) : sceneRgba(255, 255, 255, 255), a);
 
     // 7. Boss aura and heartbeat.
-    static const bool fakeBoss = std::getenv("QZ_FAKE_BOSS") != nullptr;
+    static const bool fakeBoss = testHooks().fakeBoss.get() != nullptr;
     const bool boss = pos < 10 && !c.dead &&
                       (c.bossFlag == 1 || (fakeBoss && game.firstLivingOpponent() == pos));
     const bool own = player && pos >= 10 && f.ownId != 0 && (c.id == f.ownId || c.cid == f.ownId);

@@ -15,6 +15,7 @@
 #include "rml/Rml.h"
 #include "panels/pets/PetsState.h"
 #include "util/Format.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -22,7 +23,7 @@ namespace {
 
 // With QZ_FAKE_PETS a short pet list is shown four times over, to see a full grid.
 nlohmann::json shownPetList(const nlohmann::json& list) {
-    static const bool fake = std::getenv("QZ_FAKE_PETS") != nullptr;
+    static const bool fake = testHooks().fakePets.get() != nullptr;
     if (!fake || !list.is_array() || list.size() >= 12) return list;
     nlohmann::json out = list;
     for (int pass = 0; pass < 2; ++pass) {

@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "rml/Rml.h"
 #include "net/NetThread.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -23,7 +24,7 @@ namespace {
 
 // QZ_REVIVE_DO: the action the popup takes by itself every 2 s while it shows.
 const char* reviveDoHook() {
-    static const char* value = std::getenv("QZ_REVIVE_DO");
+    const char* value = testHooks().reviveDo.get();
     return value;
 }
 

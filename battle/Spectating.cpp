@@ -11,6 +11,7 @@
 #include "game/Game.h"
 #include "net/NetThread.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -19,7 +20,7 @@ namespace {
 using json = nlohmann::json;
 
 bool actorTestOn() {
-    static const bool on = std::getenv("QZ_ACTOR_TEST") != nullptr;
+    static const bool on = testHooks().actorTest.get() != nullptr;
     return on;
 }
 

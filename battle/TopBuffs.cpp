@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "rml/Rml.h"
 #include "util/Format.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -21,7 +22,7 @@ namespace {
 
 // QZ_FAKE_BUFF_TIP: the tooltip of that badge shows whatever the pointer does.
 const char* fakeBuffTip() {
-    static const char* value = std::getenv("QZ_FAKE_BUFF_TIP");
+    const char* value = testHooks().fakeBuffTip.get();
     return value;
 }
 

@@ -195,7 +195,7 @@ void Game::syncLevelUpButton() {
         c.lvupCanShown = can;
         setClassById(hudDoc, "lvup", "off", !can);
     }
-    if (std::getenv("QZ_LVUP_LOG")) {
+    if (testHooks().lvupLog.get()) {
         char line[256];
         std::snprintf(line, sizeof line,
                       "LVUP lvl=%.0f lev=%.0f level_=%d within=%.0f span=%.0f exp=%.0f battleShow=%d inBattle=%d show=%d",

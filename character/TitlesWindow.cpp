@@ -16,6 +16,7 @@
 #include "rml/Rml.h"
 #include "util/Json.h"
 #include "world/scene/SceneHelpers.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -73,8 +74,8 @@ void Game::openTitlePicker() {
     t.titlesPick = {state.activeTitleId, state.activeSubtitleId};
     t.titlesSaving = false;
     t.titlesSaveCount = 0;
-    static const char* const tabHook = std::getenv("QZ_TITLE_TAB");
-    static const char* const queryHook = std::getenv("QZ_TITLE_Q");
+    const char* const tabHook = testHooks().titleTab.get();
+    const char* const queryHook = testHooks().titleQ.get();
     if (tabHook) t.titlesTab = std::atoi(tabHook) == 1 ? 1 : 0;
     if (queryHook) {
         t.titlesQuery = queryHook;

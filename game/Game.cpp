@@ -29,6 +29,7 @@
 #include "battle/BattleState.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
+#include "game/HarnessDoor.h"
 #include "hud/HudState.h"
 #include "net/NetThread.h"
 #include "world/WorldState.h"
@@ -116,6 +117,7 @@ Game::Game(Renderer& rendererRef, Ui& uiRef, std::string serverUrlArg, std::stri
       start(std::make_unique<StartState>()) {
     createFeatureStates();
     installWindowGuard();
+    startHarness();
     // 2. State shared with fetch threads.
     threadShared = std::make_shared<ThreadShared>();
     musicPresent = &threadShared->musicPresent;

@@ -284,8 +284,6 @@ public:
     void mouseButtonPressed(int button, int clicks, bool shift) override;
 
     // ---- entering hooks and start-screen bindings ----
-    // Test hooks right after entering the map.
-    void runEnterHooks();
     void resetWindowStateOnEnter();
     // The connection-lost popup's answer: "dc-ok" goes back to the login screen.
     void disconnectPopupAction(const std::string& act, const std::string& id);

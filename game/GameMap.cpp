@@ -24,6 +24,7 @@
 #include "panels/SysPanel.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
+#include "game/HarnessDoor.h"
 #include "net/NetThread.h"
 #include "battle/BattleState.h"
 #include "hud/HudState.h"
@@ -281,7 +282,7 @@ void Game::onEntered(const json& data) {
     // 16. Nothing the previous character left in the feature windows survives;
     // then the test hooks.
     resetWindowStateOnEnter();
-    runEnterHooks();
+    callHarness(*this, HarnessPoint::EnteredMap);
 }
 
 void Game::loadMapScene(const json& scene) {

@@ -18,8 +18,11 @@ namespace qz {
 
 namespace {
 
-// An effect whose file lands later than this after the call is dropped: a
-// sound that late no longer belongs to what the player sees.
+// An effect whose file has not landed this long after the call is dropped:
+// a sound that late no longer belongs to what the player sees. The time is
+// judged when a frame finds the file still missing; a file that landed
+// during a frame longer than this plays with the first picture after it,
+// since the player saw nothing in between.
 constexpr double kWaitSeconds = 2.0;
 constexpr double kHitSpacing = 0.12;
 constexpr double kDamageSpacing = 0.35;
@@ -72,8 +75,7 @@ void Game::sfxTestTick() {
             ++it;
             continue;
         }
-        if (status == SoundFiles::Status::Ready && gameTime - it->second.since <= kWaitSeconds &&
-            !startEffect(*sound, it->first, it->second.gain)) {
+        if (status == SoundFiles::Status::Ready && !startEffect(*sound, it->first, it->second.gain)) {
             ++it;  // waits for the copy being downloaded again
             continue;
         }

@@ -22,6 +22,7 @@
 #include "assets/Discord.h"
 #include "game/GameHelpers.h"
 #include "game/GameServices.h"
+#include "game/HarnessDoor.h"
 #include "net/HttpClient.h"
 #include "net/NetThread.h"
 #include "battle/BattleState.h"
@@ -266,7 +267,7 @@ void Game::update(double dt) {
     }
 
     // 24. World environment views.
-    runSceneTestHooks(*this);
+    callHarness(*this, HarnessPoint::Scene);
     syncAnnouncementBanner(*this);
     syncLoadingScreen(*this);
     updateFireworks(*this);

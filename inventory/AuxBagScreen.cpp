@@ -420,7 +420,7 @@ void Game::auxBagTestTick() {
     static Script script;
     if (!script.read) {
         script.read = true;
-        const char* text = std::getenv("QZ_MBAG_SEQ");
+        const char* text = testHooks().mbagSeq.get();
         std::string current;
         for (const char* p = text ? text : ""; ; ++p) {
             if (*p == ';' || *p == '\0') {

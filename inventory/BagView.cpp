@@ -30,6 +30,7 @@
 #include "rml/Rml.h"
 #include "util/Format.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -49,13 +50,13 @@ std::string fixed(const char* format, double value) {
 
 // One-shot test hooks, read once.
 struct BagHooks {
-    const char* tap = std::getenv("QZ_BAG_TAP");
-    const char* dragOut = std::getenv("QZ_BAG_DRAGOUT");
-    const char* petHover = std::getenv("QZ_BAG_PETHOVER");
+    const char* tap = testHooks().bagTap.get();
+    const char* dragOut = testHooks().bagDragout.get();
+    const char* petHover = testHooks().bagPethover.get();
     // Comma-separated mouse steps through the event queue, one at a time:
     // "drag:A:B" drags from cell A to cell B, "dclick:A" double-clicks cell A,
     // "rclick:A" right-clicks it.
-    const char* mouse = std::getenv("QZ_BAG_MOUSE");
+    const char* mouse = testHooks().bagMouse.get();
     std::size_t mouseStep = 0;
     double mouseNotBefore = 8.0;
     // Where the bag's window stood, and since when: a window that another

@@ -25,6 +25,7 @@
 #include "util/Escape.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -221,10 +222,10 @@ void Game::updatePackagePreview() {
 void Game::packageChoiceTick() {
     PackageChoiceState& pc = inventoryState->packageChoice;
     static const std::string testFile = [] {
-        const char* v = std::getenv("QZ_PACKCHOICE_TEST");
+        const char* v = testHooks().packchoiceTest.get();
         return std::string(v ? v : "");
     }();
-    static const char* const testPick = std::getenv("QZ_PACKCHOICE_PICK");
+    const char* const testPick = testHooks().packchoicePick.get();
     static bool testDone = false;
     if (!testFile.empty() && !testDone && screenState == kScreenMap && gameTime > 10.0) {
         testDone = true;

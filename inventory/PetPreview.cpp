@@ -19,6 +19,7 @@
 #include "panels/PanelText.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -35,7 +36,7 @@ const std::string kDecoratorTail = " contain center)";
 // QZ_PET_FRAME freezes the animation on one frame (read once).
 int frozenFrame() {
     static const int frame = [] {
-        const char* v = std::getenv("QZ_PET_FRAME");
+        const char* v = testHooks().petFrame.get();
         return v && *v ? std::clamp(std::atoi(v), 0, kIdleFrames - 1) : -1;
     }();
     return frame;

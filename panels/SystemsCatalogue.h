@@ -45,16 +45,6 @@ std::string systemBadgeRml(const std::string& key, int unreadMail, double now, d
 
 namespace qz {
 
-// Forgets the scripted interface sequence and the fly-to-bag demonstration
-// (both read their environment variables once); the next frame starts them
-// afresh. For a new game object in the same process.
-void resetSystemsScriptState();
-
-// Whether the scripted sequence's next step waits for or presses a button
-// of the battle screen ("wait:battle:ACT", "press:battle:ACT",
-// "dclick:battle:ACT"): the turn's automatic defence waits for it.
-bool scriptedStepAimsAtBattle();
-
 // Whether a fetch of the enabled systems is outstanding (started by
 // openSystems and not yet read by the per-frame view).
 bool systemsFetchPending();

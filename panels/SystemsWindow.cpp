@@ -20,6 +20,7 @@
 #include "app/ui/UiHelpers.h"
 #include "app/ui/WindowDrag.h"
 #include "game/Game.h"
+#include "game/HarnessDoor.h"
 #include "battle/Battle.h"
 #include "panels/pets/PetsState.h"
 #include "panels/SystemsState.h"
@@ -188,7 +189,7 @@ void syncSystemsMenu(Game& game) {
         game.petsState->petListRefreshAt = 0.0;
         if (game.net) game.net->rpc("initViewPetMngP", json::array({nullptr}));
     }
-    game.runScriptedSequence();
+    callHarness(game, HarnessPoint::SystemsWindow);
     pollSystemsFetch(game);
     renderSystemsWindow(game);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The systems window, the favourites bar and the scripted open sequence:
-// panel-framework steps that only reach the game through its public members.
+// The systems window, the favourites bar and when the map has settled for
+// scripted steps: panel-framework steps that only reach the game through its
+// public members.
 #include <string>
 
 namespace Rml {
@@ -13,7 +14,7 @@ class Game;
 
 // A catalogue, favourite or systems action ("cat", "fav", "sys", "close").
 void openFeatureByKey(Game& game, const std::string& act, const std::string& id);
-// Per-frame sync of the favourites bar, the scripted sequence and the window.
+// Per-frame sync of the favourites bar, the harness's steps and the window.
 void syncSystemsMenu(Game& game);
 void renderSystemsWindow(Game& game);
 void pollSystemsFetch(Game& game);
@@ -41,18 +42,8 @@ inline constexpr double kScriptStepSeconds = 2.5;
 // time after the start keeps a fast machine or clock from idling and a slow
 // one from starting early.
 bool scriptedStepsMayBegin(const Game& game);
-// One step of the scripted open sequence, and the synthetic tap it can send.
-void runScriptedStep(Game& game, const std::string& step);
-void scriptedTap(Game& game, Rml::ElementDocument* document);
-// Presses the visible element of the document that carries the act (and
-// the id, when one is given) with a real pointer click at its centre (with
-// `clicks` 2, a double click, its second click a couple of frames later).
-void scriptedPress(Game& game, Rml::ElementDocument* document, const std::string& act, const std::string& id,
-                   int clicks = 1);
-// The document a "press:DOC:..." or "wait:DOC:..." step names ("char",
-// "cfg", "buy", "npcshop", "modal", "quiz", "pack", "battle", "hud", "bag",
-// "skills", "combat"), or null.
-Rml::ElementDocument* scriptDocument(Game& game, const std::string& name);
+// Forgets when the map settled (a new game object in the same process).
+void resetMapSettled();
 // Where the open systems window shows the tile of a system, for the step
 // script's mouse: the grid's scroll that brings the tile's row into view
 // (dp), the scroll now, and the grid's middle column and its top and bottom
@@ -63,7 +54,5 @@ struct SystemsTileSpot {
     float gridX = 0.0f, gridTop = 0.0f, gridBottom = 0.0f;
 };
 bool systemsTileSpot(const Game& game, const std::string& key, SystemsTileSpot& spot);
-// A left click at a point of the window in pixels, queued as SDL events.
-void pushScriptedClick(Game& game, float pixelX, float pixelY);
 
 }  // namespace qz

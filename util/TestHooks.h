@@ -158,6 +158,122 @@ struct TestHooks {
     EnvHook fpsCap;  // QZ_FPS_CAP: frames a second at most over the settings' cap (1-120, 120 none), so a test run draws fewer
     EnvHook pollGiveUp;  // QZ_POLL_GIVEUP_S: seconds of failing polls that end the session (1-60), so that a test of an outage need not wait the whole minute
     EnvHook cpuCount;  // QZ_CPU_COUNT: processor count the client believes it has (1-1024), so that a test runs as a machine of that size would
+
+    // Switches of the battle scene, its windows, effects and playback, each read only there.
+    EnvHook battleDo;  // QZ_BATTLE_DO
+    EnvHook battleNpc;  // QZ_BATTLE_NPC
+    EnvHook battleReplay;  // QZ_BATTLE_REPLAY
+    EnvHook testNoPlayend;  // QZ_TEST_NO_PLAYEND
+    EnvHook ambientShotEvery;  // QZ_AMBIENT_SHOT_EVERY
+    EnvHook battleDump;  // QZ_BATTLE_DUMP
+    EnvHook fakeBuff;  // QZ_FAKE_BUFF
+    EnvHook ambient;  // QZ_AMBIENT
+    EnvHook aimShot;  // QZ_AIM_SHOT
+    EnvHook fakeHover;  // QZ_FAKE_HOVER
+    EnvHook fakeMouseBid;  // QZ_FAKE_MOUSE_BID
+    EnvHook actorTest;  // QZ_ACTOR_TEST
+    EnvHook ambientShot;  // QZ_AMBIENT_SHOT
+    EnvHook fakeBoss;  // QZ_FAKE_BOSS
+    EnvHook fakeCrit;  // QZ_FAKE_CRIT
+    EnvHook fakeHurt;  // QZ_FAKE_HURT
+    EnvHook fakeLowhp;  // QZ_FAKE_LOWHP
+    EnvHook fakePets;  // QZ_FAKE_PETS
+    EnvHook reviveDo;  // QZ_REVIVE_DO
+    EnvHook fakeBuffTip;  // QZ_FAKE_BUFF_TIP
+    EnvHook wkLog;  // QZ_WK_LOG
+    EnvHook fakeUlt;  // QZ_FAKE_ULT
+    EnvHook introAt;  // QZ_INTRO_AT
+    EnvHook introShot;  // QZ_INTRO_SHOT
+    EnvHook elfAwaken;  // QZ_ELF_AWAKEN
+    EnvHook elfDebuff;  // QZ_ELF_DEBUFF
+    EnvHook elfShot;  // QZ_ELF_SHOT
+    EnvHook battleShots;  // QZ_BATTLE_SHOTS
+    EnvHook battleShotsMs;  // QZ_BATTLE_SHOTS_MS
+    EnvHook fxAnchorOff;  // QZ_FX_ANCHOR_OFF
+    EnvHook fxLog;  // QZ_FX_LOG
+    EnvHook actorCid;  // QZ_ACTOR_CID
+    EnvHook pinfoTest;  // QZ_PINFO_TEST
+    EnvHook replayTest;  // QZ_REPLAY_TEST
+    EnvHook combatOpen;  // QZ_COMBAT_OPEN
+    EnvHook combatTap;  // QZ_COMBAT_TAP
+    EnvHook hbDrag;  // QZ_HB_DRAG
+    EnvHook skillsTap;  // QZ_SKILLS_TAP
+    EnvHook tipAt;  // QZ_TIP_AT
+    EnvHook skillsOpen;  // QZ_SKILLS_OPEN
+
+    // Switches of the character's windows, each read only there.
+    EnvHook lvupLog;  // QZ_LVUP_LOG
+    EnvHook titleQ;  // QZ_TITLE_Q
+    EnvHook titleTab;  // QZ_TITLE_TAB
+
+    // Switches of the harness's own hooks, each read only there.
+    EnvHook casinoDo;  // QZ_CASINO_DO
+    EnvHook casinoShots;  // QZ_CASINO_SHOTS
+    EnvHook casinoShotsMs;  // QZ_CASINO_SHOTS_MS
+    EnvHook chatLinktest;  // QZ_CHAT_LINKTEST
+    EnvHook chatWheel;  // QZ_CHAT_WHEEL
+    EnvHook joyTest;  // QZ_JOY_TEST
+    EnvHook mapTest;  // QZ_MAP_TEST
+    EnvHook moveTest;  // QZ_MOVE_TEST
+    EnvHook fakeBots;  // QZ_FAKE_BOTS
+    EnvHook fakeBotsSpread;  // QZ_FAKE_BOTS_SPREAD
+    EnvHook fakeFly;  // QZ_FAKE_FLY
+    EnvHook hxTest;  // QZ_HX_TEST
+    EnvHook wingGallery;  // QZ_WING_GALLERY
+    EnvHook wingShots;  // QZ_WING_SHOTS
+    EnvHook wingStep;  // QZ_WING_STEP
+    EnvHook wingTest;  // QZ_WING_TEST
+    EnvHook wingWait;  // QZ_WING_WAIT
+
+    // Switches of the HUD and the chat, each read only there.
+    EnvHook chatScroll;  // QZ_CHAT_SCROLL
+    EnvHook chatTest;  // QZ_CHAT_TEST
+    EnvHook linkAt;  // QZ_LINK_AT
+    EnvHook koPreview;  // QZ_KO_PREVIEW
+
+    // Switches of the bag, the extra bags and the pack choice, each read only there.
+    EnvHook mbagSeq;  // QZ_MBAG_SEQ
+    EnvHook bagDragout;  // QZ_BAG_DRAGOUT
+    EnvHook bagMouse;  // QZ_BAG_MOUSE
+    EnvHook bagPethover;  // QZ_BAG_PETHOVER
+    EnvHook bagTap;  // QZ_BAG_TAP
+    EnvHook packchoicePick;  // QZ_PACKCHOICE_PICK
+    EnvHook packchoiceTest;  // QZ_PACKCHOICE_TEST
+
+    // Switches of the quests, each read only there.
+    EnvHook fakeSant;  // QZ_FAKE_SANT
+    EnvHook fakeSantGear;  // QZ_FAKE_SANT_GEAR
+
+    // Switches of the team, each read only there.
+    EnvHook teamAccept;  // QZ_TEAM_ACCEPT
+    EnvHook teamAfkAt;  // QZ_TEAM_AFK_AT
+    EnvHook teamBackAt;  // QZ_TEAM_BACK_AT
+    EnvHook teamKickAt;  // QZ_TEAM_KICK_AT
+    EnvHook teamTest;  // QZ_TEAM_TEST
+    EnvHook teamLog;  // QZ_TEAM_LOG
+
+    // Switches of the map scene, its movement and environment, each read only there.
+    EnvHook announceTest;  // QZ_ANNOUNCE_TEST
+    EnvHook fireworks;  // QZ_FIREWORKS
+    EnvHook groundForce;  // QZ_GROUND_FORCE
+    EnvHook groundBirdsHere;  // QZ_GROUND_BIRDS_HERE
+    EnvHook groundHeat;  // QZ_GROUND_HEAT
+    EnvHook groundWalker;  // QZ_GROUND_WALKER
+    EnvHook noGround;  // QZ_NO_GROUND
+    EnvHook koSkin;  // QZ_KO_SKIN
+    EnvHook loadingArt;  // QZ_LOADING_ART
+    EnvHook loadingPreview;  // QZ_LOADING_PREVIEW
+    EnvHook moodPhase;  // QZ_MOOD_PHASE
+    EnvHook weather;  // QZ_WEATHER
+    EnvHook fakeSubtitle;  // QZ_FAKE_SUBTITLE
+    EnvHook fakeTitle;  // QZ_FAKE_TITLE
+    EnvHook shadowDebug;  // QZ_SHADOW_DEBUG
+    EnvHook testSelfBody;  // QZ_TEST_SELF_BODY
+    EnvHook fakeSpeech;  // QZ_FAKE_SPEECH
+    EnvHook afkSeconds;  // QZ_AFK_SECONDS
+    EnvHook moveTrace;  // QZ_MOVE_TRACE
+    EnvHook toprankW;  // QZ_TOPRANK_W
+    EnvHook cull;  // QZ_CULL
 };
 
 const TestHooks& testHooks();

@@ -92,7 +92,6 @@ void syncLoadingScreen(Game& game);
 void queueAnnouncement(Game& game, const nlohmann::json& record);
 void syncAnnouncementBanner(Game& game);
 void updateFireworks(Game& game);
-void runSceneTestHooks(Game& game);
 void applyDayPhase(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
 void applyWeather(Game& game, const std::string& method, bool ok, const nlohmann::json& result);
 bool hasXmasCityBackground(Game& game);

@@ -19,6 +19,7 @@
 #include "battle/fx/FxPrimitives.h"
 #include "battle/playback/SkillFxState.h"
 #include "game/Game.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -119,7 +120,7 @@ void Game::drawBattleFx(const std::map<int, Point>& centres) {
     drawBattleGlows(canvas, elements, dt);
     if (aura) drawCombatantAuras(scene);
 
-    static const bool traceLog = std::getenv("QZ_WK_LOG") != nullptr;
+    static const bool traceLog = testHooks().wkLog.get() != nullptr;
     for (SkillFx& fx : b.skillFx.running) {
         const auto centre = centres.find(fx.caster);
         if (centre == centres.end()) continue;

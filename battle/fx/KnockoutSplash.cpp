@@ -17,6 +17,7 @@
 #include "world/WorldState.h"
 #include "world/env/KoSkins.h"
 #include "battle/fx/FxMath.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -44,7 +45,7 @@ bool Game::drawUltimateFx() {
     BattleMembers& b = *battle;
     EnvironmentState& env = world->env;
     static const double fakePeriod = [] {
-        const char* v = std::getenv("QZ_FAKE_ULT");
+        const char* v = testHooks().fakeUlt.get();
         if (!v) return -1.0;
         const double n = std::atof(v);
         return n > 0.5 ? n : 2.6;

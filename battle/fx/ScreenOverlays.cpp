@@ -20,6 +20,7 @@
 #include "game/Game.h"
 #include "hud/settings/Settings.h"
 #include "battle/fx/FxMath.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -55,10 +56,10 @@ void Game::drawBattleIntro() {
     }
 
     static const double shotAt = [] {
-        const char* v = std::getenv("QZ_INTRO_AT");
+        const char* v = testHooks().introAt.get();
         return v && *v ? std::atof(v) : 0.42;
     }();
-    static const char* shotFile = std::getenv("QZ_INTRO_SHOT");
+    const char* shotFile = testHooks().introShot.get();
     if (shotFile && *shotFile && bt > shotAt && b.overlay.introShotPending) {
         b.overlay.introShotPending = false;
         renderer->requestScreenshot(shotFile);
@@ -96,7 +97,7 @@ void Game::drawCritFx(const std::map<int, Point>& centres) {
     PlaybackState& pb = b.playback;
     const double T = gameTime;
     static const double fakePeriod = [] {
-        const char* v = std::getenv("QZ_FAKE_CRIT");
+        const char* v = testHooks().fakeCrit.get();
         if (!v) return -1.0;
         const double n = std::atof(v);
         return n > 0.0 ? n : 2.9;
@@ -148,7 +149,7 @@ void Game::drawHurtFx() {
     // pulse starts shows it whole however long the frames are: a long frame
     // after it lands anywhere on its fade, or after its end.
     bool fakeStart = false;
-    if (const char* fake = std::getenv("QZ_FAKE_HURT"); fake && T - pb.hurtTime > 2.9) {
+    if (const char* fake = testHooks().fakeHurt.get(); fake && T - pb.hurtTime > 2.9) {
         pb.hurtTime = T - kRise;
         pb.hurtStrength = std::clamp(static_cast<float>(std::atof(fake)) * 2.2f + 0.12f, 0.12f, 1.0f);
         fakeStart = true;

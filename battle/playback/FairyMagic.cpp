@@ -46,19 +46,19 @@ constexpr int kImpactLead[2][5][2] = {
 // QZ_ELF_AWAKEN as an integer; -1 when unset.
 int awakenHook() {
     static const int value = [] {
-        const char* v = std::getenv("QZ_ELF_AWAKEN");
+        const char* v = testHooks().elfAwaken.get();
         return v ? static_cast<int>(std::strtol(v, nullptr, 10)) : -1;
     }();
     return value;
 }
 
 const char* debuffHookText() {
-    static const char* v = std::getenv("QZ_ELF_DEBUFF");
+    const char* v = testHooks().elfDebuff.get();
     return v;
 }
 
 const char* shotHook() {
-    static const char* v = std::getenv("QZ_ELF_SHOT");
+    const char* v = testHooks().elfShot.get();
     return v && *v ? v : nullptr;
 }
 

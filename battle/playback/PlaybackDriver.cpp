@@ -266,10 +266,10 @@ void Game::syncBattleBuffs() {
     showPendingBuffs(*this);
 
     // 5. Screenshots of the round.
-    static const char* shots = std::getenv("QZ_BATTLE_SHOTS");
+    const char* shots = testHooks().battleShots.get();
     if (shots && b.playing && renderer) {
         static const double interval = [] {
-            const char* ms = std::getenv("QZ_BATTLE_SHOTS_MS");
+            const char* ms = testHooks().battleShotsMs.get();
             return ms ? std::atof(ms) / 1000.0 : 0.12;
         }();
         if (now >= p.nextShotAt && p.shotCount < kMaxRoundShots) {

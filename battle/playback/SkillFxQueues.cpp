@@ -20,6 +20,7 @@
 #include "game/Game.h"
 #include "hud/images/ImageCache.h"
 #include "hud/settings/Settings.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 namespace {
@@ -189,8 +190,8 @@ void Game::drawAnchoredSkillFx(int position, float ax, float ay, bool typeTwo, f
     const float p = ui ? ui->dpRatio() : 1.0f;
     const double speed = speedOf(*this);
     const LevelLook look = levelLook(fxLevel);
-    static const bool anchorOff = std::getenv("QZ_FX_ANCHOR_OFF") != nullptr;
-    static const bool fxLog = std::getenv("QZ_FX_LOG") != nullptr;
+    static const bool anchorOff = testHooks().fxAnchorOff.get() != nullptr;
+    static const bool fxLog = testHooks().fxLog.get() != nullptr;
     for (const SheetFx& fx : st.standing) {
         if (fx.position != position) continue;
         const int frame = skillFxFrame(fx.effectId, gameTime - fx.start - fx.delay, speed, fxLevel == 0);

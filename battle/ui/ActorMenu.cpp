@@ -24,6 +24,7 @@
 #include "util/Json.h"
 #include "world/WorldState.h"
 #include "world/scene/HudEditing.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -82,8 +83,8 @@ void sendCall(Game& game, const char* method, std::int64_t id) {
 void runTestHooks(Game& game) {
     CombatWindowsState& w = game.battle->combatWindows;
     if (game.screenState != kScreenMap) return;
-    static const char* const actorTest = std::getenv("QZ_ACTOR_TEST");
-    static const char* const actorCid = std::getenv("QZ_ACTOR_CID");
+    const char* const actorTest = testHooks().actorTest.get();
+    const char* const actorCid = testHooks().actorCid.get();
     if (actorTest && !w.actorTestOpened && game.gameTime > 7.0) {
         w.actorTestOpened = true;
         w.actorTestOpenedAt = game.gameTime;
@@ -97,7 +98,7 @@ void runTestHooks(Game& game) {
         SDL_Log("MENU acao %s", actorTest);
         game.actorMenuAction(std::string("am-") + actorTest);
     }
-    static const char* const infoTest = std::getenv("QZ_PINFO_TEST");
+    const char* const infoTest = testHooks().pinfoTest.get();
     if (infoTest && !w.playerInfoTestDone && game.gameTime > 8.0) {
         w.playerInfoTestDone = true;
         long long id = 0;
@@ -105,7 +106,7 @@ void runTestHooks(Game& game) {
         if (std::sscanf(infoTest, "%lld:%d", &id, &mode) < 1) id = 0;
         openPlayerInfo(game, id, "Teste", mode);
     }
-    static const char* const replayTest = std::getenv("QZ_REPLAY_TEST");
+    const char* const replayTest = testHooks().replayTest.get();
     if (replayTest && !w.replayTestDone && game.gameTime > 8.0) {
         w.replayTestDone = true;
         SDL_Log("REPLAY teste %s", replayTest);

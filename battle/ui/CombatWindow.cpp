@@ -28,6 +28,7 @@
 #include "rml/Rml.h"
 #include "util/Escape.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -309,7 +310,7 @@ void routeHotbarToCombat(Game& game) {
 
 void runOpenHook(Game& game) {
     CombatWindowsState& w = game.battle->combatWindows;
-    static const char* const openHook = std::getenv("QZ_COMBAT_OPEN");
+    const char* const openHook = testHooks().combatOpen.get();
     if (openHook && !w.combatOpenHookDone && game.screenState == kScreenMap && game.gameTime >= 6.0) {
         w.combatOpenHookDone = true;
         game.openCombat();
@@ -331,7 +332,7 @@ void runOpenHook(Game& game) {
 
 void runTapHook(Game& game, bool visible) {
     CombatWindowsState& w = game.battle->combatWindows;
-    static const char* const tapHook = std::getenv("QZ_COMBAT_TAP");
+    const char* const tapHook = testHooks().combatTap.get();
     if (!tapHook || w.combatTapHookDone || !visible) return;
     if (w.combatVisibleSince < 0.0) w.combatVisibleSince = game.gameTime;
     if (game.gameTime - w.combatVisibleSince < 2.0) return;

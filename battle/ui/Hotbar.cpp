@@ -27,6 +27,7 @@
 #include "util/Format.h"
 #include "util/Json.h"
 #include "world/WorldState.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -217,7 +218,7 @@ void Game::hotbarPointer(int phase, float x, float y) {
 }
 
 void Game::hotbarDragTest() {
-    static const char* const spec = std::getenv("QZ_HB_DRAG");
+    const char* const spec = testHooks().hbDrag.get();
     CombatWindowsState& w = battle->combatWindows;
     if (!spec || w.hotbarTestDone || screenState != kScreenMap || gameTime < 12.0 || !hudDoc) return;
     int a = 0, b = 0;

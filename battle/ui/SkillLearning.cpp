@@ -22,6 +22,7 @@
 #include "rml/Rml.h"
 #include "util/Escape.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -128,7 +129,7 @@ void Game::skillLearnResult(const std::string& method, bool ok, const json& resu
     if (method != "learnSkill") return;
     battle->skills.learnPending = false;
     const std::string& say = characterState->lastSayText;
-    if (std::getenv("QZ_SKILLS_TAP")) SDL_Log("MAGIAS aprender ok=%d msg=%s", ok ? 1 : 0, say.c_str());
+    if (testHooks().skillsTap.get()) SDL_Log("MAGIAS aprender ok=%d msg=%s", ok ? 1 : 0, say.c_str());
     if (!say.empty()) showToast(say);
     else if (!ok) showToast("Erro ao aprimorar a magia.");
     if (net) net->rpc("showSkill", json::array({nullptr}));

@@ -25,6 +25,7 @@
 #include "rml/Rml.h"
 #include "util/Escape.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -37,7 +38,7 @@ constexpr float kTipWidth = 236.0f;
 // QZ_TIP_AT="x,y" (pixels): the mouse is moved there and the tooltip anchored there.
 const std::optional<std::pair<float, float>>& tipAtHook() {
     static const std::optional<std::pair<float, float>> hook = []() -> std::optional<std::pair<float, float>> {
-        const char* v = std::getenv("QZ_TIP_AT");
+        const char* v = testHooks().tipAt.get();
         float x = 0.0f, y = 0.0f;
         if (v && std::sscanf(v, "%f,%f", &x, &y) == 2) return std::make_pair(x, y);
         return std::nullopt;

@@ -28,6 +28,7 @@
 #include "util/Escape.h"
 #include "util/Format.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -168,9 +169,9 @@ SkillsHooks& skillsHooks() {
         SkillsHooks h;
         int tab = 0, page = 0;
         float x = 0.0f, y = 0.0f;
-        if (const char* v = std::getenv("QZ_SKILLS_OPEN"); v && std::sscanf(v, "%d,%d", &tab, &page) == 2)
+        if (const char* v = testHooks().skillsOpen.get(); v && std::sscanf(v, "%d,%d", &tab, &page) == 2)
             h.open = std::make_pair(tab, page);
-        if (const char* v = std::getenv("QZ_SKILLS_TAP"); v && std::sscanf(v, "%f,%f", &x, &y) == 2)
+        if (const char* v = testHooks().skillsTap.get(); v && std::sscanf(v, "%f,%f", &x, &y) == 2)
             h.tap = std::make_pair(x, y);
         return h;
     }();

@@ -22,6 +22,7 @@
 #include "panels/PanelMarkup.h"
 #include "rml/Rml.h"
 #include "util/Escape.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -61,7 +62,7 @@ float uiScale(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() :
 
 // The test aid that puts the log at a fixed scroll position after every rebuild.
 const char* fixedChatScroll() {
-    static const char* value = std::getenv("QZ_CHAT_SCROLL");
+    const char* value = testHooks().chatScroll.get();
     return value;
 }
 

@@ -13,6 +13,7 @@
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "game/Game.h"
+#include "game/HarnessDoor.h"
 #include "hud/Hud.h"
 #include "hud/HudState.h"
 #include "hud/chat/LinkMarkup.h"
@@ -26,6 +27,7 @@
 #include "panels/pets/PetsState.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -110,8 +112,8 @@ json sampleItem() {
 }
 
 void runChatTestHooks(Game& game) {
-    static const char* const chatTest = SDL_getenv("QZ_CHAT_TEST");
-    static const char* const linkTest = SDL_getenv("QZ_CHAT_LINKTEST");
+    const char* const chatTest = testHooks().chatTest.get();
+    const char* const linkTest = testHooks().chatLinktest.get();
     LinkState& links = game.hud->links;
     // With the scripted steps, whose screenshots look at what this opens:
     // a fixed time would run ahead of a slow map load or fall behind a fast one.
@@ -143,7 +145,7 @@ void runChatTestHooks(Game& game) {
 }
 
 void runLinkAtHook(Game& game) {
-    static const char* const linkAt = SDL_getenv("QZ_LINK_AT");
+    const char* const linkAt = testHooks().linkAt.get();
     LinkState& links = game.hud->links;
     if (!linkAt || links.linkAtDone || !(game.gameTime > 16.0)) return;
     float x = 0.0f, y = 0.0f;
@@ -245,7 +247,7 @@ void Game::linkTick() {
     float x = 0.0f, y = 0.0f;
     const bool down = pointerState(*this, x, y);
     runLinkAtHook(*this);
-    runChatPointerHooks(*this);
+    callHarness(*this, HarnessPoint::ChatLinks);
     pressAndHold(*this, x, y, down);
 }
 

@@ -31,9 +31,6 @@ void placeLinkBox(Game& game, const char* elementId, float x, float y, float wid
 void linkPopupAction(Game& game, const std::string& act, const std::string& id);
 // Asks the service for a monster's card (ids above 0).
 void requestMonsterCard(Game& game, std::int64_t creatureId);
-// The test hooks that click a chat link and turn the wheel over the log
-// through SDL's event queue (QZ_CHAT_LINKTEST=click, QZ_CHAT_WHEEL); run by the link tick.
-void runChatPointerHooks(Game& game);
 // Closes the popup like its own close act; false when it was not open.
 bool closeLinkPopup(Game& game);
 

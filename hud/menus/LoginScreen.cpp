@@ -95,7 +95,7 @@ void runMenuPreview(Game& game) {
 
 // A set QZ_KO_PREVIEW draws the knock-out screen over the menus, looping.
 bool koPreviewOn() {
-    static const bool on = std::getenv("QZ_KO_PREVIEW") != nullptr;
+    static const bool on = testHooks().koPreview.get() != nullptr;
     return on;
 }
 

@@ -27,6 +27,7 @@
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -190,7 +191,12 @@ void Game::casinoSpin() {
     const double balance = jsonNumberOr(cs->info, "gold", 0.0);
     if (balance < cs->bet) {
         cs->autoSpins = 0;
-        showToast(cs->silver ? "Prata insuficiente para essa aposta." : "Ouro insuficiente para essa aposta.");
+        // The refusal in the machine's own message bar, which holds it: a
+        // notice over the screen would run past the machine's box.
+        cs->message = cs->silver ? "Prata insuficiente" : "Ouro insuficiente";
+        SDL_Log("CASSINO: aposta de %d acima do saldo de %.0f", cs->bet, balance);
+        cs->countUp = false;
+        cs->dirty = true;
         return;
     }
     cs->busy = true;
@@ -284,7 +290,7 @@ void Game::casinoRpcResult(const std::string& method, bool ok, const json& resul
     const json* feature = jsonFind(data, "feature");
     const bool hasFeature = feature && feature->is_object();
     const double replyGold = jsonNumberOr(data, "gold", jsonNumberOr(cs->info, "gold", 0.0));
-    if (std::getenv("QZ_CASINO_DO")) {
+    if (testHooks().casinoDo.get()) {
         SDL_Log("CASSINO giro payout=%.0f mult=%.2f tier=%s linhas=%d feature=%d ouro=%.0f",
                 jsonNumberOr(data, "payout", 0.0), jsonNumberOr(data, "mult", 0.0), jsonText(data, "tier").c_str(),
                 lines && lines->is_array() ? static_cast<int>(lines->size()) : 0, hasFeature ? 1 : 0,

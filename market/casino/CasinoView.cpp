@@ -21,6 +21,7 @@
 #include "app/ui/UiImages.h"
 #include "game/Game.h"
 #include "game/GameHelpers.h"
+#include "game/HarnessDoor.h"
 #include "market/MarketState.h"
 #include "market/MarketViews.h"
 #include "market/casino/CasinoFx.h"
@@ -30,6 +31,7 @@
 #include "util/Escape.h"
 #include "util/Format.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 namespace {
@@ -286,11 +288,11 @@ std::string casinoTickerText(const json& info) {
 }
 
 void syncCasino(Game& game) {
-    static const bool offline = std::getenv("QZ_PANEL_OFFLINE") != nullptr;
+    static const bool offline = testHooks().panelOffline.get() != nullptr;
     if (!game.marketState) return;
     MarketState& m = *game.marketState;
 
-    casinoViewHooks(game, offline);
+    callHarness(game, HarnessPoint::CasinoView);
 
     if (CasinoState* st = m.casinoState.get();
         st && st->awaitingSpin && game.gameTime - st->spinStartedAt > kCasinoSpinTimeout) {
@@ -310,7 +312,7 @@ void syncCasino(Game& game) {
     }
     if (!show) return;
 
-    casinoViewShots(game);
+    callHarness(game, HarnessPoint::CasinoShown);
     casinoRunSteps(game);
     // A step may have dropped or replaced the record.
     CasinoState* st = m.casinoState.get();

@@ -19,10 +19,4 @@ std::string casinoTickerText(const nlohmann::json& info);
 // The picture of a symbol: its "iconUrl", else the path of its "iconCode".
 std::string casinoSymbolPicture(const nlohmann::json& symbol);
 
-// The automation hooks of the casino window (script, screenshots), run by
-// the view every frame; offline tells whether the window may show outside
-// the map.
-void casinoViewHooks(Game& game, bool offline);
-void casinoViewShots(Game& game);
-
 }  // namespace qz

@@ -269,6 +269,11 @@ void ElfPanel::action(const std::string& act, const std::string& id) {
         });
     } else if (act == "grow") {
         const int mode = leading32(id);
+        if (const double missing = growShortfall(mode); missing > 0) {
+            // The button already reads that the purse is short; nothing is sent.
+            SDL_Log("ELFO: treino %d recusado: faltam %.0f de %s", mode, missing, mode == 0 ? "prata" : "ouro");
+            return;
+        }
         if (mode == 2) {
             confirmBox("Crescendo", "Você tem certeza de que deseja usar o treinamento avançado? (200 vezes 20 do ouro)",
                        "Confirmar", onPanel(game, [fairyId](ElfPanel& p, bool yes) {
@@ -315,6 +320,13 @@ void ElfPanel::action(const std::string& act, const std::string& id) {
     } else if (act == "cfgsave") {
         if (configChanged) saveSkillConfig();
     }
+}
+
+double ElfPanel::growShortfall(int mode) const {
+    const double price = mode == 0 ? 100000.0 : mode == 1 ? 10.0 : 200.0;
+    const double held = game ? jsonDouble(jsonMember(game->inventory, "currencies"), mode == 0 ? "money" : "gold", -1.0)
+                             : -1.0;
+    return held >= 0.0 && held < price ? price - held : 0.0;
 }
 
 std::string ElfPanel::growthMessage(const json& result, bool& critical) {

@@ -65,6 +65,9 @@ public:
     std::string feedPage(const nlohmann::json& fairy);
     // The growth training page: level, points and the three training modes.
     std::string growPage(const nlohmann::json& fairy, int quality);
+    // How much of its price the training `mode` lacks in the bag's purse
+    // (silver for mode 0, gold for the others); 0 when paid or unknown.
+    double growShortfall(int mode) const;
     // The looks page: every look in a grid of three, each to activate, show or hide.
     std::string skinPage(const nlohmann::json& fairy);
     std::string skillsPage(const nlohmann::json& fairy, int quality);

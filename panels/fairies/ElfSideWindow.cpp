@@ -220,10 +220,18 @@ std::string ElfPanel::growPage(const json& fairy, int quality) {
     out += "</div>";
     if (level >= most) return out + "<div class=\"notice n-ok\">elf foi aprimorado para o nível mais alto</div>";
     const bool free = !rpcPending("fairyGrowUp");
-    for (int m = 0; m < 3; ++m)
+    for (int m = 0; m < 3; ++m) {
+        // A training the purse cannot pay for says so on its button.
+        const bool purseShort = growShortfall(m) > 0;
         out += "<div class=\"box gm\"><div class=\"t\">" + escRml(kModes[m].title) + "<span class=\"cost\">" +
                escRml(kModes[m].cost) + "</span></div><div class=\"hint\">" + escRml(kModes[m].description) + "</div>" +
-               pageButton("Crescendo", "grow", std::to_string(m), free, false, "") + "</div>";
+               // Under the description, as wide as the box: the title's
+               // line has no room for the longer label beside its price.
+               (purseShort ? pageButton("Saldo insuficiente", "grow", std::to_string(m), false, false,
+                                        "position: relative; top: 0dp; right: 0dp; display: block; margin-top: 4dp;")
+                           : pageButton("Crescendo", "grow", std::to_string(m), free, false, "")) +
+               "</div>";
+    }
     return out;
 }
 

@@ -21,6 +21,7 @@
 #include "rml/Rml.h"
 #include "util/Json.h"
 #include "util/Numeric.h"
+#include "util/TestHooks.h"
 
 QZ_PANEL_FILE(Bravos)
 
@@ -156,7 +157,7 @@ void Bravos::notice(const std::string& text) {
     if (text.empty() || !game) return;
     if (game->isModalOpen()) {
         game->showToast(text);
-        if (std::getenv("QZ_SAY_LOG")) std::fprintf(stderr, "[say] %s\n", text.c_str());
+        if (testHooks().sayLog.get()) std::fprintf(stderr, "[say] %s\n", text.c_str());
         return;
     }
     confirmBox(kTitle, text, "OK", [](bool) {}, false, "Fechar");

@@ -73,8 +73,17 @@ double TimeCards::secondsLeft(const json& object, const char* key) const {
     return left > 0 ? left : 0.0;
 }
 
+std::int64_t TimeCards::goldShortOf(const std::string& id) const {
+    if (!data.is_object() || !data.contains("gold")) return 0;
+    // In doubles: a malformed gold reads as the lowest whole number.
+    const double missing = static_cast<double>(tierPrice(data, id)) - static_cast<double>(wholeOf(data, "gold"));
+    return missing > 0 ? static_cast<std::int64_t>(std::min(missing, 9.0e18)) : 0;
+}
+
 void TimeCards::opened() {
     page = 0;
+    refusedCard.clear();
+    refusal.clear();
     playIntro = true;
     dynMarkup.clear();
     popMarkup.clear();
@@ -115,9 +124,18 @@ void TimeCards::action(const std::string& act, const std::string& id) {
             open = false;
         }
     } else if (act == "buy") {
+        // A card the gold held cannot pay for says so on its button and
+        // asks nothing.
+        if (goldShortOf(id) > 0) return;
+        refusedCard.clear();
+        refusal.clear();
+        dirty = true;
         const char* name = id == "w" ? timeCardKinds[0].name : id == "m" ? timeCardKinds[1].name : timeCardKinds[2].name;
         askYes(std::string("Comprar ") + name + " por " + groupedNumber(tierPrice(data, id)) + " Ouro?",
-               [this, id] { sendRpc("timeCardBuy", json::array({nullptr, id})); });
+               [this, id] {
+                   lastBuyCard = id;
+                   sendRpc("timeCardBuy", json::array({nullptr, id}));
+               });
     } else if (act == "claim") {
         sendRpc("timeCardClaim", json::array({nullptr}));
     } else if (act == "mine") {
@@ -191,6 +209,18 @@ void TimeCards::rpc(const std::string& method, bool ok, const json& reply) {
         return;
     }
     const json& result = unwrapResult(reply);
+    if (method == "timeCardBuy" && result.is_boolean() && !jsonAsBool(result, true)) {
+        // The refusal's reason on the card, without the service's tag.
+        std::string why = std::move(systemSay);
+        systemSay.clear();
+        if (why.rfind('[', 0) == 0 && why.find(']') != std::string::npos) why.erase(0, why.find(']') + 1);
+        while (!why.empty() && why.front() == ' ') why.erase(0, 1);
+        SDL_Log("CARTOES: compra recusada: %s", why.empty() ? "(sem motivo)" : why.c_str());
+        refusal = why.empty() ? "Compra recusada." : why;
+        refusedCard = lastBuyCard;
+        dirty = true;
+        return;
+    }
     if (result.is_object() && !result.contains("tiers"))
         SDL_Log("CARTOES: resposta de %s sem \"tiers\" (dados mantidos)", method.c_str());
     store(result);
@@ -201,7 +231,11 @@ void TimeCards::rpc(const std::string& method, bool ok, const json& reply) {
 }
 
 void TimeCards::event(const std::string& name, const json& payload) {
-    (void)payload;
+    if (name == "onSystemSay") {
+        const json& first = payload.is_array() && !payload.empty() ? payload.front() : payload;
+        if (first.is_string()) systemSay = jsonAsString(first);
+        return;
+    }
     if (name == "onTimeCardHint" && open) sendRpc("timeCardInfo", json::array({nullptr}));
 }
 

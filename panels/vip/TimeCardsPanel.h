@@ -53,6 +53,9 @@ public:
     double secondsLeft(const nlohmann::json& object, const char* key) const;
     // The "mine" object of the data, or an empty object.
     const nlohmann::json& mine() const;
+    // How much gold the card `id` costs beyond the gold the data holds; 0
+    // when the gold pays for it or the data names no gold.
+    std::int64_t goldShortOf(const std::string& id) const;
 
     // The main page's markup for the data held (which must have "tiers");
     // `best` receives the kind index of the best active card, or -1.
@@ -75,6 +78,13 @@ public:
     int introCount = 0;
     std::string dynMarkup;
     std::string popMarkup;
+    // The service's reason for refusing the last purchase of the card
+    // `refusedCard`, shown in the header until the next purchase or opening.
+    std::string refusedCard;
+    std::string refusal;
+    std::string lastBuyCard;
+    // The last "onSystemSay" text, the reason a refusal that follows it gives.
+    std::string systemSay;
 
 private:
     double now() const;

@@ -125,13 +125,20 @@ std::string TimeCards::headerMarkup(const json* best) const {
                escRml(jsonStr(*best, "name")) + " <span style=\"position:relative; color:#fff4d0;\">ativo</span></div>";
         std::string expiry = "expira em " + timeCardDuration(left, false);
         if (timeCardsFlagOf(mine(), "allowed")) expiry += "  ·  mineração offline liberada";
-        out += text(expiry, 100, 82, 270, 15, 10.5f, "#eef3ff", "left", false);
+        if (refusal.empty()) out += text(expiry, 100, 82, 270, 15, 10.5f, "#eef3ff", "left", false);
         const double span = std::max(jsonNumOr(*best, "days", 0) * 86400.0, 1.0);
         out += "<div class=\"bar\" style=\"" + plainBoxStyle(374, 72, 138, 9) + "\"><div style=\"width:" +
                percent(left / span) + "%;\"></div></div>";
     } else {
         out += text("Nenhum cartão ativo", 100, 58, 270, 24, 16, "#fff4d0", "left", true);
-        out += text("Escolha um cartão. Comprar de novo soma os dias.", 100, 82, 300, 15, 10.5f, "#eef3ff", "left", false);
+        if (refusal.empty())
+            out += text("Escolha um cartão. Comprar de novo soma os dias.", 100, 82, 300, 15, 10.5f, "#eef3ff", "left", false);
+    }
+    // The service's reason for refusing the last purchase, under the
+    // header's title, in the line its hint leaves.
+    if (!refusal.empty()) {
+        const std::size_t kind = refusedCard == "w" ? 0 : refusedCard == "m" ? 1 : 2;
+        out += text(std::string(timeCardKinds[kind].name) + ": " + refusal, 100, 82, 440, 15, 11, "#ff9a8a", "left", true);
     }
     out += text(numberOf(data, "gold"), 548, 65, 72, 22, 15, "#ffe68c", "left", true);
     return out;
@@ -154,13 +161,17 @@ std::string TimeCards::tileMarkup(int index) const {
     if (index == 2) out += text("Título «Patrono Orvel»", 471, 302, 140, 16, 10, "#f6efd8", "left", false);
     if (active)
         out += "<img src=\"img/cartoes/ribbon.png\" style=\"" + plainBoxStyle(at.left + at.width - 80, 104, 80, 40) + "\"/>";
-    const std::string label = active ? "Renovar +" + numberOf(*tier, "days") + " dias" : std::string("Comprar");
+    // A card the gold held cannot pay for: its button says so, and asks nothing.
+    const bool shortOfGold = goldShortOf(timeCardKinds[index].id) > 0;
+    const std::string label = shortOfGold ? std::string("Saldo insuficiente")
+                              : active    ? "Renovar +" + numberOf(*tier, "days") + " dias"
+                                          : std::string("Comprar");
     const std::string icon = std::string(active ? "renew-" : "cart-") + at.colour;
-    out += std::string("<div class=\"lbl hit ") + at.colour + "\" data-act=\"buy\" data-id=\"" +
+    out += std::string("<div class=\"lbl hit ") + at.colour + (shortOfGold ? " off" : "") + "\" data-act=\"buy\" data-id=\"" +
            timeCardKinds[index].id + "\" style=\"" + plainBoxStyle(at.left + 12, 325, at.width - 24, 34) +
            " line-height:34dp;\"><img src=\"img/cartoes/" + icon +
-           ".png\" style=\"width:20dp; height:20dp;\"/><span style=\"font-size:" + (active ? "13" : "15.5") + "dp;\">" +
-           escRml(label) + "</span></div>";
+           ".png\" style=\"width:20dp; height:20dp;\"/><span style=\"font-size:" + (active || shortOfGold ? "13" : "15.5") +
+           "dp;\">" + escRml(label) + "</span></div>";
     return out;
 }
 

@@ -63,10 +63,10 @@ void santShowWindow(SantState& s, const char* display) {
 void santReadHooks(SantState& s) {
     if (s.santHooksRead) return;
     s.santHooksRead = true;
-    const char* fake = std::getenv("QZ_FAKE_SANT");
+    const char* fake = testHooks().fakeSant.get();
     s.santFakeOn = fake && testHooks().panelOffline.get();
     s.santFakeKind = s.santFakeOn ? fake : "";
-    s.santFakeGear = std::getenv("QZ_FAKE_SANT_GEAR") != nullptr;
+    s.santFakeGear = testHooks().fakeSantGear.get() != nullptr;
 }
 
 // The magic-weapon washing window filled with a sample weapon, to look at it

@@ -25,6 +25,7 @@
 #include "util/Escape.h"
 #include "util/Numeric.h"
 #include "world/scene/HudEditing.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -112,9 +113,9 @@ void setDisplay(Rml::ElementDocument* doc, const char* id, bool on) {
 }
 
 // One-shot hooks past their time: the first frame the game clock passes the value.
-bool teamHookDue(const char* name, bool& done, double now) {
+bool teamHookDue(const EnvHook& hook, bool& done, double now) {
     if (done) return false;
-    const char* v = std::getenv(name);
+    const char* v = hook.get();
     if (!v || now <= std::atof(v)) return false;
     done = true;
     return true;
@@ -122,15 +123,15 @@ bool teamHookDue(const char* name, bool& done, double now) {
 
 void runTeamHooks(Game& game) {
     TeamState& t = *game.socialState;
-    if (teamHookDue("QZ_TEAM_AFK_AT", t.teamHookAfkDone, game.gameTime)) {
+    if (teamHookDue(testHooks().teamAfkAt, t.teamHookAfkDone, game.gameTime)) {
         SDL_Log("EQUIPE teste: ausentar");
         game.socialAction("team-afk", "");
     }
-    if (teamHookDue("QZ_TEAM_BACK_AT", t.teamHookBackDone, game.gameTime)) {
+    if (teamHookDue(testHooks().teamBackAt, t.teamHookBackDone, game.gameTime)) {
         SDL_Log("EQUIPE teste: voltar");
         game.socialAction("team-back", "");
     }
-    if (teamHookDue("QZ_TEAM_KICK_AT", t.teamHookKickDone, game.gameTime)) {
+    if (teamHookDue(testHooks().teamKickAt, t.teamHookKickDone, game.gameTime)) {
         for (const TeamMember& m : t.teamMembers) {
             if (m.id == game.player.id) continue;
             SDL_Log("EQUIPE teste: tirar %lld", static_cast<long long>(m.id));
@@ -142,13 +143,13 @@ void runTeamHooks(Game& game) {
 
 void runRequestHooks(Game& game) {
     TeamState& t = *game.socialState;
-    if (const char* v = std::getenv("QZ_TEAM_TEST");
+    if (const char* v = testHooks().teamTest.get();
         v && !t.teamHookInviteDone && game.screenState == kScreenMap && game.gameTime > 9.0) {
         t.teamHookInviteDone = true;
         SDL_Log("EQUIPE teste: convidando %s", v);
         game.inviteToGroup(std::strtoll(v, nullptr, 10));
     }
-    if (std::getenv("QZ_TEAM_ACCEPT") && !t.socialRequests.empty() &&
+    if (testHooks().teamAccept.get() && !t.socialRequests.empty() &&
         game.gameTime - t.socialRequests.back().createdAt > 3.0) {
         const SocialRequest& r = t.socialRequests.back();
         SDL_Log("PEDIDO teste: aceitando tipo %d de %lld", r.kind, static_cast<long long>(r.playerId));

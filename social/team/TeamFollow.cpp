@@ -14,6 +14,7 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/scene/WalkMask.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -32,7 +33,7 @@ constexpr float kWalkSpeed = 240.0f;
 
 float teamDistance(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
 
-bool teamLogOn() { return std::getenv("QZ_TEAM_LOG") != nullptr; }
+bool teamLogOn() { return testHooks().teamLog.get() != nullptr; }
 
 const TeamMember* teamMemberAt(const Game& game, std::size_t i) { return &game.socialState->teamMembers[i]; }
 

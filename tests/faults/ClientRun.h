@@ -51,7 +51,7 @@ inline constexpr KeptFile kKeptFiles[] = {
      R"({"quality":1,"fxLevel":2,"fps":20,"fpsPc":1,"speed":1,"battleZoom":70,"battleZoomDef":70,)"
      R"("musicVol":45,"sfxVol":70,"sfx":true,"chatSize":1,"opt":{},"sysFavs":[]})"},
     {"contas.json",
-     R"([{"username":"ana","charName":"Heroi","charClass":"Guerreiro","level":12,"lastUsed":1700000000,)"
+     R"([{"username":"ana","charName":"Heroi","charClass":"Soldado Engenheiro","level":12,"lastUsed":1700000000,)"
      R"("hasToken":false}])"},
     {"aparelho.txt", "0123456789abcdef0123456789abcdef"},
 };

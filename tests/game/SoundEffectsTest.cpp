@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/AudioDevice.h"
+#include "assets/SoundState.h"
 #include "support/FakeService.h"
 #include "tests/game/GameFixture.h"
 #include "world/World.h"
@@ -221,6 +222,52 @@ TEST_F(SoundEffectsTest, ACachedFileThePlayerRefusesIsDownloadedAgainOnce) {
         EXPECT_EQ(log.count("sfx: golpe.wav recusado no disco, baixando de novo"), 1) << log.all();
         EXPECT_EQ(log.count("sfx: nao abriu golpe.wav"), c.plays ? 1 : 2) << log.all();
         EXPECT_EQ(log.count("[sfx] tocou golpe.wav"), c.plays ? 4 : 0) << log.all();
+    }
+}
+
+// An effect asked for while its file downloads is judged late by the frame
+// that finds the file still missing. A file that lands within one frame
+// longer than the wait (a loaded machine, a fast test clock) plays at the
+// frame after it; one still missing when such a frame ends is dropped, and
+// does not play when it lands after all.
+TEST_F(SoundEffectsTest, AnEffectWhoseFileLandsDuringALongFramePlaysAndOneStillMissingAfterItDoesNot) {
+    struct Case {
+        const char* name;
+        bool landsDuringTheFrame;
+        int played;
+    } cases[] = {
+        {"LandsDuringTheLongFrame", true, 1},
+        {"StillMissingWhenTheFrameEnds", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeService service;
+        ASSERT_TRUE(service.running()) << service.error();
+        service.control(R"({"op": "sound-gate", "names": ["golpe.wav"], "open": false})");
+        game.reset();
+        std::filesystem::remove_all(cache / "sound");
+        writeSettings(true, 100);
+        makeGame(service.baseUrl());
+        log.clear();
+        const auto landed = [&] { return game->sound->files.want("golpe.wav") == SoundFiles::Status::Ready; };
+        const auto letItLand = [&] {
+            service.control(R"({"op": "sound-gate", "names": ["golpe.wav"], "open": true})");
+            for (int i = 0; i < 2000 && !landed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return landed();
+        };
+
+        game->playSfx("golpe.wav", 1.0f);
+        // The frame of the call lasts 5 game seconds, the download held back.
+        stepUndrawn(5.0);
+        ASSERT_FALSE(landed());
+        if (c.landsDuringTheFrame) ASSERT_TRUE(letItLand()) << log.all();
+        stepUndrawn();
+        if (!c.landsDuringTheFrame) {
+            ASSERT_TRUE(letItLand()) << log.all();
+            for (int i = 0; i < 3; ++i) stepUndrawn();
+        }
+        EXPECT_EQ(log.count("[sfx] tocou golpe.wav"), c.played) << log.all();
+        EXPECT_EQ(log.count("[sfx] baixou golpe.wav"), 1) << log.all();
     }
 }
 

@@ -1,6 +1,6 @@
 // Leaving a world frees every window of it, in the sanitized client against
 // the fake service: a share of the registered panels is opened one by one
-// (the step script's window walk, panels/WindowsWalk.h), the world left
+// (the step script's window walk, harness/WindowsWalk.h), the world left
 // (another world, then the character list and in again), the same panels
 // opened once more with one press each, and the world left again the same
 // way. After each return the client logs what is alive: the panels the

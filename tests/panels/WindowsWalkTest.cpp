@@ -1,7 +1,7 @@
 // Every window a player can open, as a player meets it, in the sanitized
 // client against the fake service: each registered panel and the game's own
 // windows (the HUD, the systems hub, those of the keys) are opened by the
-// step script's window walk (panels/WindowsWalk.h), their texts measured as
+// step script's window walk (harness/WindowsWalk.h), their texts measured as
 // drawn and their boxes against the screen's edges, and each control their
 // documents hold pressed through the event queue, at 1280 x 720 and at
 // 800 x 600. A control
@@ -249,7 +249,8 @@ protected:
     // Runs the client through the steps and returns its log, once the walk
     // has ended (or its bound passed), with no sanitizer finding in it.
     std::string runWalk(const WalkShare& share, const std::string& steps,
-                        const std::string& settings = R"({"quality": 1, "fps": 30})") {
+                        const std::string& settings = R"({"quality": 1, "fps": 30})",
+                        const std::vector<std::string>& extra = {}) {
         std::filesystem::remove(this->cache / "stderr.txt");
         // The map's figures stand still, so that the picture changes only where a press changed it.
         for (const char* npc : {"2060090000001", "2060100000002", "2060090000094"})
@@ -262,7 +263,9 @@ protected:
         // walk took a sixth less CPU time and a third more wall time, which
         // the other tests fill on a machine of few cores.
         this->writeSettings(settings);
-        if (!this->start({"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=30"})) {
+        std::vector<std::string> env = {"QZ_WINDOW=" + sizeName(share), "QZ_OPEN_SEQ=" + steps, "QZ_FPS_CAP=30"};
+        env.insert(env.end(), extra.begin(), extra.end());
+        if (!this->start(env)) {
             ADD_FAILURE() << this->client.error();
             return {};
         }
@@ -417,7 +420,7 @@ protected:
 
 // The map between the HUD's blocks, at each size: with the quest guide
 // listing the service's sample quests, the ground's check of the walk
-// ("ground:TAG", panels/WindowsWalk.h) clicks a grid of the points that no
+// ("ground:TAG", harness/WindowsWalk.h) clicks a grid of the points that no
 // document draws on, with the side column shown and folded, the guide shown
 // and folded, the favourites and the chat opened, and each point must walk
 // the hero: an element that draws nothing takes no click from the map.
@@ -450,9 +453,16 @@ TEST_P(WindowsWalkGround, EveryUndrawnPointOfTheMapWalks) {
     steps += "live:end";
     const WalkShare share{size.width, size.height, 0.0f, 0, 1};
     // Two systems pinned to the favourites bar, folded, so that its toggle
-    // shows and opens it for the favourites' row.
+    // shows and opens it for the favourites' row. Each check begins once
+    // what the screen draws holds still from one frame to the next, and what
+    // moves on it moves in game time: the run keeps the eightfold clock,
+    // whatever the other runs are given. At sixteenfold a frame at 30 a
+    // second was half a game second, what the screen drew had moved in most
+    // frames, and after the first checks the map never held still long
+    // enough for one to begin.
     const std::string text = this->runWalk(
-        share, steps, R"({"quality": 1, "fps": 30, "sysFavs": ["mail", "time-cards"], "favBarCollapsed": true})");
+        share, steps, R"({"quality": 1, "fps": 30, "sysFavs": ["mail", "time-cards"], "favBarCollapsed": true})",
+        {"QZ_CLOCK_RATE=8"});
     ASSERT_FALSE(text.empty());
     // Each state is made by its press: a press that found nothing to press
     // would check the state before it again.
@@ -499,7 +509,11 @@ TEST_F(WindowsWalkGroundInterrupted, AWindowTheServiceOpensMidCheckIsClosedAndTh
     const std::string shop = R"({"ok": true, "times": 1, "envelope": {"events": [{"name": "onShop", "args": [3001]}]}})";
     this->service.control(R"({"op": "game-rpc", "method": "udcr", "reply": )" + shop + "}");
     const WalkShare share{1280, 720, 0.0f, 0, 1};
-    const std::string text = this->runWalk(share, "ground:loja,ground:depois,live:end");
+    // The eightfold clock, as the ground check above keeps it: at sixteenfold
+    // the map was seldom still from one frame to the next for long enough to
+    // begin the check after the shop.
+    const std::string text = this->runWalk(share, "ground:loja,ground:depois,live:end",
+                                           R"({"quality": 1, "fps": 30})", {"QZ_CLOCK_RATE=8"});
     ASSERT_FALSE(text.empty());
     std::map<std::string, int> judged;
     for (const std::string& line : walkLines(text, "WALK-GROUND\t")) {

@@ -5,7 +5,7 @@
 // text, every empty object as an empty list and the other way round), as
 // another service may write the same data; or with the windows' data
 // emptied or at the edge of its type (every member null, every number 1e308,
-// every number -1), as a broken one may. The step script's tour (panels/WindowsWalk.h,
+// every number -1), as a broken one may. The step script's tour (harness/WindowsWalk.h,
 // "tour:") presses each control the window shows from where the press
 // before left it, so that a tab's page, a side page and a dialog a press
 // shows are pressed too. Bad data is bad data in one window: nothing throws

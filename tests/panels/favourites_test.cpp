@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "harness/Harness.h"
 #include "panels/SystemsCatalogue.h"
 #include "hud/HudState.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "panels/FlyToBag.h"
+#include "harness/Harness.h"
 #include "panels/SystemsCatalogue.h"
 #include "util/TestHooks.h"
 

@@ -5,6 +5,7 @@
 // several presses, "|" between them. The hook fires once per
 // process, so this file holds the only test that sets it.
 #include "HubFixture.h"
+#include "harness/Harness.h"
 #include "panels/SystemsCatalogue.h"
 #include "panels/SystemsWindow.h"
 #include "util/TestHooks.h"

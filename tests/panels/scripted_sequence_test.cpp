@@ -27,6 +27,7 @@
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
 #include "support/ClientProcess.h"
+#include "harness/Harness.h"
 #include "panels/SystemsCatalogue.h"
 #include "util/TestHooks.h"
 #include "world/World.h"

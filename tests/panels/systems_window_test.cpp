@@ -21,6 +21,7 @@
 #include "app/ui/EventScaling.h"
 #include "app/ui/UiHelpers.h"
 #include "app/ui/UiImages.h"
+#include "harness/Harness.h"
 #include "panels/SystemsCatalogue.h"
 #include "hud/HudState.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "panels/WindowsWalk.h"
+#include "harness/WindowsWalk.h"
 
 namespace qz {
 namespace {

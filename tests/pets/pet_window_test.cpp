@@ -429,7 +429,7 @@ TEST_F(PetServiceTest, OpenRenameAndReleaseAgainstTheService) {
     game->petAction("release", "");
     ASSERT_TRUE(clickModal(*game, "go"));
     ASSERT_TRUE(pumpUntil([&] { return modalElement(*game, "go") && pets().releaseStage == 0; }));
-    typeInModal("1234");
+    typeInModal("807092");
     ASSERT_TRUE(clickModal(*game, "go"));
     ASSERT_TRUE(pumpUntil([&] { return petCount() == 2; })) << toast();
     EXPECT_EQ(toast(), "Mascote \"Dragão Sagrado\" descartado.");

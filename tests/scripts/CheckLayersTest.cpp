@@ -88,6 +88,71 @@ TEST_F(CheckLayers, LowerLayersNeverIncludeUpwards) {
     EXPECT_EQ(r.output.find("util/Fine.h"), std::string::npos) << r.output;
 }
 
+// The test harness sits above every folder of the product: it includes what
+// it likes, and nothing of the product includes it, not even a file of a
+// layer the harness itself includes, nor a header of it that does not exist.
+TEST_F(CheckLayers, NothingOfTheProductIncludesTheHarness) {
+    const Case cases[] = {
+        {"the harness includes the product",
+         {{"harness/Walk.cpp",
+           "#include \"harness/Walk.h\"\n#include \"game/Game.h\"\n#include \"panels/pets/PetsState.h\"\n"
+           "#include \"world/WorldState.h\"\n#include \"util/Json.h\"\n"}},
+         true, ""},
+        {"a test includes the harness", {{"tests/panels/WalkTest.cpp", "#include \"harness/Walk.h\"\n"}}, true, ""},
+        {"game/", {{"game/GameMap.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "game/GameMap.cpp:1: includes harness/Walk.h"},
+        {"the panel framework", {{"panels/SysPanel.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "panels/SysPanel.cpp:1: includes harness/Walk.h"},
+        {"a panel feature folder", {{"panels/pets/A.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "panels/pets/A.cpp:1: includes harness/Walk.h"},
+        {"a feature folder", {{"world/scene/Movement.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "world/scene/Movement.cpp:1: includes harness/Walk.h"},
+        {"the shell", {{"app/shell/AppInit.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "app/shell/AppInit.cpp:1: includes harness/Walk.h"},
+        {"util/", {{"util/TestHooks.cpp", "#include \"harness/Walk.h\"\n"}}, false,
+         "util/TestHooks.cpp:1: includes harness/Walk.h"},
+        {"a relative path", {{"world/scene/Movement.cpp", "#include \"../../harness/Walk.h\"\n"}}, false,
+         "world/scene/Movement.cpp:1: includes ../../harness/Walk.h"},
+        {"a harness header that does not exist", {{"hud/chat/Links.cpp", "#include \"harness/Gone.h\"\n"}},
+         false, "hud/chat/Links.cpp:1: includes harness/Gone.h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        for (const char* path : {"harness/Walk.h", "game/Game.h", "panels/pets/PetsState.h", "world/WorldState.h",
+                                 "util/Json.h"})
+            write(path, "#pragma once\n");
+        for (const auto& [path, text] : c.files) write(path, text);
+        expectVerdict(c, run());
+    }
+}
+
+// A switch that steers tests is read once, into the typed table; a player's
+// or a packager's setting is read where it is used.
+TEST_F(CheckLayers, SwitchesAreReadOnlyByTheirTable) {
+    const Case cases[] = {
+        {"the table", {{"util/TestHooks.cpp", "const char* v = std::getenv(\"QZ_FAKE_HURT\");\n"}}, true, ""},
+        {"the harness", {{"harness/Walk.cpp", "const char* v = std::getenv(\"QZ_MOVE_TEST\");\n"}}, true, ""},
+        {"the shell", {{"app/shell/AppInit.cpp", "const char* v = SDL_getenv(\"QZ_CLOCK_RATE\");\n"}}, true, ""},
+        {"a packager's setting", {{"assets/AssetLoader.cpp", "const char* v = SDL_getenv(\"QZ_CDN\");\n"}}, true, ""},
+        {"a comment", {{"battle/BattleScene.cpp", "// std::getenv(\"QZ_FAKE_HURT\") once read here\n"}}, true, ""},
+        {"a feature", {{"battle/BattleScene.cpp", "static const bool on = std::getenv(\"QZ_FAKE_HURT\");\n"}}, false,
+         "battle/BattleScene.cpp:1: reads QZ_FAKE_HURT"},
+        {"a panel", {{"panels/pets/A.cpp", "if (SDL_getenv( \"QZ_PET_FRAME\")) {}\n"}}, false,
+         "panels/pets/A.cpp:1: reads QZ_PET_FRAME"},
+        {"game/", {{"game/GameMap.cpp", "\nauto v = getenv(\"QZ_MAP_TEST\");\n"}}, false,
+         "game/GameMap.cpp:2: reads QZ_MAP_TEST"},
+        {"a lower layer", {{"net/NetThread.cpp", "auto v = std::getenv(\"QZ_POLL_GIVEUP_S\");\n"}}, false,
+         "net/NetThread.cpp:1: reads QZ_POLL_GIVEUP_S"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        for (const auto& [path, text] : c.files) write(path, text);
+        expectVerdict(c, run());
+    }
+}
+
 // Each case is a fresh tree holding the framework header, two features'
 // headers and one including file.
 TEST_F(CheckLayers, PanelFeaturesIncludeOnlyTheFrameworkAndPublicHeaders) {

@@ -4,7 +4,8 @@
 // adds its battle experience bonus, its daily pack pays and its term runs its
 // days from today; an achievement's claim names its prize and pays it; a
 // shop's stock falls with each sale; a temporary bag's times count down; and
-// a daily quest that asks for a harvest ends with one.
+// a daily quest that asks for a harvest ends with one, and the herb quest
+// with three herbs gathered at the patch of the map it sends the player to.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -275,6 +276,68 @@ TEST_F(OneSetOfNumbersTest, TheHerbQuestSendsThePlayerToAMapOfTheWorld) {
         if (map.is_object() && !map.value("name", "").empty() && where.find(map.value("name", "")) != std::string::npos)
             named = true;
     EXPECT_TRUE(named) << where;
+}
+
+TEST_F(OneSetOfNumbersTest, TheHerbQuestEndsWithThreeHerbsGatheredAtThePatchOfPradoFlorido) {
+    control({{"op", "npcdialog-on"}});
+    const json taken = call("takeQuest", json::array({nullptr, 8101, 5201}));
+    ASSERT_EQ(taken["result"].value("flag", false), true) << taken.dump();
+    auto herbQuest = [&](const json& events) {
+        json quest;
+        for (const json& e : events)
+            if (e.value("name", "") == "onQuestGuideSync")
+                for (const json& q : e["args"][0].value("accepted", json::array()))
+                    if (q.value("qid", 0) == 8101) quest = q;
+        return quest;
+    };
+    // The map the quest names, entered by its scene: the patch stands there.
+    const json scene = post("/api/bootstrap/scene", {{"mapId", 17}});
+    ASSERT_EQ(scene["scene"].value("name", ""), "Prado Florido") << scene.dump();
+    long long patch = 0;
+    for (const json& e : drain())
+        if (e.value("name", "") == "onCreateNpcs" && e["args"][0].is_object())
+            for (const auto& [nid, npc] : e["args"][0].items())
+                if (npc.is_object() && npc.value("name", "") == "Erva-doce") patch = npc.value("nid", 0LL);
+    ASSERT_GT(patch, 0) << "no herb patch on Prado Florido";
+
+    for (int herb = 1; herb <= 3; ++herb) {
+        SCOPED_TRACE("herb " + std::to_string(herb));
+        // The click starts the harvest; the client's click at its end gathers.
+        const json started = call("clickNpc", json::array({nullptr, patch}));
+        json start;
+        for (const json& e : eventsOf(started))
+            if (e.value("name", "") == "onHarvestStart") start = e["args"][0];
+        ASSERT_EQ(start.value("nid", 0LL), patch) << started.dump();
+        EXPECT_EQ(start.value("name", ""), "Erva-doce");
+        const json gathered = call("clickNpc", json::array({nullptr, patch}));
+        EXPECT_NE(said(eventsOf(gathered)).find("Você colheu 1x Erva-doce."), std::string::npos) << gathered.dump();
+        EXPECT_EQ(pieces("Erva-doce"), herb);
+        const json told = herbQuest(drain());
+        ASSERT_TRUE(told.is_object()) << "the guide was not told";
+        const json req = told.value("requirementProgress", json::object()).value("a", json::object());
+        EXPECT_EQ(req.value("c", -1), herb) << told.dump();
+        EXPECT_EQ(told.value("state", 0), herb < 3 ? 103 : 104) << told.dump();
+        if (herb < 3) {
+            const json early = call("finishQuest", json::array({nullptr, {{"i", 8101}, {"n", 5201}}}));
+            EXPECT_EQ(early["result"].value("flag", true), false) << early.dump();
+        }
+    }
+    const json done = call("finishQuest", json::array({nullptr, {{"i", 8101}, {"n", 5201}}}));
+    EXPECT_EQ(done["result"].value("flag", false), true) << done.dump();
+    EXPECT_NE(said(eventsOf(done)).find("Missão concluída: Ervas da clareira."), std::string::npos) << done.dump();
+}
+
+TEST_F(OneSetOfNumbersTest, AHerbHarvestGivenUpGathersNothingAndTheNextClickStartsAgain) {
+    control({{"op", "npcdialog-on"}});
+    call("takeQuest", json::array({nullptr, 8101, 5201}));
+    post("/api/bootstrap/scene", {{"mapId", 17}});
+    drain();
+    const json started = call("clickNpc", json::array({nullptr, 5211}));
+    ASSERT_NE(started.dump().find("onHarvestStart"), std::string::npos) << started.dump();
+    call("harvestCancel", json::array({nullptr, 5211}));
+    const json again = call("clickNpc", json::array({nullptr, 5211}));
+    EXPECT_NE(again.dump().find("onHarvestStart"), std::string::npos) << again.dump();
+    EXPECT_EQ(pieces("Erva-doce"), 0);
 }
 
 }  // namespace

@@ -76,7 +76,10 @@ CREATURES = {"2050010000001": ("animations/enemies/goblin.txt", 3),
              "2050010000010": ("animations/enemies/skeleton.txt", 2),
              "2050010000011": ("animations/enemies/antlion.txt", 2),
              "2050010000012": ("animations/enemies/wyvern_adult.txt", 1),
-             "2050010000013": ("animations/enemies/goblin_elite.txt", 3)}
+             "2050010000013": ("animations/enemies/goblin_elite.txt", 3),
+             # The art has no slime: its small antlion, a low crawling
+             # creature, is the nearest.
+             "2050010000014": ("animations/enemies/antlion_small.txt", 3)}
 # The creatures of the fight, painted ahead of its first requests.
 FIGHTERS = ("2050010000001", "2050010000002", "2050010000003", "2050010000004", "2050010000005")
 # The motions of a creature the client asks for, a fight's and the map's,
@@ -85,15 +88,22 @@ CREATURE_MOTIONS = {"idle": 26, "run": 7, "attack": 9, "hurt": 6, "defend": 6, "
 
 # A creature's picture by a word of its name (first match wins), for the
 # pictures the service gives under a resource code: bosses, the monster log,
-# the pets and their skins.
-CREATURE_WORDS = [("Dragão", "2050010000006"), ("Drag", "2050010000006"), ("Hidra", "2050010000007"),
+# the pets and their skins, and the monsters of the maps' pins. The art has
+# no wolf: a wolf is one of its beasts, the ice wolf the pale ice ant.
+CREATURE_WORDS = [("Lobo de Gelo", "2050010000004"), ("Slime", "2050010000014"), ("Lodo", "2050010000014"),
+                  ("Dragão", "2050010000006"), ("Drag", "2050010000006"), ("Hidra", "2050010000007"),
                   ("Wyvern", "2050010000005"), ("Serpe", "2050010000012"), ("Fênix", "2050010000006"),
                   ("Raposa", "2050010000004"), ("Formiga", "2050010000003"), ("Touro", "2050010000008"),
                   ("Minotauro", "2050010000008"), ("Zumbi", "2050010000009"), ("Morto", "2050010000009"),
                   ("Cavaleiro", "2050010000010"), ("Esqueleto", "2050010000010"), ("Escorpi", "2050010000011"),
-                  ("Goblin", "2050010000013"), ("Mago", "2050010000002"), ("Lobo", "2050010000013"),
+                  ("Goblin", "2050010000013"), ("Mago", "2050010000002"), ("Lobo", "2050010000011"),
                   ("Aranha", "2050010000011"), ("Golem", "2050010000008"), ("Titã", "2050010000008"),
-                  ("Sombra", "2050010000009")]
+                  ("Sombra", "2050010000009"), ("Múmia", "2050010000009"), ("Orc", "2050010000013"),
+                  ("Bandido", "2050010000001"), ("Pirata", "2050010000001"), ("Morcego", "2050010000005"),
+                  ("Harpia", "2050010000005"), ("Grifo", "2050010000005"), ("Abutre", "2050010000005"),
+                  ("Urso", "2050010000008"), ("Yeti", "2050010000008"), ("Mamute", "2050010000008"),
+                  ("Troll", "2050010000008"), ("Demônio", "2050010000008"), ("Abelha", "2050010000003"),
+                  ("Salamandra", "2050010000006"), ("Caranguejo", "2050010000011")]
 
 # Icon sheet cells by family, for the pictures of resource codes the demo
 # knows no name for, and by a word of the name for those it does.
@@ -133,7 +143,7 @@ PET_ICON_SIZE = 64
 # The pictures of the demo's items, by the name the service gives them: the
 # index of a 32 x 32 cell of the source's icon sheet (8 cells a row).
 ITEM_ICONS = {
-    "Poção de Vida": 64, "Erva Curativa": 80, "Ração de Mascote": 82, "Asa de Fênix": 84,
+    "Poção de Vida": 64, "Erva Curativa": 80, "Erva-doce": 80, "Ração de Mascote": 82, "Asa de Fênix": 84,
     "Gema Azul": 68, "Gema Rubra": 70, "Pedra Lunar": 69, "Cristal Lunar": 71, "Cristal Raro": 71,
     "Fragmento Antigo": 71, "Minério de Ferro": 71, "Minério Azul": 68,
     "Pergaminho do Sábio": 72, "Pergaminho Antigo": 75, "Carta Selada": 224, "Livro de Magia": 225,
@@ -916,6 +926,24 @@ class FlareArt:
             return frame.png()
         return self._once(key, paint)
 
+    def herb_frame(self):
+        """A frame of a herb patch standing on the map (every motion and
+        facing alike): the herb's cell of the icon sheet, grown to a bush
+        beside the characters, its foot on the frame's foot; None when the
+        art has no sheet."""
+        if not self.has(ICON_SHEET):
+            return None
+
+        def paint():
+            sheet = self._picture(ICON_SHEET)
+            per_row = sheet.width // ICON_CELL
+            cell, scale = ITEM_ICONS["Erva-doce"], 3
+            frame = Picture(FRAME_W, FRAME_H)
+            frame.blit(sheet, cell % per_row * ICON_CELL, cell // per_row * ICON_CELL, ICON_CELL, ICON_CELL,
+                       FOOT_X - ICON_CELL * scale // 2, FOOT_Y - ICON_CELL * scale, scale)
+            return frame.png()
+        return self._once(("herb",), paint)
+
     def creature_frame(self, code, motion, facing, index):
         """A frame of the creature of resource code `code` (None when it has
         none): the client's motion names map to the sheet's sections, and a
@@ -1402,17 +1430,34 @@ class FlareArt:
     def _tall_pieces(self, land):
         """The tall tiles (trees, rocks, pillars) of `land`'s tileset, as
         (the land shown, its tiles, its sheet)."""
+        shown, ids, tall, sheet = self._tall_tiles(land)
+        return shown, tall, sheet
+
+    def _tall_tiles(self, land):
+        """_tall_pieces with the tileset's number of each piece, as (the land
+        shown, the numbers, the tiles, the sheet)."""
         shown, tiles, sheet = self._land(land)
-        tall = [t for _, t in sorted(tiles["tiles"].items()) if t[3] > 96 and t[2] >= 56]
+        tall = [(i, t) for i, t in sorted(tiles["tiles"].items()) if t[3] > 96 and t[2] >= 56]
         if shown in SAND_TINTS:
             # Free-standing rocks only: a cave's wall pieces are solid boxes.
-            tall = [t for t in tall if 0.1 < _box_share(sheet, t) < 0.6]
-        return shown, tall, sheet
+            tall = [(i, t) for i, t in tall if 0.1 < _box_share(sheet, t) < 0.6]
+        return shown, [i for i, _ in tall], [t for _, t in tall], sheet
 
     def land_pieces(self, land):
         """How many tall pieces `land` has in the art (land_piece's range)."""
         with self.lock:
             return len(self._tall_pieces(land)[1])
+
+    def piece_kinds(self, land):
+        """The tall pieces of `land` (land_piece's numbers) as (the land whose
+        pieces they are, the landmarks: its pieces that set a place apart,
+        largest first, the scenery: its common pieces, SCENERY_TILES)."""
+        with self.lock:
+            shown, ids, tall, _ = self._tall_tiles(land)
+        scenery_ids = SCENERY_TILES.get(shown, ())
+        marks = sorted((n for n, i in enumerate(ids) if i not in scenery_ids),
+                       key=lambda n: (-tall[n][2] * tall[n][3], n))
+        return shown, marks, [n for n, i in enumerate(ids) if i in scenery_ids]
 
     def land_piece(self, land, n):
         """The n-th tall piece (a wrap-around index) of `land`, cut out whole,
@@ -1446,17 +1491,21 @@ class FlareArt:
                 picture.blit(sheet, x, y, w, h, cx - ox, cy - oy)
         return picture
 
-    def background(self, width, height, open_points=(), land="grassland", seed=0):
+    def background(self, width, height, open_points=(), land="grassland", seed=0, pieces=None):
         """A picture of width x height pixels of `land` (LANDS): its floor
-        tiles, with its tall pieces (the grassland's trees, ruins and huts,
-        the snow's firs, the cave's rocks, the dungeon's pillars) standing on
-        it, none of them within 160 pixels of `open_points` (where the player
-        and the NPCs stand). `seed` (a map's number) places them."""
-        key = ("background", width, height, tuple(open_points), land, seed)
+        tiles, with its tall pieces (the grassland's trees, the snow's firs,
+        the cave's rocks, the dungeon's pillars; only those numbered in
+        `pieces` when given) standing on it, none of them within 160 pixels
+        of `open_points` (where the player and the NPCs stand). `seed` (a
+        map's number) places them."""
+        key = ("background", width, height, tuple(open_points), land, seed,
+               None if pieces is None else tuple(pieces))
         with self.lock:
             if key in self.cache:
                 return self.cache[key]
             shown, tall, sheet = self._tall_pieces(land)
+            if pieces is not None:
+                tall = [tall[n] for n in pieces if 0 <= n < len(tall)]
             picture = self._ground(shown, width, height, 12345 + 7919 * seed)
             if tall:
                 seed = 777 + 104729 * seed
@@ -1706,6 +1755,10 @@ LAND_WORDS = [("Gelad", "snow"), ("Geleira", "snow"), ("Gelo", "snow"), ("Boreal
               ("Torre", "dungeon"), ("Cidadela", "dungeon"), ("Santuário", "dungeon"), ("Sombras", "dungeon"),
               ("Petrificada", "dungeon")]
 SAND_TINTS = {"desert": (0xf0, 0xd2, 0x96)}
+# The common pieces of a land's tileset (its trees), which every map of the
+# land may show; its other tall pieces (houses, ruins, cave mouths, stone
+# circles, stairs, rocks) are landmarks, each on one map only.
+SCENERY_TILES = {"grassland": range(248, 256), "snow": range(244, 248)}
 
 
 def _prepare_creature(root, code):

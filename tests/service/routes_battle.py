@@ -32,7 +32,11 @@ Remote calls (POST /api/rpc):
         experience (routes_sheet.py's sheet_gain_exp: "onUPP", and at a new level
         "onPlayerLevelUp", "onServerXpAnnounce" and a line), the LOOT item into the
         bag of routes_bag.py with an "onNewDataPackage" (type 1), and the chat lines
-        ["Você ganhou N de experiência."] and ["Você obteve 1x NAME."].
+        ["Você ganhou N de experiência."] and ["Você obteve 1x NAME."]. A fight
+        started by a click on a map's monster (its record in the battle's "foe")
+        ends, when won, with that monster respawned away from the player:
+        "onNpcOff" [nid] and "onNpcOn" [its record at a new x, y] (respawn_spot),
+        a town monster staying there for later entries (state.battle_spots).
 
 Document: "/api/bootstrap/battle-state" (through routes_game.py) answers the
 current battle as events: "onSetCharState" 5, "onBattleStart" with every
@@ -82,6 +86,11 @@ LOOT = {"templateId": 20007, "itemId": 20007, "name": "Fragmento Antigo", "iconC
         "stackNum": 1, "count": 1}
 BUFF = {"buffId": 7, "iconCode": "7", "name": "Pele de Pedra", "rounds": 2}
 LOOK_KEYS = ("name", "resCode", "iconCode")  # what a look of state.battle_looks may give a fighter
+# A respawned monster stands at least this far from the player: farther than
+# the client's reach for a click that opens an NPC without walking (250).
+RESPAWN_CLEAR = 320
+RESPAWN_RADII = (400, 520, 640, 760)
+RESPAWN_DIRECTIONS = 12
 
 # Creatures standing on map 1001, away from the start point and the NPCs, as
 # the fight's two opponents; their resource codes name NPC figures (the map
@@ -129,6 +138,25 @@ def _alive(f):
     return f is not None and f["hp"] > 0 and not f.get("isDead")
 
 
+def respawn_spot(hero, size, walkable, preferred=()):
+    """Where a beaten monster respawns on a map of `size` (width, height)
+    for the player standing at `hero`: the first of `preferred`, then of
+    the points on rings around him, that lies on the map, is walkable
+    (walkable(x, y)) and at least RESPAWN_CLEAR from him; None when none is."""
+    import math
+    hx, hy = hero
+    width, height = size
+    ring = [(int(hx + r * math.cos(2 * math.pi * k / RESPAWN_DIRECTIONS)),
+             int(hy + r * math.sin(2 * math.pi * k / RESPAWN_DIRECTIONS)))
+            for r in RESPAWN_RADII for k in range(RESPAWN_DIRECTIONS)]
+    for x, y in list(preferred) + ring:
+        if not (100 <= x <= width - 100 and 100 <= y <= height - 100):
+            continue
+        if math.hypot(x - hx, y - hy) >= RESPAWN_CLEAR and walkable(x, y):
+            return x, y
+    return None
+
+
 def register(router, state):
     with state.lock:
         state.battles = {}      # cid -> battle
@@ -138,6 +166,8 @@ def register(router, state):
             state.battle_looks = {}
         if not hasattr(state, "battle_spots"):
             state.battle_spots = {}
+        if not hasattr(state, "battle_respawns"):
+            state.battle_respawns = {}  # "5301" | "5302" -> [(x, y)] tried first on respawning
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
@@ -344,7 +374,29 @@ def register(router, state):
                 sess["events"].append(state_event(b, 1))
                 if b.get("won") and not b.get("spectator"):
                     sess["events"].extend(reward(cid))
+                    sess["events"].extend(respawn(sess, b.get("foe")))
         return {"ok": True, "result": {"ok": True}}
+
+    def respawn(sess, foe):
+        """The pushes that take the beaten monster `foe` (its map record) off
+        the map and put it back away from the player (the lock held)."""
+        if not isinstance(foe, dict) or not isinstance(sess.get("posX"), (int, float)):
+            return []
+        map_id = getattr(state, "town_aliases", {}).get(sess.get("mapId"), sess.get("mapId"))
+        size_of, walkable = getattr(state, "map_size", None), getattr(state, "walkable", None)
+        size = size_of(map_id) if size_of else None
+        if size is None:
+            return []
+        key = str(foe.get("nid"))
+        spot = respawn_spot((sess["posX"], sess["posY"]), size,
+                            (lambda x, y: walkable(map_id, x, y)) if walkable else (lambda x, y: True),
+                            state.battle_respawns.get(key, ()))
+        if spot is None:
+            return []
+        if key in MONSTERS:
+            state.battle_spots[key] = spot
+        record = dict(datacopy.deepcopy(foe), x=spot[0], y=spot[1])
+        return [{"name": "onNpcOff", "args": [foe.get("nid")]}, {"name": "onNpcOn", "args": [record]}]
 
     loot_instances = [9500]
 
@@ -414,15 +466,17 @@ def register(router, state):
             if running is not None and not running["over"]:
                 return []
             b = new_battle(sess, 120, False)
+            b["foe"] = monsters()[str(npc)]
             state.battles[b["cid"]] = b
             return [state_event(b, 5)] + start_events(b) + [prompt(b)]
 
     state.monster_click = monster_click
 
-    def fight_for(sess):
+    def fight_for(sess, foe=None):
         """The pushes that start a fight for the session's character, as a
         monster click does; none while its fight runs. Other modules whose
-        calls start a battle (a boss challenge) answer with them."""
+        calls start a battle (a boss challenge, a map's monster, its record
+        `foe`) answer with them."""
         with state.lock:
             if sess.get("char") is None:
                 return []
@@ -430,6 +484,8 @@ def register(router, state):
             if running is not None and not running["over"]:
                 return []
             b = new_battle(sess, 120, False)
+            if isinstance(foe, dict):
+                b["foe"] = datacopy.deepcopy(foe)
             state.battles[b["cid"]] = b
             return [state_event(b, 5)] + start_events(b) + [prompt(b)]
 

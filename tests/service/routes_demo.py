@@ -7,7 +7,8 @@ can read, this module answers, ahead of the generated test art:
     GET /api/bootstrap/catalog (any method)   the class catalog, its body frames below
     GET /demo/corpo/<class>/<m|f>/<state>/<facing>/<frame>.png
     GET /npc-motions/<code>/<motion>/<facing>/<frame>.png   townsfolk, and the creatures
-                                              of the map and the fight (demo_art.CREATURES)
+                                              of the map and the fight (demo_art.CREATURES);
+                                              the herb patch of Prado Florido a bush of its herb
     GET /demo/icone/<n>.png                   cell n of the source's item icon sheet
     GET /icon/skill/SKILL_NORMAL_<n>.png      the same cell, as a skill's or buff's icon code names it
     GET /icon/CRE_<serial>.wav                the icon of a pet (demo_art.PET_ICONS): its creature
@@ -80,13 +81,18 @@ The town a character enters is the world map's "Orvel Center" node (map
 DEMO_TOWN, page 2), the scene, NPCs and monsters of map 1001 under that id
 (routes_game.py's town aliases), so that the world map shows the player
 where the town is and takes him back to it; every other map of the world
-map gets the demo's ground and a few of its objects too:
+map gets the demo's ground and its objects too:
 
-    GET /mapas/<id>.jpg for a world-map map   a grassland picture, as the town's
-    a world-map map's scene                   its "sceneObjects", when it has none: pieces of
-                                              its land placed by its number (field_objects)
+    GET /mapas/<id>.jpg for a world-map map   a picture of its land at its size, as the town's,
+                                              painted with its land's scenery only
+    a world-map map's scene                   its "sceneObjects", when it has none: its landmark,
+                                              a piece no other map shows (landmarks), in sight
+                                              of its arrival, and pieces of its land's scenery
+                                              placed by its number (field_objects)
     entering a world-map map                  the monsters its pin lists (field_monsters),
-                                              a click on one starting the fight with it
+                                              a click on one starting the fight with it, the
+                                              monster respawning away from the player once
+                                              beaten (routes_battle.py)
 
 The creatures' frames are painted on first use and kept (demo_art's kept
 pictures); scripts/run paints every map's creatures ahead into the folder
@@ -122,6 +128,7 @@ import zlib
 
 import demo_art
 import routes_art
+import routes_npcdialog
 import routes_npcs
 import routes_petgrowth
 import routes_skills
@@ -143,7 +150,7 @@ MAP_SIZES = {1001: (2000, 1500), 1002: (2400, 1600)}
 # Where the player starts and the NPCs and monsters stand, in world units: the demo
 # picture keeps its buildings and trees away from them.
 OPEN_POINTS = {1001: [(500, 400), (640, 420), (470, 195), (243, 395), (500, 500), (640, 580), (560, 270),
-                      (400, 300)],
+                      (400, 300), (820, 300), (820, 520)],
                1002: [(500, 400)]}
 # The player starts at START; another player standing where the presence
 # list puts its default one, a step beside it, would have its name over the
@@ -171,7 +178,7 @@ def _placer(map_id, salt):
 def field_monster_spots(map_id):
     """Where the monsters of the map's pin stand: around the arrival, in
     sight of it at 800 x 600, each map its own way."""
-    ax, ay = worldmaps.ARRIVAL
+    ax, ay = worldmaps.arrival(map_id)
     numbers = _placer(map_id, 17)
     spots = []
     first_side = 1 if next(numbers) % 2 else -1
@@ -181,30 +188,116 @@ def field_monster_spots(map_id):
     return spots
 
 
+# A land whose own landmarks are all taken lends its maps those of these
+# lands, in this order.
+LANDMARK_LENDERS = {"grassland": ("dungeon", "cave"), "snow": ("dungeon", "cave"), "desert": ("cave", "dungeon"),
+                    "cave": ("dungeon",), "dungeon": ("cave",)}
+_landmarks = {}  # art root -> landmarks(art)
+
+
+def field_maps():
+    """The maps of the world map that get the demo's field objects: all but the town."""
+    return sorted(map_id for map_id in worldmaps.MAPS if map_id != DEMO_TOWN)
+
+
+def landmarks(art):
+    """Map id -> the landmark that sets it apart, (land code, piece): a
+    landmark piece (FlareArt.piece_kinds) no other map shows, its own
+    land's largest first, a land's maps past its own landmarks taking those
+    of LANDMARK_LENDERS; none for a map when the art runs out of them."""
+    if art.root in _landmarks:
+        return _landmarks[art.root]
+    free, lands = {}, {}
+    for map_id in field_maps():
+        land = demo_art.land_for(worldmaps.scene_name(map_id))
+        shown = art.piece_kinds(land)[0]
+        lands[map_id] = shown
+        if shown not in free:
+            free[shown] = list(art.piece_kinds(shown)[1])
+    marks = {}
+    for map_id in field_maps():  # own landmarks first, then the lenders'
+        if free[lands[map_id]]:
+            marks[map_id] = (lands[map_id], free[lands[map_id]].pop(0))
+    for map_id in field_maps():
+        if map_id in marks:
+            continue
+        for lender in LANDMARK_LENDERS.get(lands[map_id], ()):
+            if lender not in free:
+                free[lender] = list(art.piece_kinds(lender)[1]) if art.piece_kinds(lender)[0] == lender else []
+            if free[lender]:
+                marks[map_id] = (lender, free[lender].pop(0))
+                break
+    _landmarks[art.root] = marks
+    return marks
+
+
+def scenery(art, land):
+    """The pieces of `land` any of its maps may show (and its pictures
+    paint): its scenery, or, for a land that has none of its own (a cave's
+    rocks, a dungeon's walls), the landmarks no map took."""
+    shown, marks, common = art.piece_kinds(land)
+    if common:
+        return shown, sorted(common)
+    taken = {piece for piece_land, piece in landmarks(art).values() if piece_land == shown}
+    return shown, [n for n in sorted(marks) if n not in taken]
+
+
+def piece_object(land, piece, x, y, flip=False):
+    code = "2029%02d%07d" % (LANDS_ORDER.index(land) if land in LANDS_ORDER else 0, piece)
+    obj = {"url": "/scene-object/%s.png" % code, "x": x, "y": y, "resCode": code}
+    if flip:
+        obj["dir"] = 1
+    return obj
+
+
 def field_objects(map_id, art):
-    """The placed objects of a world-map map: 3 to 6 pieces of its land
-    (the grassland's tree and well among them; only those when the art has
-    no tall pieces) where its number puts them, clear of the arrival and of
-    its monsters."""
+    """The placed objects of a world-map map: first its landmark (landmarks),
+    in sight of the arrival, then pieces of its land's scenery, more on a
+    larger map (the grassland's tree and well, when the art has no tall
+    pieces), where its number puts them, clear of the arrival and of its
+    monsters."""
     land = demo_art.land_for(worldmaps.scene_name(map_id))
-    pieces = bool(art.land_pieces(land))
-    code = LANDS_ORDER.index(land) if land in LANDS_ORDER else 0
+    shown, common = scenery(art, land)
     numbers = _placer(map_id, 91)
-    width, height = worldmaps.WORLD_SIZE
-    keep_clear = [worldmaps.ARRIVAL] + field_monster_spots(map_id)
+    width, height = worldmaps.world_size(map_id)
+    ax, ay = worldmaps.arrival(map_id)
+    keep_clear = [(ax, ay)] + field_monster_spots(map_id)
+
+    def clear(x, y):
+        return all(abs(x - ox) >= 260 or abs(y - oy) >= 220 for ox, oy in keep_clear)
+
     placed = []
-    for _ in range(60):
-        if len(placed) >= 3 + map_id % 4:
+    mark = landmarks(art).get(map_id)
+    if mark is not None:
+        # Beside the arrival, a little above it, within half a small screen's
+        # width: in sight as the player arrives, never over him, and off
+        # the monsters' feet (the first such spot; the first on the map if
+        # none is).
+        spots = []
+        for _ in range(60):
+            x = ax + (-1 if next(numbers) % 2 else 1) * (330 + next(numbers) % 120)
+            y = ay - next(numbers) % 200
+            if height // 10 + 100 <= y <= height - 60 and 100 <= x <= width - 100:
+                spots.append((x, y))
+        off_feet = [(x, y) for x, y in spots
+                    if all(abs(x - ox) >= 160 or abs(y - oy) >= 140 for ox, oy in keep_clear[1:])]
+        if spots:
+            x, y = (off_feet or spots)[0]
+            keep_clear.append((x, y))
+            placed.append(piece_object(mark[0], mark[1], x, y))
+    wanted = len(placed) + 6 + width * height // 600000
+    for _ in range(200):
+        if len(placed) >= wanted:
             break
         x, y = 150 + next(numbers) % (width - 300), height // 6 + next(numbers) % (height * 2 // 3)
-        if any(abs(x - ox) < 260 and abs(y - oy) < 220 for ox, oy in keep_clear):
+        if not clear(x, y):
             continue
         keep_clear.append((x, y))
         pick = next(numbers)
-        if not pieces or land == "grassland" and pick % 3:
-            res = ("2020010000007", "2020020000000")[pick % 2]
-        else:
-            res = "2029%02d%07d" % (code, pick % 50)
+        if common:
+            placed.append(piece_object(shown, common[pick % len(common)], x, y, pick % 5 == 0))
+            continue
+        res = ("2020010000007", "2020020000000")[pick % 2]
         obj = {"url": "/scene-object/%s.png" % res, "x": x, "y": y, "resCode": res}
         if res == "2020020000000":
             obj["alpha"] = 1
@@ -230,6 +323,10 @@ def field_monsters(map_id, art):
 # buttons (right): the goblin right of the chat, below the smith and the
 # square's wall (routes_moves.py), the skeleton above the start point.
 MONSTER_SPOTS = {"5301": (640, 580), "5302": (560, 270)}
+# Where a beaten one respawns (routes_battle.py), the first of these far
+# enough from the player who beat it: its own spot, else one on the square's
+# right, in sight of the start point too.
+MONSTER_RESPAWNS = {"5301": [(640, 580), (820, 300)], "5302": [(560, 270), (820, 520)]}
 # Where the townspeople of the town stand that would stand under the chat
 # at 800 x 600 or 1280 x 720: in sight of the start point at both, clear of
 # the HUD (the guard above the start point, left of the skeleton, the
@@ -434,6 +531,7 @@ def register(router, state):
         state.flight_refusal = "missingFlyDress"
         state.battle_looks = {pos: dict(look) for pos, look in LOOKS.items()}
         state.battle_spots = dict(MONSTER_SPOTS)
+        state.battle_respawns = {key: list(spots) for key, spots in MONSTER_RESPAWNS.items()}
         state.start_map = DEMO_TOWN
         # A character's first hotbar; the service keeps what the player makes of it.
         state.start_hotbar = DEMO_HOTBAR
@@ -535,6 +633,11 @@ def register(router, state):
         if m and int(m.group(1)) in demo_art.PET_ICONS:
             return art.creature_icon(demo_art.PET_ICONS[int(m.group(1))])
         m = NPC.match(path)
+        if m and m.group(1) == routes_npcdialog.HERB_POINT["resCode"]:
+            # The herb patch of Prado Florido stands as a bush of the herb it gives.
+            herb = art.herb_frame()
+            if herb is not None:
+                return herb
         if m:
             creature = art.creature_frame(m.group(1), m.group(2), int(m.group(3)), int(m.group(4)))
             if creature is None:
@@ -570,12 +673,14 @@ def register(router, state):
         field = m is not None and int(m.group(1)) in worldmaps.MAPS and int(m.group(1)) != DEMO_TOWN
         if m and (int(m.group(1)) in MAP_SIZES or field):
             map_id = int(m.group(1))
-            w, h = worldmaps.WORLD_SIZE if field else MAP_SIZES[map_id]
-            points = [worldmaps.ARRIVAL] if field else OPEN_POINTS.get(map_id, [])
+            w, h = worldmaps.world_size(map_id) if field else MAP_SIZES[map_id]
+            points = [worldmaps.arrival(map_id)] if field else OPEN_POINTS.get(map_id, [])
             spots = [(x // 2, y // 2) for x, y in points]
-            # Each map of the world map lies in its own land, its pieces placed by its number.
+            # Each map of the world map lies in its own land, its pieces placed by
+            # its number; no picture shows a map's landmark but its own map's objects.
             land = demo_art.land_for(worldmaps.scene_name(map_id)) if field else "grassland"
-            return Response(200, art.background(w // 2, h // 2, spots, land, map_id if field else 0),
+            return Response(200, art.background(w // 2, h // 2, spots, land, map_id if field else 0,
+                                                scenery(art, land)[1]),
                             content_type="application/octet-stream")
         return None
 
@@ -751,7 +856,7 @@ def register(router, state):
                 state.battle_looks[pos] = {"name": m["name"], "resCode": m["resCode"],
                                            "iconCode": demo_art.creature_icon_code(m["resCode"])}
             try:
-                events = fight_for(sess)
+                events = fight_for(sess, first)
             finally:
                 state.battle_looks = looks
         return _service.json_response({"ok": True, "result": {"ok": True}, "envelope": {"events": events}})

@@ -178,7 +178,7 @@ HEARTS = {
 # Flat colours of the generated pictures: a screenshot finds a heart by its colour.
 HEART_COLOURS = {101: (40, 200, 90, 255), 102: (60, 150, 255, 255), 103: (190, 120, 255, 255),
                  104: (255, 210, 60, 255)}
-MH_PASSWORD = "4321"
+MH_PASSWORD = account.SECURITY_PASSWORD
 
 
 # Flat colours of the seal pictures by name prefix: a screenshot finds the hole

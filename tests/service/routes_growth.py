@@ -23,7 +23,7 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
     "breakMedal"      [null, index, count, mode(, password)]
                                            -> a medal of quality 3 or more asks for the security
                                               password ("needSecurityPassword"); with the right one
-                                              ("1234") or for a lesser medal: count medals become
+                                              (account.SECURITY_PASSWORD) or for a lesser medal: count medals become
                                               medal EXP; a wrong one: {"flag": false, "message"}.
                                               The log keeps whether a password was right, never it.
 
@@ -62,7 +62,7 @@ Remote calls (POST /api/rpc; each is recorded, see "growth-log"):
     "addPracticeExp" [null, praType, gold(, password)]
                                            -> an element charge takes 10 elements for 40 experience (every
                                               third one critical, 80); a gold charge asks for the security
-                                              password ("needSecurityPassword"), with the right one ("1234")
+                                              password ("needSecurityPassword"), with the right one (account.SECURITY_PASSWORD)
                                               takes 7 gold for 120 critical experience. A full level rises
                                               one. The state with "flag" true, "critMulit", "addExp"; short
                                               of elements or gold, or a wrong password {"flag": false, "message"}
@@ -361,6 +361,15 @@ KO_SKINS = [
      "description": "O espaço se abre em azul e roxo e engole o lado derrotado."},
     {"theme": "sukuna", "name": "Santuário Maligno", "price": 3000,
      "description": "Cortes rubros atravessam o santuário até o último inimigo cair."},
+    # The four screens the client always lists, at the price it names for them.
+    {"theme": "buma", "name": "Gênio da Cápsula", "price": 1500,
+     "description": "Deserto rochoso, raios dourados e a tecnologia da Cápsula no golpe final."},
+    {"theme": "sakura", "name": "Flor de Cerejeira", "price": 1500,
+     "description": "Pétalas de cerejeira, chakra verde e um soco que racha o chão."},
+    {"theme": "maki", "name": "Lâmina Amaldiçoada", "price": 1500,
+     "description": "Cidade em ruínas, chuva e a lâmina de energia rubra cortando o ar."},
+    {"theme": "madara", "name": "Tengai Shinsei", "price": 1500,
+     "description": "Um meteoro em chamas despenca do céu vermelho e esmaga o campo de batalha."},
 ]
 KO_OWNED = ["akatsuki"]
 BALLOONS = [
@@ -534,7 +543,7 @@ def register(router, state):
         if medal["q"] >= 3:
             if password is None:
                 return {"needSecurityPassword": True, "message": "Digite a senha de segurança para converter."}
-            if password != "1234":
+            if password != account.SECURITY_PASSWORD:
                 return {"flag": False, "message": "Senha de segurança incorreta."}
         medal["n"] -= count
         if medal["n"] <= 0:
@@ -550,7 +559,7 @@ def register(router, state):
                 shown = datacopy.deepcopy(args[:at]) if isinstance(args, list) else args
                 entry = {"cid": cid, "method": method, "args": shown}
                 if isinstance(args, list) and len(args) > at:
-                    entry["passwordRight"] = args[at] == "1234"
+                    entry["passwordRight"] = args[at] == account.SECURITY_PASSWORD
                 state.growth["calls"].append(entry)
                 return {"ok": True, "result": fn(sess, cid, training(cid), args)}
         state.rpc_methods[method] = handler
@@ -703,7 +712,7 @@ def register(router, state):
         if gold == 1:
             if password is None:
                 return {"needSecurityPassword": True, "message": "Digite a senha de segurança para usar ouro."}
-            if password != "1234":
+            if password != account.SECURITY_PASSWORD:
                 return {"flag": False, "message": "Senha de segurança incorreta."}
             if m["gold"] < 7:
                 return {"flag": False, "message": "Ouro insuficiente."}

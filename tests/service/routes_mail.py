@@ -27,7 +27,7 @@ Remote calls (POST /api/rpc; the first argument is null, as the client sends the
     "delMails"      [null, [id, ...]] -> the listed read mails without attachment leave;
                                          pushes "onDelMails" [[ids that left]]
     "addMail"       [null, name, {"title", "content", "money", "gold"}, password]
-                                      -> with the security password ("1234" unless set) and coins
+                                      -> with the security password (the account's, account.SECURITY_PASSWORD, unless set) and coins
                                          enough in the bag: the coins leave the bag, the mail is
                                          recorded as sent and "onAddMail" [{}] is pushed; otherwise
                                          {"ok": false, "info": why} and no push
@@ -40,7 +40,7 @@ Control ops (POST /__control):
     {"op": "mail-set", "cid"?: 101, "mails"?: [mail, ...], "password"?: text}
     {"op": "mail-new", "cid"?: 101, "mail"?: mail}   a new mail arrives (a default one when none
                                is given): "onNewMail" [{"unread": n, "attach": n}] is pushed
-    {"op": "mail-reset"}      fresh mailboxes, the password "1234", empty log
+    {"op": "mail-reset"}      fresh mailboxes, the account's password, empty log
 """
 
 import account
@@ -92,7 +92,7 @@ def _fresh_mailbox():
 
 
 def _fresh():
-    return {"boxes": {}, "calls": [], "sent": [], "password": "1234", "next_instance": 9901, "next_id": 9100}
+    return {"boxes": {}, "calls": [], "sent": [], "password": account.SECURITY_PASSWORD, "next_instance": 9901, "next_id": 9100}
 
 
 def _whole(value):

@@ -14,6 +14,9 @@ Control op (POST /__control):
         are not a picture, or a mask shorter than its size); "plaza" the colour
         of the background's middle third (PLAZA unless given)
     {"op": "map-log"}       {"log": ["GET /mapas/1001.jpg", ...]} in arrival order
+
+Other modules ask state.map_size(map id) for a map's size in world units and
+state.walkable(map id, x, y) whether its mask lets a player stand there.
 """
 
 import struct
@@ -31,7 +34,7 @@ Response = _service.Response
 # Map id -> (background size in pixels, mask size in world units); the mask
 # sizes match the "collision" members of the scenes.
 MAPS = {1001: ((400, 300), (2000, 1500)), 1002: ((480, 320), (2400, 1600))}
-MAPS.update({map_id: (worldmaps.BACKGROUND_SIZE, worldmaps.WORLD_SIZE) for map_id in worldmaps.MAPS})
+MAPS.update({map_id: (worldmaps.background_size(map_id), worldmaps.world_size(map_id)) for map_id in worldmaps.MAPS})
 
 # Colours the tests look for in a screenshot of the map.
 FIELD = (40, 140, 70, 255)
@@ -145,6 +148,23 @@ def register(router, state):
         state.map_modes = {}   # (map id, "background" | "mask") -> mode
         state.map_plaza = {}   # map id -> the plaza's colour
         state.map_log = []
+
+    def map_size(map_id):
+        """The size of map `map_id` in world units, or None."""
+        return MAPS[map_id][1] if map_id in MAPS else None
+
+    def walkable(map_id, x, y):
+        """Whether the mask of map `map_id` lets a player stand at x, y (the
+        caller holds the lock)."""
+        if map_id not in MAPS:
+            return False
+        width, height = MAPS[map_id][1]
+        if not (0 <= x < width and height // 10 <= y < height):
+            return False
+        return not any(x0 <= x < x1 and y0 <= y < y1
+                       for x0, y0, x1, y1 in getattr(state, "map_blocked", {}).get(map_id, ()))
+
+    state.map_size, state.walkable = map_size, walkable
 
     def mode_of(map_id, kind):
         with state.lock:

@@ -15,8 +15,9 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
     "getVipShopConfig"    [null]  -> {}
     "buySystemItemClient" [null, {"shopSlotId", "buyNum", "bagCurrency": {"gold", "silver"},
                                   "securityPassword"?}]
-                                  (a slot of the market, or of an NPC shop of routes_shops.py:
-                                  an NPC shop sells what its document shows)
+                                  (a slot of the market, of an NPC shop of routes_shops.py or
+                                  routes_marriage.py: a shop sells what its document shows, or one
+                                  of WINDOW_SLOTS, which other windows offer)
     "buyLimitTimeItem"    [null, {"shopSlotId", "buyNum", "bagCurrency"}]
         The price is the slot's (gold, goldBind, money or point; "gold" and "silver" of
         bagCurrency choose coins or paper), times buyNum, charged from the wallet:
@@ -78,8 +79,54 @@ LIMIT_OFFERS = {
            "leftNum": 2},
 }
 
+_LIMIT_IDS = {offer.get("slotData", offer).get("id", offer.get("shopSlotId")) for offer in LIMIT_OFFERS.values()}
+
 # What the service really charges per unit where it differs from the catalogue.
 _CHARGED = {9002: {"gold": 60000}}
+
+# The materials other windows offer through the buy dialog, under the slot
+# ids and at the prices those windows name: the pet refine panel's shop, the
+# forge's pet tab and the star qualification's essence.
+WINDOW_SLOTS = [
+    {"id": tid, "itemId": tid, "name": name, "iconCode": icon, "color": color, price_key: price}
+    for tid, name, icon, price_key, price, color in [
+        (2083, "Pílula básica", "4030200060005", "gold", 88, 2),
+        (4429, "Pílula de Ignição", "4030200060005", "gold", 288, 3),
+        (4290, "Tônico da Fera de Gelo", "4030200060006", "gold", 640, 4),
+        (3875, "Tônico do Coração de Dragão", "4030200060006", "gold", 2500, 3),
+        (3492, "Pílula de Fênix", "4030200180033", "gold", 388, 4),
+        (44830, "Pílula Interna de Benção", "4030200180045", "gold", 200, 4),
+        (3982, "Elfos alquimia interior", "4030200180154", "point", 30, 4),
+        (2078, "Pílula de Força", "4030200180149", "gold", 188, 3),
+        (2079, "Pílula de Agilidade", "4030200180151", "gold", 188, 3),
+        (2080, "Pílula de HP", "4030200180148", "gold", 188, 3),
+        (2081, "Pílula de Inteligência", "4030200180150", "gold", 188, 3),
+        (2082, "Pílula de Energia", "4030200180147", "gold", 188, 3),
+        (3295, "Pílula de Renovação de Qualidade", "4030200180013", "gold", 888, 4),
+        (2118, "Tônico de Restauração", "4030200170070", "gold", 88, 4),
+        (2076, "Livro Treinamento Básico", "4070200121003", "gold", 100, 1),
+        (2077, "Livro Treinamento Médio", "4070200121004", "gold", 300, 2),
+        (2094, "Livro Treinamento Avançado", "4070200121005", "gold", 600, 4),
+        (2086, "Pedra das estrelas", "4030200100014", "gold", 2, 0),
+        (3527, "Espirito de pecas", "4030200180046", "gold", 100, 3),
+        (3526, "Lingjia esmagada (ate roxo)", "4030200180047", "gold", 50, 2),
+        (3532, "Espirito da alma (roxo->laranja)", "4030200180047", "gold", 150, 3),
+        (3874, "Esparramado aromatico", "4030200180046", "gold", 15, 0),
+        (4219, "Ling um yuan de cristal", "4030200180151", "gold", 10, 2),
+        (4165, "Star Essence", "", "gold", 2, 1),
+    ]
+]
+
+
+def sell_slots(state, slots):
+    """Lets the purchase call sell `slots` (records as in SLOTS) at their
+    prices: a shop whose document another module serves sells what it
+    shows. The caller holds no lock."""
+    with state.lock:
+        sold = getattr(state, "npc_shop_slots", None)
+        if sold is None:
+            sold = state.npc_shop_slots = {}
+        sold.update({slot["id"]: slot for slot in slots})
 
 
 def _fresh():
@@ -122,6 +169,7 @@ def register(router, state):
         state.market = _fresh()
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
+    sell_slots(state, WINDOW_SLOTS)
 
     def session_of(req):
         return sessions.session_of(state, req)
@@ -209,7 +257,9 @@ def register(router, state):
                 return done("invalid", False, [{"name": "onSystemSay", "args": ["Pedido de compra invalido."]}])
             slot_id, num = opts["shopSlotId"], opts["buyNum"]
             slot = _slot(slot_id, getattr(state, "npc_shop_slots", None))
-            limited = slot is not None and slot_id >= 9000
+            # Only the limited-time offers are bought as such: a shop's slot
+            # may have a large id too (the matchmaker's gifts are 931xx).
+            limited = slot is not None and slot_id in _LIMIT_IDS
             if slot is None or limited != (method == "buyLimitTimeItem"):
                 return done("unknown", False, [{"name": "onSystemSay", "args": ["Item indisponivel."]}])
             bag = opts.get("bagCurrency") if isinstance(opts.get("bagCurrency"), dict) else {}

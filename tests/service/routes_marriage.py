@@ -29,7 +29,8 @@ game's refusal}.
 Documents:
     POST /api/bootstrap/shop {"shopId": 9310}
         the matchmaker's gift shop: {"ok": true, "shop": {"shopId": 9310, "slots": [...]}} with the
-        five marriage items for silver (a signed-in session only; the ask is recorded)
+        five marriage items for silver (a signed-in session only; the ask is recorded), which
+        the market's purchase call sells (routes_market.py)
 
 The document: "married", "inJourney", "stage", "stages" (ten, with "state" done/current/locked),
 "tiers" (four), "isLeader", "teamSize", "partner", "meName", "bag", "progress", "hint",
@@ -53,6 +54,7 @@ Control ops (POST /__control):
 import account
 import datacopy
 import sys
+import routes_market
 import sessions
 
 _service = sys.modules.get("__main__")
@@ -145,6 +147,7 @@ def register(router, state):
         state.marriage = _fresh()
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
+    routes_market.sell_slots(state, GIFT_SLOTS)
 
     push = sessions.push_event
 

@@ -19,6 +19,13 @@ they were:
 A quest that counts a deed done elsewhere ("counts": "harvest", Colheita diária)
 moves on with state.quest_count(cid, what, n): a plot harvested at the farm
 (routes_farm.py) fills its requirement, and then it can be handed in.
+The herb quest (Ervas da clareira, "counts": "herb") is gathered in the
+clearing of Prado Florido (HERB_MAP): while the dialogs are on, entering that
+map (its scene or the enter) pushes the herb patch HERB_POINT ("onCreateNpcs").
+Its click starts a harvest ("onHarvestStart" {nid, secs HERB_SECS, name}); the
+next one, the client's at the harvest's end, gives one Erva-doce (HERB_ITEM,
+into the bag with an "onSystemSay" and an "onNewDataPackage" type 1) and counts
+one herb; a "harvestCancel" [null, nid] lets the next click start again.
     {"op": "npcdialog-log"}                 {"calls": [{"cid", "method", "args"}, ...],
                                              "quests": {cid: {qid: state}}}
     {"op": "npcdialog-reset"}               off, every quest back to its start state
@@ -87,7 +94,7 @@ QUESTS = {
                completeText="As ervas chegaram a tempo! Obrigada, aprendiz.",
                requirementProgress={"a": {"kind": 1, "type": 28, "itemId": 20031, "name": "Erva-doce",
                                           "c": 0, "n": 3, "ord": 1}},
-               rewardItems=[{"itemId": 20013, "name": "Poção de Vida", "num": 2}]),
+               counts="herb", rewardItems=[{"itemId": 20013, "name": "Poção de Vida", "num": 2}]),
     8102: dict(_IARA, qid=8102, name="Colheita diária", type=6, color=0, start=102, loop=1,
                info="Ajude na colheita de hoje: colha um canteiro na Minha Roça.",
                posInfo="Minha Roça, no menu de sistemas.",
@@ -119,6 +126,16 @@ ERRAND_QUESTS = {
                rewardItems=[{"itemId": 20013, "name": "Poção de Vida", "num": 1}]),
 }
 
+# The herb patch of the clearing of Prado Florido (a map of the world map):
+# above the arrival point, in sight of it, clear of the map's monsters on
+# either side (routes_demo.field_monster_spots) and of its placed objects.
+HERB_MAP = 17
+HERB_POINT = {"nid": 5211, "name": "Erva-doce", "resCode": "2060090000003", "x": 1000, "y": 660, "posDir": 2,
+              "npcType": 1}
+HERB_SECS = 3
+HERB_ITEM = {"itemId": 20031, "templateId": 20031, "templateType": 28, "name": "Erva-doce", "stackNum": 1,
+             "itemType": 28, "desc": "Ramo perfumado colhido na clareira do Prado Florido."}
+
 # Where Mestra Iara stands in the demo's town: an open spot of the town's
 # picture right of the start point and the smith, in sight from 800 x 600 up.
 TOWN_SPOT = (760, 470)
@@ -134,7 +151,7 @@ QUIZ_QUESTIONS = [
 
 def _fresh(town=None):
     return {"on": town is not None, "errand": False, "calls": [], "quests": {}, "infos": {}, "town": town,
-            "counted": {}}
+            "counted": {}, "herbs": {}}
 
 
 def town_iara():
@@ -225,10 +242,33 @@ def register(router, state):
 
     # ---- clicks (asked by routes_shops.py) ----
 
+    def herb_click(sess):
+        """A click on the herb patch (the lock held): the harvest's start, or
+        at its end the herb and its count."""
+        cid = sess.get("char")
+        running = state.npcdialog["herbs"]
+        state.npcdialog["calls"].append({"cid": cid, "method": "clickNpc", "args": [None, HERB_POINT["nid"]]})
+        if not running.get(cid):
+            running[cid] = True
+            return [{"name": "onHarvestStart",
+                     "args": [{"nid": HERB_POINT["nid"], "secs": HERB_SECS, "name": HERB_POINT["name"]}]}]
+        running[cid] = False
+        events = []
+        gain = getattr(state, "bag_gain", None)
+        if gain is not None:
+            placed = gain(cid, datacopy.deepcopy(HERB_ITEM))
+            events = [{"name": "onSystemSay", "args": ["Você colheu 1x %s." % HERB_ITEM["name"]]},
+                      {"name": "onNewDataPackage", "args": [{"type": 1, "index": HERB_ITEM["templateId"],
+                                                             "inst": dict(placed, count=1)}]}]
+        count(cid, "herb", 1)
+        return events
+
     def click_events(sess, npc):
         """The events of a click on `npc`, or None when this module has no answer."""
         with state.lock:
             d = state.npcdialog
+            if d["on"] and npc == HERB_POINT["nid"]:
+                return herb_click(sess)
             if not d["on"] or not isinstance(npc, int) or str(npc) not in NPC_DIALOG_NPCS:
                 return None
             logged(sess, "clickNpc", [None, npc])
@@ -396,6 +436,43 @@ def register(router, state):
                 sess["events"].append(sync_guide(sess.get("char")))
 
     router.add_after(after)
+
+    # ---- the herb patch of Prado Florido ----
+
+    def herb_patch(req, resp):
+        if req.method != "POST" or resp.status != 200 or \
+                req.path not in ("/api/bootstrap/scene", "/api/bootstrap/enter"):
+            return
+        try:
+            body = json.loads(resp.body.decode("utf-8"))
+        except (ValueError, AttributeError):
+            return
+        scene = body.get("scene") if isinstance(body, dict) and body.get("ok") else None
+        if not isinstance(scene, dict) or scene.get("mapId") != HERB_MAP:
+            return
+        sess = sessions.session_of(state, req)
+        with state.lock:
+            if sess is not None and state.npcdialog["on"]:
+                sessions.push_event(sess, "onCreateNpcs", [{str(HERB_POINT["nid"]): datacopy.deepcopy(HERB_POINT)}])
+
+    router.add_after(herb_patch)
+
+    def herb_cancel(req):
+        # A harvest given up (the close button, the player walking away):
+        # the patch's next click starts another. The call goes on to its
+        # own answer.
+        if req.method != "POST" or req.path != "/api/rpc":
+            return None
+        body = req.json(None)
+        args = body.get("args") if isinstance(body, dict) and body.get("method") == "harvestCancel" else None
+        if sessions.nth_arg(args, 1) == HERB_POINT["nid"]:
+            sess = sessions.session_of(state, req)
+            with state.lock:
+                if sess is not None:
+                    state.npcdialog["herbs"].pop(sess.get("char"), None)
+        return None
+
+    router.add_filter(herb_cancel)
 
     # ---- control ----
 

@@ -24,7 +24,7 @@ Remote calls (POST /api/rpc; each is recorded, see "petgrowth-log"):
                                                guard's "costs" gold from the purse of account.py (refused with
                                                the game's line when short) and first answers
                                                {"needSecurityPassword": true} until the password comes (the
-                                               pets module's, "1234" unless set); a right one raises the
+                                               pets module's, the account's unless set); a right one raises the
                                                guard's level: the document and "message". The
                                                log keeps "passwordOk" instead of the password.
 
@@ -393,7 +393,7 @@ def register(router, state):
             g[tokens] -= need
         elif len(args) < 4:
             return {"needSecurityPassword": True, "message": ""}
-        elif args[3] != getattr(state, "pets", {}).get("password", "1234"):
+        elif args[3] != getattr(state, "pets", {}).get("password", account.SECURITY_PASSWORD):
             return {"flag": False, "message": "Senha de segurança incorreta."}
         else:
             refused = account.pay(state, sess.get("char"), "gold", int(g["costs"][str(sid)]["gold"]))
@@ -409,7 +409,7 @@ def register(router, state):
                 shown = datacopy.deepcopy(args[:3]) if isinstance(args, list) else datacopy.deepcopy(args)
                 call = {"cid": cid, "method": method, "args": shown}
                 if method == "upGuardSid" and isinstance(args, list) and len(args) > 3:
-                    call["passwordOk"] = args[3] == getattr(state, "pets", {}).get("password", "1234")
+                    call["passwordOk"] = args[3] == getattr(state, "pets", {}).get("password", account.SECURITY_PASSWORD)
                 state.petgrowth["calls"].append(call)
                 return {"ok": True, "result": fn(sess, docs(cid), args)}
         state.rpc_methods[method] = handler
@@ -489,7 +489,7 @@ def register(router, state):
             return {"flag": False, "message": "Gemas insuficientes."}
         if len(args) < 4:
             return {"needSecurityPassword": True, "message": "Informe a senha de proteção."}
-        if args[3] != getattr(state, "pets", {}).get("password", "1234"):
+        if args[3] != getattr(state, "pets", {}).get("password", account.SECURITY_PASSWORD):
             return {"flag": False, "message": "Senha de segurança incorreta."}
         bag_add(st, gem, -qty)
         st["dust"] += g["dust"] * qty
@@ -506,7 +506,7 @@ def register(router, state):
             call = {"cid": cid, "method": "resolvePetStone",
                     "args": datacopy.deepcopy(args[:3]) if isinstance(args, list) else datacopy.deepcopy(args)}
             if isinstance(args, list) and len(args) > 3:
-                call["passwordOk"] = args[3] == getattr(state, "pets", {}).get("password", "1234")
+                call["passwordOk"] = args[3] == getattr(state, "pets", {}).get("password", account.SECURITY_PASSWORD)
             state.petgrowth["calls"].append(call)
             return {"ok": True, "result": resolve(sess, docs(cid), args)}
     state.rpc_methods["resolvePetStone"] = answer_resolve

@@ -24,7 +24,7 @@ dragon, is valuable (its release asks for the security password).
     "delPetByClient"  [null, id]          -> an ordinary pet leaves, {"ok": true}; a valuable one
                                              stays: {"ok": false} and the say text
                                              "Informe a senha de segurança."
-    "delPetByClient"  [null, id, password] -> with the security password ("1234" unless set) the
+    "delPetByClient"  [null, id, password] -> with the security password (the account's, account.SECURITY_PASSWORD, unless set) the
                                              pet leaves, {"ok": true}; otherwise {"ok": false} and
                                              "Senha errada."
     "petDelSkill"     [null, id, slot]    -> the skill of that slot is forgotten
@@ -127,8 +127,8 @@ Control ops (POST /__control):
     {"op": "pets-push"}                 pushes "onInitViewPetMngP" to every session
     {"op": "pets-log"}                  {"calls": [{"cid", "method", "args"(, "passwordOk")}, ...],
                                          "pets": [pet, ...], "pve": {cid: carved-space state}}
-    {"op": "pets-password", "password": text}   the security password ("1234" unless set)
-    {"op": "pets-reset"}                the list above again, the password "1234", empty log
+    {"op": "pets-password", "password": text}   the security password (the account's, account.SECURITY_PASSWORD, unless set)
+    {"op": "pets-reset"}                the list above again, the account's password, empty log
 """
 
 import account
@@ -152,7 +152,7 @@ PETS = [
 
 def register(router, state):
     with state.lock:
-        state.pets = {"list": datacopy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"}
+        state.pets = {"list": datacopy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": account.SECURITY_PASSWORD}
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
 
@@ -500,7 +500,7 @@ def register(router, state):
 
     def c_reset(st, cmd):
         with st.lock:
-            st.pets.update({"list": datacopy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": "1234"})
+            st.pets.update({"list": datacopy.deepcopy(PETS), "activePetId": 7001, "calls": [], "password": account.SECURITY_PASSWORD})
             for key in ("arena", "arena_history", "arena_team", "template", "pve"):
                 st.pets.pop(key, None)
         return {"ok": True}

@@ -37,6 +37,7 @@ Control ops (POST /__control):
 import account
 import datacopy
 import json
+import routes_market
 import sys
 
 _service = sys.modules.get("__main__")
@@ -91,12 +92,12 @@ def _fresh():
 def register(router, state):
     with state.lock:
         state.shops = _fresh()
-        # The market's purchase call sells these shops' slots too
-        # (routes_market.py), at the prices their documents show.
-        state.npc_shop_slots = {slot["id"]: slot for slots in NPC_SHOPS.values() for slot in slots
-                                if slot.get("sellType") != 5}
         if not hasattr(state, "rpc_methods"):
             state.rpc_methods = {}
+    # The market's purchase call sells these shops' slots too, at the prices
+    # their documents show.
+    routes_market.sell_slots(state, [slot for slots in NPC_SHOPS.values() for slot in slots
+                                     if slot.get("sellType") != 5])
 
     def logged(method, args):
         with state.lock:

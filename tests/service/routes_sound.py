@@ -10,11 +10,14 @@ Control ops (POST /__control):
     {"op": "sound-missing", "names": [N, ...]}   GET /sound/N answers 404
     {"op": "sound-corrupt", "names": [N, ...]}   GET /sound/N answers bytes no player reads
     {"op": "sound-log"}                          {"log": [N, ...]}: every name asked for, in order
+    {"op": "sound-gate", "names": [N, ...], "open": bool}
+                                                 GET /sound/N waits (at most 20 s) while closed
 """
 
 import math
 import struct
 import sys
+import threading
 import zlib
 
 import demo_sound
@@ -43,7 +46,7 @@ def tone(name):
 
 def register(router, state):
     with state.lock:
-        state.sound = {"missing": set(), "corrupt": set(), "log": []}
+        state.sound = {"missing": set(), "corrupt": set(), "log": [], "gates": {}}
 
     def serve(req):
         name = req.path[len("/sound/"):]
@@ -51,6 +54,9 @@ def register(router, state):
             state.sound["log"].append(name)
             missing = name in state.sound["missing"]
             corrupt = name in state.sound["corrupt"]
+            gate = state.sound["gates"].get(name)
+        if gate is not None:
+            gate.wait(20)
         if missing or not name or "/" in name:
             return Response(404, b"not found")
         if corrupt:
@@ -74,6 +80,16 @@ def register(router, state):
             st.sound["corrupt"] |= names(cmd)
         return {"ok": True}
 
+    def c_gate(st, cmd):
+        with st.lock:
+            for name in names(cmd):
+                gate = st.sound["gates"].setdefault(name, threading.Event())
+                if cmd.get("open") is True:
+                    gate.set()
+                else:
+                    gate.clear()
+        return {"ok": True}
+
     def c_log(st, cmd):
         with st.lock:
             return {"log": list(st.sound["log"])}
@@ -82,3 +98,4 @@ def register(router, state):
     router.add_control("sound-missing", c_missing)
     router.add_control("sound-corrupt", c_corrupt)
     router.add_control("sound-log", c_log)
+    router.add_control("sound-gate", c_gate)

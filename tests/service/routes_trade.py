@@ -15,7 +15,7 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
                                          or {"flag": false, "info": why}; on success the partner locks
                                          his offer too ("onTargetLock" [partner offer]) unless
                                          "partnerLocks" is false
-    "tradeConfirm" [null, password]   -> both offers locked and the password right ("1234" unless
+    "tradeConfirm" [null, password]   -> both offers locked and the password right (the account's unless
                                          set): {"flag": true}, then the partner confirms
                                          ("onTargetConfirm"), the exchange is made in the bag's
                                          inventory and "onTradeSuccess" comes with the two
@@ -60,7 +60,7 @@ PARTNER_OFFER = {
 
 
 def _fresh():
-    return {"calls": [], "trades": {}, "done": [], "answer": "accept", "password": "1234",
+    return {"calls": [], "trades": {}, "done": [], "answer": "accept", "password": account.SECURITY_PASSWORD,
             "partnerOffer": datacopy.deepcopy(PARTNER_OFFER), "partnerLocks": True, "partnerConfirms": True}
 
 

@@ -33,8 +33,8 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     Without {"mall": 1} (the market's own call) the earlier
                                     answer of routes_market.py stands.
     "buyVipShopItem" [null, {"shopSlotId", "buyNum", "bagCurrency", "securityPassword"?}]
-                                 -> without the password ("vip-set" "password", default
-                                    "segredo1") {"needSecurityPassword": true, "message": ""} (with
+                                 -> without the password ("vip-set" "password", default the
+                                    account's, account.SECURITY_PASSWORD) {"needSecurityPassword": true, "message": ""} (with
                                     a wrong one, "message" "Senha de segurança incorreta.");
                                     a non-member, a sold-out or unknown slot: false with
                                     "onSystemSay" ["[Loja] Compra não permitida."]; else the offer
@@ -102,8 +102,10 @@ Remote calls (POST /api/rpc; each is recorded, see "vip-log"):
                                     the first hour of gold paper is counted at once (1 h, 50, the
                                     next in 50 minutes); the monthly and annual
                                     cards allow mining; the info with "onSystemSay"
-                                    ["[Cartão] Cartão ativado!"]. Else false with
-                                    ["[Cartão] Compra recusada."]
+                                    ["[Cartão] Cartão ativado!"]. A price the purse cannot pay:
+                                    false with the purse's refusal ["[Cartão] Ouro insuficiente:
+                                    faltam N."]; an unknown card: false with ["[Cartão] Compra
+                                    recusada."]
     "timeCardClaim" [null]       -> waiting gold paper is paid: the info (hours and amount 0)
                                     with ["[Cartão] Recebeu N Papel de Ouro."]; nothing
                                     waiting: false
@@ -196,7 +198,7 @@ OFFERS = [{"id": 1, "gold": 688, "days": 30}, {"id": 2, "gold": "1688", "days": 
 
 
 def _state():
-    return {"shop": _shop(), "password": "segredo1",
+    return {"shop": _shop(), "password": account.SECURITY_PASSWORD,
             "vipDmLevel": 0, "offers": datacopy.deepcopy(OFFERS), "rightArray": datacopy.deepcopy(RIGHTS), "vipT": "-1",
             "data": {"activeType": 0, "pmExp": 0}}
 
@@ -636,8 +638,10 @@ def register(router, state):
         t = tcard_state(d)
         wanted = arg(args, 1)
         tier = next((x for x in tcard_tiers if x[0] == wanted), None)
-        if tier is None or purse(d)["gold"] < tier[2]:
+        if tier is None:
             return card_say(False, "Compra recusada.")
+        if purse(d)["gold"] < tier[2]:
+            return card_say(False, account.refusal("gold", tier[2] - purse(d)["gold"]))
         at = now()
         tcard_settle(t, at)
         purse(d)["gold"] -= tier[2]

@@ -12,7 +12,7 @@
     RPC "useTransport" [mapId, true, {"teamPrompt", "tollPrompt"}]
                                     a map the service has (routes_map.py's MAPS): moves the
                                     session there (as routes_game.py's game-map does; on a map
-                                    of the world map to worldmaps.ARRIVAL) and answers
+                                    of the world map to its worldmaps.arrival) and answers
                                     {"mapId"}; the next poll reports the map and its scene
                                     follows. Any other map: {"ok": false, "error": "Mapa
                                     inexistente."} and the player stays
@@ -126,7 +126,7 @@ def register(router, state):
         if target in getattr(state, "town_aliases", {}):
             sess["posX"], sess["posY"] = 500, 400  # the town's start point
         elif target in worldmaps.MAPS:
-            sess["posX"], sess["posY"] = worldmaps.ARRIVAL
+            sess["posX"], sess["posY"] = worldmaps.arrival(target)
         return True
 
     # Other modules' ways of travel land the same way.

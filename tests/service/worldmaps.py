@@ -8,12 +8,42 @@ The maps 300 and 301 have no name in the manifest: the client names them
 itself. Their scenes carry the names the client shows.
 """
 
-# Scene and file sizes of every world-map map: background pixels, world units.
-BACKGROUND_SIZE = (400, 300)
+# The size of a world-map map in world units, and of its background picture
+# in pixels (a fifth of it each way). The two maps the client peoples itself
+# (300, the town, and 301, whose townsfolk it places at fixed points) keep
+# the size its people stand in; every other map has its own of SIZES, picked
+# by its number.
 WORLD_SIZE = (2000, 1500)
+BACKGROUND_SCALE = 5
+SIZES = [(2000, 1500), (2400, 1600), (1800, 1400), (2800, 1800), (2200, 1900), (2600, 1500), (1600, 1300),
+         (3000, 2000), (2400, 2100)]
+CLIENT_PEOPLED = (300, 301)
+# Arrivals keep this far from a map's edges and from its blocked top tenth.
+ARRIVAL_MARGIN = 400
 
-# Where a character lands on a world-map map.
-ARRIVAL = (1000, 800)
+
+def world_size(map_id):
+    if map_id in CLIENT_PEOPLED:
+        return WORLD_SIZE
+    return SIZES[(map_id * 7 + map_id // 9) % len(SIZES)]
+
+
+def background_size(map_id):
+    width, height = world_size(map_id)
+    return width // BACKGROUND_SCALE, height // BACKGROUND_SCALE
+
+
+def arrival(map_id):
+    """Where a character lands on a world-map map (a portal's or a pin's
+    travel): each map its own point, on the walkable ground below the
+    blocked top tenth (routes_map.py's masks), well inside the map so that
+    its monsters and objects stand around it."""
+    width, height = world_size(map_id)
+    numbers = (map_id * 2654435761) & 0xFFFFFFFF
+    top = max(height // 10, 0) + ARRIVAL_MARGIN
+    x = ARRIVAL_MARGIN + numbers % 997 * (width - 2 * ARRIVAL_MARGIN) // 997
+    y = top + (numbers >> 12) % 991 * (height - ARRIVAL_MARGIN - top) // 991
+    return x - x % 10, y - y % 10
 
 # Map id -> (name, suggested level, [(monster, icon or "")], monster level label).
 MAPS = {
@@ -97,7 +127,7 @@ def scene_name(map_id):
 
 def scene(map_id):
     """The scene description of a world-map map, as routes_game.py's SCENES."""
-    width, height = WORLD_SIZE
+    width, height = world_size(map_id)
     return {"mapId": map_id, "name": scene_name(map_id), "width": width, "height": height, "mapLocked": False,
             "sceneObjects": [], "background": {"url": "/mapas/%d.jpg" % map_id},
             "collision": {"url": "/mapas/%d.bin" % map_id, "width": width, "height": height}}

@@ -1,5 +1,5 @@
 #pragma once
-// Reading the window walk's log lines (panels/WindowsWalk.h) in the tests
+// Reading the window walk's log lines (harness/WindowsWalk.h) in the tests
 // that run it: the lines of one tag, split at their tabs, and the log read
 // as it grows while the walk runs.
 #include <cstdlib>

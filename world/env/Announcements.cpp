@@ -23,6 +23,7 @@
 #include "util/Json.h"
 #include "world/World.h"
 #include "world/WorldState.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -134,7 +135,7 @@ namespace {
 // QZ_ANNOUNCE_TEST: the banner shows in every screen state, and a ban notice
 // and three alchemy prizes are queued on the first frame.
 bool announceTest() {
-    static const bool on = SDL_getenv("QZ_ANNOUNCE_TEST") != nullptr;
+    static const bool on = testHooks().announceTest.get() != nullptr;
     return on;
 }
 

@@ -19,6 +19,7 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/env/Environment.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -209,7 +210,7 @@ void openFireworks(Game& game, std::uint32_t seed) { startShow(game, seed); }
 
 void updateFireworks(Game& game) {
     EnvironmentState& env = game.world->env;
-    if (const char* hook = std::getenv("QZ_FIREWORKS")) {
+    if (const char* hook = testHooks().fireworks.get()) {
         if (!env.fireworksHookUsed && game.screenState == kScreenMap && game.gameTime > std::atof(hook)) {
             env.fireworksHookUsed = true;
             startShow(game, 4242);

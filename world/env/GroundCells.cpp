@@ -14,6 +14,7 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/env/Environment.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -57,7 +58,7 @@ bool watery(const std::uint8_t* p) {
 // The class forced by QZ_GROUND_FORCE (-1 when unset), read once.
 int forcedGroundClass() {
     static const int forced = [] {
-        const char* v = std::getenv("QZ_GROUND_FORCE");
+        const char* v = testHooks().groundForce.get();
         return v ? std::clamp(std::atoi(v), 0, 3) : -1;
     }();
     return forced;
@@ -125,7 +126,7 @@ void buildWaterCells(Game& game, const std::uint8_t* rgba, int width, int height
         }
     env.waterCols = cols;
     env.waterRows = rows;
-    if (std::getenv("QZ_BATTLE_LOG"))
+    if (testHooks().battleLog.get())
         SDL_Log("AMBIENTE mapa %d: agua em %d de %d celulas", game.world->mapId, water, cols * rows);
 }
 
@@ -202,7 +203,7 @@ void buildGroundCells(Game& game, const std::uint8_t* rgba, int width, int heigh
             env.flocks.push_back(flock);
         }
     }
-    if (std::getenv("QZ_BATTLE_LOG"))
+    if (testHooks().battleLog.get())
         SDL_Log("CHAO mapa %d: grama %d neve %d areia %d celulas, %d bandos", game.world->mapId, grass, snow, sand,
                 static_cast<int>(env.flocks.size()));
 }

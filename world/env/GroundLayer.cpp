@@ -15,6 +15,7 @@
 #include "world/env/Environment.h"
 #include "world/scene/ActorDrawing.h"
 #include "world/scene/WorldFrame.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -24,12 +25,12 @@ constexpr float kGroundPi = 3.14159265f;
 
 float groundRand(float a) { return static_cast<float>(fxRand()) * a / 32767.0f; }
 
-bool hookOnce(const char* name) {
-    return std::getenv(name) != nullptr;
+bool hookOnce(const EnvHook& hook) {
+    return hook.get() != nullptr;
 }
 
 bool noGround() {
-    static const bool set = hookOnce("QZ_NO_GROUND");
+    static const bool set = hookOnce(testHooks().noGround);
     return set;
 }
 
@@ -88,7 +89,7 @@ void snowSteps(Game& game, const GroundGrid& grid, const WorldRect& view, float 
     const double clock = game.gameTime;
     // Footprints.
     game.trackFootprint(game.player, -1);
-    static const bool walker = hookOnce("QZ_GROUND_WALKER");
+    static const bool walker = hookOnce(testHooks().groundWalker);
     if (walker) {
         Actor fake;
         fake.x = game.player.x + 150.0f * static_cast<float>(std::cos(0.5 * clock));
@@ -193,7 +194,7 @@ float groundDist2(float ax, float ay, float bx, float by) {
 void birdSteps(Game& game, const WorldRect& view, float dt, float daylight) {
     EnvironmentState& env = game.world->env;
     const double clock = game.gameTime;
-    static const bool birdsHere = hookOnce("QZ_GROUND_BIRDS_HERE");
+    static const bool birdsHere = hookOnce(testHooks().groundBirdsHere);
     if (birdsHere && !env.birdsMovedHere) {
         env.birdsMovedHere = true;
         env.flocks[0].x = game.player.x - 170.0f;
@@ -305,7 +306,7 @@ void drawGroundLayer(Game& game) {
         env.snowDrifts.clear();
         env.motes.clear();
         env.dustDevilActive = false;
-        env.dustDevilNext = std::getenv("QZ_GROUND_FORCE") ? clock + 1.0 : clock + 30.0 + groundRand(60.0f);
+        env.dustDevilNext = testHooks().groundForce.get() ? clock + 1.0 : clock + 30.0 + groundRand(60.0f);
     }
     const float dt = static_cast<float>(std::clamp(clock - env.groundLastTick, 0.0, 0.1));
     env.groundLastTick = clock;
@@ -433,7 +434,7 @@ void drawGroundHeat(Game& game) {
     if (tiles.empty() || !game.renderer || mapAmbientKind(game.world->mapId) != 3 || env.rainAmount > 0.2f || noGround() ||
         daylight < 0.5f)
         return;
-    static const bool always = hookOnce("QZ_GROUND_HEAT");
+    static const bool always = hookOnce(testHooks().groundHeat);
     const double clock = game.gameTime;
     const double p = always ? 3.5 : std::fmod(7.0 * game.world->mapId + clock, 45.0);
     if (p < 0.0 || p >= 7.0) return;

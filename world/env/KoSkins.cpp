@@ -17,6 +17,7 @@
 #include "net/NetThread.h"
 #include "util/Json.h"
 #include "world/WorldState.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -36,12 +37,12 @@ const KoTheme kKoThemes[] = {
 
 // QZ_KO_SKIN as read on every call (empty when unset).
 std::string forcedSkin() {
-    const char* v = std::getenv("QZ_KO_SKIN");
+    const char* v = testHooks().koSkin.get();
     return v ? std::string(v) : std::string();
 }
 
 bool forcedSkinAtStart() {
-    static const bool set = std::getenv("QZ_KO_SKIN") != nullptr;
+    static const bool set = testHooks().koSkin.get() != nullptr;
     return set;
 }
 

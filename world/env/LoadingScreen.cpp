@@ -26,6 +26,7 @@
 #include "util/Format.h"
 #include "world/World.h"
 #include "world/WorldState.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -53,14 +54,14 @@ constexpr std::array<LoadingArt, kLoadingArtCount> kArts = {{
 // QZ_LOADING_PREVIEW: the screen shows in every screen state and replays a
 // simulated load every 6.5 s, without the log line.
 bool loadingPreview() {
-    static const bool on = SDL_getenv("QZ_LOADING_PREVIEW") != nullptr;
+    static const bool on = testHooks().loadingPreview.get() != nullptr;
     return on;
 }
 
 // QZ_LOADING_ART: 1..16 forces that art; anything else leaves the deck alone.
 int forcedLoadingArt() {
     static const int art = [] {
-        const char* v = SDL_getenv("QZ_LOADING_ART");
+        const char* v = testHooks().loadingArt.get();
         if (!v || !*v) return 0;
         const long n = std::strtol(v, nullptr, 10);
         return n >= 1 && n <= kLoadingArtCount ? static_cast<int>(n) : 0;

@@ -27,6 +27,7 @@
 #include "util/Json.h"
 #include "world/World.h"
 #include "world/WorldState.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -202,7 +203,7 @@ void MapPanel::opened() {
     const int mapId = game ? game->world->mapId : 0;
     page = isWorldMapPage2(mapId) ? 2 : 1;
     // Test hook, read at every opening.
-    if (const char* test = SDL_getenv("QZ_MAP_TEST")) {
+    if (const char* test = testHooks().mapTest.get()) {
         const std::string v = test;
         if (v == "world") {
             worldTab = true;

@@ -18,6 +18,7 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/env/Environment.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -82,7 +83,7 @@ bool weatherAllowed(Game& game) {
 void requestWeather(Game& game) {
     EnvironmentState& env = game.world->env;
     const double clock = game.gameTime;
-    if (const char* forced = std::getenv("QZ_WEATHER")) {
+    if (const char* forced = testHooks().weather.get()) {
         env.weatherKnown = true;
         env.weatherKind = std::strncmp(forced, "sun", 3) == 0    ? kWeatherSun
                           : std::strncmp(forced, "rain", 4) == 0 ? kWeatherRain
@@ -117,7 +118,7 @@ void applyWeather(Game& game, const std::string& method, bool ok, const json& re
     env.dayPhaseAt = clock;
     env.dayLength = std::max(jsonDouble(result, "dayLength", 7200.0), 60.0);
     env.weatherKnown = true;
-    if (std::getenv("QZ_BATTLE_LOG"))
+    if (testHooks().battleLog.get())
         SDL_Log("CLIMA mapa %d: %s fase %.3f", env.weatherMapId, weatherName(env.weatherKind), env.dayPhase);
 }
 
@@ -198,7 +199,7 @@ void updateWeather(Game& game, float w, float h, bool battle) {
 float moodNight(Game& game) {
     EnvironmentState& env = game.world->env;
     const double clock = game.gameTime;
-    if (const char* forced = std::getenv("QZ_MOOD_PHASE")) {
+    if (const char* forced = testHooks().moodPhase.get()) {
         env.moodKnown = true;
         env.moodPhase = std::atof(forced);
         if (!std::isfinite(env.moodPhase)) env.moodPhase = 0.0;

@@ -34,6 +34,7 @@
 #include "world/scene/LabelStack.h"
 #include "world/scene/AppearanceCodes.h"
 #include "world/scene/Bundles.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -51,9 +52,9 @@ constexpr int kStateIdle = 0;
 constexpr int kStateWalk = 1;
 constexpr const char* kLoadingEgg = "/assets/ui/loading/loading_egg.png";
 
-LabelHook readLabelHook(const char* name, std::uint32_t fallbackRgb) {
+LabelHook readLabelHook(const EnvHook& env, std::uint32_t fallbackRgb) {
     LabelHook hook;
-    const char* v = std::getenv(name);
+    const char* v = env.get();
     if (!v) return hook;
     hook.set = true;
     const std::string all = v;
@@ -73,7 +74,7 @@ LabelHook readLabelHook(const char* name, std::uint32_t fallbackRgb) {
 // QZ_TEST_SELF_BODY "class:gender"; class 0 when unset or unreadable.
 std::pair<int, int> testSelfBody() {
     static const std::pair<int, int> body = [] {
-        const char* v = std::getenv("QZ_TEST_SELF_BODY");
+        const char* v = testHooks().testSelfBody.get();
         int c = 0, g = 0;
         if (!v || std::sscanf(v, "%d:%d", &c, &g) != 2) return std::pair<int, int>{0, 0};
         return std::pair<int, int>{c, g};
@@ -82,7 +83,7 @@ std::pair<int, int> testSelfBody() {
 }
 
 bool shadowDebug() {
-    static const bool on = std::getenv("QZ_SHADOW_DEBUG") != nullptr;
+    static const bool on = testHooks().shadowDebug.get() != nullptr;
     return on;
 }
 
@@ -283,12 +284,12 @@ void drawFashionLook(Game& game, Actor& actor, bool isSelf, const Sprite* p) {
 }  // namespace
 
 const LabelHook& fakeTitleHook() {
-    static const LabelHook hook = readLabelHook("QZ_FAKE_TITLE", 0xFFE063u);
+    static const LabelHook hook = readLabelHook(testHooks().fakeTitle, 0xFFE063u);
     return hook;
 }
 
 const LabelHook& fakeSubtitleHook() {
-    static const LabelHook hook = readLabelHook("QZ_FAKE_SUBTITLE", 0xFF7DFFu);
+    static const LabelHook hook = readLabelHook(testHooks().fakeSubtitle, 0xFF7DFFu);
     return hook;
 }
 

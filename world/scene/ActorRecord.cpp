@@ -27,6 +27,7 @@
 #include "world/WorldState.h"
 #include "world/scene/ActorRecord.h"
 #include "world/scene/SceneHelpers.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -83,7 +84,7 @@ void applySelfBodyHook(Actor& actor) {
         bool on = false;
         int classId = 0, gender = 0;
         Hook() {
-            const char* v = std::getenv("QZ_TEST_SELF_BODY");
+            const char* v = testHooks().testSelfBody.get();
             if (!v) return;
             int c = 0, g = 0;
             const int n = std::sscanf(v, "%d:%d", &c, &g);
@@ -356,7 +357,7 @@ namespace {
 // QZ_FAKE_SPEECH: a sample balloon over the own actor, 6 s after the first
 // map frame and then every 3 s, eleven times, each shown for 2.9 s.
 void fakeSpeechTick(Game& game) {
-    static const bool on = std::getenv("QZ_FAKE_SPEECH") != nullptr;
+    static const bool on = testHooks().fakeSpeech.get() != nullptr;
     if (!on || game.screenState != kScreenMap) return;
     ActorFrameState& f = game.world->frame;
     if (f.fakeSpeechFirstFrame < 0.0) f.fakeSpeechFirstFrame = game.gameTime;

@@ -23,6 +23,7 @@
 #include "quests/sant/SantGear.h"
 #include "world/scene/FrameSheets.h"
 #include "world/scene/WorldFrame.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -32,7 +33,7 @@ constexpr double kDefaultIdleLimit = 600.0;
 
 double idleLimit() {
     static const double limit = [] {
-        const char* v = std::getenv("QZ_AFK_SECONDS");
+        const char* v = testHooks().afkSeconds.get();
         if (!v || !*v) return kDefaultIdleLimit;
         char* end = nullptr;
         const double d = std::strtod(v, &end);

@@ -12,6 +12,7 @@
 #include "app/render/Renderer.h"
 #include "app/ui/Ui.h"
 #include "game/GameServices.h"
+#include "game/HarnessDoor.h"
 #include "net/NetThread.h"
 #include "battle/BattleState.h"
 #include "world/scene/WorldFrame.h"
@@ -181,7 +182,7 @@ void sendQueuedMove(Game& game) {
 }
 
 bool moveTestOn() {
-    static const bool on = std::getenv("QZ_MOVE_TEST") != nullptr;
+    static const bool on = testHooks().moveTest.get() != nullptr;
     return on;
 }
 
@@ -290,8 +291,8 @@ void stepPlayerMovement(Game& game) {
     const bool inBattle = game.battle->battleOpen;
 
     // 1-2. Test hooks and the trace line.
-    runMoveTestHooks(game);
-    static const bool trace = std::getenv("QZ_MOVE_TRACE") != nullptr;
+    callHarness(game, HarnessPoint::Movement);
+    static const bool trace = testHooks().moveTrace.get() != nullptr;
     if (trace && (m.joyActive || m.arrowKeys != 0 || a.moving)) {
         const double ms = m.lastTraceAt < 0.0 ? 0.0 : (now - m.lastTraceAt) * 1000.0;
         m.lastTraceAt = now;

@@ -14,9 +14,6 @@ class Game;
 // Sends a move, or keeps it as the one waiting move while a call is out.
 void sendMoveArgs(Game& game, nlohmann::json args);
 void sendMoveNow(Game& game, const nlohmann::json& args);
-// The test-hook driver (QZ_MOVE_TEST, QZ_JOY_TEST, QZ_MAP_TEST).
-void runMoveTestHooks(Game& game);
-
 // ---- pointer in the world ----
 std::pair<float, float> screenToWorld(Game& game, float x, float y);
 void beginWorldPress(Game& game, float x, float y);

@@ -24,6 +24,7 @@
 #include "quests/sant/SantGear.h"
 #include "world/scene/FrameSheets.h"
 #include "world/scene/WorldFrame.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -43,7 +44,7 @@ std::string upper(std::string s) {
 
 float titleWidth() {
     static const float width = [] {
-        const char* v = std::getenv("QZ_TOPRANK_W");
+        const char* v = testHooks().toprankW.get();
         const double w = v ? std::atof(v) : 0.0;
         return std::isfinite(w) && w > 20.0 && w < 10000.0 ? static_cast<float>(w) : 190.0f;
     }();

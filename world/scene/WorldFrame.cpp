@@ -34,6 +34,7 @@
 #include "world/scene/SceneHelpers.h"
 #include "world/scene/WorldFrame.h"
 #include "world/scene/ActorDrawing.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -46,9 +47,9 @@ struct FrameHooks {
     bool cull = true;           // QZ_CULL: '0' first draws actors outside the view too
     const char* fakeHover = nullptr;  // QZ_FAKE_HOVER: "npc", "self" or any other value
     FrameHooks() {
-        const char* c = std::getenv("QZ_CULL");
+        const char* c = testHooks().cull.get();
         cull = !(c && c[0] == '0');
-        fakeHover = std::getenv("QZ_FAKE_HOVER");
+        fakeHover = testHooks().fakeHover.get();
     }
 };
 

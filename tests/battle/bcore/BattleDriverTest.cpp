@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/Harness.h"
 #include "panels/SystemsCatalogue.h"
 #include "support/FakeService.h"
 #include "tests/battle/bcore/BattleFixture.h"

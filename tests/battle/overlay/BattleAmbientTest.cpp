@@ -14,6 +14,7 @@
 #include "hud/settings/Settings.h"
 #include "tests/battle/overlay/OverlayFixture.h"
 #include "util/Random.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -23,6 +24,7 @@ protected:
     void SetUp() override {
         OverlayTest::SetUp();
         unsetenv("QZ_AMBIENT");
+        qz::reloadTestHooksForTest();
     }
     void makeOn(const std::string& platform) {
         writePlainImageSettings();

@@ -11,6 +11,7 @@
 #include "tests/battle/overlay/OverlayFixture.h"
 #include "world/WorldState.h"
 #include "world/env/KoSkins.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -20,9 +21,11 @@ protected:
     void SetUp() override {
         OverlayTest::SetUp();
         for (const char* v : {"QZ_FAKE_HURT", "QZ_KO_SKIN"}) unsetenv(v);
+        qz::reloadTestHooksForTest();
     }
     void TearDown() override {
         for (const char* v : {"QZ_FAKE_HURT", "QZ_KO_SKIN"}) unsetenv(v);
+        qz::reloadTestHooksForTest();
         OverlayTest::TearDown();
     }
     void ambientFx(bool on) {
@@ -111,6 +114,7 @@ TEST_F(OverlayPixelsTest, TheScreenDimsOnlyWhileABossFights) {
 TEST_F(OverlayPixelsTest, AHurtPulseReddensTheEdgesAndTheGradeFollowsTheSetting) {
     enterMap(13, 640, 480);  // snow: the grade adds a cold blue
     setenv("QZ_FAKE_HURT", "1", 1);
+    qz::reloadTestHooksForTest();
     struct Row {
         bool ambient;
         int centreBlue;
@@ -238,6 +242,7 @@ TEST_F(OverlayPixelsTest, NoActingMarkerWhileNoRoundPlays) {
 
 TEST_F(OverlayPixelsTest, TheThemedSplashShowsTheArtThenFlashesInTheThemeColourAtTheHit) {
     setenv("QZ_KO_SKIN", "gojo", 1);
+    qz::reloadTestHooksForTest();
     makeGame();
     koSkinArt(*game);
     ASSERT_TRUE(game->world->env.koArt);
@@ -262,6 +267,7 @@ TEST_F(OverlayPixelsTest, TheThemedSplashShowsTheArtThenFlashesInTheThemeColourA
     }
     // A name off the theme table draws nothing at all.
     setenv("QZ_KO_SKIN", "naruto", 1);
+    qz::reloadTestHooksForTest();
     koSkinArt(*game);
     frame(kGrey, [&] { game->drawKoSequence(0.2); });
     EXPECT_EQ(changedFrom({128, 128, 128}), 0);

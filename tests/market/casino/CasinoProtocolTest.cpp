@@ -199,8 +199,9 @@ TEST_F(CasinoProtocolTest, NotEnoughBalanceForTheStake) {
         game->casinoAction("auto", "");
         EXPECT_FALSE(casino().busy);
         EXPECT_EQ(casino().autoSpins, 0);
-        EXPECT_EQ(game->hud->toastText,
-                  silver ? "Prata insuficiente para essa aposta." : "Ouro insuficiente para essa aposta.");
+        // Said in the machine's message bar, not in a notice over the screen.
+        EXPECT_EQ(casino().message, silver ? "Prata insuficiente" : "Ouro insuficiente");
+        EXPECT_EQ(game->hud->toastText, "");
         EXPECT_DOUBLE_EQ(jsonNumberOr(casino().info, "gold", 0), 99);
     }
 }

@@ -40,8 +40,8 @@ const char* kTradeInventory = R"({"cid": 101, "inventory": {
 // later), then confirm with the password; the confirmation is tried twice in
 // case the partner's lock had not arrived yet.
 const char* kTradeConfirmScript =
-    "QZ_OPEN_SEQ=espera,espera,espera,espera,espera,trade:confirm,tradeset:m-pass=1234,trade:m-ok,"
-    "espera,trade:confirm,tradeset:m-pass=1234,trade:m-ok,espera";
+    "QZ_OPEN_SEQ=espera,espera,espera,espera,espera,trade:confirm,tradeset:m-pass=807092,trade:m-ok,"
+    "espera,trade:confirm,tradeset:m-pass=807092,trade:m-ok,espera";
 
 class TradeEndToEndTest : public EndToEndTest<> {
 protected:
@@ -168,10 +168,10 @@ TEST_F(TradeEndToEndTest, AConfirmedTradeExchangesAndTheBagShowsIt) {
     EXPECT_NE(text.find("TROCA teste: travar"), std::string::npos) << text;
     EXPECT_NE(text.find("TROCA teste: parceiro travou itens=2"), std::string::npos) << text;
     // The password reaches the log only as the script's own echo of the step that typed it.
-    for (std::size_t at = text.find("1234"); at != std::string::npos; at = text.find("1234", at + 1)) {
+    for (std::size_t at = text.find("807092"); at != std::string::npos; at = text.find("807092", at + 1)) {
         const std::size_t lineStart = text.rfind('\n', at) + 1;
         EXPECT_NE(text.substr(lineStart, at - lineStart).find("OPEN tradeset:m-pass="), std::string::npos)
-            << text.substr(lineStart, at - lineStart + 4);
+            << text.substr(lineStart, at - lineStart + 6);
     }
     EXPECT_EQ(client.stop().code, 0);
 }

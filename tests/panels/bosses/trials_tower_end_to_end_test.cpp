@@ -123,7 +123,15 @@ TEST_F(TrialsEndToEndTest, TheAutomaticDungeonStartsARunAndTheCompetitionRegiste
     const std::string steps =
         "systems,sysact:sys:auto-dg,wait:auto-dg,ptap:auto-dg:131:126,wait:auto-dg,"
         "systems,sysact:sys:competicao,wait:competicao,ptap:competicao:230:143,nada,nada,nada";
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", shotsEnv(), "QZ_OPEN_SEQ=" + steps}))
+    // The competition's confirmation lives 6 s of game time and the three
+    // pictures after the tap come a step (2.5 s) apart: the game clock runs
+    // four times as fast, whatever the other runs are given, so that at 3
+    // frames a second, the fewest a run is held to, a frame is 1.3 game
+    // seconds and one of those pictures falls inside the message's time. At
+    // eightfold a frame was over 5 s and the message came and went between
+    // two pictures.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_CLOCK_RATE=4", shotsEnv(),
+                       "QZ_OPEN_SEQ=" + steps}))
         << client.error();
     ASSERT_TRUE(client.waitUntil([&] { return argsOf("getAutoTaskData").size() >= 1; }, 240)) << log();
     int w = 0, h = 0;

@@ -42,14 +42,14 @@ TEST_P(MonsterHeartEndToEndTest, TheTileOpensThePanelAHeartIsSetAndResolvedBehin
     ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", shotsEnv(),
                        "QZ_OPEN_SEQ=systems,sysact:sys:monster-heart,espera,ptap:monster-heart:413.3:114.8,"
                        "ptap:monster-heart:195.9:233.8,espera,espera,ptap:monster-heart:147:44.8,"
-                       "ptap:monster-heart:417.3:115.6,ptap:monster-heart:521.8:334.5,mset:m-in=4321,"
+                       "ptap:monster-heart:417.3:115.6,ptap:monster-heart:521.8:334.5,mset:m-in=807092,"
                        "press:modal:go,espera,espera"}))
         << client.error();
 
     ASSERT_TRUE(client.waitUntil([&] { return callsOf("resolveMonsterHeart").size() >= 2; }, 240)) << log();
     EXPECT_EQ(callsOf("monsterHeartSet"), json::array({json::array({nullptr, 7001, 1, 1, 0})}));
     EXPECT_EQ(callsOf("resolveMonsterHeart"),
-              json::array({json::array({nullptr, 7001, 1}), json::array({nullptr, 7001, 1, "4321"})}));
+              json::array({json::array({nullptr, 7001, 1}), json::array({nullptr, 7001, 1, "807092"})}));
     EXPECT_EQ(callsOf("initMonsterHeartData")[0], json::array({nullptr}));
 
     // The bag shows the service's heart once the panel is open; after the
@@ -74,7 +74,7 @@ TEST_P(MonsterHeartEndToEndTest, TheTileOpensThePanelAHeartIsSetAndResolvedBehin
     EXPECT_EQ(text.find("imagem não carregada web/mh"), std::string::npos) << text;
     // The password shows only where the step script types it.
     std::size_t at = 0;
-    while ((at = text.find("4321", at)) != std::string::npos) {
+    while ((at = text.find("807092", at)) != std::string::npos) {
         const std::size_t line = text.rfind('\n', at);
         const std::string head = text.substr(line == std::string::npos ? 0 : line + 1, at - (line == std::string::npos ? 0 : line + 1));
         EXPECT_NE(head.find("OPEN mset:m-in="), std::string::npos) << "the password is logged: " << head;

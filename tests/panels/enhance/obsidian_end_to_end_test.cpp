@@ -38,12 +38,16 @@ TEST_P(ObsidianEndToEndTest, TheTileOpensTheBoardAPointIsLitWithObsidianAndAnoth
     // The shots below sample the glows' pulse at points the step timing
     // sets, and a step waits whole frames: at fewer frames a second than the
     // lean settings' 20 (QZ_E2E_FPS_CAP) they fell on one phase of the
-    // pulse, so this run keeps that cap.
+    // pulse, so this run keeps that cap. It keeps the eightfold clock too,
+    // whatever the other runs are given: at sixteenfold a frame at 20 a
+    // second is 0.8 s of game time, half the 1.6 s pulse, and every shot
+    // fell on one of two phases as bright as each other.
     // The step after each tap waits for the point's calls (the lighting,
     // its payment, the board's reload) and the pictures they bring, so the
     // shot two steps after a tap shows the point lit however late the
     // replies come in wall time.
-    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_FPS_CAP=20", shotsEnv(),
+    ASSERT_TRUE(start({std::string("QZ_WINDOW=") + GetParam(), "QZ_SAY_LOG=1", "QZ_MODAL_AUTO=1", "QZ_FPS_CAP=20",
+                       "QZ_CLOCK_RATE=8", shotsEnv(),
                        "QZ_OPEN_SEQ=systems,sysact:sys:obsidian,espera,espera,espera,espera,espera,espera,ptap:obsidian:182.3:170.6,"
                        "wait:obsidian,ptap:obsidian:254.1:169.8,wait:obsidian,espera"}))
         << client.error();

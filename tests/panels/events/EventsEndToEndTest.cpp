@@ -191,14 +191,19 @@ TEST_F(EventsEndToEndTest, HelpTheDailyChestAndAStatusPageFollowTheirMainPaths) 
     keepShotsOf("events", {3, 7, 11, 13});
 }
 
-// "Passe" over a feature's status page, then the contest, at the program's
-// fast clock: a picture that shows a service's answer comes two steps
-// (1.25 s) or more after the step that asked for it.
+// "Passe" over a feature's status page, then the contest: a picture that
+// shows a service's answer comes two steps or more after the step that
+// asked for it. The game clock runs four times as fast, whatever the other
+// runs are given: the contest's question is answered in its 30 s of game
+// time, and from its push the wait for it, the picture before the click
+// and the click take six frames or so. At 3 frames a second, the fewest a
+// run is held to, that is 8 s at this clock; at eightfold it was over 30 s
+// and the click came with the time to answer gone.
 TEST_F(EventsEndToEndTest, ThePassAndTheContestFollowTheirMainPaths) {
     writeLeanSettings();
     service.setValue("iconArt", "true");
     setUpContest(service);
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1",
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_CLOCK_RATE=4",
                        "QZ_OPEN_SEQ=nada,secret-adventure,nada,nada,hud:Passe,nada,nada,ptap:battle-pass:730:140,"
                        "nada,nada,ptap:battle-pass:228:141,nada,ptap:battle-pass:674:234,nada,nada,"
                        "ptap:battle-pass:620:62,press:modal:go,nada,nada,"
@@ -248,7 +253,11 @@ TEST_F(EventsEndToEndTest, ThePassAndTheContestFollowTheirMainPaths) {
     // The contest: its question comes once the pass is done; the option
     // "b" (the second row, panel dp 20..360 x 194..226 of the 560 x 440
     // panel drawn at its size about the window's middle) is clicked in the
-    // answering stage.
+    // answering stage. The question is pushed once the steps wait for it,
+    // so that its time to answer is not spent in the steps before the wait.
+    ASSERT_TRUE(client.waitUntil([&] { return log().find("OPEN wait:questioning:ans:b: esperando") != std::string::npos; },
+                                 120))
+        << log();
     service.control(R"({"op": "events-concurso", "push": {"ev": "q", "read": 1,
         "q": {"n": 1, "total": 30, "text": "Quantas portas tem o calendário do advento?",
               "opts": [{"key": "a", "slot": "A", "text": "12"}, {"key": "b", "slot": "B", "text": "25"},
@@ -410,7 +419,14 @@ TEST_F(EventsEndToEndTest, TheEclipseTheMysteryTheStarsTheCallBoardAndTheNineFlo
 TEST_F(EventsEndToEndTest, TheAdventNpcOpensTheCalendarAndADoorOpens) {
     writeLeanSettings();
     service.control(R"({"op": "events-natal-on"})");
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_NPC_TAP=9900",
+    // The strip shows the service's message for 6 s of game time, and the
+    // picture after the tap comes two steps (5 s) after it: the game clock
+    // runs twice as fast, whatever the other runs are given, so that at 3
+    // frames a second, the fewest a run is held to, a frame is a third of a
+    // game second and that picture still falls inside the strip's time. At
+    // eightfold a frame was over 5 s and the strip came and went between
+    // two pictures.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_SAY_LOG=1", "QZ_NPC_TAP=9900", "QZ_CLOCK_RATE=2",
                        "QZ_OPEN_SEQ=nada,nada,ptap:natal:620:261,nada,nada", shotsEnv()}))
         << client.error();
     Shot calendar, opened;

@@ -89,7 +89,13 @@ TEST_F(GatheringEndToEndTest, HarvestGatheringAndMiningWithTheirBarsLogAndPickax
     const std::string steps =
         "npc:6001,nada,nada,nada,nada,nada,nada,wait:gather,nada,nada,wait:mining,pact:mining:start,nada,nada,"
         "press:Escape,nada,nada";
-    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_NPC_TAP_REAL=1", "QZ_SAY_LOG=1", "QZ_SFX_LOG=1",
+    // The pictures must fall inside the 9 s harvest and the 4 s the full bar
+    // stays: the game clock runs four times as fast, whatever the other runs
+    // are given, so that at 3 frames a second, the fewest a run is held to,
+    // a frame is 1.3 game seconds and the steps keep their 2.5 s. At
+    // eightfold a frame was over 5 s, the harvest two frames, and no picture
+    // held its part-full bar.
+    ASSERT_TRUE(start({"QZ_WINDOW=1280x720", "QZ_NPC_TAP_REAL=1", "QZ_SAY_LOG=1", "QZ_SFX_LOG=1", "QZ_CLOCK_RATE=4",
                        "QZ_OPEN_SEQ=" + steps, shotsEnv()}))
         << client.error();
     std::vector<unsigned char> bare, herb, mine, mined, pickaxes;

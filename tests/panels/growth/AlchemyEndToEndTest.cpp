@@ -28,7 +28,13 @@ protected:
 TEST_P(AlchemyEndToEndTest, OpensFromItsTilePlaysARoundAndTakesThePrize) {
     writeLeanSettings();
     service.setValue("iconArt", "true");
-    ASSERT_TRUE(start({windowArg(),
+    // The prize banner shows for 5.4 s of game time and its picture comes a
+    // step (2.5 s) after the prize: the game clock runs four times as fast,
+    // whatever the other runs are given, so that at 3 frames a second, the
+    // fewest a run is held to, a frame is 1.3 game seconds and that picture
+    // falls inside the banner's time. At eightfold a frame was over 5 s and
+    // the banner had gone.
+    ASSERT_TRUE(start({windowArg(), "QZ_CLOCK_RATE=4",
                        "QZ_OPEN_SEQ=nada,systems,sysact:sys:alchemy,nada,ptap:alchemy:247:384,nada,"
                        "pact:alchemy:fakeprize,nada,ptap:alchemy:413:384,nada",
                        "QZ_SAY_LOG=1", shotsEnv()}))

@@ -31,16 +31,19 @@ protected:
     // Only the script's own step names the password.
     void expectPasswordOnlyInTheScript() {
         std::string rest = log();
-        for (std::size_t at; (at = rest.find("OPEN mset:m-in=1234")) != std::string::npos;) rest.erase(at, 19);
+        for (const std::string typed : {"OPEN mset:m-in=1234", "OPEN mset:m-in=807092"})
+            for (std::size_t at; (at = rest.find(typed)) != std::string::npos;) rest.erase(at, typed.size());
         EXPECT_EQ(rest.find("1234"), std::string::npos) << "the password reached the log";
+        EXPECT_EQ(rest.find("807092"), std::string::npos) << "the password reached the log";
     }
 };
 
 TEST_P(HeraldryEndToEndTest, EquipsSwitchesTabAndConvertsAValuableMedalWithThePassword) {
     // The bag's security password locks gold spending until it is given.
-    service.control(R"({"op": "bag-set", "password": "1234"})");
+    // The account's one password, the default the dialogs name.
+    service.control(R"({"op": "bag-set", "password": "807092"})");
     ASSERT_TRUE(startSteps("nada,heraldry,nada,pact:heraldry:bag:2,nada,pact:heraldry:tab:2,pact:heraldry:bag:4,"
-                           "pact:heraldry:break,mset:m-in=1234,press:modal:go,nada"))
+                           "pact:heraldry:break,mset:m-in=807092,press:modal:go,nada"))
         << client.error();
     std::vector<unsigned char> bare, opened, character;
     int w = 0, h = 0, w1 = 0, h1 = 0;

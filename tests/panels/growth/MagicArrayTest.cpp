@@ -169,7 +169,7 @@ TEST_F(MagicArrayTest, AGoldChargeAsksThenSendsThePasswordOnceAndReloadsTheBag) 
     click("[data-act=gold]");
     answer(true);
     settle("addPracticeExp");
-    ASSERT_NO_FATAL_FAILURE(typePassword("1234"));
+    ASSERT_NO_FATAL_FAILURE(typePassword("807092"));
     const int inventory = requestsOf("/api/bootstrap/inventory");
     answer(true);
     settle("addPracticeExp");
@@ -192,7 +192,7 @@ TEST_F(MagicArrayTest, AGoldChargeAsksThenSendsThePasswordOnceAndReloadsTheBag) 
 TEST_F(MagicArrayTest, APasswordAskedWhileReadingReadsAgainAndNeverCharges) {
     answerNext("getMagicArrayData", json{{"needSecurityPassword", true}, {"message", "Senha, por favor."}});
     open();
-    ASSERT_NO_FATAL_FAILURE(typePassword("1234"));
+    ASSERT_NO_FATAL_FAILURE(typePassword("807092"));
     answer(true);
     settle("getMagicArrayData");
     // The scripted first answer is not in the service's own log; the read with the password is.

@@ -49,7 +49,7 @@ TEST_F(PetGuardEndToEndTest, OpensBothPanelsPlacesADraggedPetAndUpgradesWithGold
                            // server's time.
                            "press:w,petact:guard,press:w,pact:pet-guard:open:1,wait:pet-guard-inside,"
                            "pdrag:pet-guard:259.7:50.3:150.4:128.3,pact:pet-guard:upgrade:0,nada,"
-                           "mset:m-in=1234,press:modal:go,nada",
+                           "mset:m-in=807092,press:modal:go,nada",
                            {"QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1"}))
         << client.error();
     ASSERT_TRUE(readBareMap()) << log();
@@ -85,8 +85,8 @@ TEST_F(PetGuardEndToEndTest, OpensBothPanelsPlacesADraggedPetAndUpgradesWithGold
     EXPECT_EQ(text.find("excecao ignorada"), std::string::npos) << text;
     // Only the script's own step names the password.
     std::string rest = text;
-    for (std::size_t at; (at = rest.find("OPEN mset:m-in=1234")) != std::string::npos;) rest.erase(at, 19);
-    EXPECT_EQ(rest.find("1234"), std::string::npos);
+    for (std::size_t at; (at = rest.find("OPEN mset:m-in=807092")) != std::string::npos;) rest.erase(at, 21);
+    EXPECT_EQ(rest.find("807092"), std::string::npos);
 }
 
 }  // namespace

@@ -170,6 +170,39 @@ TEST_F(TimeCardsPanelTest, ThePurchaseQuestionNamesTheCardAndItsLastPrice) {
     EXPECT_EQ(calls("timeCardClaim"), (std::vector<json>{json::array({nullptr})}));
 }
 
+TEST_F(TimeCardsPanelTest, ACardThePurseCannotPaySaysSoAndTheServicesRefusalShowsOnItsCard) {
+    // 46.580 Ouro held: the annual card's button says the balance is short
+    // and asks nothing; the weekly card asks, and the service's refusal
+    // shows its reason in the window, named for the card, without the
+    // service's tag.
+    json doc = info();
+    doc["gold"] = 46580;
+    openWith(doc);
+    const std::string shown = inner("dyn");
+    EXPECT_TRUE(has(shown, "data-act=\"buy\" data-id=\"a\"")) << shown;
+    const std::size_t annual = shown.find("data-id=\"a\"");
+    ASSERT_NE(annual, std::string::npos);
+    EXPECT_TRUE(has(shown.substr(annual, 400), "Saldo insuficiente")) << shown.substr(annual, 400);
+    EXPECT_FALSE(has(shown.substr(shown.find("data-id=\"w\""), 400), "Saldo insuficiente"));
+    act("buy", "a");
+    EXPECT_FALSE(game->isModalOpen()) << modalMessage(*game);
+    EXPECT_TRUE(calls("timeCardBuy").empty());
+
+    act("buy", "w");
+    EXPECT_EQ(modalMessage(*game), "Comprar Cartão Semanal por 3.000 Ouro?");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_EQ(calls("timeCardBuy"), (std::vector<json>{json::array({nullptr, "w"})}));
+    push("onSystemSay", json::array({"[Cartão] Ouro insuficiente: faltam 420."}));
+    result("timeCardBuy", true, false);
+    EXPECT_TRUE(has(inner("dyn"), ">Cartão Semanal: Ouro insuficiente: faltam 420.<")) << inner("dyn");
+    // Without a text of the service, a plain refusal.
+    act("buy", "w");
+    ASSERT_TRUE(clickModal(*game, "go"));
+    EXPECT_FALSE(has(inner("dyn"), "faltam 420")) << "a new purchase forgets the old refusal";
+    result("timeCardBuy", true, false);
+    EXPECT_TRUE(has(inner("dyn"), ">Cartão Semanal: Compra recusada.<")) << inner("dyn");
+}
+
 TEST_F(TimeCardsPanelTest, TheMiningPagesFollowTheActions) {
     TimeCards& p = openWith(info());
     act("mine");

@@ -85,7 +85,7 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     // a number of steps.
     ASSERT_TRUE(start({"QZ_CLOCK_RATE=8", "QZ_WINDOW=" + window,
                        "QZ_OPEN_SEQ=nada,hud:VIP,wait:vip,pact:vip:buy:2,wait:vip,pact:vip:get:7,wait:vip,"
-                       "pact:vip:mall,wait:vip-shop,pact:vip-shop:buy:0,wait:modal:go,mset:m-in=segredo1,"
+                       "pact:vip:mall,wait:vip-shop,pact:vip-shop:buy:0,wait:modal:go,mset:m-in=807092,"
                        "press:modal:go,wait:vip-shop,nada",
                        "QZ_MODAL_AUTO=1", "QZ_SAY_LOG=1", shotsEnv()}))
         << client.error();
@@ -119,7 +119,7 @@ TEST_P(VipEndToEndTest, TheHudOpensVipACardIsBoughtAndABenefitClaimed) {
     const long bagBefore = inventoryRequests();
     const json first = {{"shopSlotId", 301}, {"buyNum", 1}, {"bagCurrency", "normal"}};
     json second = first;
-    second["securityPassword"] = "segredo1";
+    second["securityPassword"] = "807092";
     EXPECT_EQ(callsOf("buyVipShopItem"), std::vector<json>({json::array({nullptr, first}), json::array({nullptr, second})}));
     EXPECT_EQ(callsOf("getVipShopConfig").front(), json::array({nullptr, {{"mall", 1}}}));
     ASSERT_TRUE(client.waitUntil(

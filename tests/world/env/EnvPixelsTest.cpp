@@ -18,6 +18,7 @@
 #include "world/World.h"
 #include "world/env/Environment.h"
 #include "world/env/KoSkins.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -31,9 +32,11 @@ protected:
     void SetUp() override {
         EnvTest::SetUp();
         for (const char* v : {"QZ_WEATHER", "QZ_KO_SKIN", "QZ_FIREWORKS"}) unsetenv(v);
+        qz::reloadTestHooksForTest();
     }
     void TearDown() override {
         for (const char* v : {"QZ_WEATHER", "QZ_KO_SKIN", "QZ_FIREWORKS"}) unsetenv(v);
+        qz::reloadTestHooksForTest();
         EnvTest::TearDown();
     }
     template <typename F>
@@ -115,6 +118,7 @@ TEST_F(EnvPixelsTest, WeatherWashesOverGrey) {
 
 TEST_F(EnvPixelsTest, BattleLightningStrikesOutsideTheArena) {
     setenv("QZ_WEATHER", "rain", 1);
+    qz::reloadTestHooksForTest();
     enterMap(2000, 480, 480);
     const EnvironmentState& env = game->world->env;
     // The battle view in dp, as the battle screen passes it.
@@ -165,6 +169,7 @@ TEST_F(EnvPixelsTest, BattleLightningStrikesOutsideTheArena) {
 
 TEST_F(EnvPixelsTest, NightLightsAroundThePlayer) {
     setenv("QZ_WEATHER", "clear,0.75", 1);
+    qz::reloadTestHooksForTest();
     enterMap(2000, 480, 480);
     for (int i = 0; i < 100; ++i) frame(0.1);  // the world frame places the view
     const float sx = (game->player.x - game->world->viewLeft) * game->world->viewScale;
@@ -198,6 +203,7 @@ TEST_F(EnvPixelsTest, KnockOutBackdropIsAnOrangeToRedRamp) {
 
 TEST_F(EnvPixelsTest, ForcedKnockOutThemeLoadsItsArt) {
     setenv("QZ_KO_SKIN", "gojo", 1);
+    qz::reloadTestHooksForTest();
     makeGame();
     koSkinArt(*game);
     const EnvironmentState& env = game->world->env;
@@ -219,6 +225,7 @@ TEST_F(EnvPixelsTest, ForcedKnockOutThemeLoadsItsArt) {
     koSkinArt(*game);
     EXPECT_EQ(env.koArt.texture, art.texture);
     setenv("QZ_KO_SKIN", "Gojo", 1);
+    qz::reloadTestHooksForTest();
     koSkinArt(*game);
     EXPECT_EQ(env.koLoadedTheme, "");
     EXPECT_FALSE(env.koArt);

@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "tests/world/env/EnvTestFixture.h"
 #include "world/env/Environment.h"
+#include "util/TestHooks.h"
 
 namespace qz::test {
 namespace {
@@ -20,9 +21,11 @@ protected:
     void SetUp() override {
         EnvTest::SetUp();
         for (const char* v : {"QZ_WEATHER", "QZ_MOOD_PHASE", "QZ_BATTLE_LOG"}) unsetenv(v);
+        qz::reloadTestHooksForTest();
     }
     void TearDown() override {
         for (const char* v : {"QZ_WEATHER", "QZ_MOOD_PHASE"}) unsetenv(v);
+        qz::reloadTestHooksForTest();
         EnvTest::TearDown();
     }
     // Frames of the map scene's weather: the request, then one tick.
@@ -127,6 +130,7 @@ TEST_F(WeatherTest, ForcedWeatherBlendsAmountsAndFillsTargets) {
     for (const Case& c : cases) {
         makeGame();
         setenv("QZ_WEATHER", c.forced, 1);
+        qz::reloadTestHooksForTest();
         enterMap(c.mapId, 480, 480);
         weatherFrames(30.0);
         EXPECT_NEAR(env().rainAmount, c.rain, 0.02) << c.forced;
@@ -147,6 +151,7 @@ TEST_F(WeatherTest, ForcedWeatherBlendsAmountsAndFillsTargets) {
 
 TEST_F(WeatherTest, BattleMakesNoFlakesAndRainEndsCleanly) {
     setenv("QZ_WEATHER", "snow", 1);
+    qz::reloadTestHooksForTest();
     enterMap(2000, 480, 480);
     weatherFrames(20.0, true);
     EXPECT_GT(env().snowAmount, 0.9f);
@@ -154,10 +159,12 @@ TEST_F(WeatherTest, BattleMakesNoFlakesAndRainEndsCleanly) {
 
     makeGame();
     setenv("QZ_WEATHER", "rain", 1);
+    qz::reloadTestHooksForTest();
     enterMap(2000, 480, 480);
     weatherFrames(20.0);
     ASSERT_GT(countKind(0), 100);
     setenv("QZ_WEATHER", "clear", 1);
+    qz::reloadTestHooksForTest();
     weatherFrames(20.0);
     EXPECT_LT(env().rainAmount, 0.02f);
     EXPECT_EQ(countKind(0), 0);
@@ -174,10 +181,12 @@ TEST_F(WeatherTest, FestiveDayClockNightFactor) {
                           {"0.8", 1.0f},  {"0.5", 0.0f},  {"0.6041666667", 0.84375f}};
     for (const Case& c : cases) {
         setenv("QZ_MOOD_PHASE", c.phase, 1);
+        qz::reloadTestHooksForTest();
         EXPECT_NEAR(moodNight(*game), c.night, 1e-3) << c.phase;
         EXPECT_TRUE(env().moodKnown);
     }
     unsetenv("QZ_MOOD_PHASE");
+    qz::reloadTestHooksForTest();
     makeGame();
     EXPECT_EQ(moodNight(*game), 0.0f);  // no phase known, no service
 }
@@ -185,6 +194,7 @@ TEST_F(WeatherTest, FestiveDayClockNightFactor) {
 TEST_F(WeatherTest, NightTintFollowsWeatherOrFestiveObjects) {
     // A festive map (the tree's star) without weather tints by its lamps.
     setenv("QZ_MOOD_PHASE", "0.75", 1);
+    qz::reloadTestHooksForTest();
     enterMap(2000, 480, 480, json::array({json{{"url", "/obj/arvore.png"}, {"x", 10}, {"y", 10},
                                                  {"fx", {{"type", "natal-star"}, {"x", 40}, {"y", 20}, {"glow", 30}}}}}));
     ASSERT_TRUE(game->world->sceneObjects.at(0).starFx);
@@ -202,6 +212,7 @@ TEST_F(WeatherTest, NightTintFollowsWeatherOrFestiveObjects) {
     EXPECT_EQ(colour, 0xff160604u);
     // With the weather in force the tint is its night, blue, up to 0.56.
     setenv("QZ_WEATHER", "clear,0.75", 1);
+    qz::reloadTestHooksForTest();
     weatherFrames(10.0);
     colour = 0;
     EXPECT_GT(env().nightAmount, 0.99f);
@@ -209,8 +220,10 @@ TEST_F(WeatherTest, NightTintFollowsWeatherOrFestiveObjects) {
     EXPECT_EQ(colour, 0xff220a06u);
     // At noon the festive lamps fade out by 5 % of the gap per frame.
     unsetenv("QZ_WEATHER");
+    qz::reloadTestHooksForTest();
     makeGame();
     setenv("QZ_MOOD_PHASE", "0.25", 1);
+    qz::reloadTestHooksForTest();
     enterMap(2000, 480, 480, json::array({json{{"url", "/obj/arvore.png"}, {"fx", {{"type", "natal-star"}}}}}));
     ASSERT_TRUE(renderer.beginFrame());
     drawStreetLamps(*game, 0, 0, 1, true);
@@ -272,6 +285,7 @@ TEST_F(AmbientParticlesTest, MainKindPerMapAndRainStopsTheCalmOnes) {
     for (const Case& c : cases) {
         makeGame();
         setenv("QZ_WEATHER", c.weather, 1);
+        qz::reloadTestHooksForTest();
         enterMap(c.mapId, 2000, 1500);
         tick(std::string(c.weather) == "rain" ? 30.0 : 0.3);  // fallen leaves lie a second, then go
         if (c.count == 0) {

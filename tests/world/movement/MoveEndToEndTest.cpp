@@ -127,10 +127,11 @@ TEST_F(MoveEndToEndTest, ClickOnTheGroundSendsARouteAroundTheWallAndTheCameraFol
 TEST_F(MoveEndToEndTest, ArrowKeysWalkThePlayerAndEveryStepIsReported) {
     // A held key sends a walk order a frame at most (one every 80 game-ms
     // when frames come that often), and the checks below count the orders of
-    // holds of 1.2 game seconds. At 8 frames a second a fourfold clock leaves
-    // such a hold 2 or 3 frames and so 2 or 3 orders; the doubled clock
-    // leaves it 4 or 5, with room for a machine that draws more slowly.
-    start({"QZ_MOVE_TEST=1", "QZ_CLOCK_RATE=2"});
+    // holds of 1.2 game seconds: this run keeps the real pace, whatever clock
+    // the other runs are given. At 3 frames a second, the fewest a run is
+    // held to, a doubled clock left such a hold 2 frames and so 2 orders; the
+    // real pace leaves it 4, at 8 frames a second 9 or 10.
+    start({"QZ_MOVE_TEST=1", "QZ_CLOCK_RATE=1"});
     ASSERT_TRUE(client.waitUntil(
         [&] { return readFile(cache / "stderr.txt").find("MOVETEST fim") != std::string::npos; }, 180))
         << readFile(cache / "stderr.txt");

@@ -13,7 +13,7 @@
 #include "support/LogCapture.h"
 #include "tests/game/GameFixture.h"
 #include "world/WorldState.h"
-#include "world/env/SceneTestHooks.h"
+#include "harness/SceneTestHooks.h"
 
 namespace qz::test {
 namespace {

@@ -2,7 +2,8 @@
 // is on a condition (the window shown, the network's requests answered, the
 // pictures in, a poll report handled, the map back); the wall-clock bounds
 // only end a wait that would otherwise never end, and say so in the row.
-#include "panels/WindowsWalk.h"
+#include "harness/WindowsWalk.h"
+#include "harness/Harness.h"
 
 #include <SDL.h>
 

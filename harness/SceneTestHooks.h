@@ -37,8 +37,6 @@ SceneHookConfig sceneHookConfigFromEnvironment();
 // One frame of the hooks for a given set of variables.
 void runSceneTestHooksWith(Game& game, const SceneHookConfig& config);
 
-// Per-frame entry from the game's update.
-void runSceneTestHooks(Game& game);
 // Runs the wing gallery for this frame; true while QZ_WING_GALLERY is set.
 bool runWingGallery(Game& game);
 // Number of simulated players asked for by QZ_FAKE_BOTS.

@@ -12,13 +12,13 @@
 // that of the open system panel KEY);
 // "ptap:KEY:X:Y" clicks the point (X, Y) dp of the open panel KEY like a
 // mouse; "mdrag:FROM|TO" drags the mouse from one element or point to
-// another through the event queue (panels/ScriptedDrag.h), holding the
+// another through the event queue (harness/ScriptedDrag.h), holding the
 // later steps until it is let go, and "mclick:WHERE" clicks one so, its
 // press and release in frames of their own; "walk:KEY" walks the window of KEY, pressing each of its controls,
 // "look:KEY" only opens and measures it, "poke:KEY" presses a few of them,
 // "tour:KEY" presses every control it shows, judging none,
 // "ground:TAG" clicks the points of a grid that no document draws on and
-// logs those that did not walk the hero (panels/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
+// logs those that did not walk the hero (harness/WindowsWalk.h), "world:N" changes to world N and "lobby" goes
 // back to the character list (the bot enters again), each holding the
 // later steps until done, "live:TAG" logs what is alive, "text:DOC" what the
 // player reads in that document or open system panel ("toast": the toast
@@ -64,6 +64,7 @@
 #include <utility>
 #include <vector>
 
+#include "harness/Harness.h"
 #include "panels/SystemsWindow.h"
 #include "app/render/Renderer.h"
 #include "app/ui/PointerEvents.h"
@@ -91,8 +92,8 @@
 #include "panels/SysPanel.h"
 #include "util/StepPace.h"
 #include "panels/SystemsCatalogue.h"
-#include "panels/WindowsWalk.h"
-#include "panels/ScriptedDrag.h"
+#include "harness/WindowsWalk.h"
+#include "harness/ScriptedDrag.h"
 #include "rml/Rml.h"
 #include "rml/paint/HitTest.h"
 #include "util/Format.h"
@@ -120,7 +121,6 @@ struct ScriptState {
     std::string imageBefore;  // a "wait:KEY:#ID" step's element's image when the step before it ran
     int flightAnswersBefore = 0;  // the take-off answers when the step before ran ("wait:flight")
     int toastsBefore = 0;  // the toasts shown when the step before ran ("wait:toast")
-    double settledSince = -1.0;  // game time from which scriptedStepsMayBegin's state has held; -1 not now
     // A "systile:" step under way: its system, phase, frames in the phase,
     // Escapes sent and grid drags made.
     std::string tileKey;
@@ -444,34 +444,6 @@ bool systemsTileFrame(Game& game) {
 
 }  // namespace
 
-bool mapShownWithoutLoadingScreen(const Game& game) {
-    return game.screenState == kScreenMap && game.world && !game.world->panels.loading.active;
-}
-
-bool scriptedStepsMayStart(const Game& game) {
-    // A picture that keeps failing is fetched again and again: past half a
-    // minute of game time the steps start whatever is in flight.
-    const bool artIdle = !game.assets || game.assets->inFlight.load() == 0 || game.gameTime > 30.0;
-    return mapShownWithoutLoadingScreen(game) && artIdle;
-}
-
-bool openPanelsSettled(const Game& game) {
-    for (const auto& [key, panel] : game.sysPanels)
-        if (panel && panel->open && !panel->callsAwaiting.empty()) return false;
-    return true;
-}
-
-bool scriptedStepsMayBegin(const Game& game) {
-    // A reply that never comes holds the start no longer than a missing picture does.
-    const bool settled = scriptedStepsMayStart(game) && (openPanelsSettled(game) || game.gameTime > 30.0);
-    if (!settled) {
-        script.settledSince = -1.0;
-        return false;
-    }
-    if (script.settledSince < 0.0 || game.gameTime < script.settledSince) script.settledSince = game.gameTime;
-    return game.gameTime >= script.settledSince + kScriptSettleSeconds;
-}
-
 Rml::ElementDocument* scriptDocument(Game& game, const std::string& name) {
     if (name == "char") return game.characterState->charDoc;
     if (name == "cfg") return game.configDoc;
@@ -631,15 +603,16 @@ bool scriptedStepAimsAtBattle() {
 
 void resetSystemsScriptState() {
     script = ScriptState{};
+    resetMapSettled();
     resetFlyDemoState();
     resetWindowWalk();
     resetScriptedDrag();
 }
 
-void Game::runScriptedSequence() {
+void runScriptedSequence(Game& game) {
     readScriptSteps();
     if (script.secondClickFrames > 0 && --script.secondClickFrames == 0) {
-        SDL_Window* window = ui ? ui->window() : nullptr;
+        SDL_Window* window = game.ui ? game.ui->window() : nullptr;
         pushPointerButton(window, true, script.secondClickX, script.secondClickY, 2);
         pushPointerButton(window, false, script.secondClickX, script.secondClickY, 2);
         // Logged, so that a run shows which step's effects the click came after.
@@ -652,30 +625,30 @@ void Game::runScriptedSequence() {
     // before whatever the next step pushes after it.
     if (script.secondClickFrames > 0) return;
     // A window walk holds the later steps until it ends.
-    if (windowWalkFrame(*this)) return;
+    if (windowWalkFrame(game)) return;
     // So does a mouse drag.
-    if (scriptedDragFrame(*this)) return;
+    if (scriptedDragFrame(game)) return;
     // And a tile of the systems window on its way to be pressed.
-    if (systemsTileFrame(*this)) return;
+    if (systemsTileFrame(game)) return;
     // Whether a step ran in the frame before this one.
     const bool ranLastFrame = std::exchange(script.ranLastFrame, false);
-    const bool ready = script.next == 0 ? scriptedStepsMayBegin(*this) : mapShownWithoutLoadingScreen(*this);
-    script.pace.frameAt(gameTime, ready);
-    if (script.next < script.steps.size() && script.pace.due(gameTime)) {
+    const bool ready = script.next == 0 ? scriptedStepsMayBegin(game) : mapShownWithoutLoadingScreen(game);
+    script.pace.frameAt(game.gameTime, ready);
+    if (script.next < script.steps.size() && script.pace.due(game.gameTime)) {
         const std::size_t index = script.next;
         // The screenshot shows the screen before its step: it is taken at the
         // end of this frame and the step runs in the next one, whichever
         // per-frame view would otherwise draw the step's effect first.
         const char* shots = testHooks().seqShot.get();
-        if (shots && renderer && !script.shotTaken) {
+        if (shots && game.renderer && !script.shotTaken) {
             // One picture per frame: another asked for in this one (the
             // panel script's) makes this one wait for the next frame.
-            if (!renderer->pendingScreenshot().empty()) return;
+            if (!game.renderer->pendingScreenshot().empty()) return;
             // Nor in the frame after a step ran: what that step started
             // (a click handled, a call sent) is drawn a frame later.
             if (ranLastFrame) return;
             script.shotTaken = true;
-            renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
+            game.renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
             return;
         }
         const std::string step = script.steps[index];
@@ -689,13 +662,13 @@ void Game::runScriptedSequence() {
             // another image than the step before left, the shot is taken
             // again at the end of this frame (or, when another picture is
             // asked for in it, of the next).
-            const std::string image = watchedImage(*this, awaited);
+            const std::string image = watchedImage(game, awaited);
             const bool moved = !image.empty() && image != script.imageBefore && isUiImageDrawn(image);
             if (!moved && SDL_GetTicks64() - script.waitDueTicks < kImageWaitMs) {
                 if (!script.waitLogged) SDL_Log("OPEN %s: esperando", step.c_str());
                 script.waitLogged = true;
-                if (shots && renderer && renderer->pendingScreenshot().empty())
-                    renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
+                if (shots && game.renderer && game.renderer->pendingScreenshot().empty())
+                    game.renderer->requestScreenshot(std::string(shots) + "/passo" + std::to_string(index) + ".bmp");
                 else
                     script.shotTaken = false;
                 return;
@@ -713,9 +686,9 @@ void Game::runScriptedSequence() {
         // frame, and the pictures the markup names are asked for by the
         // layout after that: the wait ends once its condition has held
         // through a layout, never in the frame the last reply came.
-        const std::uint64_t layouts = ui ? ui->layoutPasses() : 0;
+        const std::uint64_t layouts = game.ui ? game.ui->layoutPasses() : 0;
         if (waits && imageId.empty() &&
-            !script.waitHeld.met(scriptTargetShown(*this, awaited, inFlightHolds), layouts)) {
+            !script.waitHeld.met(scriptTargetShown(game, awaited, inFlightHolds), layouts)) {
             // Held, past its time, until the button shows; its picture is
             // taken once, when the step came due.
             if (!script.waitLogged) SDL_Log("OPEN %s: esperando", step.c_str());
@@ -726,10 +699,10 @@ void Game::runScriptedSequence() {
         script.waitDueTicks = 0;
         script.waitHeld.reset();
         script.shotTaken = false;
-        script.flightAnswersBefore = hud ? hud->flightAnswers : 0;
-        script.toastsBefore = hud ? hud->toastsShown : 0;
+        script.flightAnswersBefore = game.hud ? game.hud->flightAnswers : 0;
+        script.toastsBefore = game.hud ? game.hud->toastsShown : 0;
         ++script.next;
-        script.pace.ran(gameTime, kScriptStepSeconds, waits);
+        script.pace.ran(game.gameTime, kScriptStepSeconds, waits);
         script.ranLastFrame = true;
         SDL_Log("OPEN %s", step.c_str());
         // An image wait next: what its element shows before this step's
@@ -737,13 +710,13 @@ void Game::runScriptedSequence() {
         std::string nextKey, nextId, nextAwaited;
         if (script.next < script.steps.size() && startsWith(script.steps[script.next], "wait:", nextAwaited) &&
             imageWaitTarget(nextAwaited, nextKey, nextId))
-            script.imageBefore = watchedImage(*this, nextAwaited);
-        if (!waits) runScriptedStep(*this, step);
+            script.imageBefore = watchedImage(game, nextAwaited);
+        if (!waits) runScriptedStep(game, step);
     }
-    if (testHooks().sysOpen.get() && !script.autoOpened && screenState == kScreenMap && gameTime > 8.0) {
+    if (testHooks().sysOpen.get() && !script.autoOpened && game.screenState == kScreenMap && game.gameTime > 8.0) {
         script.autoOpened = true;
-        openSystems();
-        if (const char* scroll = testHooks().sysScroll.get()) systemsState->systemsScroll = static_cast<float>(std::atof(scroll));
+        game.openSystems();
+        if (const char* scroll = testHooks().sysScroll.get()) game.systemsState->systemsScroll = static_cast<float>(std::atof(scroll));
     }
 }
 

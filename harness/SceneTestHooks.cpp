@@ -3,7 +3,8 @@
 // (under negative ids, which a presence list never removes), and the wing
 // gallery that shows wing codes on twelve models and takes a screenshot of
 // each facing.
-#include "world/env/SceneTestHooks.h"
+#include "harness/SceneTestHooks.h"
+#include "harness/Harness.h"
 
 #include <SDL.h>
 
@@ -16,6 +17,7 @@
 #include "app/render/Renderer.h"
 #include "game/Game.h"
 #include "world/WorldState.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -33,14 +35,14 @@ const char* const kPhrases[] = {
     "Procuro grupo para a masmorra.", "Que mapa bonito!",
 };
 
-std::string envText(const char* name) {
-    const char* v = std::getenv(name);
+std::string envText(const EnvHook& hook) {
+    const char* v = hook.get();
     return v ? std::string(v) : std::string();
 }
 
 // A positive number of seconds from the environment, else the default.
-double envSeconds(const char* name, double fallback) {
-    const char* v = std::getenv(name);
+double envSeconds(const EnvHook& hook, double fallback) {
+    const char* v = hook.get();
     if (!v || !*v) return fallback;
     char* end = nullptr;
     const double d = std::strtod(v, &end);
@@ -52,16 +54,16 @@ double envSeconds(const char* name, double fallback) {
 
 SceneHookConfig sceneHookConfigFromEnvironment() {
     SceneHookConfig c;
-    c.wingTest = envText("QZ_WING_TEST");
-    c.fakeFly = envText("QZ_FAKE_FLY");
-    c.decorations = parseDecorationPairs(envText("QZ_HX_TEST"));
-    c.fakeBots = fakeBotCountFrom(std::getenv("QZ_FAKE_BOTS"));
-    c.botsSpread = std::getenv("QZ_FAKE_BOTS_SPREAD") != nullptr;
-    c.gallery = std::getenv("QZ_WING_GALLERY") != nullptr;
-    c.galleryCodes = parseCodeList(envText("QZ_WING_GALLERY"));
-    c.shotsDir = envText("QZ_WING_SHOTS");
-    c.wingStep = envSeconds("QZ_WING_STEP", 1.5);
-    c.wingWait = envSeconds("QZ_WING_WAIT", 6.0);
+    c.wingTest = envText(testHooks().wingTest);
+    c.fakeFly = envText(testHooks().fakeFly);
+    c.decorations = parseDecorationPairs(envText(testHooks().hxTest));
+    c.fakeBots = fakeBotCountFrom(testHooks().fakeBots.get());
+    c.botsSpread = testHooks().fakeBotsSpread.get() != nullptr;
+    c.gallery = testHooks().wingGallery.get() != nullptr;
+    c.galleryCodes = parseCodeList(envText(testHooks().wingGallery));
+    c.shotsDir = envText(testHooks().wingShots);
+    c.wingStep = envSeconds(testHooks().wingStep, 1.5);
+    c.wingWait = envSeconds(testHooks().wingWait, 6.0);
     return c;
 }
 

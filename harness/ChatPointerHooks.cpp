@@ -10,6 +10,8 @@
 //                           scroll top before and after each
 //                           ("QZ_CHAT_WHEEL: log A -> B", "QZ_CHAT_WHEEL: mapa A -> B").
 // Nothing happens when neither is set.
+#include "harness/Harness.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "hud/chat/Chat.h"
 #include "hud/chat/Links.h"
 #include "rml/Rml.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -89,7 +92,7 @@ Rml::Element* itemLinkOnShow(Game& game, float& x, float& y) {
 }
 
 void runClickHook(Game& game) {
-    static const char* const mode = SDL_getenv("QZ_CHAT_LINKTEST");
+    const char* const mode = testHooks().chatLinktest.get();
     if (!mode || std::string(mode) != "click") return;
     ChatHookState& hook = game.hud->links.pointerHooks;
     Rml::ElementDocument* popup = game.hud->links.linkPopupDoc;
@@ -115,7 +118,7 @@ float logScrollTop(Game& game) {
 }
 
 void runWheelHook(Game& game) {
-    static const char* const wheel = SDL_getenv("QZ_CHAT_WHEEL");
+    const char* const wheel = testHooks().chatWheel.get();
     if (!wheel || !*wheel || !game.hudDoc || !game.renderer) return;
     ChatHookState& hook = game.hud->links.pointerHooks;
     Rml::Element* log = game.hudDoc->GetElementById("clog");

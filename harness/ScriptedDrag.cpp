@@ -1,4 +1,5 @@
-#include "panels/ScriptedDrag.h"
+#include "harness/ScriptedDrag.h"
+#include "harness/Harness.h"
 
 #include <SDL.h>
 

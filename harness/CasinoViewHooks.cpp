@@ -1,6 +1,8 @@
 // The casino window's automation hooks: a script of window commands
 // (QZ_CASINO_DO) with made-up replies for runs without the service, and a
 // series of screenshots while the window shows (QZ_CASINO_SHOTS).
+#include "harness/Harness.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "market/casino/CasinoState.h"
 #include "market/casino/CasinoView.h"
 #include "util/Json.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 namespace {
@@ -127,7 +130,7 @@ void casinoRunCommand(Game& game, const std::string& command, bool offline) {
 
 void casinoViewHooks(Game& game, bool offline) {
     static std::string script = [] {
-        const char* s = std::getenv("QZ_CASINO_DO");
+        const char* s = testHooks().casinoDo.get();
         return std::string(s ? s : "");
     }();
     static double nextAt = 0.0;
@@ -142,13 +145,13 @@ void casinoViewHooks(Game& game, bool offline) {
 }
 
 void casinoViewShots(Game& game) {
-    static const char* dir = std::getenv("QZ_CASINO_SHOTS");
+    const char* dir = testHooks().casinoShots.get();
     static double period = -1.0;
     static double nextAt = 0.0;
     static int taken = 0;
     if (!dir || !*dir || taken >= kCasinoMaxShots || !game.renderer) return;
     if (period < 0.0) {
-        const char* ms = std::getenv("QZ_CASINO_SHOTS_MS");
+        const char* ms = testHooks().casinoShotsMs.get();
         const double v = ms && *ms ? std::atof(ms) / 1000.0 : 0.15;
         period = v > 0.0 ? v : 0.15;
     }

@@ -1,6 +1,8 @@
 // Test hooks of the movement: a scripted key and joystick sequence
 // (QZ_MOVE_TEST), a scripted joystick drag (QZ_JOY_TEST) and the world-map
 // panel opened after entering a map (QZ_MAP_TEST). None is needed to play.
+#include "harness/Harness.h"
+
 #include "game/Game.h"
 
 #include <SDL.h>
@@ -15,6 +17,7 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/scene/Movement.h"
+#include "util/TestHooks.h"
 
 namespace qz {
 
@@ -131,9 +134,9 @@ void runJoyTest(Game& game, double known, const char* value) {
 }  // namespace
 
 void runMoveTestHooks(Game& game) {
-    static const char* const moveTest = std::getenv("QZ_MOVE_TEST");
-    static const char* const joyTest = std::getenv("QZ_JOY_TEST");
-    static const bool mapTest = std::getenv("QZ_MAP_TEST") != nullptr;
+    const char* const moveTest = testHooks().moveTest.get();
+    const char* const joyTest = testHooks().joyTest.get();
+    static const bool mapTest = testHooks().mapTest.get() != nullptr;
     if (!moveTest && !joyTest && !mapTest) return;
     MovementState& m = game.world->movement;
     if (game.player.id <= 0) return;

@@ -1,0 +1,163 @@
+// The demo's herb quest played through: the program, in process, against the
+// fake service with the demo's art folder given (a generated stand-in). The
+// player takes "Ervas da clareira" from Mestra Iara, travels by the world map
+// to Prado Florido, clicks the herb patch there three times, each harvest
+// counting in the quest guide, and Mestra Iara takes the quest back. Nothing
+// the map asks for is missing on the way.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "game/Game.h"
+#include "hud/HudState.h"
+#include "hud/QuestGuide.h"
+#include "quests/QuestsState.h"
+#include "support/DemoArtFolder.h"
+#include "support/FakeService.h"
+#include "support/LogCapture.h"
+#include "support/ShellMouse.h"
+#include "support/SignedInMap.h"
+#include "tests/game/GameFixture.h"
+#include "world/World.h"
+#include "world/WorldState.h"
+#include "world/env/MapPanel.h"
+
+namespace qz::test {
+namespace {
+
+struct HerbArt : DemoArtFiles {
+    HerbArt() : DemoArtFiles("qz-demo-herbs") {
+        write("tilesetdefs/tileset_grassland.txt", "img=images/tilesets/grass.png\ntile=16,0,0,64,32,32,16\n");
+        write("images/tilesets/grass.png", solidPng(64, 32, 60, 170, 50, 255));
+        // An icon sheet whose herb cell the patch stands as.
+        write("images/icons/icons.png", solidPng(256, 352, 90, 200, 60, 255));
+    }
+};
+
+constexpr long long kHerbGiver = 5201;
+constexpr long long kHerbPatch = 5211;
+constexpr int kHerbMeadow = 17;
+
+class DemoHerbsTest : protected HerbArt, public SignedInMapTest {
+protected:
+    SDL_Point windowSize() const override { return {800, 600}; }
+    long guideLink(int kind, const std::string& name) const {
+        const auto& links = game->hud->edit.guideLinks;
+        for (std::size_t i = 0; i < links.size(); ++i)
+            if (links[i].kind == kind && links[i].name == name) return static_cast<long>(i);
+        return -1;
+    }
+    // The herbs the guide counts, "" while it shows no herb line.
+    std::string herbProgress() const {
+        const long i = guideLink(GuideLink::ItemRequirement, "Erva-doce");
+        return i < 0 ? std::string() : game->hud->edit.guideLinks[static_cast<std::size_t>(i)].progress;
+    }
+    // The guide sends the player to hand the herb quest in: its title's next
+    // line is Encontrar[Mestra Iara], its herb line gone.
+    bool guideSendsToHandIn() const {
+        const auto& links = game->hud->edit.guideLinks;
+        for (std::size_t i = 0; i + 1 < links.size(); ++i)
+            if (links[i].kind == GuideLink::Quest && links[i].questId == 8101)
+                return links[i + 1].kind == GuideLink::Npc && links[i + 1].name == "Mestra Iara";
+        return false;
+    }
+    std::string questLog() { return service.control(R"({"op": "npcdialog-log"})"); }
+    // A click on the scene NPC `id` where it stands on the screen.
+    void clickNpcOnScreen(long long id) {
+        frame();  // the camera follows the player as a frame is drawn
+        const Npc& npc = game->world->sceneNpcs.at(id);
+        const float z = game->world->viewScale;
+        const float x = (npc.x - game->world->viewLeft) * z, y = (npc.y - 40.0f - game->world->viewTop) * z;
+        ASSERT_TRUE(x > 0.0f && x < 800.0f && y > 0.0f && y < 600.0f) << id << " is out of view at " << x << ", " << y;
+        shellClick(ui, *game, x, y);
+    }
+    bool questIn(long long qid, int state) {
+        for (const auto& q : game->questsState->npcQuests)
+            if (q.value("qid", 0LL) == qid && q.value("state", 0) == state) return true;
+        return false;
+    }
+    // Walks up to Mestra Iara by the guide's link and opens her dialog.
+    void talkToIara() {
+        ASSERT_TRUE(pumpUntil([&] { return guideLink(GuideLink::Npc, "Mestra Iara") >= 0; }))
+            << "no Encontrar[Mestra Iara] in the guide";
+        guideLinkClick(*game, static_cast<std::size_t>(guideLink(GuideLink::Npc, "Mestra Iara")));
+        ASSERT_TRUE(pumpUntil([&] {
+            return game->world->sceneNpcs.count(kHerbGiver) && game->player.path.empty() &&
+                   !game->world->panels.loading.active;
+        })) << "Mestra Iara is not on map " << game->world->mapId;
+        auto nearHer = [&] {
+            const Npc& iara = game->world->sceneNpcs.at(kHerbGiver);
+            return std::hypot(game->player.x - iara.x, game->player.y - iara.y) < 200.0f;
+        };
+        if (!nearHer()) {
+            // The link brought the player to her map but not up to her (a
+            // travel given up while the map loaded): on her map it walks.
+            guideLinkClick(*game, static_cast<std::size_t>(guideLink(GuideLink::Npc, "Mestra Iara")));
+            ASSERT_TRUE(pumpUntil([&] { return game->player.path.empty() && nearHer(); }))
+                << "the player did not reach her";
+        }
+        clickNpcOnScreen(kHerbGiver);
+    }
+    LogCapture log;
+};
+
+TEST_F(DemoHerbsTest, ThreeHerbsGatheredOnPradoFloridoFinishTheHerbQuest) {
+    const int town = game->world->mapId;
+    ASSERT_TRUE(game->openSysPanel("quests"));
+    talkToIara();
+    ASSERT_TRUE(pumpUntil([&] { return game->questsState->npcOpen && questIn(8101, 102); }))
+        << "no dialog of hers offering the herb quest";
+    game->npcAction("hq", "8101");
+    game->npcAction("run", "");
+    ASSERT_TRUE(pumpUntil([&] { return questLog().find("\"8101\": 103") != std::string::npos; })) << questLog();
+    game->npcAction("close", "");
+
+    // By the world map to the meadow the quest names.
+    ASSERT_TRUE(game->openSysPanel("map"));
+    auto* map = dynamic_cast<MapPanel*>(game->sysPanels["map"].get());
+    ASSERT_NE(map, nullptr);
+    map->action("travel", std::to_string(kHerbMeadow));
+    ASSERT_TRUE(pumpUntil([&] {
+        return game->world->mapId == kHerbMeadow && !game->world->panels.loading.active &&
+               game->world->sceneNpcs.count(kHerbPatch);
+    })) << "no herb patch on map " << game->world->mapId;
+
+    for (int herb = 1; herb <= 3; ++herb) {
+        SCOPED_TRACE("herb " + std::to_string(herb));
+        clickNpcOnScreen(kHerbPatch);
+        // Each herb counts in the guide; with the third the quest is done.
+        const std::string counted = std::to_string(herb) + "/3";
+        ASSERT_TRUE(pumpUntil([&] { return herb < 3 ? herbProgress() == counted : guideSendsToHandIn(); }))
+            << "the guide counts " << herbProgress() << "; " << questLog();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return questLog().find("\"8101\": 104") != std::string::npos; })) << questLog();
+
+    // Back to her: she takes it.
+    talkToIara();
+    ASSERT_TRUE(pumpUntil([&] { return game->questsState->npcOpen && questIn(8101, 104); }))
+        << "no dialog of hers offering the herb quest's hand-in (open " << game->questsState->npcOpen << "); "
+        << questLog() << "\n" << log.all().substr(log.all().size() > 6000 ? log.all().size() - 6000 : 0);
+    EXPECT_EQ(game->world->mapId, town);
+    game->npcAction("hq", "8101");
+    game->npcAction("run", "");
+    ASSERT_TRUE(pumpUntil([&] { return questLog().find("\"8101\": 0") != std::string::npos; })) << questLog();
+
+    // Nothing the meadow, its patch or the quest asked for was missing.
+    const std::regex failed(R"(\(HTTP [45][0-9][0-9]\))");
+    std::istringstream lines(log.all());
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_FALSE(std::regex_search(line, failed)) << line;
+        for (const char* missing : {"nao existe no servidor", "ausente no lote", "imagem não carregada",
+                                    "imagem inválida", "imagem invalida"})
+            EXPECT_EQ(line.find(missing), std::string::npos) << line;
+    }
+}
+
+}  // namespace
+}  // namespace qz::test
