@@ -297,6 +297,8 @@ void Game::syncSkillTip() {
     if (key != s.tipKey) {
         s.tipKey = key;
         setRmlById(s.tipDocument, "tip-in", tipContent(target, data, icon));
+        // A hovering test reads what the tooltip it placed says.
+        if (hook) SDL_Log("MAGIAS dica %s: %s", data.name.c_str(), data.description.c_str());
     }
     if (!s.tipDocument->IsVisible()) ui->showDocument(s.tipDocument);
     placeSkillTip(*this, ax, ay, target.slot >= 0);

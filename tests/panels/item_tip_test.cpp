@@ -232,6 +232,47 @@ TEST_F(ItemTipTest, PlacedBesideTheElementAndKeptInsideTheWindow) {
     EXPECT_NEAR(num("top"), std::max(H - th - 10, 10.0f), 0.01f);
 }
 
+// The tooltip as drawn, its border and padding included, stays inside the
+// window at every width around the one where it flips from the element's
+// right side to its left (the sweep holds widths of both kinds).
+TEST_F(ItemTipTest, TheDrawnTooltipStaysInsideTheWindowOnEitherSide) {
+    Rml::Element* inner = panel_->document->GetElementById("inner");
+    Rml::Element* tip = game_->inventoryState->itemTipDoc->GetElementById("itip");
+    int rightSide = 0, leftSide = 0;
+    for (int width = 270; width <= 330; ++width) {
+        renderer_->windowWidth = width;
+        for (int frame = 0; frame < 3; ++frame) hoverAt(35, 35);
+        ASSERT_TRUE(shown()) << width;
+        const float elementRight = inner->GetAbsoluteLeft() + inner->GetOffsetWidth();
+        const float left = tip->GetAbsoluteLeft(), right = left + tip->GetOffsetWidth();
+        EXPECT_LE(right, static_cast<float>(width)) << "a window " << width << " px wide: the tooltip ends "
+                                                    << right - static_cast<float>(width) << " px past its edge";
+        EXPECT_GE(left, 0.0f) << width;
+        if (left >= elementRight - 1.0f) ++rightSide;
+        else ++leftSide;
+    }
+    EXPECT_GT(rightSide, 0) << "some widths keep the tooltip right of the element";
+    EXPECT_GT(leftSide, 0) << "some widths flip it to the left";
+}
+
+// A tooltip taller than the window is held inside it, its border and padding
+// included, at every height of a short window.
+TEST_F(ItemTipTest, ATallTooltipStaysInsideAShortWindow) {
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "Espada ";
+    panel_->tipTable["KI"] = json{{"name", name}};
+    Rml::Element* tip = game_->inventoryState->itemTipDoc->GetElementById("itip");
+    for (int height = 90; height <= 170; height += 4) {
+        renderer_->windowHeight = height;
+        for (int frame = 0; frame < 3; ++frame) hoverAt(35, 35);
+        ASSERT_TRUE(shown()) << height;
+        const float top = tip->GetAbsoluteTop(), bottom = top + tip->GetOffsetHeight();
+        EXPECT_LE(bottom, static_cast<float>(height)) << "a window " << height << " px tall: the tooltip ends "
+                                                      << bottom - static_cast<float>(height) << " px below it";
+        EXPECT_GE(top, 0.0f) << height;
+    }
+}
+
 TEST(ItemTipParts, ParseTestPoint) {
     const struct {
         const char* text;

@@ -30,9 +30,9 @@ def _track(ids, learned):
     return [{"skillId": sid, "level": i + 1, "learned": i < learned} for i, sid in enumerate(ids)]
 
 
-def _records(ids, name, icon, kind=1, mp=0):
+def _records(ids, name, icon, what, kind=1, mp=0):
     return [{"skillId": sid, "name": name, "level": i + 1, "kind": kind, "type": 3, "iconCode": icon,
-             "useMp": mp, "targetNum": 1 + i, "description": "Causa dano de fogo.\\nNível %d." % (i + 1)}
+             "useMp": mp, "targetNum": 1 + i, "description": "%s\\nNível %d." % (what, i + 1)}
             for i, sid in enumerate(ids)]
 
 
@@ -42,15 +42,18 @@ def _document():
         "families": [
             {"useEnv": 0, "name": "Golpe Flamejante", "iconCode": "img/skill-fire.png", "maxLevel": 3, "kind": 1,
              "level": 1, "levelTrack": _track([4101, 4102, 4103], 1),
-             "skills": _records([4101, 4102, 4103], "Golpe Flamejante", "img/skill-fire.png", mp=10),
+             "skills": _records([4101, 4102, 4103], "Golpe Flamejante", "img/skill-fire.png", "Causa dano de fogo.",
+                                mp=10),
              "nextSkillId": 4102, "nextSkill": {"reqLevel": 10, "expSkill": 300, "price": 1000, "level": 2}},
             {"useEnv": 0, "name": "Escudo de Gelo", "iconCode": "img/skill-ice.png", "maxLevel": 2, "kind": 1,
              "level": 0, "levelTrack": _track([4201, 4202], 0),
-             "skills": _records([4201, 4202], "Escudo de Gelo", "img/skill-ice.png"),
+             "skills": _records([4201, 4202], "Escudo de Gelo", "img/skill-ice.png",
+                                "Ergue um escudo de gelo que reduz o dano recebido."),
              "nextSkillId": 4201, "nextSkill": {"reqLevel": 30, "expSkill": 100, "price": 100, "level": 1}},
             {"useEnv": 5, "name": "Fúria Passiva", "iconCode": "img/skill-rage.png", "maxLevel": 1, "kind": 2,
              "level": 1, "levelTrack": _track([4301], 1),
-             "skills": _records([4301], "Fúria Passiva", "img/skill-rage.png", kind=2)},
+             "skills": _records([4301], "Fúria Passiva", "img/skill-rage.png",
+                                "Aumenta o ataque enquanto a vida estiver baixa.", kind=2)},
         ],
     }
 

@@ -78,7 +78,7 @@ TEST_F(SkillsEndToEndTest, TheWindowOpensAndALevelIsLearnedAfterConfirmation) {
 // the hook starts (once the map has settled; the step screenshots run every 2.5 s).
 TEST_F(SkillsEndToEndTest, HoveringASkillRowShowsItsTooltip) {
     service.control(R"({"op": "skills-reset"})");
-    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SKILLS_OPEN=0,0", "QZ_TIP_AT=326,218",
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SKILLS_OPEN=0,0", "QZ_TIP_AT=326,240",
                        "QZ_OPEN_SEQ=nop,nop,nop,nop,nop,nop,nop", shotsEnv()}))
         << client.error();
     std::vector<unsigned char> pixels;
@@ -94,6 +94,28 @@ TEST_F(SkillsEndToEndTest, HoveringASkillRowShowsItsTooltip) {
         }
     }
     EXPECT_GT(title, 40) << "the tooltip's title shows beside the hovered row";
+}
+
+// Each skill's tooltip tells what that skill does: the pointer rests on the
+// middle of the second row ("Escudo de Gelo", 98 to 147 dp down the window)
+// and the tooltip it shows there is that skill's, with its own description.
+TEST_F(SkillsEndToEndTest, ATooltipDescribesItsOwnSkill) {
+    service.control(R"({"op": "skills-reset"})");
+    ASSERT_TRUE(start({"QZ_WINDOW=800x600", "QZ_SKILLS_OPEN=0,0", "QZ_TIP_AT=326,240",
+                       "QZ_OPEN_SEQ=nop,nop,nop,nop,nop,nop,nop", shotsEnv()}))
+        << client.error();
+    // The tooltip is placed once the map has settled, before the last step's screenshot.
+    std::vector<unsigned char> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(shot(6, pixels, width, height)) << log();
+    const std::string tip = "MAGIAS dica ";
+    const std::string text = log();
+    const std::size_t at = text.find(tip);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at + tip.size(), text.find('\n', at) - at - tip.size());
+    EXPECT_EQ(line.rfind("Escudo de Gelo: ", 0), 0u) << line;
+    EXPECT_NE(line.find("gelo"), std::string::npos) << line;
+    EXPECT_EQ(line.find("fogo"), std::string::npos) << line;
 }
 
 // The whole way of a skill from the window into a fight, with the mouse
