@@ -3,7 +3,6 @@
 // commands, hover and tooltip, rebuild), the held +/- buttons, tab selection
 // with its level gates, the window's size and scale, and the game's plain
 // remote call.
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +11,6 @@
 #include <string>
 
 #include "app/render/Renderer.h"
-#include "app/ui/EventScaling.h"
 #include "app/ui/Ui.h"
 #include "app/ui/UiHelpers.h"
 #include "character/CharacterState.h"
@@ -38,14 +36,6 @@ constexpr float kBaseWidthDp = 425.25f;
 constexpr float kBaseHeightDp = 621.0f;
 constexpr float kDetailWidthDp = 407.7f;
 constexpr float kTipWidthDp = 214.0f;
-
-// Pixels of the window under the mouse per reported mouse unit; 1 without focus.
-float mouseDensity() {
-    SDL_Window* focus = SDL_GetMouseFocus();
-    if (!focus) return 1.0f;
-    const float d = pixelDensity(focus);
-    return d > 0.0f ? d : 1.0f;
-}
 
 float dpRatioOf(const Game& game) { return std::max(game.ui ? game.ui->dpRatio() : 1.0f, 0.5f); }
 
@@ -223,18 +213,22 @@ struct CharHover {
     std::string tipKey;
 };
 
+// The pointer in interface pixels: the last point the interface was handed,
+// so the hover and the tooltip's place come from the same point and the
+// tooltip stands by what it names (the system's mouse may be elsewhere, or
+// over no window of ours, when the interface is driven by its own events).
+Rml::Vector2f charPointer(Game& game) {
+    Rml::Context* context = game.ui ? game.ui->context() : nullptr;
+    const Rml::Vector2i at = context ? context->GetMousePosition() : Rml::Vector2i{};
+    return {static_cast<float>(at.x), static_cast<float>(at.y)};
+}
+
 CharHover findCharHover(Game& game) {
     CharHover out;
     CharacterState& c = *game.characterState;
     Rml::Context* context = game.ui ? game.ui->context() : nullptr;
     if (!context) return out;
-    Rml::Element* e = nullptr;
-    if (SDL_GetMouseFocus()) {
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        const float d = mouseDensity();
-        e = context->GetElementAtPoint({static_cast<float>(mx) * d, static_cast<float>(my) * d});
-    }
+    Rml::Element* e = context->GetElementAtPoint(charPointer(game));
     if (!e) e = game.ui->hoverElement();
     for (; e && e != c.charDoc; e = e->GetParentNode()) {
         const std::string act = e->GetAttribute("data-act");
@@ -289,19 +283,27 @@ void placeCharTip(Game& game) {
     Rml::Element* tip = c.charDoc->GetElementById("tip");
     if (!tip) return;
     const float r = dpRatioOf(game);
-    const float d = mouseDensity();
-    int mx = 0, my = 0;
-    SDL_GetMouseState(&mx, &my);
+    const Rml::Vector2f at = charPointer(game);
     const float w = game.renderer ? static_cast<float>(game.renderer->windowWidth) : 0.0f;
     const float h = game.renderer ? static_cast<float>(game.renderer->windowHeight) : 0.0f;
     Rml::Element* inner = c.charDoc->GetElementById("tip-in");
     const float tipH = inner ? inner->GetOffsetHeight() / r : 120.0f;
+    // The box is drawn with its padding and border around the content's
+    // width and height: what it last measured beyond them is kept clear of
+    // the screen's edges too.
+    float chromeW = 0.0f, chromeH = 0.0f;
+    if (tip->GetOffsetWidth() > 0.0f) {
+        chromeW = std::max(tip->GetOffsetWidth() / r - kTipWidthDp, 0.0f);
+        const float setH = std::strtof(tip->GetLocalProperty("height").c_str(), nullptr);
+        if (setH > 0.0f) chromeH = std::max(tip->GetOffsetHeight() / r - setH, 0.0f);
+    }
     setPropertyById(c.charDoc, "tip", "height", std::to_string(clampToInt<int>(std::round(tipH))) + "dp");
-    const float x = d * static_cast<float>(mx) / r;
+    const float boxW = kTipWidthDp + chromeW, boxH = tipH + chromeH;
+    const float x = at.x / r;
     float left = x + 18.0f;
-    if (w / r - 4.0f < left + kTipWidthDp) left = x - kTipWidthDp - 12.0f;
-    float top = d * static_cast<float>(my) / r + 14.0f;
-    if (h / r - 4.0f < top + tipH) top = std::max(h / r - tipH - 4.0f, 4.0f);
+    if (w / r - 4.0f < left + boxW) left = std::max(x - boxW - 12.0f, 4.0f);
+    float top = at.y / r + 14.0f;
+    if (h / r - 4.0f < top + boxH) top = std::max(h / r - boxH - 4.0f, 4.0f);
     setPropertyById(c.charDoc, "tip", "left", std::to_string(clampToInt<int>(left)) + "dp");
     setPropertyById(c.charDoc, "tip", "top", std::to_string(clampToInt<int>(top)) + "dp");
 }

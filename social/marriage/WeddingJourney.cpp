@@ -206,8 +206,11 @@ std::string Marriage::journeyStageView() {
     switch (stage) {
     case 1:
         rml += journeyProgressBar(268, top, 464, number("prox", 0), number("proxGoal", 5000), "Proximidade do casal");
+        // The longest line of the page: drawn a shade tighter, it ends inside
+        // the content column instead of running past its right edge.
         rml += bondText(268, next, 464, 16, "s",
-                        "Em grupo, os dois online: +12/min (+8 no mesmo mapa). Use os presentes na Bolsa:", "left", "");
+                        "Em grupo, os dois online: +12/min (+8 no mesmo mapa). Use os presentes na Bolsa:", "left",
+                        "letter-spacing:-0.15dp;");
         rml += journeyItemRow(268, next + 22, 464, 99205, "Rosa Vermelha (+50)", "4030200990205", 1);
         rml += journeyItemRow(268, next + 56, 464, 99206, "Chocolate do Amor (+120)", "4030200990206", 1);
         rml += journeyItemRow(268, next + 90, 464, 99207, "Carta de Amor (+600)", "4030200990207", 1);

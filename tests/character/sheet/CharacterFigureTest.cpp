@@ -162,5 +162,53 @@ TEST_F(CharacterFigureSmallTest, AnItemsTooltipStandsOverTheFigure) {
         << "the figure is drawn over the tooltip";
 }
 
+// The tooltip of an item in the right-hand column stands beside the pointer
+// resting on it, wholly on the screen, whichever mouse the system reports:
+// it follows the point the interface was handed.
+TEST_F(CharacterFigureSmallTest, ARightHandItemsTooltipStandsBesideItOnTheScreen) {
+    game->handleEvent({"qz:equipment", json{{"equipment", {{"slots", json::array({{{"instanceId", 45}, {"position", 8},
+                                                                                    {"name", "Colar de Prata"}}})}}}}});
+    game->openCharacter();
+    ASSERT_NE(game->characterState->charDoc, nullptr);
+    drawFrames(true);
+    const float W = static_cast<float>(windowSize().x), H = static_cast<float>(windowSize().y);
+    Rml::Element* slot = game->characterState->charDoc->QuerySelector("[data-act=\"slot\"][data-id=\"45\"]");
+    ASSERT_NE(slot, nullptr);
+    const ScreenBox at = screenBox(slot);
+    ASSERT_GT(at.left, W / 2.0f) << "the slot stands in the right-hand column";
+    const float x = (at.left + at.right) / 2.0f, y = (at.top + at.bottom) / 2.0f;
+    shellMouse(ui, *game, SDL_MOUSEMOTION, x, y, MouseReach::PointerChain);
+    Rml::Element* tip = game->characterState->charDoc->GetElementById("tip");
+    ASSERT_NE(tip, nullptr);
+    // Until the tooltip shows and its height has followed its content.
+    Rml::Rectanglef box{};
+    for (int i = 0; i < 200; ++i) {
+        frame();
+        Rml::Element* inner = game->characterState->charDoc->GetElementById("tip-in");
+        if (tip->IsVisible(true) && inner && inner->GetOffsetHeight() > 0.0f &&
+            tip->GetClientHeight() >= inner->GetOffsetHeight() && Rml::Paint::elementScreenBox(tip, box))
+            break;
+    }
+    ASSERT_TRUE(tip->IsVisible(true)) << "no tooltip for the item";
+    ASSERT_TRUE(Rml::Paint::elementScreenBox(tip, box));
+    // With QZ_TEST_SHOTS set the window is also kept as a picture.
+    if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir) {
+        renderer.requestScreenshot(std::string(dir) + "/sheet-right-item-tip-800x600.png");
+        frame();
+    }
+    EXPECT_GE(box.x, 0.0f);
+    EXPECT_GE(box.y, 0.0f);
+    EXPECT_LE(box.x + box.width, W) << "the tooltip runs past the screen's right edge";
+    EXPECT_LE(box.y + box.height, H) << "the tooltip runs past the screen's bottom";
+    // Beside the pointer: clear of it, its near side within a short reach.
+    const bool leftOf = box.x + box.width <= x, rightOf = box.x >= x;
+    ASSERT_TRUE(leftOf || rightOf) << "the tooltip at x " << box.x << ".." << box.x + box.width
+                                   << " covers the pointer at " << x;
+    const float gap = leftOf ? x - (box.x + box.width) : box.x - x;
+    EXPECT_LT(gap, 40.0f) << "the tooltip stands " << gap << " px from the pointer";
+    EXPECT_LE(box.y, y + 30.0f) << "the tooltip starts far below the pointer";
+    EXPECT_GE(box.y + box.height, y) << "the tooltip ends above the pointer";
+}
+
 }  // namespace character_figure_test
 }  // namespace qz::test

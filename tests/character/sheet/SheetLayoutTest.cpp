@@ -250,7 +250,10 @@ TEST_P(SheetLayoutTest, AttributeTabLongValuesAndTheirTooltipReadAtTheFloor) {
     }
     EXPECT_GE(tipLines, 2) << "the tip's text";
     EXPECT_EQ(textsCutAcross(doc), std::vector<std::string>{});
-    EXPECT_EQ(textsThatMeet(doc), std::vector<std::string>{});
+    // The tip stands over the card beside the pointer, on its own background:
+    // the card's texts and the tip's lines each keep clear among themselves.
+    EXPECT_EQ(textsThatMeetUnder(win), std::vector<std::string>{});
+    EXPECT_EQ(textsThatMeetUnder(tip), std::vector<std::string>{});
 }
 
 // A sixteen-digit figure from the service, wider than its value box on the

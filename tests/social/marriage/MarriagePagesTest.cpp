@@ -5,8 +5,10 @@
 #include "MarriageFixture.h"
 
 #include <functional>
+#include <cstdlib>
 
 #include "panels/PanelMarkup.h"
+#include "support/TextFit.h"
 
 namespace qz::test {
 namespace {
@@ -218,4 +220,37 @@ TEST_F(MarriageTest, WindowRebuildsOnlyWhenSomethingChanged) {
 }
 
 }  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+
+// The proximity stage's page at the smallest window and at the common one:
+// every line reads whole inside its box (the longest, under the bar, once
+// ran past the content column's right edge).
+class JourneyFitTest : public MarriageTest, public ::testing::WithParamInterface<SDL_Point> {
+protected:
+    SDL_Point windowSize() const override { return GetParam(); }
+};
+
+TEST_P(JourneyFitTest, TheProximityStageReadsWhole) {
+    openWith(fakeWeddingData(1));
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_NE(dyn().find("Use os presentes na Bolsa"), std::string::npos) << dyn();
+    std::vector<std::string> cut;
+    for (const CutText& c : cutTextsAcross(panel()->document))
+        cut.push_back(c.text + " (" + std::to_string(c.whole.right - c.shown.right) + " px cut)");
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir) {
+        for (int i = 0; i < 40; ++i) frame(1.0);  // past the map's loading screen
+        renderer.requestScreenshot(std::string(dir) + "/journey-stage1-" + std::to_string(GetParam().x) + "x" +
+                                   std::to_string(GetParam().y) + ".png");
+        frame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, JourneyFitTest, ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}),
+                         [](const ::testing::TestParamInfo<SDL_Point>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
 }  // namespace qz::test
