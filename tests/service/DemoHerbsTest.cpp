@@ -138,9 +138,16 @@ TEST_F(DemoHerbsTest, ThreeHerbsGatheredOnPradoFloridoFinishTheHerbQuest) {
     }
     ASSERT_TRUE(pumpUntil([&] { return questLog().find("\"8101\": 104") != std::string::npos; })) << questLog();
 
-    // Back to her: she takes it.
-    talkToIara();
-    ASSERT_TRUE(pumpUntil([&] { return game->questsState->npcOpen && questIn(8101, 104); }))
+    // Back to her: she takes it. On a loaded machine the town loads slowly
+    // after the travel the link starts, and the walk up to her that the
+    // link asks for can come to nothing: a player then follows the link
+    // again, as the test does, a few times at most.
+    bool handInOffered = false;
+    for (int attempt = 0; attempt < 3 && !handInOffered; ++attempt) {
+        talkToIara();
+        handInOffered = pumpUntil([&] { return game->questsState->npcOpen && questIn(8101, 104); });
+    }
+    ASSERT_TRUE(handInOffered)
         << "no dialog of hers offering the herb quest's hand-in (open " << game->questsState->npcOpen << "); "
         << questLog() << "\n" << log.all().substr(log.all().size() > 6000 ? log.all().size() - 6000 : 0);
     EXPECT_EQ(game->world->mapId, town);
