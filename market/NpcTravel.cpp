@@ -6,9 +6,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +38,8 @@ using json = nlohmann::json;
 constexpr float kNpcReach = 250.0f;
 // The walk stops this far short of the NPC.
 constexpr float kStopShort = 45.0f;
+// How long a trip's NPC is waited for once its map is shown.
+constexpr double kTravelNpcWait = 5.0;
 constexpr int kGuildMap = 49;
 constexpr int kGuildScrollTemplate = 2036;
 
@@ -143,6 +147,8 @@ void Game::questGoToNpc(int mapId, std::int64_t npcId, float x, float y) {
     t.travelX = x;
     t.travelY = y;
     t.travelDeadline = gameTime + 25.0;
+    t.travelShownAt = -1.0;
+    t.travelToPoint = false;
     if (mapId == kGuildMap) {
         std::int64_t scroll = 0;
         const json& items = jsonMember(inventory, "items");
@@ -182,22 +188,52 @@ void Game::questGoToNpc(int mapId, std::int64_t npcId, float x, float y) {
     if (net) net->rpc("useTransport", json::array({mapId, true, {{"teamPrompt", true}, {"tollPrompt", true}}}));
 }
 
+void npcTravelRpcResult(Game& game, const std::string& method, bool ok, const json& result) {
+    (void)result;
+    NpcTravelState& t = game.marketState->travel;
+    if (method != "useTransport" || !ok || t.travelMapId <= 0 || t.travelShownAt >= 0.0) return;
+    t.travelDeadline = std::max(t.travelDeadline, game.gameTime + 25.0);
+}
+
 void Game::npcTravelTick() {
     questTipTick();
     NpcTravelState& t = marketState->travel;
     if (t.travelNpcId > 0 || t.travelMapId > 0) {
-        if (gameTime > t.travelDeadline + 20.0) {
-            SDL_Log("[npc] viagem ao mapa %d abandonada: o mapa nao mudou a tempo", t.travelMapId);
+        const bool there = screenState == kScreenMap && world->mapId == t.travelMapId;
+        auto endTrip = [&t] {
             t.travelNpcId = 0;
             t.travelMapId = 0;
-        } else if (screenState == kScreenMap && world->mapId == t.travelMapId) {
-            if (walkToNpcId(t.travelNpcId)) {
-                t.travelNpcId = 0;
-                t.travelMapId = 0;
-            } else if (gameTime > t.travelDeadline) {
-                if (t.travelX > 0.0f || t.travelY > 0.0f) walkTo(*this, t.travelX, t.travelY);
-                t.travelNpcId = 0;
-                t.travelMapId = 0;
+            t.travelToPoint = false;
+        };
+        if (!there) {
+            if (t.travelShownAt >= 0.0) {
+                endTrip();  // the player left the trip's map
+            } else if (gameTime > t.travelDeadline + 20.0) {
+                SDL_Log("[npc] viagem ao mapa %d abandonada: o mapa nao mudou a tempo", t.travelMapId);
+                endTrip();
+            }
+        } else if (!world->panels.loading.active) {
+            // The walk waits for the map to be shown: its NPCs and its paths
+            // come while it loads, the NPCs a poll after it at times.
+            if (t.travelShownAt < 0.0) t.travelShownAt = gameTime;
+            const bool keptToPoint =
+                !t.travelToPoint || player.path.empty() ||
+                distance(player.path.back().first, player.path.back().second, t.travelX, t.travelY) <= 2.0f;
+            if (!keptToPoint) {
+                endTrip();  // the player walks elsewhere now
+            } else if (walkToNpcId(t.travelNpcId)) {
+                endTrip();
+            } else if (!t.travelToPoint && gameTime > t.travelDeadline && gameTime > t.travelShownAt + kTravelNpcWait) {
+                SDL_Log("[npc] npc %lld ainda ausente no mapa %d", static_cast<long long>(t.travelNpcId),
+                        t.travelMapId);
+                if (t.travelX > 0.0f || t.travelY > 0.0f) {
+                    walkTo(*this, t.travelX, t.travelY);
+                    t.travelToPoint = true;
+                    // Where the walk really ends (the ground may stop it short).
+                    if (!player.path.empty()) std::tie(t.travelX, t.travelY) = player.path.back();
+                } else {
+                    endTrip();
+                }
             }
         }
     }

@@ -24,6 +24,14 @@ struct NpcTravelState {
     int travelMapId = 0;
     float travelX = 0.0f, travelY = 0.0f;  // walked to when the NPC never shows up
     double travelDeadline = 0.0;           // start + 25 s; given up 20 s later
+    // When the trip's map was first shown, loaded; -1 before. Its NPC is
+    // waited for a while from then, however long the change and the load
+    // took: the trip's own clock runs on while they are on the way.
+    double travelShownAt = -1.0;
+    // The NPC was missing when its time ran out and the player walks to
+    // (travelX, travelY): should it show up while the player keeps to that
+    // walk, the player goes on to it.
+    bool travelToPoint = false;
 };
 
 }  // namespace qz

@@ -10,6 +10,7 @@
 #include "market/BuyDialog.h"
 #include "market/MarketCatalogue.h"
 #include "market/MarketState.h"
+#include "market/NpcTravel.h"
 #include "net/NetThread.h"
 #include "rml/Rml.h"
 #include "util/Escape.h"
@@ -133,6 +134,7 @@ void Game::marketBuySend() {
 void Game::marketRpcResult(const std::string& method, bool ok, const json& result) {
     (void)ok;
     rechargeRpcResult(method, result);
+    npcTravelRpcResult(*this, method, ok, result);
     MarketState& m = *marketState;
     std::string& say = characterState->lastSayText;
     if (method == "getLimitShopConfig") {

@@ -82,27 +82,22 @@ protected:
             if (q.value("qid", 0LL) == qid && q.value("state", 0) == state) return true;
         return false;
     }
-    // Walks up to Mestra Iara by the guide's link and opens her dialog.
+    // Walks up to Mestra Iara by the guide's link, from her map or another,
+    // and opens her dialog.
     void talkToIara() {
         ASSERT_TRUE(pumpUntil([&] { return guideLink(GuideLink::Npc, "Mestra Iara") >= 0; }))
             << "no Encontrar[Mestra Iara] in the guide";
         guideLinkClick(*game, static_cast<std::size_t>(guideLink(GuideLink::Npc, "Mestra Iara")));
+        reachIara();
+    }
+    // Waits for the walk the link started to bring the player up to her:
+    // it ends with her dialog open.
+    void reachIara() {
         ASSERT_TRUE(pumpUntil([&] {
-            return game->world->sceneNpcs.count(kHerbGiver) && game->player.path.empty() &&
+            return game->questsState->npcOpen && game->questsState->npcId == kHerbGiver &&
                    !game->world->panels.loading.active;
-        })) << "Mestra Iara is not on map " << game->world->mapId;
-        auto nearHer = [&] {
-            const Npc& iara = game->world->sceneNpcs.at(kHerbGiver);
-            return std::hypot(game->player.x - iara.x, game->player.y - iara.y) < 200.0f;
-        };
-        if (!nearHer()) {
-            // The link brought the player to her map but not up to her (a
-            // travel given up while the map loaded): on her map it walks.
-            guideLinkClick(*game, static_cast<std::size_t>(guideLink(GuideLink::Npc, "Mestra Iara")));
-            ASSERT_TRUE(pumpUntil([&] { return game->player.path.empty() && nearHer(); }))
-                << "the player did not reach her";
-        }
-        clickNpcOnScreen(kHerbGiver);
+        })) << "the player did not reach Mestra Iara; on map " << game->world->mapId << "\n"
+            << log.all().substr(log.all().size() > 4000 ? log.all().size() - 4000 : 0);
     }
     LogCapture log;
 };
@@ -138,18 +133,18 @@ TEST_F(DemoHerbsTest, ThreeHerbsGatheredOnPradoFloridoFinishTheHerbQuest) {
     }
     ASSERT_TRUE(pumpUntil([&] { return questLog().find("\"8101\": 104") != std::string::npos; })) << questLog();
 
-    // Back to her: she takes it. On a loaded machine the town loads slowly
-    // after the travel the link starts, and the walk up to her that the
-    // link asks for can come to nothing: a player then follows the link
-    // again, as the test does, a few times at most.
-    bool handInOffered = false;
-    for (int attempt = 0; attempt < 3 && !handInOffered; ++attempt) {
-        talkToIara();
-        handInOffered = pumpUntil([&] { return game->questsState->npcOpen && questIn(8101, 104); });
-    }
-    ASSERT_TRUE(handInOffered)
+    // Back to her, from the meadow, on a slow service: the town comes well
+    // after the trip's own time. She takes it.
+    service.control(R"({"op": "game-rpc-hold", "method": "useTransport"})");
+    guideLinkClick(*game, static_cast<std::size_t>(guideLink(GuideLink::Npc, "Mestra Iara")));
+    const double sent = game->gameTime;
+    ASSERT_TRUE(pumpUntil([&] { return game->gameTime > sent + 30.0; }));
+    EXPECT_EQ(game->world->mapId, kHerbMeadow) << "the town came before the hold was let go";
+    service.control(R"({"op": "game-rpc-hold", "method": "useTransport", "hold": false})");
+    reachIara();
+    ASSERT_TRUE(pumpUntil([&] { return game->questsState->npcOpen && questIn(8101, 104); }))
         << "no dialog of hers offering the herb quest's hand-in (open " << game->questsState->npcOpen << "); "
-        << questLog() << "\n" << log.all().substr(log.all().size() > 6000 ? log.all().size() - 6000 : 0);
+        << questLog() << "\n" << log.all().substr(log.all().size() > 4000 ? log.all().size() - 4000 : 0);
     EXPECT_EQ(game->world->mapId, town);
     game->npcAction("hq", "8101");
     game->npcAction("run", "");

@@ -15,7 +15,8 @@
                                     of the world map to its worldmaps.arrival) and answers
                                     {"mapId"}; the next poll reports the map and its scene
                                     follows. Any other map: {"ok": false, "error": "Mapa
-                                    inexistente."} and the player stays
+                                    inexistente."} and the player stays. A hold of routes_game.py
+                                    ("game-rpc-hold") holds its reply as any RPC's
 
 Control ops (POST /__control):
     {"op": "worldmap-manifest", "reply": VALUE}
@@ -148,6 +149,11 @@ def register(router, state):
         with state.lock:
             state.worldmap["transports"].append(args)
             known = travel(sess, target)
+        game = getattr(state, "game", None)
+        with state.lock:
+            hold = game["holds"].get("useTransport") if game else None
+        if hold is not None:
+            hold.wait(20)  # hang guard: a test that never lets go
         if not known:
             return json_response({"ok": False, "error": "Mapa inexistente."})
         return json_response({"ok": True, "result": {"_result": [{"mapId": target}]}})

@@ -11,6 +11,7 @@
 #include "hud/HudState.h"
 #include "market/NpcTravel.h"
 #include "world/World.h"
+#include "world/WorldState.h"
 #include "tests/market/npc/NpcFixture.h"
 
 namespace qz::test {
@@ -161,21 +162,54 @@ TEST_F(NpcTravelTest, OtherMapTravelsAndWalksOnArrival) {
     frame();
     EXPECT_EQ(travel().travelMapId, 1002);  // the NPC is not there yet
     pushNpc(601, "Lenhadora", 500, 100, 1);
-    frame();
-    EXPECT_EQ(travel().travelMapId, 0);
+    ASSERT_TRUE(framesUntil([&] { return travel().travelMapId == 0; }));  // once the map is shown
     EXPECT_EQ(travel().travelNpcId, 0);
     EXPECT_EQ(travel().npcGoalId, 601);
 }
 
-// Still missing 25 s after the start, the player walks to the given point.
+// Still missing 25 s after the start, the player walks to the given point;
+// should the NPC show up on the way, the player goes on to it. Another
+// walk of the player's ends the trip.
 TEST_F(NpcTravelTest, MissingNpcAfterTheDeadlineWalksToThePoint) {
     game->questGoToNpc(1002, 601, 300, 200);
     enterMap(1002, 100, 100);
-    ASSERT_TRUE(stepsUntil([&] { return travel().travelMapId == 0; }, 1200));
+    ASSERT_TRUE(stepsUntil([&] { return travel().travelToPoint; }, 1200));
     EXPECT_GT(game->gameTime, 25.0);
     ASSERT_FALSE(player().path.empty());
     EXPECT_NEAR(player().path.back().first, 300.0f, 0.5f);
     EXPECT_NEAR(player().path.back().second, 200.0f, 0.5f);
+    stepUndrawn();
+    pushNpc(601, "Lenhadora", 900, 200, 1);
+    ASSERT_TRUE(stepsUntil([&] { return travel().travelMapId == 0; }));
+    EXPECT_EQ(travel().npcGoalId, 601) << "the player goes on to the NPC";
+    EXPECT_NEAR(player().path.back().first, 855.0f, 1.0f);
+
+    game->questGoToNpc(1003, 602, 300, 200);
+    enterMap(1003, 100, 100);
+    ASSERT_TRUE(stepsUntil([&] { return travel().travelToPoint; }, 1200));
+    walkTo(*game, 100.0f, 600.0f);
+    pushNpc(602, "Lenhador", 900, 200, 1);
+    ASSERT_TRUE(stepsUntil([&] { return travel().travelMapId == 0; }));
+    EXPECT_NEAR(player().path.back().second, 600.0f, 1.0f) << "the player's own walk stands";
+}
+
+// On a loaded machine the change of map can come after the trip's 25 s,
+// and the NPCs a frame or more after the map: the player is still walked
+// to the NPC once the map is shown, as on a quick one.
+TEST_F(NpcTravelTest, AMapThatComesLateStillWalksToTheNpc) {
+    game->questGoToNpc(1002, 601, 0, 0);
+    const double start = game->gameTime;
+    ASSERT_TRUE(stepsUntil([&] { return game->gameTime > start + 30.0; }, 5000));
+    ASSERT_EQ(travel().travelMapId, 1002) << "the trip waits for the map";
+    enterMap(1002, 100, 100);
+    ASSERT_TRUE(game->world->panels.loading.active) << "the map loads on its loading screen";
+    frame();
+    pushNpc(601, "Lenhadora", 500, 100, 1);
+    ASSERT_TRUE(framesUntil([&] { return travel().travelMapId == 0; }, 2000));
+    EXPECT_FALSE(game->world->panels.loading.active) << "the walk waited for the map to be shown";
+    EXPECT_EQ(travel().npcGoalId, 601);
+    ASSERT_FALSE(player().path.empty()) << "the player walks to the NPC";
+    EXPECT_NEAR(player().path.back().first, 455.0f, 1.0f);
 }
 
 TEST_F(NpcTravelTest, SameMapWalksToTheNpcOrThePoint) {
