@@ -2,8 +2,10 @@
 // fake service with the demo's art folder given (a generated stand-in). The
 // player takes "Ervas da clareira" from Mestra Iara, travels by the world map
 // to Prado Florido, clicks the herb patch there three times, each harvest
-// counting in the quest guide, and Mestra Iara takes the quest back. Nothing
-// the map asks for is missing on the way.
+// counting in the quest guide, and Mestra Iara takes the quest back, and
+// with it the three herbs: the bag the player keeps open shows them until the
+// hand-in and its reward after it, the herbs gone. Nothing the map asks for
+// is missing on the way.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -17,6 +19,7 @@
 #include "game/Game.h"
 #include "hud/HudState.h"
 #include "hud/QuestGuide.h"
+#include "inventory/InventoryState.h"
 #include "quests/QuestsState.h"
 #include "support/DemoArtFolder.h"
 #include "support/FakeService.h"
@@ -27,6 +30,7 @@
 #include "world/World.h"
 #include "world/WorldState.h"
 #include "world/env/MapPanel.h"
+#include "rml/Rml.h"
 
 namespace qz::test {
 namespace {
@@ -35,14 +39,17 @@ struct HerbArt : DemoArtFiles {
     HerbArt() : DemoArtFiles("qz-demo-herbs") {
         write("tilesetdefs/tileset_grassland.txt", "img=images/tilesets/grass.png\ntile=16,0,0,64,32,32,16\n");
         write("images/tilesets/grass.png", solidPng(64, 32, 60, 170, 50, 255));
-        // An icon sheet whose herb cell the patch stands as.
-        write("images/icons/icons.png", solidPng(256, 352, 90, 200, 60, 255));
+        // An icon sheet whose herb cell the patch stands as, with a cell for
+        // every item the opened bag pictures (the egg's is cell 218).
+        write("images/icons/icons.png", solidPng(256, 1024, 90, 200, 60, 255));
     }
 };
 
 constexpr long long kHerbGiver = 5201;
 constexpr long long kHerbPatch = 5211;
 constexpr int kHerbMeadow = 17;
+constexpr long long kHerb = 20031;        // Erva-doce, what the patch gives
+constexpr long long kHerbReward = 20013;  // Poção de Vida, two of them for the quest
 
 class DemoHerbsTest : protected HerbArt, public SignedInMapTest {
 protected:
@@ -68,6 +75,35 @@ protected:
         return false;
     }
     std::string questLog() { return service.control(R"({"op": "npcdialog-log"})"); }
+    // The pieces of an item the open bag's first tab shows: for each of the
+    // client's records of it, the number on its cell when that cell shows
+    // the record's picture (1 for a cell without a number); 0 when the bag is
+    // not shown.
+    int shownInBag(long long templateId) {
+        Rml::ElementDocument* doc = game->inventoryState->bagDocument;
+        if (!doc || !ui.isDocumentVisible(doc) || game->inventoryState->bagTab != 0) return 0;
+        Rml::Element* grid = doc->GetElementById("grid");
+        if (!grid) return 0;
+        const long long first = game->inventory.value("firstSlotId", 2101LL);
+        const nlohmann::json items = game->inventory.value("items", nlohmann::json::array());
+        int shown = 0;
+        for (const auto& item : items.is_array() ? items : nlohmann::json::array()) {
+            if (!item.is_object() || item.value("templateId", 0LL) != templateId) continue;
+            const long long at = item.value("slotId", 0LL) - first;
+            const std::string icon = item.value("iconPath", "");
+            if (icon.empty() || at < 0 || at >= grid->GetNumChildren()) continue;
+            Rml::Element* cell = grid->GetChild(static_cast<int>(at));
+            bool pictured = false;
+            int number = 1;
+            for (int k = 0; k < cell->GetNumChildren(); ++k) {
+                Rml::Element* part = cell->GetChild(k);
+                if (part->GetTagName() == "img" && part->GetAttribute("src").rfind(icon, 0) == 0) pictured = true;
+                if (part->IsClassSet("n")) number = std::atoi(part->GetInnerRML().c_str());
+            }
+            if (pictured) shown += number;
+        }
+        return shown;
+    }
     // A click on the scene NPC `id` where it stands on the screen.
     void clickNpcOnScreen(long long id) {
         frame();  // the camera follows the player as a frame is drawn
@@ -146,9 +182,18 @@ TEST_F(DemoHerbsTest, ThreeHerbsGatheredOnPradoFloridoFinishTheHerbQuest) {
         << "no dialog of hers offering the herb quest's hand-in (open " << game->questsState->npcOpen << "); "
         << questLog() << "\n" << log.all().substr(log.all().size() > 4000 ? log.all().size() - 4000 : 0);
     EXPECT_EQ(game->world->mapId, town);
+    // The bag, open beside her dialog, shows the three herbs gathered.
+    game->openBag();
+    ASSERT_TRUE(pumpUntil([&] { return shownInBag(kHerb) == 3; }))
+        << "the bag shows " << shownInBag(kHerb) << " herbs; " << game->inventory.dump();
+    const int potions = shownInBag(kHerbReward);
     game->npcAction("hq", "8101");
     game->npcAction("run", "");
     ASSERT_TRUE(pumpUntil([&] { return questLog().find("\"8101\": 0") != std::string::npos; })) << questLog();
+    // Once the bag shows the reward, the herbs she took back are gone from it.
+    ASSERT_TRUE(pumpUntil([&] { return shownInBag(kHerbReward) == potions + 2; }))
+        << "the bag shows " << shownInBag(kHerbReward) << " reward potions; " << game->inventory.dump();
+    EXPECT_EQ(shownInBag(kHerb), 0) << game->inventory.dump();
 
     // Nothing the meadow, its patch or the quest asked for was missing.
     const std::regex failed(R"(\(HTTP [45][0-9][0-9]\))");

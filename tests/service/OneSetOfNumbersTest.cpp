@@ -325,6 +325,36 @@ TEST_F(OneSetOfNumbersTest, TheHerbQuestEndsWithThreeHerbsGatheredAtThePatchOfPr
     const json done = call("finishQuest", json::array({nullptr, {{"i", 8101}, {"n", 5201}}}));
     EXPECT_EQ(done["result"].value("flag", false), true) << done.dump();
     EXPECT_NE(said(eventsOf(done)).find("Missão concluída: Ervas da clareira."), std::string::npos) << done.dump();
+    // The herbs the quest asked for went back with it.
+    EXPECT_NE(said(eventsOf(done)).find("Você entregou 3x Erva-doce."), std::string::npos) << done.dump();
+    EXPECT_EQ(pieces("Erva-doce"), 0) << inventory().dump();
+}
+
+TEST_F(OneSetOfNumbersTest, TheHerbQuestIsNotHandedInWithoutItsThreeHerbsInTheBag) {
+    control({{"op", "npcdialog-on"}});
+    call("takeQuest", json::array({nullptr, 8101, 5201}));
+    post("/api/bootstrap/scene", {{"mapId", 17}});
+    drain();
+    for (int herb = 1; herb <= 3; ++herb) {
+        call("clickNpc", json::array({nullptr, 5211}));
+        call("clickNpc", json::array({nullptr, 5211}));
+    }
+    ASSERT_EQ(pieces("Erva-doce"), 3);
+    long long herbs = 0;
+    const json bag = inventory();
+    for (const json& item : bag["items"])
+        if (item.is_object() && item.value("name", "") == "Erva-doce") herbs = item.value("instanceId", 0LL);
+    // The player throws the gathered stack away: the quest stays ready, not handed in.
+    const json dropped = call("dropItem", json::array({nullptr, herbs}));
+    ASSERT_EQ(pieces("Erva-doce"), 0) << dropped.dump();
+    const json refused = call("finishQuest", json::array({nullptr, {{"i", 8101}, {"n", 5201}}}));
+    EXPECT_EQ(refused["result"].value("flag", true), false) << refused.dump();
+    EXPECT_NE(said(eventsOf(refused)).find("traga 3x Erva-doce"), std::string::npos) << refused.dump();
+    const json quests = control({{"op", "npcdialog-log"}})["quests"];
+    bool ready = false;
+    for (const auto& [cid, states] : quests.items())
+        if (states.is_object() && states.value("8101", 0) == 104) ready = true;
+    EXPECT_TRUE(ready) << quests.dump();
 }
 
 TEST_F(OneSetOfNumbersTest, AHerbHarvestGivenUpGathersNothingAndTheNextClickStartsAgain) {

@@ -59,6 +59,12 @@ free, and `state.item_ids` (a set per character) holds every instance id
 handed out, worn or in the bag, so that a new item never takes the id of
 another (`state.new_item_id(cid)`).
 
+A quest handed in takes back the items it asked for through
+`state.bag_held(cid, template id)` (the pieces of that template on the bag's
+cells and among its quest items) and `state.bag_lose(cid, template id, n)`
+(n pieces out, smallest stacks first, an emptied stack leaving its cell; the
+pieces taken returned) (routes_npcdialog.py).
+
 A finished trade changes an inventory through `state.bag_exchange(cid, give
 ids, gained records, {currency: change})` (routes_trade.py). A bought item
 comes in once through `state.bag_gain(cid, record)` (routes_market.py): onto
@@ -324,6 +330,39 @@ def register(router, state):
         return None
 
     state.bag_take = take
+
+    def held(cid, template_id):
+        """How many pieces of a template the bag holds, on its cells and
+        among its quest items (the lock held)."""
+        inv = inventory_of(cid)
+        return sum(_stack(i) for name in ("items", "questItems") for i in inv.get(name, [])
+                   if isinstance(i, dict) and i.get("templateId") == template_id
+                   and (name == "questItems" or "slotId" in i))
+
+    state.bag_held = held
+
+    def lose(cid, template_id, n):
+        """`n` pieces of a template out of the bag, smallest stacks first, a
+        stack left empty leaving its cell; the pieces taken (at most what the
+        bag holds; the lock held)."""
+        inv = inventory_of(cid)
+        stacks = [(name, i) for name in ("items", "questItems") for i in inv.get(name, [])
+                  if isinstance(i, dict) and i.get("templateId") == template_id
+                  and (name == "questItems" or "slotId" in i)]
+        taken = 0
+        for name, item in sorted(stacks, key=lambda s: _stack(s[1])):
+            if taken >= n:
+                break
+            part = min(n - taken, _stack(item))
+            taken += part
+            if part < _stack(item):
+                _set_stack(item, _stack(item) - part)
+                item["count"] = item["stackNum"]
+            else:
+                inv[name].remove(item)
+        return taken
+
+    state.bag_lose = lose
 
     def record(sess, method, args, password_at=None):
         """Logs the call; a security password among its arguments (at index

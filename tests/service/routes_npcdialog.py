@@ -26,6 +26,7 @@ Its click starts a harvest ("onHarvestStart" {nid, secs HERB_SECS, name}); the
 next one, the client's at the harvest's end, gives one Erva-doce (HERB_ITEM,
 into the bag with an "onSystemSay" and an "onNewDataPackage" type 1) and counts
 one herb; a "harvestCancel" [null, nid] lets the next click start again.
+Handed in, the quest takes its three Erva-doce back out of the bag.
     {"op": "npcdialog-log"}                 {"calls": [{"cid", "method", "args"}, ...],
                                              "quests": {cid: {qid: state}}}
     {"op": "npcdialog-reset"}               off, every quest back to its start state
@@ -40,6 +41,10 @@ Remote calls (POST /api/rpc; a "game-rpc" script of routes_game.py still wins):
     "finishQuest" [null, {"s", "n", "i"}]
                                     a quest in state 104 is done (it leaves the NPC's list);
                                     an errand quest only at its finish NPC ("n");
+                                    a quest that asks for items (a requirement's "itemId")
+                                    needs its "n" pieces of each in the bag, and they leave
+                                    it ("onSystemSay" ["Você entregou Nx NAME."]), else
+                                    {"flag": false} with what is missing;
                                     a quest with a reward choice ("at" 2) needs "s" among its
                                     rewards' ids (a reward's "awardId", else "itemId", else
                                     "id", as the dialog offers them). Same reply shape; the
@@ -361,6 +366,19 @@ def register(router, state):
         return [{"name": "onSystemSay", "args": ["Você obteve %dx %s." % (num, r.get("name") or "")]},
                 {"name": "onNewDataPackage", "args": [{"type": 1, "index": tid, "inst": dict(placed, count=num)}]}]
 
+    def asked_items(quest):
+        """The items a quest asks the player to bring, {template id: (name,
+        pieces)}: its requirements that name an item ("itemId" above 0)."""
+        asked = {}
+        for req in (quest.get("requirementProgress") or {}).values():
+            if not isinstance(req, dict):
+                continue
+            tid, n = req.get("itemId"), req.get("n")
+            if isinstance(tid, int) and tid > 0 and isinstance(n, int) and n > 0:
+                name, had = asked.get(tid, (req.get("name") or "", 0))
+                asked[tid] = (name, had + n)
+        return asked
+
     def finish(sess, args):
         with state.lock:
             logged(sess, "finishQuest", args)
@@ -378,8 +396,18 @@ def register(router, state):
                 rewards = [r for r in rewards if reward_id(r) == arg.get("s")]
                 if not rewards:
                     return reply(False, "Escolha uma recompensa.")
+            asked = asked_items(quest)
+            held = getattr(state, "bag_held", None)
+            if held is not None:
+                for tid, (name, n) in asked.items():
+                    if held(cid, tid) < n:
+                        return reply(False, "Para entregar esta missão, traga %dx %s." % (n, name))
             states[qid] = 0
             events = [sync_guide(cid)]
+            lose = getattr(state, "bag_lose", None)
+            for tid, (name, n) in asked.items():
+                if lose is not None and lose(cid, tid, n) > 0:
+                    events.append({"name": "onSystemSay", "args": ["Você entregou %dx %s." % (n, name)]})
             for r in rewards:
                 events += give_reward(cid, r)
             return reply(True, "Missão concluída: %s." % quest["name"], events)
