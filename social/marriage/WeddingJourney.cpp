@@ -232,16 +232,20 @@ std::string Marriage::journeyStageView() {
                                     28, 28);
                 rml += "<div class=\"tx h2\" style=\"" + boxStyle(40, 2, 274, 18, 1.0f) + "line-height:18dp;\">" +
                        escapeRml(jsonStr(tier, "name")) + "</div>";
-                rml += "<div class=\"tx s pink\" style=\"" + boxStyle(40, 19, 274, 15, 1.0f) + "line-height:15dp;\">" +
+                // The price stands on the name's line, so that the title
+                // (the longest, with the luxury tier's extras) has the card's
+                // whole width below them.
+                rml += "<div class=\"tx s pink\" style=\"" + boxStyle(40, 19, 414, 15, 1.0f) + "line-height:15dp;\">" +
                        escapeRml(title) + "</div>";
-                rml += "<div class=\"tx h2 gold\" style=\"" + boxStyle(324, 9, 130, 20, 1.0f) +
-                       "line-height:20dp; text-align:right;\">" +
+                rml += "<div class=\"tx h2 gold\" style=\"" + boxStyle(324, 2, 130, 18, 1.0f) +
+                       "line-height:18dp; text-align:right;\">" +
                        escapeRml(bondThousands(jsonNumOr(tier, "price", 0)) + " " + jsonStr(tier, "currencyName")) +
                        "</div></div>";
                 y += 42;
             }
         }
-        rml += bondText(268, 435, 244, 16, "s", "+ \"Que o Amor de Deus os Abençoe\" em todo casamento", "left", "");
+        // Beside the button, on two lines of the button's height.
+        rml += bondWrap(268, 428, 244, 30, "s", "+ \"Que o Amor de Deus os Abençoe\" em todo casamento", 15);
         rml += journeyButton(522, 428, 210, "Comprar o casamento", "jbuy", jsonBool(data, "isLeader"));
         break;
     }

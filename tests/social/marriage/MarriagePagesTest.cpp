@@ -5,6 +5,7 @@
 #include "MarriageFixture.h"
 
 #include <functional>
+#include <ostream>
 #include <cstdlib>
 
 #include "panels/PanelMarkup.h"
@@ -251,6 +252,60 @@ TEST_P(JourneyFitTest, TheProximityStageReadsWhole) {
 INSTANTIATE_TEST_SUITE_P(Windows, JourneyFitTest, ::testing::Values(SDL_Point{800, 600}, SDL_Point{1280, 720}),
                          [](const ::testing::TestParamInfo<SDL_Point>& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+}  // namespace qz::test
+
+namespace qz::test {
+
+// Every stage's page of the journey at the smallest window and at the
+// common one: each line reads whole inside its box, none runs into
+// another, none is drawn too small to read.
+struct StageFit {
+    SDL_Point size;
+    int stage;
+};
+
+void PrintTo(const StageFit& row, std::ostream* os) {
+    *os << "stage " << row.stage << " at " << row.size.x << "x" << row.size.y;
+}
+
+class JourneyStageFitTest : public MarriageTest, public ::testing::WithParamInterface<StageFit> {
+protected:
+    SDL_Point windowSize() const override { return GetParam().size; }
+};
+
+TEST_P(JourneyStageFitTest, EveryLineOfTheStageReadsWholeInsideItsBox) {
+    const StageFit& row = GetParam();
+    openWith(fakeWeddingData(row.stage));
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_NE(dyn().find("Etapa " + std::to_string(row.stage) + " "), std::string::npos) << dyn();
+    std::vector<std::string> cut;
+    for (const CutText& c : cutTextsAcross(panel()->document))
+        cut.push_back(c.text + " (" + std::to_string(c.whole.right - c.shown.right) + " px cut)");
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    EXPECT_EQ(textsCutUnder(panel()->document->GetElementById("dyn")), std::vector<std::string>{});
+    EXPECT_EQ(textsThatMeetUnder(panel()->document->GetElementById("dyn")), std::vector<std::string>{});
+    EXPECT_EQ(textsBelow(panel()->document, row.size.y >= 720 ? 11.0f : 9.0f), std::vector<std::string>{});
+    if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir) {
+        for (int i = 0; i < 40; ++i) frame(1.0);  // past the map's loading screen
+        renderer.requestScreenshot(std::string(dir) + "/journey-stage" + std::to_string(row.stage) + "-" +
+                                   std::to_string(row.size.x) + "x" + std::to_string(row.size.y) + ".png");
+        frame();
+    }
+}
+
+std::vector<StageFit> stageFits() {
+    std::vector<StageFit> rows;
+    for (SDL_Point size : {SDL_Point{800, 600}, SDL_Point{1280, 720}})
+        for (int stage = 1; stage <= 10; ++stage) rows.push_back({size, stage});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, JourneyStageFitTest, ::testing::ValuesIn(stageFits()),
+                         [](const ::testing::TestParamInfo<StageFit>& info) {
+                             return "stage" + std::to_string(info.param.stage) + "_" +
+                                    std::to_string(info.param.size.x) + "x" + std::to_string(info.param.size.y);
                          });
 
 }  // namespace qz::test
