@@ -141,18 +141,34 @@ void ElfPanel::sideWindow() {
         else if (subPage == "skills") page = skillsPage(fairy, q);
     }
     if (!noticeText.empty()) page += "<div class=\"notice n-" + noticeKind + "\">" + escRml(noticeText) + "</div>";
-    const std::string markup =
+    auto markup = [&](float height) {
         // An opaque backing under the page's frame art, whose panel is
         // translucent: the HUD and the quest guide must not show through.
-        "<div style=\"" + plainBoxStyle(left - drag.x, top - drag.y, w, h) +
-        " pointer-events: auto; background-color: #0b1b27; border-radius: 6dp;\">" +
-        "<div class=\"sbg\" style=\"width:" + fmtFloat2(w + 44.667f) + "dp; height:" + fmtFloat2(h + 44.667f) +
-        "dp; decorator: image(web/elf-sw-" + subPage + ".png fill);\"></div>" +
-        "<div id=\"sw-clip\" class=\"clip\" style=\"width:" + fmtFloat2(w - 2.0f) + "dp; height:" + fmtFloat2(h - 22.0f) +
-        "dp;\"><div id=\"sw-in\" style=\"width:" + fmtFloat2(w - 18.0f) + "dp; top:" + fmtFloat2(-sideScroll) + "dp;\">" +
-        page + "</div></div><button class=\"hit sx\" data-act=\"subclose\" style=\"left:" + fmtFloat2(w - 23.0f) +
-        "dp;\"></button></div>";
-    setRmlById(document, "sw", markup);
+        return "<div style=\"" + plainBoxStyle(left - drag.x, top - drag.y, w, height) +
+               " pointer-events: auto; background-color: #0b1b27; border-radius: 6dp;\">" +
+               "<div class=\"sbg\" style=\"width:" + fmtFloat2(w + 44.667f) + "dp; height:" + fmtFloat2(height + 44.667f) +
+               "dp; decorator: image(web/elf-sw-" + subPage + ".png fill);\"></div>" +
+               "<div id=\"sw-clip\" class=\"clip\" style=\"width:" + fmtFloat2(w - 2.0f) + "dp; height:" +
+               fmtFloat2(height - 22.0f) + "dp;\"><div id=\"sw-in\" style=\"width:" + fmtFloat2(w - 18.0f) +
+               "dp; top:" + fmtFloat2(-sideScroll) + "dp;\">" + page +
+               "</div></div><button class=\"hit sx\" data-act=\"subclose\" style=\"left:" + fmtFloat2(w - 23.0f) +
+               "dp;\"></button></div>";
+    };
+    setRmlById(document, "sw", markup(h));
+    // A page taller than its window (the growth page's three trainings, a
+    // long notice) makes the window taller, as far as the screen has room
+    // below its top, so that the player sees it whole without dragging; on
+    // a screen too short for it, it scrolls.
+    if (Rml::Element* in = document->GetElementById("sw-in")) {
+        const float ratio = std::max(game && game->ui ? game->ui->dpRatio() : 1.0f, 0.01f);
+        const float need = in->GetOffsetHeight() / ratio + 22.0f + 6.0f;
+        const float fitted = std::min(need, std::max(h, screenH - top - 4.0f));
+        if (fitted > h + 0.5f) {
+            h = fitted;
+            sideClip[3] = (h - 22.0f) / s;
+            setRmlById(document, "sw", markup(h));
+        }
+    }
     const float most = sideScrollMax();
     if (sideScroll > most) sideScroll = most;
     else if (sideScroll < 0) sideScroll = 0;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
+#include "support/TextFit.h"
 #include "tests/panels/fairies/ElfPanelFixture.h"
 
 namespace qz::test {
@@ -210,6 +212,77 @@ TEST_F(ElfPanelTest, TheLooksPageGridsTheLooksWithOneButtonEach) {
     }
     (void)p;
 }
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// The growth page at the smallest window and at the common one, opened as
+// the player finds it (not scrolled): its three trainings stand whole
+// inside the side window's clip, title, description and button, each text
+// whole and readable; also with a purse too short for any of them, whose
+// buttons, longer, go under the descriptions.
+struct GrowthFit {
+    SDL_Point size;
+    bool purseShort;
+};
+
+void PrintTo(const GrowthFit& row, std::ostream* os) {
+    *os << row.size.x << "x" << row.size.y << (row.purseShort ? ", purse short" : "");
+}
+
+class ElfGrowthFitTest : public ElfPanelTest, public ::testing::WithParamInterface<GrowthFit> {
+protected:
+    SDL_Point windowSize() const override { return GetParam().size; }
+};
+
+TEST_P(ElfGrowthFitTest, TheThreeTrainingsShowWholeInsideTheSideWindow) {
+    const GrowthFit& row = GetParam();
+    nlohmann::json f = fairy(9, 4, 2, "Lua", 1, 1);
+    f["growLevel"] = 12;
+    f["gexp"] = 340;
+    f["nextGrowGexp"] = 1000;
+    f["qualityName"] = "Raro";
+    openWith(nlohmann::json::array({f}));
+    if (row.purseShort)
+        game->handleEvent({"qz:inventory", nlohmann::json{{"inventory", {{"items", nlohmann::json::array()},
+                                                                          {"currencies", {{"money", 50}, {"gold", 2}}}}}}});
+    act("sub", "grow");
+    for (int i = 0; i < 3; ++i) frame();
+    Rml::Element* clip = find("#sw-clip");
+    ASSERT_NE(clip, nullptr) << inner("sw");
+    ASSERT_EQ(panel()->sideScroll, 0.0f);
+    std::vector<Rml::Element*> trainings;
+    panel()->document->QuerySelectorAll(trainings, "#sw .box.gm");
+    ASSERT_EQ(trainings.size(), 3u) << inner("sw");
+    EXPECT_EQ(inner("sw").find("Saldo insuficiente") != std::string::npos, row.purseShort) << inner("sw");
+    const ScreenBox shown = screenBox(clip);
+    for (std::size_t i = 0; i < trainings.size(); ++i) {
+        const ScreenBox box = screenBox(trainings[i]);
+        EXPECT_LE(box.bottom, shown.bottom + 0.5f)
+            << "training " << i + 1 << " is cut " << box.bottom - shown.bottom << " px at the side window's bottom";
+        EXPECT_GE(box.top, shown.top - 0.5f) << "training " << i + 1;
+    }
+    EXPECT_EQ(textsCutUnder(clip), std::vector<std::string>{});
+    EXPECT_EQ(textsThatMeetUnder(clip), std::vector<std::string>{});
+    EXPECT_EQ(textsBelow(panel()->document, row.size.y >= 720 ? 11.0f : 9.0f), std::vector<std::string>{});
+    if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir) {
+        for (int i = 0; i < 40; ++i) frame(1.0);  // past the map's loading screen
+        renderer.requestScreenshot(std::string(dir) + "/elfo-grow-" + std::to_string(row.size.x) + "x" +
+                                   std::to_string(row.size.y) + (row.purseShort ? "-short" : "") + ".png");
+        frame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ElfGrowthFitTest,
+                         ::testing::Values(GrowthFit{{800, 600}, false}, GrowthFit{{1280, 720}, false},
+                                           GrowthFit{{800, 600}, true}, GrowthFit{{1280, 720}, true}),
+                         [](const ::testing::TestParamInfo<GrowthFit>& info) {
+                             return std::to_string(info.param.size.x) + "x" + std::to_string(info.param.size.y) +
+                                    (info.param.purseShort ? "_purseShort" : "");
+                         });
 
 }  // namespace
 }  // namespace qz::test
