@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -73,6 +74,13 @@ protected:
             if (links[i].kind == GuideLink::Quest && links[i].questId == 8101)
                 return links[i + 1].kind == GuideLink::Npc && links[i + 1].name == "Mestra Iara";
         return false;
+    }
+    // A picture of the window into QZ_TEST_SHOTS, when it is set.
+    void shot(const std::string& name) {
+        if (const char* dir = std::getenv("QZ_TEST_SHOTS"); dir && *dir) {
+            renderer.requestScreenshot(std::string(dir) + "/" + name + ".png");
+            frame();
+        }
     }
     std::string questLog() { return service.control(R"({"op": "npcdialog-log"})"); }
     // The pieces of an item the open bag's first tab shows: for each of the
@@ -186,6 +194,7 @@ TEST_F(DemoHerbsTest, ThreeHerbsGatheredOnPradoFloridoFinishTheHerbQuest) {
     game->openBag();
     ASSERT_TRUE(pumpUntil([&] { return shownInBag(kHerb) == 3; }))
         << "the bag shows " << shownInBag(kHerb) << " herbs; " << game->inventory.dump();
+    shot("herbs-bag-before");
     const int potions = shownInBag(kHerbReward);
     game->npcAction("hq", "8101");
     game->npcAction("run", "");
@@ -194,6 +203,7 @@ TEST_F(DemoHerbsTest, ThreeHerbsGatheredOnPradoFloridoFinishTheHerbQuest) {
     ASSERT_TRUE(pumpUntil([&] { return shownInBag(kHerbReward) == potions + 2; }))
         << "the bag shows " << shownInBag(kHerbReward) << " reward potions; " << game->inventory.dump();
     EXPECT_EQ(shownInBag(kHerb), 0) << game->inventory.dump();
+    shot("herbs-bag-after");
 
     // Nothing the meadow, its patch or the quest asked for was missing.
     const std::regex failed(R"(\(HTTP [45][0-9][0-9]\))");
