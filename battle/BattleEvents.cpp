@@ -257,7 +257,10 @@ void onBattleStart(Game& game, const json& payload) {
         b.startBannerUntil = game.gameTime + 1.0;
     }
     closeAllWindows(game, true);
-    if (!b.battleOpen) game.playBattleStartSfx();
+    if (!b.battleOpen) {
+        game.playBattleStartSfx();
+        ++b.battlesOpened;
+    }
     b.battleOpen = true;
     b.battleDirty = true;
 }

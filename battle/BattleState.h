@@ -154,6 +154,9 @@ struct BattleMembers : BattleState, ReviveState {
     // ---- view ----
     Rml::ElementDocument* battleDoc = nullptr;
     bool battleOpen = false;  // the battle screen is up
+    // Battle screens opened and closed since the game began: what came and
+    // went between two looks (a short fight inside one long frame) counts.
+    int battlesOpened = 0, battlesClosed = 0;
     bool battleDirty = false;
     double startBannerUntil = 0.0;
     std::string bannerBattleId;

@@ -205,6 +205,7 @@ void Game::closeBattle() {
     const bool wasOpen = b.battleOpen;
     resetBattle();
     b.battleOpen = false;
+    if (wasOpen) ++b.battlesClosed;
     if (b.hotbarHiddenCache && hudDoc) {
         b.hotbarHiddenCache = false;
         setPropertyById(hudDoc, "b-hotbar", "visibility", "visible");

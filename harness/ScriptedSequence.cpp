@@ -121,6 +121,7 @@ struct ScriptState {
     std::string imageBefore;  // a "wait:KEY:#ID" step's element's image when the step before it ran
     int flightAnswersBefore = 0;  // the take-off answers when the step before ran ("wait:flight")
     int toastsBefore = 0;  // the toasts shown when the step before ran ("wait:toast")
+    int battlesOpenedBefore = 0, battlesClosedBefore = 0;  // the same for "wait:battle", "wait:!battle"
     // A "systile:" step under way: its system, phase, frames in the phase,
     // Escapes sent and grid drags made.
     std::string tileKey;
@@ -516,8 +517,12 @@ struct InFlightHolds {
 // "toast" for a toast message that came up since the step before ran (one a
 // reply or a push shows), "!toast" for none on the screen.
 bool scriptTargetShown(Game& game, const std::string& what, InFlightHolds inFlightHolds) {
-    if (what == "battle") return game.battle && game.battle->battleOpen;
-    if (what == "!battle") return game.battle && !game.battle->battleOpen;
+    // A battle may open and close again between two looks, at long frames:
+    // that it opened (or closed) since the step before ran counts.
+    if (what == "battle")
+        return game.battle && (game.battle->battleOpen || game.battle->battlesOpened > script.battlesOpenedBefore);
+    if (what == "!battle")
+        return game.battle && (!game.battle->battleOpen || game.battle->battlesClosed > script.battlesClosedBefore);
     // A toast lasts a few game seconds, which one long frame can cover
     // whole: that one came up counts, not that it still shows.
     if (what == "toast") return game.hud && game.hud->toastsShown > script.toastsBefore;
@@ -701,6 +706,8 @@ void runScriptedSequence(Game& game) {
         script.shotTaken = false;
         script.flightAnswersBefore = game.hud ? game.hud->flightAnswers : 0;
         script.toastsBefore = game.hud ? game.hud->toastsShown : 0;
+        script.battlesOpenedBefore = game.battle ? game.battle->battlesOpened : 0;
+        script.battlesClosedBefore = game.battle ? game.battle->battlesClosed : 0;
         ++script.next;
         script.pace.ran(game.gameTime, kScriptStepSeconds, waits);
         script.ranLastFrame = true;

@@ -178,7 +178,7 @@ struct Walk {
     std::uint64_t posted = 0;  // the network's requests before the press
     std::uint64_t sent = 0;    // the panel's own calls before the press
     double toastUntil = 0.0;
-    double openToastUntil = 0.0;  // the notice's end when the window was first asked for
+    int openBadDataToasts = 0;  // the bad-data notices so far when the window was first asked for
     std::uint64_t chat = 0;
     bool modalBefore = false;
     // The condition a phase waits on, held through a layout of the documents.
@@ -1118,7 +1118,9 @@ bool openWindowOfKey(Game& game, const std::string& key);
 // the service's data was bad: a window that refuses such a reply is right
 // to stay shut once it has said so.
 bool toldBadData(const Game& game) {
-    return game.hud && game.hud->toastUntil != walk.openToastUntil && game.hud->toastText == kBadDataText;
+    // Counted, not read off the screen: another notice may have taken its
+    // place, or a long frame seen it come and go.
+    return game.hud && game.hud->badDataToasts > walk.openBadDataToasts;
 }
 
 void beginOpening(Game& game) {
@@ -1126,7 +1128,7 @@ void beginOpening(Game& game) {
     for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.baseDocuments.insert(doc);
     if (walk.key == "hud") walk.baseDocuments.erase(game.hudDoc);
     ++walk.openings;
-    if (walk.openings == 1) walk.openToastUntil = game.hud ? game.hud->toastUntil : 0.0;
+    if (walk.openings == 1) walk.openBadDataToasts = game.hud ? game.hud->badDataToasts : 0;
     if (walk.route.empty()) {
         openWindowOfKey(game, walk.key);
     } else if (walk.route.rfind("npc:", 0) == 0) {

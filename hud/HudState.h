@@ -63,6 +63,8 @@ struct HudState {
     // toast goes after a few game seconds, which one long frame can cover,
     // the count stays.
     int toastsShown = 0;
+    // Of those, the ones that said the service's data was bad.
+    int badDataToasts = 0;
 
     // HUD core: what the per-frame refresh last wrote, so that an unchanged
     // frame writes nothing. Caches start at values no real frame produces.

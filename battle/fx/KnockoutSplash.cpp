@@ -50,10 +50,13 @@ bool Game::drawUltimateFx() {
         const double n = std::atof(v);
         return n > 0.5 ? n : 2.6;
     }();
-    // One fake knock-out per battle, a period after its start.
-    if (fakePeriod > 0.0 && b.introStartAt > 0.0 && b.introStartAt > b.playback.koTime &&
-        gameTime - b.introStartAt > fakePeriod)
-        b.playback.koTime = gameTime;
+    // The fake knock-out keeps a splash on the screen from a period after
+    // the battle's start, each one taken up 0.4 s in, where it stands
+    // whole: a screenshot of any frame from then on shows it, however long
+    // the frames (one of several game seconds steps over a whole splash).
+    if (fakePeriod > 0.0 && b.introStartAt > 0.0 && gameTime - b.introStartAt > fakePeriod &&
+        (b.introStartAt > b.playback.koTime || koElapsed(*this) >= 1.0))
+        b.playback.koTime = gameTime - 0.4 * (koSkinReady(*this) ? 1.6 : 1.0);
     koSkinArt(*this);
     const double c = koElapsed(*this);
     if (c < 0.0 || c >= 1.0) return false;

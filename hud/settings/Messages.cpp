@@ -7,6 +7,7 @@
 
 #include "battle/Battle.h"
 #include "character/CharacterState.h"
+#include "game/BadData.h"
 #include "game/Game.h"
 #include "market/MarketState.h"
 #include "game/StartState.h"
@@ -42,6 +43,7 @@ void Game::showToast(const std::string& text) {
     // Logged as it comes up, not again while the same text stays shown: what
     // the player was told, for a run read from its log.
     if (plain != hud->toastText || gameTime >= hud->toastUntil) SDL_Log("AVISO NA TELA: %s", plain.c_str());
+    if (plain == kBadDataText) ++hud->badDataToasts;
     hud->toastText = std::move(plain);
     hud->toastUntil = gameTime + 2.5;
     ++hud->toastsShown;

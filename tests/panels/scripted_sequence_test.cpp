@@ -808,6 +808,57 @@ TEST_F(ScriptedSequenceTest, AToastWaitEndsOnAToastThatCameAndWentBetweenTwoFram
     }
 }
 
+// "wait:battle" after the step that starts a fight: a fight the service
+// ends at once (a flight, a refusal) can open and close inside one long
+// frame. The wait ends on it all the same, as "wait:!battle" on a close
+// that a new fight followed within the frame; a fight from before the step
+// does not count, and without one the wait holds.
+TEST_F(ScriptedSequenceTest, ABattleWaitEndsOnAFightThatCameAndWentBetweenTwoFrames) {
+    registerPanel("mail");
+    const auto open = [&] {
+        game_->handleEvent({"onBattleStart", nlohmann::json::array({{{"battleFieldId", "b1"}, {"cList", nlohmann::json::object()}}})});
+    };
+    struct Row {
+        const char* wait;
+        bool openBefore;  // a fight is up when the steps begin
+        std::function<void()> between;  // what comes inside one frame, after the step before
+    };
+    const Row rows[] = {
+        {"wait:battle", false, [&] { open(); game_->closeBattle(); }},
+        {"wait:battle", false, nullptr},
+        {"wait:!battle", true, [&] { game_->closeBattle(); open(); }},
+        {"wait:!battle", true, nullptr},
+    };
+    double start = 0.0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.wait) + (row.between ? "" : ", nothing between"));
+        game_->closeBattle();
+        qz::resetSystemsScriptState();
+        setenv("QZ_OPEN_SEQ", (std::string("nada,") + row.wait + ",mail").c_str(), 1);
+        qz::reloadTestHooksForTest();
+        start += 100.0;
+        game_->gameTime = start - 10.0;
+        open();
+        game_->closeBattle();  // an earlier fight, over before the steps begin
+        if (row.openBefore) open();
+        LogCapture log;
+        readyBefore(start);
+        bool done = false;
+        for (double t = start; t < start + 30.0; t += 4.0) {
+            game_->gameTime = t;
+            if (!done && row.between && log.hasLine("OPEN nada")) {
+                row.between();
+                done = true;
+            }
+            frameAt(t);
+        }
+        const bool expected = row.between != nullptr;
+        EXPECT_EQ(log.hasLine(std::string("OPEN ") + row.wait), expected);
+        EXPECT_EQ(log.hasLine("OPEN mail"), expected);
+    }
+    game_->closeBattle();
+}
+
 // A step that runs late (its picture held while another is asked for in the
 // same frames, as the panel script's are) still leaves the next one an
 // interval less a frame, and the script comes back to its pace after it.

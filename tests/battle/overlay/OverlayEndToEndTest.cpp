@@ -115,11 +115,14 @@ TEST_F(OverlayCritTest, TheCriticalBurstAddsWhiteLinesToTheFight) {
 
 // The hurt pulse and the splash last a fraction of a second of game time:
 // their rows run the game clock at the real pace, so that the frames sample
-// them as finely as a player's would.
+// them as finely as a player's would; the splash's second row at frames of
+// several game seconds each, as on a machine drawing a few frames a second.
 INSTANTIATE_TEST_SUITE_P(
     Hooks, OverlayHookTest,
     ::testing::Values(HookRow{"hurt", {"QZ_FAKE_HURT=0.5", "QZ_CLOCK_RATE=1"}, redEdge, true, 0.9, 1.1, nullptr},
                       HookRow{"ultimate", {"QZ_FAKE_ULT=2.6", "QZ_CLOCK_RATE=1"}, splash, false, 0.4, 1.1, nullptr},
+                      HookRow{"ultimate_long_frames", {"QZ_FAKE_ULT=2.6", "QZ_CLOCK_RATE=16", "QZ_FPS_CAP=3"}, splash,
+                              false, 0.4, 1.1, nullptr},
                       HookRow{"ambient", {"QZ_AMBIENT=12"}, redEdge, true, -1.0, 0.1, "AMBIENT shot tema=8"}),
     [](const ::testing::TestParamInfo<HookRow>& info) { return std::string(info.param.name); });
 
