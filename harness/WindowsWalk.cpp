@@ -93,6 +93,7 @@ struct ReachCheck {
 // is clicked again point by point, so that the points that took the click
 // are named.
 constexpr int kGroundBatch = 12;          // clicks queued together
+constexpr int kGroundCoverRounds = 4;     // looks again at the points something passing drew on
 constexpr float kGroundMarginPx = 4.0f;   // about a drawn box: its antialiased rim, a rounded pixel
 constexpr float kGroundHeroUnits = 110.0f; // a point this near the hero may be where he stands a frame later
 struct GroundPoint {
@@ -199,6 +200,13 @@ struct Walk {
     // the walk orders before it, what was found.
     std::vector<GroundPoint> groundTodo, groundBatch;
     std::vector<GroundPoint> groundAlone;  // points of a batch that fell short, clicked one by one
+    // Points of the grid drawn on when their batch was made: a notice, an
+    // announcement or a menu that passes by itself may be over them. They
+    // are looked at again once the others are done and the map has
+    // settled, a few times at most, rather than dropped from the count.
+    std::vector<GroundPoint> groundCovered;
+    int groundCoverRounds = 0;
+    double groundCoverAt = 0.0;  // game time of the last such look again
     std::uint64_t groundOrders = 0;
     int groundSampled = 0, groundWalked = 0, groundSkipped = 0;
     bool groundStarted = false;  // the grid laid out
@@ -1373,7 +1381,10 @@ void pressGround(Game& game) {
         while (!walk.groundTodo.empty() && static_cast<int>(walk.groundBatch.size()) < kGroundBatch) {
             const GroundPoint p = walk.groundTodo.back();
             walk.groundTodo.pop_back();
-            if (drawnAt(drawnNow, p.x, p.y)) continue;
+            if (drawnAt(drawnNow, p.x, p.y)) {
+                walk.groundCovered.push_back(p);
+                continue;
+            }
             if (figureNear(game, p.x, p.y)) {
                 ++walk.groundSkipped;
                 continue;
@@ -1381,6 +1392,14 @@ void pressGround(Game& game) {
             ++walk.groundSampled;
             walk.groundBatch.push_back(p);
         }
+    }
+    if (walk.groundBatch.empty() && !walk.groundCovered.empty() && walk.groundCoverRounds < kGroundCoverRounds) {
+        ++walk.groundCoverRounds;
+        walk.groundCoverAt = game.gameTime;
+        walk.groundTodo.swap(walk.groundCovered);
+        walk.groundCovered.clear();
+        setPhase(Phase::GroundSettle);
+        return;
     }
     if (walk.groundBatch.empty()) {
         finishGround(game);
@@ -1908,7 +1927,13 @@ bool windowWalkFrame(Game& game) {
             const bool drawnStill = sameBoxes(drawn, walk.groundDrawnBefore);
             walk.groundDrawnBefore = std::move(drawn);
             const bool heroStands = walk.groundAlone.empty() || sceneStill(game);
-            if (heldThroughLayout(onMapNow(game) && clientSettled(game) && drawnStill && heroStands)) {
+            // Before a look again at covered points, what passes by itself
+            // (shown since the grid was laid out) has gone, or had its while.
+            bool passingGone = true;
+            if (walk.groundCoverRounds > 0 && !walk.groundTodo.empty() && game.gameTime < walk.groundCoverAt + 10.0)
+                for (Rml::ElementDocument* doc : visibleDocuments(game))
+                    if (!walk.groundDocuments.count(doc) && !tooltipDocument(doc)) passingGone = false;
+            if (heldThroughLayout(onMapNow(game) && clientSettled(game) && drawnStill && heroStands && passingGone)) {
                 if (!walk.groundStarted) {
                     walk.groundStarted = true;
                     for (Rml::ElementDocument* doc : visibleDocuments(game)) walk.groundDocuments.insert(doc);

@@ -199,13 +199,23 @@ public:
         }
         return out;
     }
-    // Waits for the next beacon (the frame loop sends one every 5 s of game
-    // time, and a sanitized build on a loaded machine may draw only a few
-    // frames a second) and returns its screen; -1 when none came.
-    int nextBeaconScreen(double seconds = 60) {
+    // Waits for a beacon after this call that shows `screen` (the frame
+    // loop sends one every 5 s of game time, and a sanitized build on a
+    // loaded machine may draw only a few frames a second) and returns it;
+    // otherwise the screen of the last beacon that came, -1 when none came.
+    // The first beacon to come may be of a frame before the one that acts
+    // on what the test waited for (a failed entry's status comes from the
+    // network thread; at long frames a beacon goes out every frame), so it
+    // alone does not answer.
+    int nextBeaconScreen(int screen, double seconds = 60) {
         const std::size_t before = beaconScreens().size();
         std::vector<int> now;
-        waitUntil([&] { return (now = beaconScreens()).size() > before; }, seconds);
+        const auto shown = [&] {
+            now = beaconScreens();
+            return std::find(now.begin() + static_cast<std::ptrdiff_t>(std::min(before, now.size())), now.end(),
+                             screen) != now.end();
+        };
+        if (waitUntil(shown, seconds)) return screen;
         return now.size() > before ? now.back() : -1;
     }
 

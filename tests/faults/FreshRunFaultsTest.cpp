@@ -109,7 +109,7 @@ TEST_P(FreshRunFault, ReportsItAndKeepsTheFrameLoopAndTheFiles) {
     if (row.disconnects) {
         ASSERT_TRUE(run.waitUntil([&] { return run.hasEventAfter("qz:disconnected", -1); }, 60)) << run.diagnosis();
         const long polls = run.received("POST /api/poll");
-        EXPECT_EQ(run.nextBeaconScreen(), 4) << "the frame loop's beacon does not show the map screen";
+        EXPECT_EQ(run.nextBeaconScreen(4), 4) << "the frame loop's beacon does not show the map screen";
         EXPECT_EQ(run.received("POST /api/poll"), polls) << "polling goes on after the session ended";
         EXPECT_EQ(run.eventsAfter("qz:disconnected", -1).size(), 1u);
     } else if (row.entersMap) {
@@ -118,9 +118,9 @@ TEST_P(FreshRunFault, ReportsItAndKeepsTheFrameLoopAndTheFiles) {
         run.push("onMarca");
         EXPECT_TRUE(run.waitUntil([&] { return run.hasEventAfter("onMarca", before); }, 60))
             << "the session did not go on\n" << run.diagnosis();
-        EXPECT_EQ(run.nextBeaconScreen(), 4) << "the frame loop's beacon does not show the map screen";
+        EXPECT_EQ(run.nextBeaconScreen(4), 4) << "the frame loop's beacon does not show the map screen";
     } else {
-        EXPECT_EQ(run.nextBeaconScreen(), 3) << "the frame loop's beacon does not show the character list";
+        EXPECT_EQ(run.nextBeaconScreen(3), 3) << "the frame loop's beacon does not show the character list";
     }
 
     EXPECT_EQ(run.entered() >= 0, row.entersMap);

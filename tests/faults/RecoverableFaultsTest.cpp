@@ -63,7 +63,7 @@ void runTable(const char* label, const std::vector<Recoverable>& table) {
             EXPECT_FALSE(run.hasEventAfter(end, before)) << end << "\n" << run.diagnosis();
     }
 
-    EXPECT_EQ(run.nextBeaconScreen(), 4) << "the frame loop's beacon does not show the map screen";
+    EXPECT_EQ(run.nextBeaconScreen(4), 4) << "the frame loop's beacon does not show the map screen";
     EXPECT_EQ(run.keptFiles(), kept);
     expectNoExceptions(run);
     expectQuitsOnSigterm(run);
